@@ -1,0 +1,55 @@
+# Build-wide settings and the helpers every area uses to declare its tests.
+
+add_compile_options(-Wall -Wextra)
+
+if(BRAKKON_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(BRAKKON_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Environment every test runs with: sanitizer settings and the suppressions for
+# third-party libraries (Mesa, SDL) that the project cannot fix.
+set(BRAKKON_TEST_ENV
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "SDL_AUDIODRIVER=dummy"
+  "ALSOFT_DRIVERS=null")
+
+# brakkon_test(<name> LABEL <area> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
+# One GoogleTest program; each of its tests becomes a CTest test carrying the area label.
+function(brakkon_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${BRAKKON_TEST_ENV};${T_ENV}")
+endfunction()
+
+# brakkon_fuzz(<name> SOURCES <files...> [LIBS <libs...>] [SECONDS <n>])
+# A libFuzzer target and a short CTest run of it (label "fuzz").
+function(brakkon_fuzz name)
+  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 5)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ${BRAKKON_TEST_ENV}
+            $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -print_final_stats=0 ${corpus})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  file(MAKE_DIRECTORY ${corpus})
+endfunction()

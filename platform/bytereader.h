@@ -1,0 +1,69 @@
+#pragma once
+// One bounded reader for every binary format: little-endian values over a byte
+// buffer with a position. A read past the end is an error, never garbage.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class FormatError : public std::runtime_error {
+public:
+    FormatError(const std::string& source, size_t offset, const std::string& what);
+    const std::string& Source() const { return source_; }
+    size_t Offset() const { return offset_; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    std::string source_;
+    size_t offset_;
+    std::string problem_;
+};
+
+class ByteReader {
+public:
+    // source names the data in error messages (usually the file name).
+    ByteReader(const uint8_t* data, size_t size, std::string source = "");
+    explicit ByteReader(const std::vector<uint8_t>& data, std::string source = "");
+
+    size_t Position() const { return pos_; }
+    size_t Size() const { return size_; }
+    size_t Remaining() const { return size_ - pos_; }
+    bool AtEnd() const { return pos_ >= size_; }
+    const std::string& Source() const { return source_; }
+    const uint8_t* Data() const { return data_; }
+
+    void Seek(size_t position);
+    void Skip(size_t count);
+
+    uint8_t U8();
+    int8_t I8() { return static_cast<int8_t>(U8()); }
+    uint16_t U16();
+    int16_t I16() { return static_cast<int16_t>(U16()); }
+    uint32_t U32();
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    float F32();
+    void Bytes(void* out, size_t count);
+    std::vector<uint8_t> Bytes(size_t count);
+
+    // count bytes; the text ends at the first NUL inside them.
+    std::string FixedString(size_t count);
+    // Bytes up to and including a NUL; longer than maxLength characters or no NUL before
+    // the end is an error.
+    std::string CString(size_t maxLength);
+
+    // Throws a FormatError at the current position.
+    [[noreturn]] void Fail(const std::string& problem) const;
+
+private:
+    void Need(size_t count) const;
+
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    std::string source_;
+};
+
+// Reads a whole file into memory; false with a message in error when it cannot.
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error);

@@ -1,0 +1,32 @@
+#pragma once
+// Paths from Windows game data: names use '\' and any case. Here '\' becomes '/'
+// and each component is found case-insensitively when the exact name does not
+// exist (an exact match wins; among several case variants the first in sorted
+// order). Listings are sorted by name so results never depend on the file system.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// '\' turned into '/'.
+std::string NativeSeparators(std::string_view name);
+
+// True for a Windows drive-letter name such as "C:\GAME" or "d:/x.dat".
+bool HasDriveLetter(std::string_view name);
+
+// True when the two names are equal ignoring ASCII case.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The name with separators converted and every existing component replaced by
+// its name on disk. Components below the first one that does not exist are
+// kept as given, so a new file is created with the name as written. A relative
+// name stays relative (resolved against the current directory).
+std::string ResolvePath(std::string_view name);
+
+// The entries of a directory (without "." and ".."), sorted by name; empty when
+// it cannot be read.
+std::vector<std::string> ListDirectory(const std::string& directory);
+
+// Existence tests on the resolved name.
+bool PathExists(std::string_view name);
+bool IsDirectory(std::string_view name);
