@@ -1,10 +1,8 @@
 #include "samplegame.h"
 
-#include <filesystem>
-
-std::string WriteSampleGame(const std::string& root, const SampleGameOptions&) {
-    std::filesystem::create_directories(root);
-    std::string program = root + "/Tools/ModKit";
-    std::filesystem::create_directories(program);
+std::string WriteSampleGame(const std::string& root, const SampleGameOptions& options) {
+    std::string program = WriteSampleTree(root);
+    if (options.withLocalization) WriteSampleLocalization(root);
+    if (options.withModels) WriteSampleModels(root);
     return program;
 }

@@ -7,8 +7,14 @@
 struct SampleGameOptions {
     // Everything the generator can write; tests switch parts off to stay small.
     bool withLocalization = true;
+    bool withModels = true;
 };
 
 // Writes the sample game into root (created if needed). Returns the program
 // folder (two levels below root) where the engine-based tools live.
 std::string WriteSampleGame(const std::string& root, const SampleGameOptions& options = {});
+
+// The parts, each in its own file; WriteSampleGame calls them in this order.
+std::string WriteSampleTree(const std::string& root);          // sampletree.cpp: folders, brknpath.ini, game.dbs
+void WriteSampleLocalization(const std::string& root);         // sampleloc.cpp: LOC texts
+void WriteSampleModels(const std::string& root);               // samplemodels.cpp: 3DS and P3D models

@@ -1,0 +1,3 @@
+#include "samplegame.h"
+
+void WriteSampleLocalization(const std::string&) {}

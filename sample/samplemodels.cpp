@@ -1,0 +1,3 @@
+#include "samplegame.h"
+
+void WriteSampleModels(const std::string&) {}
