@@ -1,5 +1,5 @@
 #include "filesave.h"
-#include "path.h"
+#include "nativepath.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>

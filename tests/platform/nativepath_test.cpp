@@ -1,4 +1,4 @@
-#include "path.h"
+#include "nativepath.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "path.h"
+#include "nativepath.h"
 
 #include <algorithm>
 #include <dirent.h>
