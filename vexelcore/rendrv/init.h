@@ -1,0 +1,24 @@
+#pragma once
+// Binding of the render-driver library: loads it, calls its entry
+// rendrv_init, checks the interface version, installs the fault handlers and
+// keeps the interface object in RenderDriver (handle.h).
+
+#include "rendrvinterface.h"
+
+#include <string>
+
+// Loads the driver library (a name ending in ".dll" stands for lib<name>.so,
+// looked for beside the program first, then by the system loader) and binds
+// it. Every failure is fatal. Answers the window the driver created.
+WindowHandle LoadRenderDriver(const char* libraryName, void* instance);
+
+// The file name the system loader is asked for: "rendrv.dll" -> "librendrv.so";
+// other names unchanged.
+std::string DriverLibraryFileName(const std::string& libraryName);
+
+// The handler of memory-access faults and illegal instructions: a fatal
+// report. A fault while a report is already running ends the process at once.
+void FaultSignalHandler(int signalNumber);
+
+// Copies a 4x4 matrix of 16 floats unchanged into a driver matrix.
+void ToDriverMatrix(float* destination, const float* source);
