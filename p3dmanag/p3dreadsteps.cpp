@@ -1,0 +1,76 @@
+#include "p3dreadsteps.h"
+
+#include "p3dreport.h"
+
+String P3DLowerCase(String s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+void P3DReadPolys(ByteReader& r, int16_t m) {
+    int16_t TempShort = r.I16();
+    P3DASSERT(TempShort > 0);
+    // The whole list must be in the file before the room is made for it.
+    if (r.Remaining() < static_cast<size_t>(TempShort) * 30) r.Fail("polygon list cut short");
+    P3DAllocPolys(m, TempShort);
+    P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+    mesh.NumPolys = TempShort;
+    for (int i = 0; i < TempShort; ++i) {
+        P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
+        p.P1 = r.I16();
+        p.U1 = r.F32();
+        p.V1 = r.F32();
+        p.P2 = r.I16();
+        p.U2 = r.F32();
+        p.V2 = r.F32();
+        p.P3 = r.I16();
+        p.U3 = r.F32();
+        p.V3 = r.F32();
+        if (!(p.P1 >= 0 && p.P1 < mesh.NumVertices))
+            P3DAssertReport("P3DMesh[m].Poly[i].P1 >= 0 && P3DMesh[m].Poly[i].P1 < P3DMesh[m].NumVertices", __LINE__);
+        if (!(p.P2 >= 0 && p.P2 < mesh.NumVertices))
+            P3DAssertReport("P3DMesh[m].Poly[i].P2 >= 0 && P3DMesh[m].Poly[i].P2 < P3DMesh[m].NumVertices", __LINE__);
+        if (!(p.P3 >= 0 && p.P3 < mesh.NumVertices))
+            P3DAssertReport("P3DMesh[m].Poly[i].P3 >= 0 && P3DMesh[m].Poly[i].P3 < P3DMesh[m].NumVertices", __LINE__);
+    }
+}
+
+bool P3DAssignTextureRuns(int16_t m) {
+    P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+    for (int t = 0; t < P3DNumTextures; ++t) {
+        const P3DTEXINFO& info = mesh.TexInfo[t];
+        long end = info.FirstPoly;
+        if (end < 0) return false;
+        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) {
+            if (info.KindCount[k] < 0) return false;
+            end += info.KindCount[k];
+        }
+        if (end > mesh.NumPolys) return false;
+    }
+    for (int t = 0; t < P3DNumTextures; ++t) {
+        const P3DTEXINFO& info = mesh.TexInfo[t];
+        int n = info.FirstPoly;
+        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) {
+            for (int j = 0; j < info.KindCount[k]; ++j) {
+                P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(n + j)];
+                p.Kind = static_cast<uint8_t>(k);
+                p.Texture = P3DRenderInfo[t].TextureName;
+            }
+            n += info.KindCount[k];
+        }
+    }
+    return true;
+}
+
+void P3DReadLightRecord(ByteReader& r, int i) {
+    P3DLIGHT& l = P3DLight[i];
+    l.X = r.F32();
+    l.Y = r.F32();
+    l.Z = r.F32();
+    l.Range = r.F32();
+    l.Color = r.U32();
+    l.coronas = r.U8();
+    l.lensflares = r.U8();
+    l.lightup = r.U8();
+}

@@ -1,0 +1,232 @@
+// The P3D writer: checks the whole model first, orders the polygons, builds the
+// file in memory and saves it whole, so a refused model never touches a file.
+#include "bytewriter.h"
+#include "filesave.h"
+#include "nativepath.h"
+#include "p3dmanag2.h"
+#include "p3dreport.h"
+
+#include <cerrno>
+#include <unordered_map>
+
+namespace {
+
+void CheckModel() {
+    P3DASSERT(P3DNumMeshes > 0);
+    for (int m = 0; m < P3DNumMeshes; ++m) {
+        const P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+        if (!(mesh.NumVertices > 0)) P3DAssertReport("P3DMesh[m].NumVertices > 0", __LINE__);
+        if (!(mesh.NumPolys > 0)) P3DAssertReport("P3DMesh[m].NumPolys > 0", __LINE__);
+        // The 16-bit counts cannot exceed 32767 vertices or polygons; the converter
+        // refuses larger meshes before they reach the tables.
+        if (mesh.Name.size() > P3D_MAXNAMELENGTH)
+            P3DLimitReport("\nNames in P3D files cannot have more than 255 characters!", __LINE__);
+        for (int i = 0; i < mesh.NumPolys; ++i) {
+            const P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
+            if (p.Texture.size() > P3D_MAXNAMELENGTH)
+                P3DLimitReport("\nNames in P3D files cannot have more than 255 characters!", __LINE__);
+            if (!(p.P1 >= 0 && p.P1 < mesh.NumVertices && p.P2 >= 0 && p.P2 < mesh.NumVertices && p.P3 >= 0 &&
+                  p.P3 < mesh.NumVertices))
+                P3DAssertReport("P3DMesh[m].Poly[i] corners < P3DMesh[m].NumVertices", __LINE__);
+        }
+    }
+    if (!(P3DNumLights < 256)) P3DLimitReport("\nP3D files cannot have more than 255 lights!", __LINE__);
+    for (int i = 0; i < P3DNumLights; ++i)
+        if (P3DLight[i].Name.size() > P3D_MAXNAMELENGTH)
+            P3DLimitReport("\nNames in P3D files cannot have more than 255 characters!", __LINE__);
+}
+
+bool Degenerate(const P3DTEXPOLYGON& p) { return p.P1 == p.P2 || p.P1 == p.P3 || p.P2 == p.P3; }
+
+// Polygons with two equal corners go; a mesh's last remaining polygon stays.
+void DropDegeneratePolys(P3DMESH& mesh) {
+    size_t n = static_cast<size_t>(mesh.NumPolys);
+    bool anyWhole = false;
+    for (size_t i = 0; i < n && !anyWhole; ++i) anyWhole = !Degenerate(mesh.Poly[i]);
+    size_t kept = 0;
+    if (anyWhole) {
+        for (size_t i = 0; i < n; ++i)
+            if (!Degenerate(mesh.Poly[i])) {
+                if (kept != i) mesh.Poly[kept] = std::move(mesh.Poly[i]);
+                ++kept;
+            }
+    } else {
+        // Every polygon is degenerate: removing from the front leaves the last one.
+        if (n > 1) mesh.Poly[0] = std::move(mesh.Poly[n - 1]);
+        kept = n > 0 ? 1 : 0;
+    }
+    mesh.NumPolys = static_cast<int16_t>(kept);
+}
+
+// Textures numbered by first use; kind counts per mesh.
+void RebuildTextureTable(std::vector<std::vector<uint8_t>>& textureOf) {
+    P3DNumTextures = 0;
+    std::unordered_map<String, uint8_t> ids;
+    textureOf.assign(static_cast<size_t>(P3DNumMeshes), {});
+    for (int m = 0; m < P3DNumMeshes; ++m) {
+        P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+        textureOf[static_cast<size_t>(m)].resize(static_cast<size_t>(mesh.NumPolys));
+        for (int i = 0; i < mesh.NumPolys; ++i) {
+            P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
+            for (char& c : p.Texture)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            auto found = ids.find(p.Texture);
+            uint8_t id;
+            if (found != ids.end()) {
+                id = found->second;
+            } else {
+                id = P3DAddTexture(p.Texture);
+                ids.emplace(p.Texture, id);
+            }
+            textureOf[static_cast<size_t>(m)][static_cast<size_t>(i)] = id;
+            if (p.Kind < P3D_NUMSHADERKINDS) ++mesh.TexInfo[id].KindCount[p.Kind];
+        }
+    }
+}
+
+// Runs by texture in table order and, within a texture, by kind; polygons keep
+// their order within a run.
+void OrderPolys(int16_t m, const std::vector<uint8_t>& textureOf) {
+    P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+    const int runs = P3DNumTextures * P3D_NUMSHADERKINDS;
+    std::vector<int> start(static_cast<size_t>(runs) + 1, 0);
+    for (int t = 0; t < P3DNumTextures; ++t) {
+        P3DTEXINFO& info = mesh.TexInfo[t];
+        if (t == 0) {
+            info.FirstPoly = 0;
+        } else {
+            const P3DTEXINFO& prev = mesh.TexInfo[t - 1];
+            int16_t first = prev.FirstPoly;
+            for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) first = static_cast<int16_t>(first + prev.KindCount[k]);
+            info.FirstPoly = first;
+        }
+    }
+    int total = 0;
+    for (int t = 0; t < P3DNumTextures; ++t)
+        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) {
+            start[static_cast<size_t>(t * P3D_NUMSHADERKINDS + k)] = total;
+            total += mesh.TexInfo[t].KindCount[k];
+        }
+    std::vector<int> next(start.begin(), start.end() - 1);
+    int TotalPolyIndex = 0;
+    for (int i = 0; i < mesh.NumPolys; ++i) {
+        const P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
+        if (p.Kind >= P3D_NUMSHADERKINDS) continue;  // placed nowhere
+        int run = textureOf[static_cast<size_t>(i)] * P3D_NUMSHADERKINDS + p.Kind;
+        P3DPlacePoly(m, static_cast<int16_t>(i), static_cast<int16_t>(next[static_cast<size_t>(run)]++));
+        ++TotalPolyIndex;
+    }
+    if (!(TotalPolyIndex == mesh.NumPolys)) P3DAssertReport("TotalPolyIndex == P3DMesh[m].NumPolys", __LINE__);
+}
+
+void WriteName(ByteWriter& w, const String& name) { w.CString(name); }
+
+size_t BeginChunk(ByteWriter& w, const char* tag) {
+    w.Bytes(tag, std::char_traits<char>::length(tag));
+    size_t at = w.Size();
+    w.U32(0);
+    return at;
+}
+
+void EndChunk(ByteWriter& w, size_t at) { w.PatchU32(at, static_cast<uint32_t>(w.Size() - at - 4)); }
+
+std::vector<uint8_t> Serialise() {
+    ByteWriter w;
+    w.Bytes("P3D", 3);
+    w.U8(2);
+    w.F32(P3DModelSize.Length);
+    w.F32(P3DModelSize.Height);
+    w.F32(P3DModelSize.Depth);
+
+    size_t at = BeginChunk(w, "TEX");
+    w.U8(P3DNumTextures);
+    for (int t = 0; t < P3DNumTextures; ++t) WriteName(w, P3DRenderInfo[t].TextureName);
+    EndChunk(w, at);
+
+    at = BeginChunk(w, "LIGHTS");
+    w.I16(P3DNumLights);
+    for (int i = 0; i < P3DNumLights; ++i) {
+        const P3DLIGHT& l = P3DLight[i];
+        WriteName(w, l.Name);
+        w.F32(l.X);
+        w.F32(l.Y);
+        w.F32(l.Z);
+        w.F32(l.Range);
+        w.U32(l.Color);
+        w.U8(l.coronas);
+        w.U8(l.lensflares);
+        w.U8(l.lightup);
+    }
+    EndChunk(w, at);
+
+    at = BeginChunk(w, "MESHES");
+    w.I16(P3DNumMeshes);
+    for (int m = 0; m < P3DNumMeshes; ++m) {
+        const P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+        size_t sub = BeginChunk(w, "SUBMESH");
+        WriteName(w, mesh.Name);
+        w.I32(mesh.Flags);
+        w.F32(mesh.Pos.x);
+        w.F32(mesh.Pos.y);
+        w.F32(mesh.Pos.z);
+        w.F32(mesh.Length);
+        w.F32(mesh.Height);
+        w.F32(mesh.Depth);
+        for (int t = 0; t < P3DNumTextures; ++t) {
+            w.I16(mesh.TexInfo[t].FirstPoly);
+            for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) w.I16(mesh.TexInfo[t].KindCount[k]);
+        }
+        w.I16(mesh.NumVertices);
+        for (int i = 0; i < mesh.NumVertices; ++i) {
+            const P3DVERTEX& v = mesh.Vertex[static_cast<size_t>(i)];
+            w.F32(v.x);
+            w.F32(v.y);
+            w.F32(v.z);
+        }
+        w.I16(mesh.NumPolys);
+        for (int i = 0; i < mesh.NumPolys; ++i) {
+            const P3DPOLYGON& p = mesh.SortedPoly[static_cast<size_t>(i)];
+            w.I16(p.P1);
+            w.F32(p.U1);
+            w.F32(p.V1);
+            w.I16(p.P2);
+            w.F32(p.U2);
+            w.F32(p.V2);
+            w.I16(p.P3);
+            w.F32(p.U3);
+            w.F32(p.V3);
+        }
+        EndChunk(w, sub);
+    }
+    EndChunk(w, at);
+
+    at = BeginChunk(w, "USER");
+    uint32_t size = P3DUserData.Data.empty() ? 0 : P3DUserData.Size;
+    w.U32(size);
+    if (size > 0) w.Bytes(P3DUserData.Data.data(), size);
+    EndChunk(w, at);
+    return std::move(w.Data());
+}
+
+}  // namespace
+
+std::vector<uint8_t> P3DBuildFile() {
+    CheckModel();
+    for (int m = 0; m < P3DNumMeshes; ++m) DropDegeneratePolys(P3DMesh[static_cast<size_t>(m)]);
+    std::vector<std::vector<uint8_t>> textureOf;
+    RebuildTextureTable(textureOf);
+    for (int16_t m = 0; m < P3DNumMeshes; ++m) OrderPolys(m, textureOf[static_cast<size_t>(m)]);
+    if (P3DUserData.Size > P3DUserData.Data.size()) P3DAssertReport("P3DUserData.Size <= allocated", __LINE__);
+    return Serialise();
+}
+
+void P3DSave(const String& filename) {
+    std::vector<uint8_t> bytes = P3DBuildFile();
+    String error;
+    errno = 0;
+    if (!SaveFileWhole(ResolvePath(filename), bytes, error)) {
+        int code = errno;
+        P3DFail("Can't create output file '" + filename + "' for writing!\nError code: " + std::to_string(code) +
+                "\n");
+    }
+}
