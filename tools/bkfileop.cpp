@@ -1,0 +1,296 @@
+#include "bkfileop.h"
+
+#include "fatalerror.h"
+#include "filesave.h"
+#include "nativepath.h"
+#include "textfile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+String FileName;
+
+namespace {
+
+unsigned char FileOpened = 0;
+std::FILE* FilePointer = nullptr;
+char StringBuffer[FILE_STRINGBUFFER];
+
+String CurrentDirectory() {
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (buffer.size() > (1u << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// Reads one NUL-terminated string with the bound of the string buffer. The
+// returned text is empty on success, else the reason.
+String ReadBoundedString(std::FILE* stream, String& out) {
+    out.clear();
+    int n = 0;
+    for (;;) {
+        int c = std::fgetc(stream);
+        if (c == EOF) return "The file ends inside a string!";
+        if (c == 0) break;
+        if (n == FILE_STRINGBUFFER - 1) return "String longer than 16383 characters!";
+        StringBuffer[n++] = static_cast<char>(c);
+    }
+    StringBuffer[n] = 0;
+    out.assign(StringBuffer, n);
+    return "";
+}
+
+// The characters of s and, unless withoutTerminator, the NUL, in one write
+// (c_str() holds the NUL, so no copy and no length limit are needed).
+int WriteString(std::FILE* stream, const String& s, int withoutTerminator) {
+    std::fwrite(s.c_str(), 1, withoutTerminator ? s.size() : s.size() + 1, stream);
+    return 0;
+}
+
+bool FileSize(const String& name, int& size) {
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0 || st.st_size > INT32_MAX) return false;
+    size = static_cast<int>(st.st_size);
+    return true;
+}
+
+}  // namespace
+
+#define NO_FILE_CHECK(operation)                                         \
+    if (!FileOpened) {                                                   \
+        BKERROR("Error at " operation "() in a file!\nNo file opened!"); \
+        return -1;                                                       \
+    }
+
+String FullFileName(const String& name) {
+    if (name.size() < 2 || HasDriveLetter(name)) return name;
+    String native = NativeSeparators(name);
+    if (native[0] != '/') native = CurrentDirectory() + "/" + native;
+    return ResolvePath(native);
+}
+
+int BKfopen(String& name, const String& mode) {
+    if (HasDriveLetter(name)) {
+        BKERRORSTRING("Error while opening file!\nA name with a drive letter cannot be opened; name files "
+                      "relative to the game folder!",
+                      "filename", name);
+        return -1;
+    }
+    name = FullFileName(name);
+    if (FileOpened) {
+        BKERRORSTRING("Error while opening file!\nBKFileOperations can only open one file at the same time!\n",
+                      "\"opened: \" + FileName + \", new: \" + filename",
+                      "opened: " + FileName + ", new: " + name);
+        return -1;
+    }
+    BKASSERT(FilePointer == NULL);
+    FilePointer = std::fopen(name.c_str(), mode.c_str());
+    if (!FilePointer) {
+        BKERRORSTRING("Error while opening file!\nFile pointer remains NULL! Probably the file doesn't exist or "
+                      "the file attributes are set wrong!",
+                      "filename", name);
+        return -1;
+    }
+    FileName = name;
+    FileOpened = 1;
+    return 0;
+}
+
+int BKfclose() {
+    if (!FileOpened) {
+        BKERROR("Error while closing file!\nTried to close an already closed file!");
+        return -1;
+    }
+    std::fclose(FilePointer);
+    FilePointer = nullptr;
+    FileName = "";
+    FileOpened = 0;
+    return 0;
+}
+
+int BKfseek(int32_t offset, int origin) {
+    NO_FILE_CHECK("BKfseek");
+    std::fseek(FilePointer, offset, origin);
+    return 0;
+}
+
+long BKftell() {
+    NO_FILE_CHECK("BKftell");
+    return std::ftell(FilePointer);
+}
+
+std::FILE* BKGetFilePointer() { return FilePointer; }
+
+int BKfread(void* buffer, size_t size, size_t count) {
+    NO_FILE_CHECK("BKfread");
+    std::fread(buffer, size, count, FilePointer);
+    return 0;
+}
+
+int BKfreadstring(String& out) {
+    out.clear();
+    NO_FILE_CHECK("BKfreadstring");
+    String problem = ReadBoundedString(FilePointer, out);
+    if (!problem.empty()) {
+        BKERRORSTRING("Error at BKfreadstring() in a file!\n" + problem, "FileName", FileName);
+        out.clear();
+        return -1;
+    }
+    return 0;
+}
+
+int BKfreadwholefile(char*& buffer, int& size) {
+    buffer = nullptr;
+    size = 0;
+    NO_FILE_CHECK("BKfreadwholefile");
+    long position = std::ftell(FilePointer);
+    std::fseek(FilePointer, 0, SEEK_SET);
+    int fileSize = 0;
+    if (!FileSize(FileName, fileSize)) {
+        BKERRORSTRING("Error at BKfreadwholefile() in a file!\nCannot read the file stats. Permission denied!",
+                      "FileName", FileName);
+        return -1;
+    }
+    size = fileSize;
+    buffer = new char[size > 0 ? size : 1];
+    size_t got = std::fread(buffer, 1, size, FilePointer);
+    if (got < static_cast<size_t>(size)) std::fill(buffer + got, buffer + size, 0);
+    std::fseek(FilePointer, position, SEEK_SET);
+    return 0;
+}
+
+int BKfwrite(const void* buffer, size_t size, size_t count) {
+    NO_FILE_CHECK("BKfwrite");
+    std::fwrite(buffer, size, count, FilePointer);
+    return 0;
+}
+
+int BKwritestring(const String& s, int withoutTerminator) {
+    NO_FILE_CHECK("BKwritestring");
+    return WriteString(FilePointer, s, withoutTerminator);
+}
+
+int BKwritereturn() {
+    NO_FILE_CHECK("BKwritereturn");
+    return fwritereturn(FilePointer);
+}
+
+int BKfgetc() { return FilePointer ? std::fgetc(FilePointer) : -1; }
+
+int BKfputc(int value) { return FilePointer ? std::fputc(value, FilePointer) : EOF; }
+
+int BKfeof() {
+    NO_FILE_CHECK("BKfeof");
+    return std::feof(FilePointer);
+}
+
+int BKferror() {
+    NO_FILE_CHECK("BKferror");
+    return std::ferror(FilePointer);
+}
+
+const char* ReadTextLine() {
+    if (!FileOpened) {
+        BKERROR("Error at ReadTextLine() in a file!\nNo file opened!");
+        return "";
+    }
+    return ReadLine(FilePointer);
+}
+
+const char* ReadTextWord() {
+    if (!FileOpened) {
+        BKERROR("Error at ReadTextLine() in a file!\nNo file opened!");
+        return "";
+    }
+    return ReadWord(FilePointer);
+}
+
+int GetCurrentLineNumber() {
+    NO_FILE_CHECK("BKfseek");
+    long before = std::ftell(FilePointer);
+    std::fseek(FilePointer, 0, SEEK_SET);
+    int count = 0;
+    for (long i = 0; i < before; ++i) {
+        int c = std::fgetc(FilePointer);
+        if (c == EOF) break;
+        if (c == 13) ++count;
+    }
+    long now = std::ftell(FilePointer);
+    if (now != before) {
+        BKERRORSTRING("Wrong filepos :", "sInfo",
+                      "Now: " + IntToString(now) + ", Before: " + IntToString(before));
+        return -1;
+    }
+    return count + 1;
+}
+
+void LoadFileToMemory(const String& name, char*& buffer, int& size) {
+    buffer = nullptr;
+    size = 0;
+    String path = FullFileName(name);
+    std::FILE* f = HasDriveLetter(name) ? nullptr : std::fopen(path.c_str(), "r");
+    if (!f) {
+        BKERRORSTRING("File in LoadFileToMemory() could not be opened!\n", "file", name);
+        return;
+    }
+    int fileSize = 0;
+    if (!FileSize(path, fileSize)) {
+        std::fclose(f);
+        BKERRORSTRING("Error at LoadFileToMemory() in a file!\nCannot read the file stats. Permission denied!",
+                      "FileName", name);
+        return;
+    }
+    size = fileSize;
+    buffer = new char[size > 0 ? size : 1];
+    size_t got = std::fread(buffer, 1, size, f);
+    if (got < static_cast<size_t>(size)) std::fill(buffer + got, buffer + size, 0);
+    std::fclose(f);
+}
+
+void SaveMemoryToFile(const String& name, const char* const& buffer, int size) {
+    String error;
+    if (HasDriveLetter(name) || size < 0 ||
+        !SaveFileWhole(FullFileName(name), buffer, static_cast<size_t>(size), error))
+        BKERRORSTRING("File in SaveMemoryToFile() could not be opened!\n", "file", name);
+}
+
+int freadstring(std::FILE* stream, String& out) {
+    out.clear();
+    if (!stream) {
+        BKERROR("Error at freadstring() in a file!\nFile pointer is NULL!");
+        return -1;
+    }
+    String problem = ReadBoundedString(stream, out);
+    if (!problem.empty()) {
+        BKERROR("Error at freadstring() in a file!\n" + problem);
+        out.clear();
+        return -1;
+    }
+    return 0;
+}
+
+int fwritestring(std::FILE* stream, const String& s, int withoutTerminator) {
+    if (!stream) {
+        BKERROR("Error at fwritestring() in a file!\nFile pointer is NULL!");
+        return -1;
+    }
+    return WriteString(stream, s, withoutTerminator);
+}
+
+int fwritereturn(std::FILE* stream) {
+    static const char CRLF[2] = {13, 10};
+    std::fwrite(CRLF, 1, 2, stream);
+    return 0;
+}
+
+bool IsFileWriteProtected(const String& name) {
+    String path = FullFileName(name);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
