@@ -1,0 +1,130 @@
+#include "mcoptions.h"
+
+#include "mcconsole.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+ConverterOptions Options;
+String InputFileName;
+String OutputFileName;
+
+namespace {
+
+struct Switch {
+    const char* word;
+    bool ConverterOptions::*flag;
+    const char* echo;
+};
+
+const Switch kSwitches[] = {
+    {"-ignoredupl", &ConverterOptions::ignoredupl, "ignoreduplicate, "},
+    {"-sgs", &ConverterOptions::sgs, "smoothinggroups, "},
+    {"-swap", &ConverterOptions::swap, "swappolyorder, "},
+    {"-owrite", &ConverterOptions::owrite, "overwrite, "},
+    {"-readable", &ConverterOptions::readable, "readable, "},
+    {"-max", &ConverterOptions::max, "max, "},
+    {"-mirrorx", &ConverterOptions::mirrorx, "mirrorx, "},
+    {"-mirrory", &ConverterOptions::mirrory, "mirrory, "},
+    {"-mirrorz", &ConverterOptions::mirrorz, "mirrorz, "},
+    {"-notex", &ConverterOptions::notex, "notex, "},
+    {"-flares", &ConverterOptions::flares, "flares, "},
+    {"-shadertest", &ConverterOptions::shadertest, "shadertest, "},
+};
+
+struct Value {
+    const char* word;
+    float ConverterOptions::*value;
+    const char* label;
+};
+
+const Value kValues[] = {
+    {"-scale", &ConverterOptions::scale, "scaling = "},
+    {"-lowertopbound", &ConverterOptions::lowertopbound, "lowertopbound = "},
+    {"-liftbottombound", &ConverterOptions::liftbottombound, "liftbottombound = "},
+};
+
+}  // namespace
+
+float DecimalValue(const String& word) {
+    size_t i = 0;
+    while (i < word.size() && std::isspace(static_cast<unsigned char>(word[i]))) ++i;
+    size_t start = i;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i, ++digits;
+    if (i < word.size() && word[i] == '.') {
+        ++i;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return 0.0f;
+    if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < word.size() && (word[j] == '+' || word[j] == '-')) ++j;
+        if (j < word.size() && std::isdigit(static_cast<unsigned char>(word[j]))) {
+            while (j < word.size() && std::isdigit(static_cast<unsigned char>(word[j]))) ++j;
+            i = j;
+        }
+    }
+    return static_cast<float>(std::strtod(word.substr(start, i - start).c_str(), nullptr));
+}
+
+void PauseReadable() {
+    if (Options.readable) PauseMilliseconds(1000);
+}
+
+void ParseOptions(int count, char** words) {
+    Options = ConverterOptions();
+    std::ostream& out = Console();
+    out << "\n\nPassed options: ";
+    SetConsoleColour(4);
+    for (int i = 1; i < count; ++i) {
+        const char* word = words[i];
+        if (std::strcmp(word, "-in") == 0 || std::strcmp(word, "-out") == 0) {
+            String& name = word[1] == 'i' ? InputFileName : OutputFileName;
+            name = i + 1 < count ? words[i + 1] : "";
+            ++i;
+            continue;
+        }
+        bool done = false;
+        for (const Switch& s : kSwitches)
+            if (std::strcmp(word, s.word) == 0) {
+                Options.*s.flag = true;
+                if (s.flag == &ConverterOptions::swap) Options.swapWinding = true;
+                if (s.flag == &ConverterOptions::max) Options.swapWinding = !Options.swapWinding;
+                out << s.echo;
+                done = true;
+                break;
+            }
+        if (done) continue;
+        for (const Value& v : kValues)
+            if (std::strcmp(word, v.word) == 0) {
+                if (i + 1 >= count) {
+                    // No value word follows: the value keeps its default.
+                    SetConsoleColour(1);
+                    out << "\nValue of option " << word << " is missing!\n";
+                    SetConsoleColour(4);
+                } else {
+                    Options.*v.value = DecimalValue(words[i + 1]);
+                    out << v.label << words[i + 1] << ", ";
+                }
+                ++i;
+                break;
+            }
+    }
+    if (InputFileName.empty() || OutputFileName.empty()) out << "\nFile arguments are missing!\n\n";
+    if (InputFileName.empty()) {
+        out << "\n-> input-3DS model : ";
+        SetConsoleColour(5);
+        InputFileName = ReadConsoleWord();
+        SetConsoleColour(4);
+    }
+    if (OutputFileName.empty()) {
+        out << "\n-> output-P3D model : ";
+        SetConsoleColour(5);
+        OutputFileName = ReadConsoleWord();
+        SetConsoleColour(4);
+    }
+    out << "\n\n";
+}
