@@ -1,0 +1,84 @@
+#include "path.h"
+
+#include "bkfileop.h"
+#include "fatalerror.h"
+#include "logfile.h"
+#include "nativepath.h"
+
+#include <unistd.h>
+
+BrakkonDirectory* BKDir = nullptr;
+
+namespace {
+
+const char* const PATH_FILE = "brknpath.ini";
+
+// The native folder of a key below the root ("ROOT" is the root itself).
+String FolderOfKey(const String& root, const String& key) {
+    if (key == "ROOT") return ResolvePath(root);
+    return ResolvePath(NativeSeparators(root + "/" + key));
+}
+
+// The text of INSTALLDIRNOTFOUND when the localization can give it.
+String InstallDirNotFoundText() {
+    String text;
+    if (LocalizedTextHook && LocalizedTextHook("gametext/errors.txt", "INSTALLDIRNOTFOUND", text)) return text;
+    return "The game directory could not be found!";
+}
+
+}  // namespace
+
+String RootFromPathLine(const String& line) {
+    size_t equals = line.find('=');
+    if (equals == String::npos) return "";
+    String root = line.substr(equals + 1);
+    if (!root.empty() && root.back() == '\\') root.pop_back();
+    return root;
+}
+
+BrakkonDirectory::BrakkonDirectory() {
+    WriteLog("Create BrakkonDirectory object...\n");
+    WriteLog("Read game directory from 'brknpath.txt'...\n");
+    if (!PathExists(PATH_FILE)) {
+        FileMissingError(PATH_FILE);
+        return;
+    }
+    String name = PATH_FILE;
+    BKfopen(name, "r");
+    ReadTextLine();
+    RootDirectory = RootFromPathLine(ReadTextLine());
+    SubDirectory = "ROOT";
+    BKfclose();
+    if (RootDirectory.empty() || !IsDirectory(RootDirectory)) {
+        FileMissingError(PATH_FILE);
+        return;
+    }
+    WriteLog("Brakkon directory: " + RootDirectory + "\n\n");
+}
+
+BrakkonDirectory::BrakkonDirectory(const String& root) {
+    WriteLog("Create BrakkonDirectory object...\n");
+    WriteLog("Use parameter string for game directory...\n");
+    RootDirectory = root;
+    SubDirectory = "ROOT";
+    if (RootDirectory.empty() || !IsDirectory(RootDirectory)) {
+        BKERRORSTRING(InstallDirNotFoundText(), "RootDirectory", RootDirectory);
+        return;
+    }
+    WriteLog("Brakkon directory: " + RootDirectory + "\n\n");
+}
+
+BrakkonDirectory::~BrakkonDirectory() { WriteLog("\nBrakkonDirectory object deleted\n"); }
+
+int BrakkonDirectory::ChangeDir(const String& key) {
+    SubDirectory = key;
+    String folder = FolderOfKey(RootDirectory, key);
+    if (key != "ROOT" && !IsDirectory(folder)) {
+        BKERRORSTRING("Demanded sub directory not found in game directory!", "SubDirectory", key);
+        return 0;
+    }
+    // As before, only the existence test reports: a folder that cannot be
+    // entered is left to the open that follows, which names the file.
+    if (chdir(folder.c_str()) != 0) return 0;
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The game directory, behind the global pointer BKDir: the game's root folder
+// and the folder keys the programs change into before they open a file by its
+// plain name.
+//
+// The root comes from "brknpath.ini" in the current directory (the program has
+// gone up two folders from its own folder first): the first line is ignored,
+// the second holds the root after its first "=". The root is kept as written
+// (a final backslash dropped); it is a native path, absolute or relative to
+// the folder the program starts in. A folder key is a path below the root
+// written with "/" ("TRKDATA/TILES", also with a final "/"), or exactly "ROOT"
+// for the root itself; keys and the root's components are found ignoring case
+// (nativepath.h), so a Windows copy of the game with its mixed-case folder
+// names works as it is.
+
+#include "bkstring.h"
+
+class BrakkonDirectory {
+public:
+    // Reads "brknpath.ini"; a missing file or a missing root folder ends the
+    // program through FileMissingError("brknpath.ini").
+    BrakkonDirectory();
+    // Takes the root unchanged; a missing folder ends the program.
+    explicit BrakkonDirectory(const String& root);
+    ~BrakkonDirectory();
+    BrakkonDirectory(const BrakkonDirectory&) = delete;
+    BrakkonDirectory& operator=(const BrakkonDirectory&) = delete;
+
+    // Makes the folder of the key the current directory; 0. A key without a
+    // folder ends the program.
+    int ChangeDir(const String& key);
+    String GetRootDirectory() const { return RootDirectory; }
+    String GetSubDirectory() const { return SubDirectory; }
+
+private:
+    String RootDirectory;
+    String SubDirectory;
+};
+
+extern BrakkonDirectory* BKDir;
+
+// The root text of the second line of "brknpath.ini": everything after the
+// first "=", without a final backslash ("" without "=").
+String RootFromPathLine(const String& line);
