@@ -13,14 +13,14 @@ public:
     T* operator->() const { return Get(); }
     T* Get() const
     {
-        if (!x) AssertFailed("x", "handle", 52);
+        if (!x) AssertFailed("x", "handle.h", 52);
         return x;
     }
     // Whether the handle is set, without asserting.
     bool IsSet() const { return x != nullptr; }
     void Set(T* object)
     {
-        if (x != nullptr) AssertFailed("x==0", "handle", 45);
+        if (x != nullptr) AssertFailed("x==0", "handle.h", 45);
         x = object;
     }
 

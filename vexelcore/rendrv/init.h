@@ -8,9 +8,13 @@
 #include <string>
 
 // Loads the driver library (a name ending in ".dll" stands for lib<name>.so,
-// looked for beside the program first, then by the system loader) and binds
-// it. Every failure is fatal. Answers the window the driver created.
-WindowHandle LoadRenderDriver(const char* libraryName, void* instance);
+// looked for beside the program first, then by the system loader, then in
+// this build's driver folder; the environment variable BRAKKON_RENDER_DRIVER
+// names another library, e.g. the recording driver in tests) and binds it,
+// handing the driver the window callback (the engine passes
+// EngineWindowCallback). Every failure is fatal. Answers the window the
+// driver created.
+WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCallback callback);
 
 // The file name the system loader is asked for: "rendrv.dll" -> "librendrv.so";
 // other names unchanged.

@@ -1,0 +1,129 @@
+// Binding of the render-driver library.
+
+#include "init.h"
+
+#include "fatalerror.h"
+#include "handle.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+DriverHandle<RenderDriverInterface> RenderDriver;
+
+namespace {
+
+// The option text handed to the driver's entry.
+const char* const DRIVER_OPTIONS = "-4:3";
+const char* const DRIVER_ENTRY = "rendrv_init";
+// Environment variable naming a driver library to load instead (the
+// recording driver in tests).
+const char* const DRIVER_OVERRIDE = "BRAKKON_RENDER_DRIVER";
+// Status of a process ended by a fault inside a running report.
+constexpr int FAULT_EXIT_STATUS = -1;
+
+volatile sig_atomic_t InFaultHandler = 0;
+
+// The folder of the running program, with a trailing '/'.
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0) return "";
+    path[n] = 0;
+    char* slash = std::strrchr(path, '/');
+    if (!slash) return "";
+    slash[1] = 0;
+    return path;
+}
+
+void* OpenLibrary(const char* libraryName)
+{
+    const char* overrideName = std::getenv(DRIVER_OVERRIDE);
+    std::string file = DriverLibraryFileName(overrideName && *overrideName ? overrideName : libraryName);
+    if (file.find('/') != std::string::npos) return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Beside the program, then the system loader's search, then the driver
+    // folder of this build.
+    if (void* h = dlopen((ProgramFolder() + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+    if (void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+#ifdef RENDRV_BUILD_FOLDER
+    if (void* h = dlopen((std::string(RENDRV_BUILD_FOLDER) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+#endif
+    return nullptr;
+}
+
+void InstallFaultHandler(int signalNumber)
+{
+    struct sigaction action;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = FaultSignalHandler;
+    sigemptyset(&action.sa_mask);
+    // A fault inside the handler must reach it again, so that it ends the
+    // process instead of the system's default action.
+    action.sa_flags = SA_NODEFER;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+} // namespace
+
+std::string DriverLibraryFileName(const std::string& libraryName)
+{
+    const std::string dll = ".dll";
+    if (libraryName.size() > dll.size() && libraryName.find('/') == std::string::npos &&
+        StringToLower(libraryName.substr(libraryName.size() - dll.size())) == dll)
+        return "lib" + libraryName.substr(0, libraryName.size() - dll.size()) + ".so";
+    return libraryName;
+}
+
+WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCallback callback)
+{
+    void* library = OpenLibrary(libraryName ? libraryName : "");
+    if (!library) {
+        BKERROR("Cannot open rendrv.dll");
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<RendrvInitFunction>(dlsym(library, DRIVER_ENTRY));
+    if (!entry) {
+        BKERROR("Cannot load rendrv.dll");
+        return nullptr;
+    }
+    WindowHandle window = nullptr;
+    RenderDriverInterface* driver = entry(instance, &window, DRIVER_OPTIONS, callback);
+    if (!driver) {
+        BKERROR("Cannot initialize DirectX 9. Please make sure DirectX 9 is installed properly!");
+        return nullptr;
+    }
+    if (driver->GetInterfaceVersion() != RENDRV_INTERFACE_VERSION) {
+        BKERROR("Cannot initialize DirectX 9. Wrong .dll interface definititon.");
+        return nullptr;
+    }
+    InstallFaultHandler(SIGSEGV);
+    InstallFaultHandler(SIGILL);
+    RenderDriver.Set(driver);
+    return window;
+}
+
+void FaultSignalHandler(int signalNumber)
+{
+    // A fault inside the report (or while another report runs, when the
+    // reporter returns at once) would otherwise re-run the faulting
+    // instruction forever.
+    if (InFaultHandler || InFatalError) _exit(FAULT_EXIT_STATUS);
+    InFaultHandler = 1;
+    if (signalNumber == SIGSEGV)
+        BKERROR("An illegal memory reference is detected");
+    else if (signalNumber == SIGILL)
+        BKERROR("illegal instruction encountered.");
+    else
+        BKERROR("Unknown system signal detected.");
+    _exit(FAULT_EXIT_STATUS);
+}
+
+void ToDriverMatrix(float* destination, const float* source)
+{
+    std::memcpy(destination, source, 16 * sizeof(float));
+}
