@@ -82,6 +82,9 @@ constexpr const char* BKSourceName(const char* path) {
 // The system's assertion check: reports the expression's text when it is false.
 #define BKASSERT(expr) \
     ((expr) ? static_cast<void>(0) : AssertFailed(#expr, BKSourceName(__FILE__), __LINE__))
+// The same with the expression's text as the system writes it.
+#define BKASSERT_TEXT(expr, text) \
+    ((expr) ? static_cast<void>(0) : AssertFailed((text), BKSourceName(__FILE__), __LINE__))
 // The fatal error with this source file and line.
 #define BKERROR(message) ErrorMessage((message), BKSourceName(__FILE__), __LINE__)
 #define BKERRORINT(message, name, value) \
