@@ -13,10 +13,10 @@ struct RESULTTEXT {
     const char* Text;
 };
 
-const char* const OUT_OF_MEMORY_TEXT = "DirectDraw does not have enough memory to perform the operation.";
+constexpr const char* OUT_OF_MEMORY_TEXT = "DirectDraw does not have enough memory to perform the operation.";
 
 // The codes whose descriptions are known here; any other code is unrecognized.
-constexpr RESULTTEXT ResultTexts[] = {
+const RESULTTEXT ResultTexts[] = {
     {0x80004001u, "Action not supported."},
     {0x80004005u, "Generic failure."},
     {0x8007000Eu, OUT_OF_MEMORY_TEXT},
