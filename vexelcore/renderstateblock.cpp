@@ -1,0 +1,5 @@
+// The shared render-state block.
+
+#include "renderstateblock.h"
+
+RASTERSTATE SharedRenderStateBlock;
