@@ -8,6 +8,8 @@
 #include "nativepath.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -96,12 +98,25 @@ void ScreenAttributes(GLsizei stride, bool dualTex)
     glVertexAttribPointer(ATTRIB_UV1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(dualTex ? 32 : 24));
 }
 
+// Keeps every library loaded now (the OpenGL implementation that the context
+// brought in) for the life of the process: unloading and reloading Mesa with
+// each context costs time and loses the names of its allocations.
+void PinLoadedLibraries()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 } // namespace
 
 bool GLRenderDriver::Start(WindowCallback callback)
 {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "rendrv: SDL video: %s\n", SDL_GetError());
         return false;
     }
@@ -126,6 +141,7 @@ bool GLRenderDriver::Start(WindowCallback callback)
         return false;
     }
     SDL_GL_SetSwapInterval(0);
+    PinLoadedLibraries();
 
     std::string error;
     screenProgram_ = BuildProgram(ScreenVertexShader, FixedFragmentShader, error);
@@ -231,7 +247,8 @@ void GLRenderDriver::Shutdown()
     context_ = nullptr;
     SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up (the window system's libraries stay loaded); a
+    // later rendrv_init opens a new window on it.
     state_ = &defaultState_;
     stages_ = {nullptr, nullptr};
     target_ = nullptr;
