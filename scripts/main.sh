@@ -9,5 +9,11 @@ cmake --build build/release -j "$(nproc)"
 
 game="$PWD/sample-game"
 rm -rf "$game"
-build/release/sample/mksample "$game"
+program=$(build/release/sample/mksample "$game")
 echo "Sample game folder: $game"
+
+# meshconv converts the sample's 3DS car into a P3D model in the EDITOR folder;
+# it starts two levels below the game root and reads the file names it asks
+# for from standard input.
+kit="$PWD"
+(cd "$program" && printf 'samplecar\nsamplecar\n' | "$kit/build/release/meshconv/meshconv" -sgs -owrite)
