@@ -1,0 +1,262 @@
+// meshconv run as a program in a generated game folder.
+#include "fixture3ds.h"
+#include "mcgame.h"
+#include "p3dwalker.h"
+#include "samplegame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <lib3ds/file.h>
+#include <lib3ds/mesh.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Clean(const ConverterRun& r) {
+    return r.err.find("Sanitizer") == std::string::npos && r.err.find("runtime error") == std::string::npos;
+}
+
+// Triangles the converter must write for a 3DS file: per distinct mesh name the
+// first mesh's faces, less those with two corners on one point; a mesh keeps at
+// least one.
+long ExpectedTriangles(const std::string& path) {
+    Lib3dsFile* f = lib3ds_file_load(path.c_str());
+    if (!f) return -1;
+    long total = 0;
+    std::vector<std::string> names;
+    for (Lib3dsMesh* m = f->meshes; m; m = m->next) {
+        std::string name(m->name, strnlen(m->name, sizeof m->name));
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        names.push_back(name);
+        long whole = 0;
+        for (unsigned i = 0; i < m->faces; ++i) {
+            const float* p[3];
+            for (int c = 0; c < 3; ++c) p[c] = m->pointL[m->faceL[i].points[c]].pos;
+            auto same = [](const float* a, const float* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
+            if (!same(p[0], p[1]) && !same(p[0], p[2]) && !same(p[1], p[2])) ++whole;
+        }
+        total += whole > 0 ? whole : 1;
+    }
+    lib3ds_file_free(f);
+    return total;
+}
+
+TEST(ConverterTest, EveryAssimpTestModelConvertsToASoundP3D) {
+    ConverterGame game;
+    int converted = 0;
+    for (const auto& entry : fs::directory_iterator(ASSIMP_3DS_DIR)) {
+        std::string name = entry.path().filename();
+        std::string ext = entry.path().extension();
+        if (ext != ".3ds" && ext != ".3DS" && name != "testFormatDetection") continue;
+        SCOPED_TRACE(name);
+        std::string stem = entry.path().stem();
+        fs::copy_file(entry.path(), game.Editor() + "/" + stem + ".3ds", fs::copy_options::overwrite_existing);
+        ConverterRun r = game.Run({"-in", stem, "-out", stem, "-owrite"});
+        ASSERT_TRUE(Clean(r)) << r.err;
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        P3DWalk w = WalkP3D(ReadFileBytes(game.Editor() + "/" + stem + ".p3d"));
+        EXPECT_EQ(w.error, "");
+        EXPECT_EQ(w.triangles, ExpectedTriangles(entry.path()));
+        EXPECT_EQ(w.meshNames.at(0), "main");
+        ++converted;
+    }
+    EXPECT_GE(converted, 9);
+}
+
+TEST(ConverterTest, TheSampleCarConverts) {
+    ConverterGame game;
+    WriteSampleModels(game.Root());
+    ConverterRun r = game.Run({"-in", "samplecar", "-out", "samplecar", "-sgs"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    P3DWalk w = WalkP3D(ReadFileBytes(game.Editor() + "/samplecar.p3d"));
+    EXPECT_EQ(w.error, "");
+    EXPECT_EQ(w.meshNames, (std::vector<std::string>{"main", "mainshad"}));
+    EXPECT_EQ(w.meshFlags, (std::vector<uint32_t>{11, 4}));
+    EXPECT_EQ(w.lights, 1);
+    EXPECT_EQ(w.triangles, 26);
+}
+
+TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage) {
+    ConverterGame game;
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"not a 3DS file", "this is not a 3DS file at all"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(game.Editor() + "/broken.3ds", std::ios::binary) << c.bytes;
+        ConverterRun r = game.Run({"-in", "broken", "-out", "broken"});
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "Error!\nLoading file broken.3ds failed\n");
+        EXPECT_FALSE(fs::exists(game.Editor() + "/broken.p3d"));
+    }
+    // A scene lib3ds reads but that holds no mesh: the writer refuses it.
+    std::ofstream(game.Editor() + "/broken.3ds", std::ios::binary) << std::string("\x4d\x4d\x0a\x00\x00\x00\x02\x00\x04\x00", 10);
+    ConverterRun noMesh = game.Run({"-in", "broken", "-out", "broken"});
+    EXPECT_EQ(noMesh.exitCode, 255);
+    EXPECT_NE(noMesh.out.find("Error!\nAnnahme 'P3DNumMeshes > 0' nicht zutreffend!"), std::string::npos) << noMesh.out;
+    ConverterRun missing = game.Run({"-in", "nothere", "-out", "x"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "Error!\nLoading file nothere.3ds failed\n");
+    // The log stays without its closing line.
+    std::string log = ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log");
+    EXPECT_EQ(log.rfind("Brakkon - LogFile\n", 0), 0u);
+    EXPECT_EQ(log.find("beendet"), std::string::npos);
+}
+
+FixtureScene SmallScene() {
+    FixtureScene s;
+    s.meshes.push_back(BoxMesh("car body", {0, 0, 0}, {2, 1, 4}, "paint", false));
+    s.materials.push_back({"paint", "Paint.BMP", "", {0.2f, 0.2f, 0.2f}, false});
+    return s;
+}
+
+TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput) {
+    ConverterGame game;
+    ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
+    ConverterRun r = game.Run({}, "car\ncar\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("\n\nPassed options: \nFile arguments are missing!\n\n\n-> input-3DS model : \n-> "
+                         "output-P3D model : \n\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(WalkP3D(ReadFileBytes(game.Editor() + "/car.p3d")).error, "");
+    EXPECT_NE(r.out.find("program terminated\n"), std::string::npos);
+    std::string log = ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log");
+    EXPECT_NE(log.find("Changing to directory 'EDITOR'...\nChanging to directory 'EDITOR'...\nChanging to "
+                       "directory 'TEXTURES'...\n\n\nLogFile planmaeßig beendet\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees) {
+    ConverterGame game;
+    ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
+    const std::string out = game.Editor() + "/car.p3d";
+    std::ofstream(out) << "old";
+    ConverterRun no = game.Run({"-in", "car", "-out", "car"}, "n\n");
+    EXPECT_EQ(no.exitCode, 0);
+    EXPECT_NE(no.out.find("\n\nOutput file exists. Overwrite? (Y/N)\nNot overwritten!program terminated\n"),
+              std::string::npos)
+        << no.out;
+    EXPECT_EQ(ReadWholeFile(out), "old");
+    std::string log = ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log");
+    EXPECT_EQ(log.find("beendet"), log.rfind("beendet"));
+    EXPECT_NE(log.find("beendet"), std::string::npos);
+
+    ConverterRun yes = game.Run({"-in", "car", "-out", "car"}, "y\n");
+    EXPECT_EQ(yes.exitCode, 0);
+    EXPECT_NE(yes.out.find("\nOK to overwrite!\n\n"), std::string::npos);
+    EXPECT_EQ(WalkP3D(ReadFileBytes(out)).error, "");
+}
+
+TEST(ConverterTest, NamesWithAFolderUseTheCarsFolder) {
+    ConverterGame game;
+    fs::create_directories(game.Cars() + "/mycar");
+    ASSERT_TRUE(Write3DS(game.Cars() + "/mycar/body.3ds", SmallScene()));
+    std::ofstream(game.Cars() + "/mycar/Paint.tga") << "";
+    ConverterRun r = game.Run({"-in", "mycar/body", "-out", "mycar/body.p3d"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(WalkP3D(ReadFileBytes(game.Cars() + "/mycar/body.p3d")).error, "");
+    // The texture beside the car model was found.
+    EXPECT_EQ(r.out.find("still needs to be converted"), std::string::npos) << r.out;
+}
+
+// Models beyond a limit are refused with a message naming it, a non-zero exit
+// code, and an existing output file untouched.
+TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused) {
+    struct Case {
+        const char* what;
+        FixtureScene scene;
+        std::vector<std::string> extra;
+        const char* message;
+        int exitCode;
+    };
+    std::vector<Case> cases;
+    {
+        FixtureScene s = SmallScene();
+        for (int i = 0; i < 256; ++i) s.lights.push_back({"l" + std::to_string(i), {0, 0, 0}, {1, 1, 1}});
+        cases.push_back({"256 lights", s, {}, "\nP3D files cannot have more than 255 lights!", 1});
+    }
+    {
+        FixtureScene s = SmallScene();
+        for (int i = 0; i < 128; ++i) s.meshes.push_back(BoxMesh("m" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, "", false));
+        cases.push_back({"129 mesh names", s, {}, "at most 128 differently named meshes!", 1});
+    }
+    {
+        FixtureScene s = SmallScene();
+        FixtureMesh big;
+        big.name = "big";
+        for (int i = 0; i < 32768; ++i) big.points.push_back({float(i), 0, 0});
+        big.faces.push_back({0, 1, 2, "", 0});
+        s.meshes.push_back(big);
+        cases.push_back({"32768 points", s, {}, "\nMeshes in P3D files cannot have more than 32768 vertices!", 1});
+    }
+    {
+        FixtureScene s = SmallScene();
+        // lib3ds keeps its materials sorted by name: m256 is the 257th.
+        for (int i = 0; i < 257; ++i) {
+            char name[8];
+            std::snprintf(name, sizeof name, "m%03d", i);
+            s.materials.push_back({name, "", "", {0, 0, 0}, false});
+        }
+        s.meshes[0].faces[0].material = "m256";
+        cases.push_back({"257th material", s, {}, "only use the first 256 materials!", 1});
+    }
+    cases.push_back({"uncreatable output", SmallScene(), {"-out", "nocar/car.p3d"}, "Can't create output file '", 255});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConverterGame game;
+        ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", c.scene));
+        std::ofstream(game.Editor() + "/car.p3d") << "old";
+        std::vector<std::string> args = {"-in", "car", "-out", "car", "-owrite"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        ConverterRun r = game.Run(args);
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_EQ(ReadWholeFile(game.Editor() + "/car.p3d"), "old");
+    }
+}
+
+TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue) {
+    ConverterGame game;
+    ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
+    for (const char* option : {"-scale", "-lowertopbound", "-liftbottombound"}) {
+        ConverterRun r = game.Run({"-in", "car", "-out", "car", "-owrite", option});
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.out.find(std::string("\nValue of option ") + option + " is missing!\n"), std::string::npos);
+    }
+}
+
+TEST(ConverterTest, MissingGameFilesEndWithTheirReports) {
+    ConverterGame game;
+    fs::remove(game.Root() + "/brknpath.ini");
+    ConverterRun r = game.Run({"-in", "car", "-out", "car"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Error!\nFile 'brknpath.ini' in supposed Brakkon installation directory could not be "
+                         "found!\n\nFile path,\nline 39\n"),
+              std::string::npos)
+        << r.out;
+
+    ConverterGame noEditor;
+    fs::remove_all(noEditor.Editor());
+    r = noEditor.Run({"-in", "car", "-out", "car"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Requested subdirectory not found in Brakkon folder!\ndirectory: EDITOR\n"),
+              std::string::npos)
+        << r.out;
+}
+
+}  // namespace
