@@ -17,4 +17,6 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
 // The parts, each in its own file; WriteSampleGame calls them in this order.
 std::string WriteSampleTree(const std::string& root);          // sampletree.cpp: folders, brknpath.ini, game.dbs
 void WriteSampleLocalization(const std::string& root);         // sampleloc.cpp: LOC texts
+// sampleloc.cpp: LOC/language.ini naming the user's language ("eng" after WriteSampleLocalization, or "ger").
+void WriteSampleLanguage(const std::string& root, const std::string& code);
 void WriteSampleModels(const std::string& root);               // samplemodels.cpp: 3DS and P3D models
