@@ -1,0 +1,41 @@
+#include "loctextreader.h"
+
+#include "bkfileop.h"
+#include "textfile.h"
+
+LocTextReader::LocTextReader(const char* text, int length) : text_(text), length_(length < 0 ? 0 : length) {}
+
+LocTextReader::LocTextReader(const std::vector<char>& text)
+    : text_(text.data()), length_(static_cast<int>(text.size()))
+{
+}
+
+String LocTextReader::Line() { return ReadLineFromMemory(text_, position_, length_); }
+
+String LocTextReader::Word() { return ReadWordFromMemory(text_, position_, length_); }
+
+void LocTextReader::SkipLines(int count)
+{
+    for (int i = 0; i < count && !AtEnd(); ++i) ReadLineFromMemory(text_, position_, length_);
+}
+
+int LocTextReader::LineNumber() const
+{
+    int line = 1;
+    for (int i = 0; i < position_; ++i)
+        if (text_[i] == '\r') ++line;
+    return line;
+}
+
+std::vector<char> LoadLocalizationFile(const String& name)
+{
+    String fileName = name;
+    BKfopen(fileName, "r");
+    char* buffer = nullptr;
+    int size = 0;
+    BKfreadwholefile(buffer, size);
+    BKfclose();
+    std::vector<char> text(buffer, buffer + (buffer && size > 0 ? size : 0));
+    delete[] buffer;
+    return text;
+}
