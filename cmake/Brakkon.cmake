@@ -30,10 +30,15 @@ function(brakkon_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   include(GoogleTest)
+  # The tests run (and are listed) through "cmake -E env" with the test
+  # environment: a list-valued ENVIRONMENT property does not survive the
+  # discovery step, and only its first variable would reach the test.
+  set_target_properties(${name} PROPERTIES
+    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${BRAKKON_TEST_ENV};${T_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${BRAKKON_TEST_ENV};${T_ENV}")
+    PROPERTIES LABELS ${T_LABEL})
 endfunction()
 
 # brakkon_fuzz(<name> SOURCES <files...> [LIBS <libs...>] [SECONDS <n>])
