@@ -42,8 +42,10 @@ LocalizationEngine::LocalizationEngine()
     BKfclose();
     LoadLanguage();
     LoadUnits();
-    LocalizedTextHook = &LookupForReports;
+    InstallReportLookup();
 }
+
+void LocalizationEngine::InstallReportLookup() { LocalizedTextHook = &LookupForReports; }
 
 void LocalizationEngine::LoadLanguage()
 {

@@ -226,6 +226,8 @@ public:
 
 private:
     void LoadLanguage();
+    // Lets the fatal reporters look up their texts while the engine exists.
+    void InstallReportLookup();
     TEXTENTRY* FindEntry(const char* section, const char* keyword);
     TEXTENTRY* FindEntryOrFail(const char* section, const char* keyword);
     char* FormatUnitValueInto(int8_t unit, int value, char* buffer, size_t size);

@@ -17,6 +17,7 @@ LocalizationEngine::LocalizationEngine(const char* language)
     CopyBounded(LanguageCode, language ? language : "");
     LoadLanguage();
     LoadDataFileList();
+    InstallReportLookup();
 }
 
 void LocalizationEngine::SetLanguage(const char* language)
