@@ -137,6 +137,46 @@ TEST_F(GLDriver, TexturedQuadLandsOnItsPixels)
     texture->Release();
 }
 
+TEST_F(GLDriver, CompressedTexturesDrawTheirColour)
+{
+    // An 8 x 8 DXT1 texture with two mip levels, every texel pure red, drawn
+    // at the top level over a 16 x 16 quad.
+    std::vector<uint8_t> dds = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 0x07, 0x10, 0x02, 0, 8, 0, 0, 0, 8, 0, 0, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    dds.resize(4 + 72, 0);
+    const uint8_t pixelFormat[] = {32, 0, 0, 0, 4, 0, 0, 0, 'D', 'X', 'T', '1'};
+    dds.insert(dds.end(), pixelFormat, pixelFormat + sizeof(pixelFormat));
+    dds.resize(4 + 124, 0);
+    for (int block = 0; block < 5; ++block) dds.insert(dds.end(), {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0});
+    ScratchDir dir;
+    dir.Write("red.dds", dds);
+    DriverTexture* texture = driver_->CreateTextureFromFile((dir / "red.dds").c_str(), 1);
+    ASSERT_NE(texture, nullptr);
+    SURFACEDESC desc;
+    texture->GetDescription(&desc);
+    EXPECT_EQ(desc.Width, 8);
+    EXPECT_EQ(desc.Levels, 2);
+    auto* level1 = static_cast<const uint8_t*>(texture->LockLevel(1, &desc));
+    ASSERT_NE(level1, nullptr);
+    EXPECT_EQ(desc.Width, 4);
+    EXPECT_EQ(level1[2], 255);
+    texture->UnlockLevel(1);
+
+    texture->BindToStage(0);
+    state_.ZEnable = 0;
+    state_.Stages[0].ColorOp = TOP_MODULATE;
+    state_.Stages[0].ColorArg1 = TA_TEXTURE;
+    state_.Stages[0].ColorArg2 = TA_DIFFUSE;
+    state_.Stages[1].ColorOp = TOP_DISABLE;
+    driver_->ApplyRenderStateBlock(&state_);
+    driver_->ClearTarget(1, 1, 0, 0, 0);
+    SCREENVERTEX quad[4];
+    Quad(quad, 20, 20, 36, 36, 0xFFFFFFFF);
+    driver_->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
+    EXPECT_EQ(Pixel(28, 28) & 0xFFFFFF, 0xFF0000u);
+    texture->Release();
+}
+
 TEST_F(GLDriver, BlendingAndDiffuseFollowTheStateBlock)
 {
     state_.ZEnable = 0;
