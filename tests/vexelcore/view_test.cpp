@@ -135,6 +135,31 @@ TEST_F(ViewTest, TurnedCameraLooksAlongMinusX)
     EXPECT_LT(out[3].rhw, 0);  // behind the camera
 }
 
+TEST_F(ViewTest, PitchAndRollTurnTheView)
+{
+    struct Case {
+        float ax, az;
+        BK3DVECTOR point;
+        float sx, sy;
+    } cases[] = {
+        {64, 0, {0, 10, 0}, 320, 240},                  // looking straight up
+        {64, 0, {0, 10, 1}, 320, 240 + 24 * COT},       // +z is then at the bottom
+        {0, 64, {1, 0, 10}, 320, 240 - 24 * COT},       // rolled: +x is up
+        {0, 64, {0, 1, 10}, 320 - 27.2f * COT, 240},    // ... and +y to the left
+    };
+    for (const Case& c : cases) {
+        engine.Camera.SetCameraPositionXYZ(0, 0, 0);
+        engine.Camera.SetCameraAngles(c.ax, 0, c.az);
+        engine.Camera.StoreCameraSnapshot();
+        engine.SetupView();
+        BK3DVECTOR in[4] = {c.point, c.point, c.point, c.point};
+        Vertex3D out[4];
+        engine.ProjectFourPoints(in, out, nullptr);
+        EXPECT_NEAR(out[0].x, c.sx, 1e-3) << c.ax << " " << c.az;
+        EXPECT_NEAR(out[0].y, c.sy, 1e-3) << c.ax << " " << c.az;
+    }
+}
+
 TEST_F(ViewTest, SphereVisibility)
 {
     engine.Camera.SetCameraFov(54);
