@@ -28,7 +28,7 @@ struct CommonLocations {
 };
 
 struct FixedLocations {
-    GLint HasTex, ColorStage, AlphaStage, World, View, Projection;
+    GLint World, View, Projection;
 };
 
 std::unordered_map<GLuint, CommonLocations> commonLocations;
@@ -48,9 +48,8 @@ const FixedLocations& Fixed(GLuint program)
 {
     auto it = fixedLocations.find(program);
     if (it != fixedLocations.end()) return it->second;
-    FixedLocations l{glGetUniformLocation(program, "uHasTex"),    glGetUniformLocation(program, "uColorStage"),
-                     glGetUniformLocation(program, "uAlphaStage"), glGetUniformLocation(program, "uWorld"),
-                     glGetUniformLocation(program, "uView"),       glGetUniformLocation(program, "uProjection")};
+    FixedLocations l{glGetUniformLocation(program, "uWorld"), glGetUniformLocation(program, "uView"),
+                     glGetUniformLocation(program, "uProjection")};
     return fixedLocations.emplace(program, l).first->second;
 }
 
@@ -143,18 +142,10 @@ bool GLRenderDriver::Start(WindowCallback callback)
     SDL_GL_SetSwapInterval(0);
     PinLoadedLibraries();
 
-    std::string error;
-    screenProgram_ = BuildProgram(ScreenVertexShader, FixedFragmentShader, error);
-    worldProgram_ = screenProgram_ ? BuildProgram(WorldVertexShader, FixedFragmentShader, error) : 0;
-    if (!screenProgram_ || !worldProgram_) {
-        std::fprintf(stderr, "rendrv: shader: %s\n", error.c_str());
+    const FixedKey defaultKey{};
+    if (!FixedProgram(false, defaultKey) || !FixedProgram(true, defaultKey)) {
         Shutdown();
         return false;
-    }
-    for (GLuint p : {screenProgram_, worldProgram_}) {
-        glUseProgram(p);
-        glUniform1i(glGetUniformLocation(p, "uTex0"), 0);
-        glUniform1i(glGetUniformLocation(p, "uTex1"), 1);
     }
 
     glGenBuffers(1, &streamVbo_);
@@ -210,6 +201,24 @@ bool GLRenderDriver::CreateBackBuffer(int width, int height)
     return ok;
 }
 
+GLuint GLRenderDriver::FixedProgram(bool world, const FixedKey& key)
+{
+    std::map<FixedKey, GLuint>& cache = world ? worldPrograms_ : screenPrograms_;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    std::string error;
+    GLuint program = BuildProgram(world ? WorldVertexShader : ScreenVertexShader, FixedFragmentSource(key), error);
+    if (!program) {
+        std::fprintf(stderr, "rendrv: shader: %s\n", error.c_str());
+        return 0;
+    }
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTex0"), 0);
+    glUniform1i(glGetUniformLocation(program, "uTex1"), 1);
+    cache.emplace(key, program);
+    return program;
+}
+
 void GLRenderDriver::BindTarget()
 {
     if (target_) {
@@ -230,8 +239,10 @@ void GLRenderDriver::Shutdown()
         if (p.second.Screen) glDeleteProgram(p.second.Screen);
         p.second.World = p.second.Screen = 0;
     }
-    if (screenProgram_) glDeleteProgram(screenProgram_);
-    if (worldProgram_) glDeleteProgram(worldProgram_);
+    for (auto* cache : {&screenPrograms_, &worldPrograms_}) {
+        for (auto& p : *cache) glDeleteProgram(p.second);
+        cache->clear();
+    }
     if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
     if (screenVao_) glDeleteVertexArrays(1, &screenVao_);
     if (dualVao_) glDeleteVertexArrays(1, &dualVao_);
@@ -240,7 +251,7 @@ void GLRenderDriver::Shutdown()
         glDeleteTextures(1, &backColor_);
         glDeleteRenderbuffers(1, &backDepth_);
     }
-    screenProgram_ = worldProgram_ = streamVbo_ = screenVao_ = dualVao_ = backBuffer_ = backColor_ = backDepth_ = 0;
+    streamVbo_ = screenVao_ = dualVao_ = backBuffer_ = backColor_ = backDepth_ = 0;
     commonLocations.clear();
     fixedLocations.clear();
     SDL_GL_DeleteContext(context_);
@@ -544,31 +555,24 @@ void GLRenderDriver::PrepareDraw(bool world)
 
     if (activeEffect_ && activeEffect_->Use(world, stages_[0])) return;
 
-    GLuint program = world ? worldProgram_ : screenProgram_;
-    glUseProgram(program);
-    const FixedLocations& l = Fixed(program);
-    GLint hasTex[2] = {0, 0};
-    GLint colorStage[6], alphaStage[6];
+    FixedKey key{};
     for (int i = 0; i < 2; ++i) {
         const RASTERSTATE::STAGE& st = s.Stages[i];
-        colorStage[i * 3 + 0] = st.ColorOp;
-        colorStage[i * 3 + 1] = st.ColorArg1;
-        colorStage[i * 3 + 2] = st.ColorArg2;
-        alphaStage[i * 3 + 0] = st.AlphaOp;
-        alphaStage[i * 3 + 1] = st.AlphaArg1;
-        alphaStage[i * 3 + 2] = TA_CURRENT;
+        key[static_cast<size_t>(i * 5 + 0)] = st.ColorOp;
+        key[static_cast<size_t>(i * 5 + 1)] = st.ColorArg1 & 0x37;
+        key[static_cast<size_t>(i * 5 + 2)] = st.ColorArg2 & 0x37;
+        key[static_cast<size_t>(i * 5 + 3)] = st.AlphaOp;
+        key[static_cast<size_t>(i * 5 + 4)] = st.AlphaArg1 & 0x37;
+        key[static_cast<size_t>(10 + i)] = stages_[static_cast<size_t>(i)] ? 1 : 0;
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-        if (stages_[static_cast<size_t>(i)]) {
-            glBindTexture(GL_TEXTURE_2D, stages_[static_cast<size_t>(i)]->Name());
-            hasTex[i] = 1;
-        } else {
-            glBindTexture(GL_TEXTURE_2D, 0);
-        }
+        glBindTexture(GL_TEXTURE_2D, stages_[static_cast<size_t>(i)] ? stages_[static_cast<size_t>(i)]->Name() : 0);
     }
-    glUniform1iv(l.HasTex, 2, hasTex);
-    glUniform3iv(l.ColorStage, 2, colorStage);
-    glUniform3iv(l.AlphaStage, 2, alphaStage);
+    key[12] = s.AlphaTestEnable ? 1 : 0;
+    key[13] = s.FogEnable ? 1 : 0;
+    GLuint program = FixedProgram(world, key);
+    glUseProgram(program);
     if (world) {
+        const FixedLocations& l = Fixed(program);
         glUniformMatrix4fv(l.World, 1, GL_FALSE, s.World);
         glUniformMatrix4fv(l.View, 1, GL_FALSE, s.View);
         glUniformMatrix4fv(l.Projection, 1, GL_FALSE, s.Projection);

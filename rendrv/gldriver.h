@@ -12,6 +12,7 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -174,7 +175,9 @@ private:
     GLuint backBuffer_ = 0, backColor_ = 0, backDepth_ = 0;
     GLTexture* target_ = nullptr;
 
-    GLuint screenProgram_ = 0, worldProgram_ = 0;
+    // Fixed-function programs by state, for screen and for buffer vertices.
+    GLuint FixedProgram(bool world, const FixedKey& key);
+    std::map<FixedKey, GLuint> screenPrograms_, worldPrograms_;
     GLuint screenVao_ = 0, dualVao_ = 0, streamVbo_ = 0;
 
     RASTERSTATE defaultState_;

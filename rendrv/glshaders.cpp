@@ -78,6 +78,9 @@ void Finish(vec4 c, float depth) {
 }
 )";
 
+// The two texture stages, alpha test and fog of the render-state block, as
+// compile-time constants of one program per combination (see
+// FixedFragmentSource), so that the software renderer runs no branch on them.
 static const char* const FixedFragmentBody = R"(
 in vec4 vDiffuse;
 in vec4 vSpecular;
@@ -86,9 +89,10 @@ in vec2 vUV1;
 in float vFogDepth;
 uniform sampler2D uTex0;
 uniform sampler2D uTex1;
-uniform int uHasTex[2];
-uniform ivec3 uColorStage[2]; // operation, argument 1, argument 2
-uniform ivec3 uAlphaStage[2];
+uniform float uAlphaRef;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
 
 vec4 Arg(int a, vec4 tex, vec4 cur) {
     int s = a & 7;
@@ -114,22 +118,41 @@ vec4 Op(int op, vec4 a1, vec4 a2, vec4 tex) {
     return a1 * a2;
 }
 
+vec4 Stage(int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1, vec4 tex, vec4 cur) {
+    vec4 next;
+    next.rgb = Op(colorOp, Arg(colorArg1, tex, cur), Arg(colorArg2, tex, cur), tex).rgb;
+    next.a = alphaOp == 1 ? cur.a : Op(alphaOp, Arg(alphaArg1, tex, cur), cur, tex).a;
+    return next;
+}
+
 void main() {
     vec4 cur = vDiffuse;
-    if (uColorStage[0].x != 1) {
-        for (int i = 0; i < 2; ++i) {
-            if (uColorStage[i].x == 1) break;
-            vec4 tex = uHasTex[i] == 0 ? vec4(1.0) : (i == 0 ? texture(uTex0, vUV0) : texture(uTex1, vUV1));
-            vec4 next;
-            next.rgb = Op(uColorStage[i].x, Arg(uColorStage[i].y, tex, cur), Arg(uColorStage[i].z, tex, cur), tex).rgb;
-            if (uAlphaStage[i].x == 1)
-                next.a = cur.a;
-            else
-                next.a = Op(uAlphaStage[i].x, Arg(uAlphaStage[i].y, tex, cur), Arg(uAlphaStage[i].z, tex, cur), tex).a;
-            cur = next;
-        }
+#if C0OP != 1
+#if HAS0
+    vec4 t0 = texture(uTex0, vUV0);
+#else
+    vec4 t0 = vec4(1.0);
+#endif
+    cur = Stage(C0OP, C0A1, C0A2, A0OP, A0A1, t0, cur);
+#if C1OP != 1
+#if HAS1
+    vec4 t1 = texture(uTex1, vUV1);
+#else
+    vec4 t1 = vec4(1.0);
+#endif
+    cur = Stage(C1OP, C1A1, C1A2, A1OP, A1A1, t1, cur);
+#endif
+#endif
+#if ALPHATEST
+    if (cur.a < uAlphaRef) discard;
+#endif
+#if FOG
+    if (uFogRange.y > uFogRange.x) {
+        float f = clamp((uFogRange.y - vFogDepth) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+        cur.rgb = mix(uFogColor, cur.rgb, f);
     }
-    Finish(cur, vFogDepth);
+#endif
+    fragColor = cur;
 }
 )";
 
@@ -138,8 +161,15 @@ static std::string Fragment(const char* body)
     return std::string("#version 330 core\n") + FinishSource + body;
 }
 
-static const std::string FixedFragmentText = Fragment(FixedFragmentBody);
-const char* const FixedFragmentShader = FixedFragmentText.c_str();
+std::string FixedFragmentSource(const FixedKey& key)
+{
+    static const char* const names[FIXED_KEY_SIZE] = {"C0OP", "C0A1", "C0A2", "A0OP", "A0A1", "C1OP", "C1A1",
+                                                      "C1A2", "A1OP", "A1A1", "HAS0", "HAS1", "ALPHATEST", "FOG"};
+    std::string text = "#version 330 core\n";
+    for (size_t i = 0; i < FIXED_KEY_SIZE; ++i)
+        text += std::string("#define ") + names[i] + " " + std::to_string(key[i]) + "\n";
+    return text + FixedFragmentBody;
+}
 
 namespace {
 

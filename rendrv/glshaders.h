@@ -3,6 +3,8 @@
 // stages, alpha test, fog) for pre-transformed and buffer vertices, and the
 // built-in shader effects chosen by the effect file's name.
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,7 +19,13 @@ constexpr unsigned ATTRIB_LIT = 6;
 
 extern const char* const ScreenVertexShader;   // pre-transformed vertices
 extern const char* const WorldVertexShader;    // buffer vertices through the block's matrices
-extern const char* const FixedFragmentShader;  // the two texture stages
+
+// The fixed-function state a fragment program is made for: colour operation,
+// colour arguments 1 and 2, alpha operation and alpha argument 1 of stages 0
+// and 1, whether each stage has a texture, alpha test and fog.
+constexpr size_t FIXED_KEY_SIZE = 14;
+using FixedKey = std::array<int, FIXED_KEY_SIZE>;
+std::string FixedFragmentSource(const FixedKey& key);
 
 enum class EffectParamKind { Float, Vector, Matrix, Texture };
 
