@@ -4,10 +4,17 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // Name under which a window keeps its callback (SDL window data).
 constexpr const char* CALLBACK_DATA_NAME = "brakkon.windowcallback";
+// The window that receives the close message when the program is asked to
+// quit as a whole (SDL's quit event, e.g. on an interrupt), kept where the
+// driver library and the program both find it: among SDL's hints.
+constexpr const char* MAIN_WINDOW_HINT = "BRAKKON_MAIN_WINDOW_ID";
 
 bool QuitPosted = false;
 int QuitCode = 0;
@@ -28,6 +35,7 @@ void AttachWindowCallback(WindowHandle window, WindowCallback callback)
     if (!window) return;
     SDL_SetWindowData(static_cast<SDL_Window*>(window), CALLBACK_DATA_NAME,
                       reinterpret_cast<void*>(callback));
+    SDL_SetHint(MAIN_WINDOW_HINT, std::to_string(SDL_GetWindowID(static_cast<SDL_Window*>(window))).c_str());
 }
 
 uint32_t VirtualKeyOfSdlKey(int32_t key)
@@ -72,6 +80,10 @@ bool PumpMessages()
                     Deliver(e.window.windowID, WM_ACTIVATEAPP, 1, 0);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                     Deliver(e.window.windowID, WM_ACTIVATEAPP, 0, 0);
+                break;
+            case SDL_QUIT:
+                if (const char* id = SDL_GetHint(MAIN_WINDOW_HINT))
+                    Deliver(static_cast<Uint32>(std::strtoul(id, nullptr, 10)), WM_CLOSE, 0, 0);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

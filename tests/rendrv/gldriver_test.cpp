@@ -349,9 +349,13 @@ TEST_F(GLDriver, MessagePumpDeliversCloseActivationAndKeys)
     SDL_PushEvent(&k);
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT; // an interrupt asks the program as a whole
+    SDL_PushEvent(&quit);
     EXPECT_TRUE(PumpMessages());
     // The window system may add focus events of its own; ours arrive in order.
-    const std::vector<uint32_t> expected = {WM_ACTIVATEAPP, 0, WM_ACTIVATEAPP, 1, WM_KEYUP, VK_F11, WM_CLOSE, 0};
+    const std::vector<uint32_t> expected = {WM_ACTIVATEAPP, 0, WM_ACTIVATEAPP, 1, WM_KEYUP, VK_F11, WM_CLOSE, 0,
+                                            WM_CLOSE, 0};
     size_t found = 0;
     for (size_t i = 0; i + 1 < Messages.size() && found < expected.size(); i += 2)
         if (Messages[i] == expected[found] && Messages[i + 1] == expected[found + 1]) found += 2;
