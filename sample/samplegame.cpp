@@ -4,5 +4,6 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
     std::string program = WriteSampleTree(root);
     if (options.withLocalization) WriteSampleLocalization(root);
     if (options.withModels) WriteSampleModels(root);
+    if (options.withEngine) WriteSampleEngine(root);
     return program;
 }

@@ -8,6 +8,7 @@ struct SampleGameOptions {
     // Everything the generator can write; tests switch parts off to stay small.
     bool withLocalization = true;
     bool withModels = true;
+    bool withEngine = true;
 };
 
 // Writes the sample game into root (created if needed). Returns the program
@@ -20,3 +21,4 @@ void WriteSampleLocalization(const std::string& root);         // sampleloc.cpp:
 // sampleloc.cpp: LOC/language.ini naming the user's language ("eng" after WriteSampleLocalization, or "ger").
 void WriteSampleLanguage(const std::string& root, const std::string& code);
 void WriteSampleModels(const std::string& root);               // samplemodels.cpp: 3DS and P3D models
+void WriteSampleEngine(const std::string& root);               // sampleengine.cpp: effects, standard textures, fonts, sky, shading files

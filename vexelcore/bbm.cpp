@@ -8,6 +8,7 @@
 #include "bytewriter.h"
 #include "enginechecks.h"
 #include "filesave.h"
+#include "filename.h"
 #include "handle.h"
 #include "logfile.h"
 #include "nativepath.h"
@@ -17,24 +18,6 @@ namespace fs = std::filesystem;
 String TextureGameRoot;
 
 namespace {
-
-String WithoutExtension(const String& name)
-{
-    BKASSERT_TEXT(name.size() > 4, "str.length() > 4");
-    return name.substr(0, name.size() - 4);
-}
-
-String PathPart(const String& name)
-{
-    const size_t slash = name.find_last_of("/\\");
-    return slash == String::npos ? String() : name.substr(0, slash + 1);
-}
-
-String FilePart(const String& name)
-{
-    const size_t slash = name.find_last_of("/\\");
-    return slash == String::npos ? name : name.substr(slash + 1);
-}
 
 String FrameName(const String& base, int n) { return base + "_ANI_" + std::to_string(n) + ".tga"; }
 
@@ -92,7 +75,7 @@ void UpdateLowResTexture(const String& file, const String& folder, const String&
 {
     if (folder.empty() || Exists(folder + file)) return;
     std::error_code ec;
-    fs::create_directories(ResolvePath(PathPart(folder + file)), ec);
+    fs::create_directories(ResolvePath(GetPathFromFileName(folder + file)), ec);
     DriverTexture* texture = CreateFromFile(source, true);
     if (texture == nullptr) return;
     const String target = folder + file;
@@ -144,7 +127,7 @@ void BBMPicture::LoadBBM(const String& name, uint8_t quality, bool* loadedDDS)
         BytesPerPixel = BBM_BYTES_PER_PIXEL;
         HasAlpha = 0;
         bool noMip = false;
-        const String base = WithoutExtension(name);
+        const String base = RemoveFileExtension(name);
         ReadImageOptions(base + ".tex", HasAlpha, noMip);
 
         String file = name;
@@ -152,10 +135,10 @@ void BBMPicture::LoadBBM(const String& name, uint8_t quality, bool* loadedDDS)
         String folder;
         if (Exists(FrameName(base, 0))) noMip = true;
         if (!noMip && quality != 0) {
-            String prefix = PathPart(base);
+            String prefix = GetPathFromFileName(base);
             if (prefix.size() > 2 && prefix.compare(0, 2, "..") == 0) {
-                file = FilePart(file);
-                ddsName = FilePart(ddsName);
+                file = GetFileNameFromPath(file);
+                ddsName = GetFileNameFromPath(ddsName);
             } else {
                 prefix.clear();
             }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "enginechecks.h"
+#include "logfile.h"
 #include "timer.h"
 
 RenderEngine* BKRender = nullptr;
@@ -44,8 +45,11 @@ RenderEngine::RenderEngine(void* instance, int /*showCommand*/, const String& ti
 
 RenderEngine::~RenderEngine()
 {
+    const bool started = EngineStarted;
+    if (started) StopEngine();
     delete CurrVMode;
     CurrVMode = nullptr;
+    if (started) WriteLog("VexelFX-Engine shut down\n\n");
 }
 
 void RenderEngine::UpdateFrameTime()

@@ -8,10 +8,17 @@
 #include <vector>
 
 #include "bkstring.h"
+#include "bbmmanag.h"
 #include "camera.h"
+#include "enginestart.h"
+#include "fonttext.h"
+#include "lighting.h"
 #include "handle.h"
 #include "matrix.h"
 #include "renderoptions.h"
+#include "rendermisc.h"
+#include "renderstates.h"
+#include "screenlog.h"
 #include "vector.h"
 #include "videomode.h"
 #include "windowmessages.h"
@@ -81,7 +88,13 @@ struct VIEWCONE {
 };
 
 
-class RenderEngine {
+class RenderEngine : public TextureManager,
+                     public RendererState,
+                     public Renderer2D,
+                     public FontRenderer,
+                     public LightingSetup,
+                     public ScreenOverlays,
+                     public EngineEffects {
 public:
     // Constructs the members (display defaults, desktop mode as configured
     // mode, camera); the device start-up sequence runs in the callers' order.
@@ -89,6 +102,14 @@ public:
     ~RenderEngine();
     RenderEngine(const RenderEngine&) = delete;
     RenderEngine& operator=(const RenderEngine&) = delete;
+
+    // The device start-up of the engine (driver, settings, display, effects,
+    // standard textures, default lighting); the destructor shuts it down again.
+    void StartEngine();
+    void StopEngine();
+    bool EngineStarted = false;
+    void InitDevice();
+    void InitLensFlareElements() {}
 
     // Display modes and window.
     void StartDisplay();
@@ -218,6 +239,8 @@ public:
 };
 
 extern RenderEngine* BKRender;
+// Creates the engine behind BKRender and starts it.
+RenderEngine* StartRenderEngine(void* instance, int showCommand, const String& title, uint8_t startMode);
 // 1 from the end of the engine's construction until the start of its shutdown.
 extern uint8_t EngineRunning;
 

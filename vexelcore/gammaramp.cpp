@@ -8,6 +8,7 @@
 
 void RenderEngine::SetGammaRamp()
 {
+    BuildColorTables();
     for (int c = 0; c < 6; ++c)
         for (int i = 0; i < 256; ++i)
             SavedColorTables[c][i] = ColorTables[c][i];

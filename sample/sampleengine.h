@@ -1,0 +1,12 @@
+#pragma once
+// Picture files of the sample game's engine content, for tests and benchmarks
+// that need pictures of their own: 32-bit pixels 0xAARRGGBB, rows top first.
+
+#include <cstdint>
+#include <vector>
+
+std::vector<uint8_t> MakeSampleTGA(int width, int height, const uint32_t* argb);
+// An uncompressed 32-bit DDS of one level.
+std::vector<uint8_t> MakeSampleDDS(int width, int height, const uint32_t* argb);
+// The 256 x 256 font picture: a 16 x 16 grid of glyph cells, white on transparent.
+std::vector<uint8_t> MakeSampleFontPicture();
