@@ -161,9 +161,9 @@ void LocalizationEngine::WritePlainText()
     BKDir->ChangeDir("LOC");
     const String code = LanguageCode;
     String text = "# Brakkon localized plain text (Do not edit by hand! Use localiziation toolkit!)\n";
-    text += "# " + String(81, '-') + "\n";
-    text += "\n" + String(Language) + "\n\n";
-    text += "Num: " + IntToString(NumTextFiles) + "\n" + "XXXX\n";
+    text.append("# ").append(81, '-').append("\n");
+    text.append("\n").append(Language).append("\n\n");
+    text.append("Num: ").append(IntToString(NumTextFiles)).append("\nXXXX\n");
     for (uint16_t i = 0; i < NumTextFiles; ++i) {
         const TEXTFILE& section = TextFiles[i];
         int translated = 0;

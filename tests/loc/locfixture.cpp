@@ -172,6 +172,9 @@ void WriteLocFixture(const std::string& root)
     Write(root + "/Loc/ENG/eng.plain", CrLf(EnglishPlain));
     Write(root + "/Loc/ENG/lowerupper.txt", CrLf(CaseTable(false)));
     Write(root + "/Loc/ENG/readme.txt", "not a text file\r\n");
+    // Not read: the extension test is case-sensitive and looks at the first ".plain" only.
+    Write(root + "/Loc/ENG/upper.PLAIN", "broken\r\n");
+    Write(root + "/Loc/ENG/twice.plain.plain", "broken\r\n");
     Write(root + "/Loc/GER/ger.plain", CrLf(GermanPlain));
     Write(root + "/Loc/GER/lowerupper.txt", CrLf(CaseTable(true)));
     Write(root + "/Loc/GER/units.ini", CrLf(Units));

@@ -10,7 +10,8 @@
 // A small English master and German translation that hold a text block, a
 // TODO entry, a missing keyword, a missing section, an obsolete keyword and an
 // obsolete section, a template with a wrong marker, a section without keys,
-// case tables with ä/Ä and units (German units only).
+// case tables with ä/Ä and units (German units only), and two files whose
+// names only look like .plain files.
 void WriteLocFixture(const std::string& root);
 
 // Creates BKDir on root (language.ini set to code first) and BKLocalize in
