@@ -88,6 +88,9 @@ struct LocArg {
     LocArg(int v) : Kind('d'), Int(v) {}
     LocArg(long v) : Kind('d'), Int(v) {}
     LocArg(unsigned v) : Kind('d'), Int(v) {}
+    LocArg(unsigned long v) : Kind('d'), Int(static_cast<long long>(v)) {}
+    LocArg(long long v) : Kind('d'), Int(v) {}
+    LocArg(unsigned long long v) : Kind('d'), Int(static_cast<long long>(v)) {}
     LocArg(double v) : Kind('f'), Float(v) {}
     LocArg(float v) : Kind('f'), Float(v) {}
     LocArg(const char* v) : Kind('s'), Text(v ? v : "") {}

@@ -39,6 +39,9 @@ TEST_F(LocFormatTest, TemplatesTakeTheirValuesInOrder)
              "Score: 3 of 0.500000"},
             {"wrong marker in the translation",
              [&] { return BKLocalize->GetLocalizedStringFormatted(g, "POINTS", 7); }, "7 points"},
+            {"any integer type is an int value",
+             [&] { return BKLocalize->GetLocalizedStringFormatted(g, "SCORE", size_t{7}, 1.5f); },
+             "Score: 7 of 1.500000"},
             {"translation fits", [&] { return BKLocalize->GetLocalizedStringFormatted(g, "POINTS", "sieben"); },
              "sieben Punkte"},
         };
