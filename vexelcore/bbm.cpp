@@ -48,10 +48,11 @@ DriverTexture* CreateFromFile(const String& path, bool mipmaps)
 bool TextureNameLeavesGameFolder(const String& name)
 {
     if (TextureGameRoot.empty()) return false;
-    const fs::path root = fs::path(TextureGameRoot).lexically_normal();
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(fs::path(TextureGameRoot), ec);
     fs::path full = fs::path(NativeSeparators(name));
     if (full.is_relative()) full = fs::current_path() / full;
-    const fs::path rel = full.lexically_normal().lexically_relative(root);
+    const fs::path rel = fs::weakly_canonical(full, ec).lexically_relative(root);
     return rel.empty() || *rel.begin() == "..";
 }
 
