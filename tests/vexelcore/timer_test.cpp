@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "clock.h"
 #include "engine.h"
 #include "gametimer.h"
@@ -115,7 +117,8 @@ TEST_F(ClockTest, ProfilingMisuseIsFatal)
 TEST_F(ClockTest, FrameClockAveragesAndCaps)
 {
     SystemTimer = new PERFTIMER;
-    RenderEngine engine(nullptr, 0, "test", STARTUP_NORMAL);
+    auto owner = std::make_unique<RenderEngine>(nullptr, 0, "test", STARTUP_NORMAL);
+    RenderEngine& engine = *owner;
     EXPECT_FLOAT_EQ(engine.GetFrameTime(), 0.05f);
     EXPECT_EQ(engine.GetFrameRate(), 20);
 
@@ -147,7 +150,8 @@ TEST_F(ClockTest, FrameClockAveragesAndCaps)
 TEST_F(ClockTest, FrameTimeUpdateInsideFrameIsFatal)
 {
     SystemTimer = new PERFTIMER;
-    RenderEngine engine(nullptr, 0, "test", STARTUP_NORMAL);
+    auto owner = std::make_unique<RenderEngine>(nullptr, 0, "test", STARTUP_NORMAL);
+    RenderEngine& engine = *owner;
     engine.SceneInProgress = 1;
     EXPECT_EXIT(engine.UpdateFrameTime(), testing::ExitedWithCode(255), "SceneInProgress == 0");
 }
