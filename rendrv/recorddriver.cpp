@@ -310,7 +310,6 @@ public:
     void ApplyRenderStateBlock(const RASTERSTATE* block) override
     {
         Record("driver", 27, "ApplyRenderStateBlock", block, block ? sizeof(RASTERSTATE) : 0);
-        state_ = block;
     }
     void DrawScreenVertices(const SCREENVERTEX* vertices, uint32_t count, uint32_t primitive) override
     {
@@ -332,7 +331,6 @@ private:
     }
 
     DRIVERMODE current_{640, 480, {}, 0};
-    const RASTERSTATE* state_ = nullptr;
     std::vector<uint8_t> frame_;
     int objects_ = 0;
 };

@@ -20,6 +20,7 @@ constexpr uint32_t DDPF_FOURCC = 0x4;
 constexpr uint32_t DDPF_RGB = 0x40;
 constexpr uint32_t DDPF_LUMINANCE = 0x20000;
 constexpr int MAX_DDS_LEVELS = 16;
+constexpr size_t TGA_MAX_RUN = 128; // pixels of one run-length packet
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
 {
@@ -128,6 +129,12 @@ bool TextureImage::DecodeTGA(const std::vector<uint8_t>& bytes, const std::strin
         r.Fail("not a TGA image (type " + std::to_string(imageType) + ")");
     if (width <= 0 || height <= 0) r.Fail("TGA image without pixels");
     if (width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) r.Fail("TGA image too large");
+    // The pixels must be there before any memory is given to them: stored
+    // pixels need their bytes, run-length packets hold at most 128 pixels.
+    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    size_t pixelBytes = std::max<size_t>(1, (bits + 7u) / 8u);
+    if (imageType >= 9 ? pixels > r.Remaining() * TGA_MAX_RUN : pixels * pixelBytes > r.Remaining())
+        r.Fail("TGA image data cut short");
 
     int w = 0, h = 0;
     uint8_t* rgba = DecodeTgaRgba(bytes.data(), bytes.size(), w, h);

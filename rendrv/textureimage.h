@@ -9,7 +9,7 @@
 #include <vector>
 
 // Largest width or height of a texture the drivers accept from a file.
-constexpr int MAX_TEXTURE_SIZE = 16384;
+constexpr int MAX_TEXTURE_SIZE = 8192;
 
 enum class TextureBlocks { None, DXT1, DXT3, DXT5 };
 

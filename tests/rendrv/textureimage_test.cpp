@@ -162,6 +162,8 @@ TEST(Decoding, BrokenFilesAreRefusedWithAReason)
         Dds(8, 8, 1, "DXT1", 0, 0, ColourBlock()),           // blocks cut short
         Dds(4, 4, 1, "ATI2", 0, 0, Repeat(ColourBlock(), 2)), // unknown compression
         Dds(100000, 4, 1, "DXT1", 0, 0, ColourBlock()),       // too large
+        // A run-length TGA claiming 4000 x 4000 pixels from one packet.
+        {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA0, 0x0F, 0xA0, 0x0F, 24, 0, 0xFF, 1, 2, 3},
     };
     for (size_t i = 0; i < broken.size(); ++i) {
         TextureImage image;
