@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
 
@@ -96,9 +98,11 @@ TEST(FaultHandlerInstalled, ReportsARealMemoryFault)
 
 TEST(FaultHandlerInstalled, AFaultDuringAReportEndsTheProcessAtOnce)
 {
-    // Before the mend the handler returned to the faulting store, forever.
+    // Before the mend the handler returned to the faulting store, forever;
+    // the alarm ends such a child instead of the test run.
     EXPECT_EXIT(
         {
+            alarm(20);
             LoadRenderDriver(RECORD_DRIVER, nullptr, nullptr);
             InFatalError = 1;
             volatile uintptr_t address = 16;
