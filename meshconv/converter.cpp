@@ -3,6 +3,7 @@
 #include "mcconsole.h"
 #include "mcconvert.h"
 #include "mcdir.h"
+#include "mcload3ds.h"
 #include "mclog.h"
 #include "mcoptions.h"
 #include "nativepath.h"
@@ -38,7 +39,7 @@ int ConverterMain(int argc, char** argv) {
     out << "\nScanning input file " << InputFileName << "..." << std::endl;
 
     if (LoadedScene) lib3ds_file_free(LoadedScene);
-    LoadedScene = lib3ds_file_load(ResolvePath(InputFileName).c_str());
+    LoadedScene = Load3DSFile(ResolvePath(InputFileName));
     if (!LoadedScene) {
         SetConsoleColour(1);
         out.flush();

@@ -90,6 +90,8 @@ TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage) {
     const Case cases[] = {
         {"empty file", ""},
         {"not a 3DS file", "this is not a 3DS file at all"},
+        {"chunk shorter than its header", std::string("\x4d\x4d\x0a\x00\x00\x00\x02\x00\x04\x00", 10)},
+        {"chunk longer than the file", std::string("\x4d\x4d\xff\x00\x00\x00\x02\x00\x0a\x00\x00\x00", 12)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,7 +103,7 @@ TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage) {
         EXPECT_FALSE(fs::exists(game.Editor() + "/broken.p3d"));
     }
     // A scene lib3ds reads but that holds no mesh: the writer refuses it.
-    std::ofstream(game.Editor() + "/broken.3ds", std::ios::binary) << std::string("\x4d\x4d\x0a\x00\x00\x00\x02\x00\x04\x00", 10);
+    ASSERT_TRUE(Write3DS(game.Editor() + "/broken.3ds", FixtureScene()));
     ConverterRun noMesh = game.Run({"-in", "broken", "-out", "broken"});
     EXPECT_EQ(noMesh.exitCode, 255);
     EXPECT_NE(noMesh.out.find("Error!\nAnnahme 'P3DNumMeshes > 0' nicht zutreffend!"), std::string::npos) << noMesh.out;
