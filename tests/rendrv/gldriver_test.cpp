@@ -102,6 +102,30 @@ TEST_F(GLDriver, ReportsTheWindowModeItWasGiven)
     EXPECT_FALSE(driver_->SetDisplayMode(&none));
 }
 
+TEST_F(GLDriver, SwitchesToAListedFullScreenModeAndBack)
+{
+    DRIVERMODE mode;
+    int32_t count = driver_->GetDisplayMode(&mode, -1) - 1;
+    ASSERT_GE(count, 1);
+    DRIVERMODE full;
+    driver_->GetDisplayMode(&full, 1);
+    EXPECT_NE(full.RefreshRate, 0u);
+    ASSERT_TRUE(driver_->SetDisplayMode(&full));
+    driver_->GetDisplayMode(&mode, -1);
+    EXPECT_EQ(mode.Width, full.Width);
+    EXPECT_NE(mode.RefreshRate, 0u);
+    driver_->ClearTarget(1, 1, 0, 0, 1.0f);
+    driver_->Present();
+    EXPECT_EQ(Pixel(static_cast<int>(full.Width) - 1, static_cast<int>(full.Height) - 1) & 0xFFFFFF, 0x0000FFu);
+    DRIVERMODE window{160, 120, {}, 0};
+    ASSERT_TRUE(driver_->SetDisplayMode(&window));
+    driver_->GetDisplayMode(&mode, -1);
+    EXPECT_EQ(mode.Width, 160u);
+    EXPECT_EQ(mode.RefreshRate, 0u);
+    DRIVERMODE unlisted{123, 45, {}, 60};
+    EXPECT_FALSE(driver_->SetDisplayMode(&unlisted));
+}
+
 TEST_F(GLDriver, TexturedQuadLandsOnItsPixels)
 {
     // A 4 x 4 TGA whose texels are all different, drawn 1:1 at (10, 20):
