@@ -25,11 +25,7 @@ void ReleaseEffect(DriverEffect*& effect)
     effect = nullptr;
 }
 
-void ShutdownEngine()
-{
-    delete BKRender;
-    BKRender = nullptr;
-}
+int32_t CountTextureMemory() { return BKRender ? static_cast<int32_t>(BKRender->GetTotalTextureMemory()) : 0; }
 
 }  // namespace
 
@@ -113,7 +109,8 @@ void RenderEngine::StartEngine()
     FrameTimes[0] = FrameTimes[1] = START_FRAME_TIME;
     EngineRunning = 1;
     EngineStarted = true;
-    ShutdownEngineHook = ShutdownEngine;
+    InstallEngineFatalHooks();
+    TextureMemoryCounter = CountTextureMemory;
     WriteLog("VexelFX-Engine initialised\n\n");
 }
 
@@ -132,7 +129,7 @@ void RenderEngine::StopEngine()
     PostEffectTarget = nullptr;
     WriteLog("\nShut down VexelFX-Engine...\n");
     EngineRunning = 0;
-    ShutdownEngineHook = nullptr;
+    RemoveEngineFatalHooks();
     if (StartMode == STARTUP_NORMAL) FreeStandardTextures();
     ReleaseAllTextures();
     RenderDriver->Shutdown();

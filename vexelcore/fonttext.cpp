@@ -214,7 +214,8 @@ void FontRenderer::DisplayText(int8_t font, float x, float y, const char* text, 
 
 void FontRenderer::DisplayValue(int8_t font, float x, float y, float value, uint32_t color, float alpha, int32_t blend)
 {
-    std::snprintf(ValueBuffer, sizeof ValueBuffer, "%.7g", static_cast<double>(value));
+    const String text = FormatSignificant(value, 7);  // as gcvt writes it
+    std::snprintf(ValueBuffer, sizeof ValueBuffer, "%s", text.c_str());
     DisplayText(font, x, y, ValueBuffer, color, alpha, blend);
 }
 

@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "enginechecks.h"
 #include "filesave.h"
+#include "helper.h"
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
@@ -85,7 +86,7 @@ void ScreenOverlays::ShowStateText(const String& name, const String& text, float
 
 void ScreenOverlays::ShowStateValue(const String& name, float value, float seconds)
 {
-    TakeStateEntry(name, 0, seconds).Text = NumberText("%g", value);
+    TakeStateEntry(name, 0, seconds).Text = FloatToString(value);
 }
 
 void ScreenOverlays::ShowStatePoint(const String& name, const BK3DVECTOR& point, float seconds)

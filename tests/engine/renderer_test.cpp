@@ -149,7 +149,7 @@ TEST_F(EngineFixture, StateLogEntries)
     e->ShowStateValue("speed", 1.5f, 0.5f);
     e->ShowStateValue("speed", 2.5f, 0.5f);
     EXPECT_EQ(e->StateLogCount, 1);
-    EXPECT_EQ(e->StateLog[0].Text, "2.5");
+    EXPECT_EQ(e->StateLog[0].Text, "2.500000");  // the number text of the helpers
     for (int i = 1; i < MAX_STATELOG_ENTRIES; ++i) e->ShowStateText("n" + std::to_string(i), "x", 10.0f + static_cast<float>(i));
     EXPECT_EQ(e->StateLogCount, MAX_STATELOG_ENTRIES);
     e->ShowStateText("new", "y", 5);  // replaces the entry with the least time left
