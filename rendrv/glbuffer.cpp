@@ -6,7 +6,7 @@
 #include <cstddef>
 
 GLBuffer::GLBuffer(GLRenderDriver& driver, uint32_t vertexCount)
-    : driver_(driver), vertices_(vertexCount, BATCHVERTEX{}), indices_(vertexCount, 0)
+    : driver_(driver), generation_(driver.Generation()), vertices_(vertexCount, BATCHVERTEX{}), indices_(vertexCount, 0)
 {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -38,7 +38,7 @@ GLBuffer::GLBuffer(GLRenderDriver& driver, uint32_t vertexCount)
 
 GLBuffer::~GLBuffer()
 {
-    if (driver_.Running()) {
+    if (driver_.Owns(generation_)) {
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &vbo_);
         glDeleteBuffers(1, &ebo_);
@@ -57,7 +57,7 @@ BATCHVERTEX* GLBuffer::LockVertices(uint32_t first, uint32_t count)
 
 void GLBuffer::UnlockVertices()
 {
-    if (lockCount_ == 0 || !driver_.Running()) return;
+    if (lockCount_ == 0 || !driver_.Owns(generation_)) return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(lockFirst_ * sizeof(BATCHVERTEX)),
                     static_cast<GLsizeiptr>(lockCount_ * sizeof(BATCHVERTEX)), vertices_.data() + lockFirst_);
@@ -74,7 +74,7 @@ uint16_t* GLBuffer::LockIndices(uint32_t first, uint32_t count)
 
 void GLBuffer::UnlockIndices()
 {
-    if (indexLockCount_ == 0 || !driver_.Running()) return;
+    if (indexLockCount_ == 0 || !driver_.Owns(generation_)) return;
     // Indices past the last vertex reach the device as the last vertex.
     std::vector<uint16_t> upload(indices_.begin() + indexLockFirst_, indices_.begin() + indexLockFirst_ + indexLockCount_);
     const uint16_t last = static_cast<uint16_t>(vertices_.size() - 1);
@@ -95,7 +95,7 @@ void GLBuffer::SetDrawRange(int32_t first, int32_t count, int32_t flag)
 
 void GLBuffer::DrawBuffer()
 {
-    if (!driver_.Running()) return;
+    if (!driver_.Owns(generation_)) return;
     // The range is kept inside the buffer; whole triangles only.
     int64_t size = static_cast<int64_t>(drawFlag_ == DRAWRANGE_INDICES ? indices_.size() : vertices_.size());
     int64_t first = std::clamp<int64_t>(drawFirst_, 0, size);

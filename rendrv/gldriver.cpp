@@ -132,6 +132,7 @@ bool GLRenderDriver::Start(WindowCallback callback)
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
+    ++generation_;
     if (!context_) {
         std::fprintf(stderr, "rendrv: OpenGL 3.3 context: %s\n", SDL_GetError());
         SDL_DestroyWindow(window_);
@@ -233,7 +234,6 @@ void GLRenderDriver::BindTarget()
 void GLRenderDriver::Shutdown()
 {
     if (!context_) return;
-    for (GLEffect* e : effects_) (void)e; // effects stay valid objects; their programs go with the context
     for (auto& p : programs_) {
         if (p.second.World) glDeleteProgram(p.second.World);
         if (p.second.Screen) glDeleteProgram(p.second.Screen);
@@ -379,8 +379,14 @@ DriverRenderTarget* GLRenderDriver::CreateRenderTarget(const DRIVERMODE* size)
 
 const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
 {
+    // Programs are made once per context; an entry emptied by Shutdown is
+    // filled again in place (effects made before keep pointing at it).
+    EffectPrograms* entry = nullptr;
     for (auto& p : programs_)
-        if (p.first == &def) return &p.second;
+        if (p.first == &def) {
+            if (p.second.World || p.second.Screen) return &p.second;
+            entry = &p.second;
+        }
     EffectPrograms programs;
     std::string error;
     if (!def.VertexSource.empty()) {
@@ -401,6 +407,10 @@ const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
     for (const EffectParamDef& param : def.Params) {
         programs.WorldLocations.push_back(programs.World ? glGetUniformLocation(programs.World, param.Name) : -1);
         programs.ScreenLocations.push_back(programs.Screen ? glGetUniformLocation(programs.Screen, param.Name) : -1);
+    }
+    if (entry) {
+        *entry = std::move(programs);
+        return entry;
     }
     programs_.emplace_back(&def, std::move(programs));
     return &programs_.back().second;

@@ -43,6 +43,7 @@ private:
     void Upload(int level);
 
     GLRenderDriver& driver_;
+    uint32_t generation_;
     TextureImage image_;
     GLuint texture_ = 0;
     GLuint frameBuffer_ = 0;
@@ -67,6 +68,7 @@ public:
 
 private:
     GLRenderDriver& driver_;
+    uint32_t generation_;
     std::vector<BATCHVERTEX> vertices_;
     std::vector<uint16_t> indices_;
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
@@ -146,6 +148,9 @@ public:
 
     // Used by the objects.
     bool Running() const { return context_ != nullptr; }
+    // Counts the contexts made; an object deletes its names only in its own.
+    uint32_t Generation() const { return generation_; }
+    bool Owns(uint32_t generation) const { return Running() && generation == generation_; }
     void BindStage(uint32_t stage, GLTexture* texture);
     GLTexture* StageTexture(uint32_t stage) const { return stages_[stage]; }
     void Forget(GLTexture* texture);
@@ -166,6 +171,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    uint32_t generation_ = 0;
     int width_ = 640;
     int height_ = 480;
     uint32_t refreshRate_ = 0;

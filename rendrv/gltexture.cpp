@@ -22,7 +22,7 @@ bool HasS3TC()
 } // namespace
 
 GLTexture::GLTexture(GLRenderDriver& driver, TextureImage image, bool mipmaps)
-    : driver_(driver), image_(std::move(image)), width_(image_.Width()), height_(image_.Height())
+    : driver_(driver), generation_(driver.Generation()), image_(std::move(image)), width_(image_.Width()), height_(image_.Height())
 {
     (void)mipmaps;
     glGenTextures(1, &texture_);
@@ -38,7 +38,7 @@ GLTexture::GLTexture(GLRenderDriver& driver, TextureImage image, bool mipmaps)
 }
 
 GLTexture::GLTexture(GLRenderDriver& driver, int width, int height)
-    : driver_(driver), width_(width), height_(height)
+    : driver_(driver), generation_(driver.Generation()), width_(width), height_(height)
 {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -69,7 +69,7 @@ GLTexture::GLTexture(GLRenderDriver& driver, int width, int height)
 
 GLTexture::~GLTexture()
 {
-    if (driver_.Running()) {
+    if (driver_.Owns(generation_)) {
         if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
         if (texture_) glDeleteTextures(1, &texture_);
@@ -96,7 +96,10 @@ void GLTexture::Release()
     delete this;
 }
 
-void GLTexture::BindToStage(uint32_t stage) { driver_.BindStage(stage, this); }
+void GLTexture::BindToStage(uint32_t stage)
+{
+    if (driver_.Owns(generation_)) driver_.BindStage(stage, this);
+}
 
 void GLTexture::GetDescription(SURFACEDESC* desc)
 {
@@ -114,7 +117,7 @@ void* GLTexture::LockLevel(uint32_t level, SURFACEDESC* desc)
     int w = 0, h = 0, pitch = 0;
     void* pixels = nullptr;
     if (IsTarget()) {
-        if (level != 0 || !driver_.Running()) return nullptr;
+        if (level != 0 || !driver_.Owns(generation_)) return nullptr;
         targetPixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
         glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, targetPixels_.data());
@@ -141,7 +144,7 @@ void* GLTexture::LockLevel(uint32_t level, SURFACEDESC* desc)
 void GLTexture::UnlockLevel(uint32_t level)
 {
     if (IsTarget()) return;
-    if (image_.UnlockLevel(static_cast<int>(level)) && driver_.Running()) {
+    if (image_.UnlockLevel(static_cast<int>(level)) && driver_.Owns(generation_)) {
         const TextureLevel& l = image_.Level(static_cast<int>(level));
         glBindTexture(GL_TEXTURE_2D, texture_);
         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, l.Width, l.Height, GL_BGRA, GL_UNSIGNED_BYTE,
