@@ -220,6 +220,53 @@ TEST_F(GLDriver, BlendingAndDiffuseFollowTheStateBlock)
     EXPECT_EQ(Pixel(100, 100) & 0xFFFFFF, 0x0000FFu);
 }
 
+TEST_F(GLDriver, NearerDepthWinsWhateverTheOrder)
+{
+    state_.Stages[0].ColorOp = TOP_SELECTARG1;
+    state_.Stages[0].ColorArg1 = TA_DIFFUSE;
+    driver_->ApplyRenderStateBlock(&state_);
+    driver_->ClearTarget(1, 1, 0, 0, 0);
+    SCREENVERTEX nearQuad[4], farQuad[4];
+    Quad(nearQuad, 0, 0, 80, 120, 0xFF00FF00);
+    Quad(farQuad, 40, 0, 160, 120, 0xFFFF0000);
+    for (SCREENVERTEX& v : nearQuad) v.z = 0.2f;
+    for (SCREENVERTEX& v : farQuad) v.z = 0.8f;
+    driver_->DrawScreenVertices(nearQuad, 4, PRIMITIVE_TRIANGLEFAN);
+    driver_->DrawScreenVertices(farQuad, 4, PRIMITIVE_TRIANGLEFAN);
+    EXPECT_EQ(Pixel(60, 60) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(Pixel(120, 60) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(GLDriver, FogAndAlphaTestFollowTheStateBlock)
+{
+    state_.ZEnable = 0;
+    state_.Stages[0].ColorOp = TOP_SELECTARG1;
+    state_.Stages[0].ColorArg1 = TA_DIFFUSE;
+    state_.Stages[0].AlphaOp = TOP_SELECTARG1;
+    state_.Stages[0].AlphaArg1 = TA_DIFFUSE;
+    state_.Stages[1].ColorOp = TOP_DISABLE;
+    state_.FogEnable = 1;
+    state_.FogStart = 0;
+    state_.FogEnd = 10;
+    state_.FogColor = 0x0000FF;
+    state_.AlphaTestEnable = 1;
+    driver_->ApplyRenderStateBlock(&state_);
+    driver_->ClearTarget(1, 1, 0, 0, 0);
+    SCREENVERTEX nearQuad[4], farQuad[4], faint[4];
+    Quad(nearQuad, 0, 0, 50, 50, 0xFFFF0000); // depth w = 1 / rhw = 1: one tenth fogged
+    Quad(farQuad, 60, 0, 110, 50, 0xFFFF0000);
+    for (SCREENVERTEX& v : farQuad) v.rhw = 0.1f; // w = 10: the fog's end
+    Quad(faint, 0, 60, 50, 110, 0x40FFFFFF); // alpha 0.25, below the reference 0.5
+    driver_->DrawScreenVertices(nearQuad, 4, PRIMITIVE_TRIANGLEFAN);
+    driver_->DrawScreenVertices(farQuad, 4, PRIMITIVE_TRIANGLEFAN);
+    driver_->DrawScreenVertices(faint, 4, PRIMITIVE_TRIANGLEFAN);
+    uint32_t nearPixel = Pixel(25, 25);
+    EXPECT_NEAR(static_cast<int>((nearPixel >> 16) & 0xFF), 230, 2);
+    EXPECT_NEAR(static_cast<int>(nearPixel & 0xFF), 25, 2);
+    EXPECT_EQ(Pixel(85, 25) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(Pixel(25, 85) & 0xFFFFFF, 0u);
+}
+
 TEST_F(GLDriver, BackFacesAreCulledWhenOneSided)
 {
     state_.ZEnable = 0;
