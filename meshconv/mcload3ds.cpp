@@ -288,6 +288,7 @@ bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& im
         uint32_t length = r.U32();
         if (length < 6 || length > bytes.size()) r.Fail("3DS chunk longer than the file");
         Image out(r);
+        out.w.Data().reserve(bytes.size());
         out.Begin(M3DMAGIC);
         for (const Chunk& c : Children(r, 6, length)) {
             if (c.id == M3D_VERSION && c.end - c.body >= 4) out.Copy(c);

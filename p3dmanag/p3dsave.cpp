@@ -130,8 +130,20 @@ size_t BeginChunk(ByteWriter& w, const char* tag) {
 
 void EndChunk(ByteWriter& w, size_t at) { w.PatchU32(at, static_cast<uint32_t>(w.Size() - at - 4)); }
 
+// The file's size without its names, enough to build it without regrowing.
+size_t EstimatedSize() {
+    size_t size = 64 + P3DUserData.Data.size() + 280 * static_cast<size_t>(P3DNumTextures + P3DNumLights);
+    for (int m = 0; m < P3DNumMeshes; ++m) {
+        const P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
+        size += 300 + 14 * static_cast<size_t>(P3DNumTextures) + 12 * static_cast<size_t>(mesh.NumVertices) +
+                30 * static_cast<size_t>(mesh.NumPolys);
+    }
+    return size;
+}
+
 std::vector<uint8_t> Serialise() {
     ByteWriter w;
+    w.Data().reserve(EstimatedSize());
     w.Bytes("P3D", 3);
     w.U8(2);
     w.F32(P3DModelSize.Length);
