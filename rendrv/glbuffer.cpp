@@ -6,7 +6,8 @@
 #include <cstddef>
 
 GLBuffer::GLBuffer(GLRenderDriver& driver, uint32_t vertexCount)
-    : driver_(driver), generation_(driver.Generation()), vertices_(vertexCount, BATCHVERTEX{}), indices_(vertexCount, 0)
+    : driver_(driver), generation_(driver.Generation()), vertices_(vertexCount, BATCHVERTEX{}), indices_(vertexCount, 0),
+      drawCount_(static_cast<int32_t>(vertexCount))
 {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

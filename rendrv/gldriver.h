@@ -74,7 +74,9 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;
     uint32_t lockFirst_ = 0, lockCount_ = 0;
     uint32_t indexLockFirst_ = 0, indexLockCount_ = 0;
-    int32_t drawFirst_ = 0, drawCount_ = 0, drawFlag_ = DRAWRANGE_VERTICES;
+    // Until a range is set, the whole buffer draws as a triangle list.
+    int32_t drawCount_;
+    int32_t drawFirst_ = 0, drawFlag_ = DRAWRANGE_VERTICES;
 };
 
 // A compiled program pair of one built-in effect.

@@ -101,7 +101,10 @@ private:
 
 class RecordBuffer final : public DriverBuffer {
 public:
-    RecordBuffer(uint32_t count, int id) : vertices_(count, BATCHVERTEX{}), indices_(count, 0), id_(id) {}
+    RecordBuffer(uint32_t count, int id)
+        : vertices_(count, BATCHVERTEX{}), indices_(count, 0), id_(id), count_(static_cast<int32_t>(count))
+    {
+    }
     virtual ~RecordBuffer() = default;
 
     void Release() override
@@ -137,7 +140,9 @@ private:
     std::vector<BATCHVERTEX> vertices_;
     std::vector<uint16_t> indices_;
     int id_;
-    int32_t first_ = 0, count_ = 0, flag_ = 0;
+    // Until a range is set, the whole buffer draws.
+    int32_t count_;
+    int32_t first_ = 0, flag_ = 0;
 };
 
 class RecordEffect final : public DriverEffect {

@@ -350,8 +350,7 @@ TEST_F(GLDriver, BufferDrawsThroughTheDiffuseEffect)
     v[0] = BATCHVERTEX{-1, 1, 0.5f, 0, 1, 0, 0x00FF8000, 0xFFFFFFFF, 0, 0, {0, 0}};
     v[1] = BATCHVERTEX{1, 1, 0.5f, 0, 1, 0, 0x00FF8000, 0xFFFFFFFF, 1, 0, {0, 0}};
     v[2] = BATCHVERTEX{-1, -1, 0.5f, 0, 1, 0, 0x00FF8000, 0xFFFFFFFF, 0, 1, {0, 0}};
-    buffer->UnlockVertices();
-    buffer->SetDrawRange(0, 3, DRAWRANGE_VERTICES);
+    buffer->UnlockVertices(); // no range set: the whole buffer draws
 
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float one = 1.0f;

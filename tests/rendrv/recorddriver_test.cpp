@@ -94,10 +94,12 @@ TEST(RecordDriver, KeepsModesFrameBufferTexturesAndBuffers)
     DriverBuffer* buffer = driver->CreateBuffer(6, 0);
     ASSERT_NE(buffer, nullptr);
     rendrv_record_clear();
+    buffer->DrawBuffer(); // a new buffer draws all its vertices
     buffer->SetDrawRange(0, 6, DRAWRANGE_INDICES);
     buffer->DrawBuffer();
     using testing::MatchesRegex;
-    EXPECT_THAT(Texts(), testing::ElementsAre(MatchesRegex("buffer:SetDrawRange [0-9]+ 0 6 1"),
+    EXPECT_THAT(Texts(), testing::ElementsAre(MatchesRegex("buffer:DrawBuffer [0-9]+ 0 6 0"),
+                                              MatchesRegex("buffer:SetDrawRange [0-9]+ 0 6 1"),
                                               MatchesRegex("buffer:DrawBuffer [0-9]+ 0 6 1")));
     buffer->Release();
 }

@@ -129,7 +129,8 @@ public:
     // 4, 5: indices first .. first + count - 1.
     virtual uint16_t* LockIndices(uint32_t first, uint32_t count) = 0;
     virtual void UnlockIndices() = 0;
-    // 6: the range of the next draws: first, count and DRAWRANGE_ flag.
+    // 6: the range of the next draws: first, count and DRAWRANGE_ flag. A
+    // new buffer draws all its vertices.
     virtual void SetDrawRange(int32_t first, int32_t count, int32_t flag) = 0;
 
 protected:
