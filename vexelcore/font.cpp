@@ -113,6 +113,7 @@ String FitTextToWidth(const FONTINFO& font, const String& text, float size, floa
             out.append(text, pos, String::npos);
             break;
         }
+        if (i == pos) ++i;  // a width too small for one character: one character a line
         if (brk >= 0) {
             out.append(text, pos, static_cast<size_t>(brk) + 1 - pos);
             pos = static_cast<size_t>(brk) + 1;
