@@ -10,6 +10,7 @@
 #include "mcoptions.h"
 #include "p3dmanag2.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::create_directories(root / "Textures");
     std::ofstream(root / "brknpath.ini") << "[Brakkon]\r\nPath=" << root.string() << "\r\n";
     fs::current_path(root);
+    static const fs::path removed = root;
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(removed, ignored);
+    });
     new BrakkonDirectory();
     SetEndProcessHook(IgnoreExit);
     P3DSetFailureHandler(IgnoreReport);

@@ -3,11 +3,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
 inline const std::string& FuzzInputPath(const char* suffix) {
     static std::string path = "/tmp/brakkon_fuzz_" + std::to_string(getpid()) + suffix;
+    static bool cleanup = [] {
+        std::atexit([] {
+            std::remove(path.c_str());
+            std::remove((path + ".again").c_str());
+        });
+        return true;
+    }();
+    (void)cleanup;
     return path;
 }
 

@@ -1,6 +1,7 @@
 // meshconv run as a program in a generated game folder.
 #include "fixture3ds.h"
 #include "mcgame.h"
+#include "p3dmanag2.h"
 #include "p3dwalker.h"
 #include "samplegame.h"
 
@@ -229,6 +230,37 @@ TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
         EXPECT_EQ(ReadWholeFile(game.Editor() + "/car.p3d"), "old");
     }
+}
+
+void IgnoreReport(const String&) {}
+
+TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen) {
+    struct Case {
+        float width;
+        float modelLength;
+    };
+    const Case cases[] = {{19.97f, 20.0f}, {20.06f, 20.06f}, {39.96f, 40.0f}, {10.0f, 10.0f}};
+    P3DSetFailureHandler(IgnoreReport);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        ConverterGame game;
+        FixtureScene s;
+        s.meshes.push_back(BoxMesh("car body", {0, 0, 0}, {c.width, 1, 1}, "", false));
+        s.meshes.push_back(BoxMesh("door left", {1, 0, 0}, {1, 1, 1}, "", false));
+        s.meshes.push_back(BoxMesh("door left", {5, 0, 0}, {2, 2, 2}, "", false));
+        ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", s));
+        ConverterRun r = game.Run({"-in", "car", "-out", "car"});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        ASSERT_EQ(P3DLoad(game.Editor() + "/car.p3d"), 0);
+        EXPECT_EQ(P3DModelSize.Length, c.modelLength);
+        EXPECT_EQ(P3DMesh[0].Length, c.width);
+        ASSERT_EQ(P3DNumMeshes, 2);
+        EXPECT_EQ(P3DMesh[0].Name, "main");
+        EXPECT_EQ(P3DMesh[0].Flags, 15);
+        EXPECT_EQ(P3DMesh[1].Name, "door_left");
+        EXPECT_EQ(P3DMesh[1].Length, 1.0f);
+    }
+    P3DSetFailureHandler(nullptr);
 }
 
 TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue) {

@@ -19,8 +19,8 @@ void CopyName(char* to, size_t size, const std::string& from) {
 bool Write3DS(const std::string& path, const FixtureScene& scene) {
     Lib3dsFile* file = lib3ds_file_new();
     file->master_scale = scene.masterScale;
-    // lib3ds inserts at the front of its lists: insert in reverse to keep the order.
-    for (auto it = scene.materials.rbegin(); it != scene.materials.rend(); ++it) {
+    // lib3ds keeps its lists sorted by name; equal names stay in the order inserted.
+    for (auto it = scene.materials.begin(); it != scene.materials.end(); ++it) {
         Lib3dsMaterial* m = lib3ds_material_new();
         CopyName(m->name, sizeof m->name, it->name);
         CopyName(m->texture1_map.name, sizeof m->texture1_map.name, it->texture);
@@ -29,7 +29,7 @@ bool Write3DS(const std::string& path, const FixtureScene& scene) {
         m->self_illum = it->selfIllum;
         lib3ds_file_insert_material(file, m);
     }
-    for (auto it = scene.meshes.rbegin(); it != scene.meshes.rend(); ++it) {
+    for (auto it = scene.meshes.begin(); it != scene.meshes.end(); ++it) {
         Lib3dsMesh* mesh = lib3ds_mesh_new(it->name.c_str());
         lib3ds_matrix_identity(mesh->matrix);
         for (int c = 0; c < 3; ++c) mesh->matrix[3][c] = it->translation[c];
@@ -54,7 +54,7 @@ bool Write3DS(const std::string& path, const FixtureScene& scene) {
         }
         lib3ds_file_insert_mesh(file, mesh);
     }
-    for (auto it = scene.lights.rbegin(); it != scene.lights.rend(); ++it) {
+    for (auto it = scene.lights.begin(); it != scene.lights.end(); ++it) {
         Lib3dsLight* l = lib3ds_light_new(it->name.c_str());
         for (int c = 0; c < 3; ++c) {
             l->position[c] = it->position[c];
