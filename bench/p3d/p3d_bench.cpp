@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -107,6 +108,10 @@ std::string ConversionGame() {
     std::ofstream(root + "/brknpath.ini") << "[Brakkon]\r\nPath=" << root << "\r\n";
     Write3DS(root + "/Editor/large.3ds", LargeScene());
     fs::current_path(root);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    });
     new BrakkonDirectory();
     return root;
 }
