@@ -1,0 +1,13 @@
+#pragma once
+// The user's settings file, which stands in for the registry values the
+// Windows programs read: "$XDG_CONFIG_HOME/brakkon-modkit/settings.ini"
+// (XDG_CONFIG_HOME defaults to "$HOME/.config"), "[section]" headers and
+// "key=value" lines; ";" and "#" start comment lines.
+
+#include <string>
+
+// The settings file's path ("" when neither variable is set).
+std::string UserSettingsPath();
+// false when the file, the section or the key is missing. Section and key
+// compare ignoring case; the value has its surrounding blanks cut.
+bool ReadUserSetting(const std::string& section, const std::string& key, std::string& value);
