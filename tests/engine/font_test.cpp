@@ -68,6 +68,7 @@ TEST(Font, FittingAndShortening)
     EXPECT_EQ(FitTextToWidth(f, "abcdef", 0, 33), "abc|def");
     EXPECT_EQ(FitTextToWidth(f, "a|bc", 0, 100), "a|bc");
     EXPECT_EQ(FitTextToWidth(f, "short", 0, 1000), "short");
+    EXPECT_EQ(FitTextToWidth(f, "abc", 0, 0), "a|b|c");  // no room at all: one character a line
     EXPECT_EQ(ShortenTextToWidth(f, "fits", 0, 1000), "fits");
     EXPECT_EQ(ShortenTextToWidth(f, "abcdefgh", 0, 65), "abc...");  // 87 - 5 x 11 + 33 = 65
     EXPECT_EQ(ShortenTextToWidth(f, "abcdefgh", 0, 1), "...");

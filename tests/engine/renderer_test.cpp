@@ -161,3 +161,34 @@ TEST_F(EngineFixture, StateLogEntries)
     e->EndScene();
     EXPECT_EQ(e->StateLog[0].Used, 1);  // 5 - 0.6 left
 }
+
+TEST_F(EngineFixture, VideoFramesTakeTheNextFreeName)
+{
+    RenderEngine* e = Start();
+    dir.Write("Game/VidOutput/anim0000_00000.tga", "x");
+    e->SetFrameOutputMode(1);
+    EXPECT_EQ(e->FrameOutputName, "anim0001");
+    e->BeginScene();
+    e->EndScene();
+    e->BeginScene();
+    e->EndScene();
+    EXPECT_EQ(e->FrameOutputCounter, 2);
+    const std::string frame = dir.Read("Game/VidOutput/anim0001_00001.tga");
+    const int width = static_cast<int>(e->CurrVMode->Width), height = static_cast<int>(e->CurrVMode->Height);
+    EXPECT_EQ(frame.size(), 18u + static_cast<size_t>(width * height * 4));
+    EXPECT_EXIT(e->SetFrameOutputMode(1), testing::ExitedWithCode(255), "FrameOutputMode != mode");
+}
+
+TEST(EngineQueue, RingOfValues)
+{
+    EngineQueue q;
+    for (uint32_t round = 0; round < 3; ++round) {  // wraps past the end twice
+        for (uint32_t i = 0; i < QUEUE_CAPACITY; ++i) q.QueuePush(i + round);
+        EXPECT_EXIT(q.QueuePush(1), testing::ExitedWithCode(255), "NumEntries<QUEUE_CAPACITY");
+        for (uint32_t i = 0; i < QUEUE_CAPACITY; ++i) {
+            EXPECT_EQ(q.QueueFront(), i + round);
+            q.QueuePop();
+        }
+    }
+    EXPECT_EXIT(q.QueuePop(), testing::ExitedWithCode(255), "NumEntries>0");
+}
