@@ -102,3 +102,60 @@ TEST_F(EngineFixture, AnimatedTextLettersStartHidden)
     EXPECT_EQ(v[0].Diffuse >> 24, 0u);  // every letter at alpha 0 at t = 0
     BKRender->EndScene();
 }
+
+TEST_F(EngineFixture, MeshBuffersPerUsedTexture)
+{
+    RenderEngine* e = Start();
+    const uint16_t ids[5] = {0, 1, static_cast<uint16_t>(e->ReferenceTexture("shading/plain.tga", 0)), 3,
+                             static_cast<uint16_t>(e->ReferenceTexture("walls/brick.tga", 0))};
+    BK3DVERTEX v[3] = {{0, 0, 0, 0, 1, 0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0}, {0, 1, 0, 0, 1, 0, 0, 0}};
+    BK3DPOLYGON polys[3];
+    for (BK3DPOLYGON& p : polys) p.P1 = 0, p.P2 = 1, p.P3 = 2;
+    const TEXGROUP groups[5] = {{0, 0}, {0, 0}, {0, 2}, {0, 0}, {2, 1}};
+    MESHDEVICEDATA device;
+    BK3DMATRIX world, previous, render;
+    world[12] = 4;
+    MESHDRAWDATA mesh{&device, groups, v, polys, &world, &previous, &render};
+    MESHOWNER owner{5, ids, false, 0.25f};
+    e->BeginScene();
+    const size_t from = CallCount();
+    RenderMesh(mesh, &owner);
+    EXPECT_EQ(Calls("CreateBuffer 6", from).size(), 1u);
+    EXPECT_EQ(Calls("CreateBuffer 3", from).size(), 1u);
+    EXPECT_EQ(Calls("DrawBuffer", from).size(), 2u);
+    EXPECT_EQ(render[12], 4.0f);  // the blend factor of the game timer is 1
+    EXPECT_NE(device.VertexBuffers[2], nullptr);
+    EXPECT_EQ(device.VertexBuffers[0], nullptr);
+    e->EndScene();
+    ReleaseMeshDeviceData(device, 5);
+    EXPECT_EQ(device.VertexBuffers, nullptr);
+}
+
+TEST_F(EngineFixture, AnimatedTextFadesOut)
+{
+    Start();
+    BKRender->BeginScene();
+    const size_t from = CallCount();
+    DrawAnimatedText(0x100, 0, 0, 0, 0, 10, 10, "a", 0xFFFFFF, 1.0f, 4.5f, 5.0f, 1.0f);
+    const auto draws = Calls("DrawScreenVertices", from);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(static_cast<const SCREENVERTEX*>(draws[0]->Data)[0].Diffuse >> 24, 127u);  // alpha halved
+    BKRender->EndScene();
+}
+
+TEST_F(EngineFixture, GammaRampOfTheDefaultColourMap)
+{
+    RenderEngine* e = Start();
+    const size_t from = CallCount();
+    e->SaveColorTables();
+    e->SetGammaRamp();
+    const auto ramps = Calls("SetGammaRamp", from);
+    ASSERT_EQ(ramps.size(), 1u);
+    const auto* ramp = static_cast<const uint16_t*>(ramps[0]->Data);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(ramp[c * 256], 0);
+        EXPECT_EQ(ramp[c * 256 + 255], 65280);
+        EXPECT_LT(ramp[c * 256 + 100], 100 * 256);  // the default map darkens the middle
+    }
+    EXPECT_EQ(e->DefaultColor, e->GammaCorrectColor(0xFFFFFF));
+}
