@@ -11,6 +11,8 @@
 
 #include <csignal>
 #include <cstdint>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -18,9 +20,12 @@ namespace {
 const auto FatalExit = testing::ExitedWithCode(255);
 
 struct BindingFailure {
+    const char* Name;
     const char* Library;
     const char* Text;
 };
+
+void PrintTo(const BindingFailure& f, std::ostream* os) { *os << f.Name; }
 
 class BindingFailures : public testing::TestWithParam<BindingFailure> {};
 
@@ -33,12 +38,14 @@ TEST_P(BindingFailures, EndTheProgramWithTheirText)
 INSTANTIATE_TEST_SUITE_P(
     Binding, BindingFailures,
     testing::Values(
-        BindingFailure{"/nonexistent/librendrv.so", "Cannot open rendrv\\.dll"},
-        BindingFailure{"nosuchdriver.dll", "Cannot open rendrv\\.dll"},
-        BindingFailure{NOENTRY_DRIVER, "Cannot load rendrv\\.dll"},
-        BindingFailure{NULL_DRIVER,
+        BindingFailure{"MissingFile", "/nonexistent/librendrv.so", "Cannot open rendrv\\.dll"},
+        BindingFailure{"MissingDll", "nosuchdriver.dll", "Cannot open rendrv\\.dll"},
+        BindingFailure{"NoEntry", NOENTRY_DRIVER, "Cannot load rendrv\\.dll"},
+        BindingFailure{"NoObject", NULL_DRIVER,
                        "Cannot initialize DirectX 9\\. Please make sure DirectX 9 is installed properly!"},
-        BindingFailure{WRONGVERSION_DRIVER, "Cannot initialize DirectX 9\\. Wrong \\.dll interface definititon\\."}));
+        BindingFailure{"WrongVersion", WRONGVERSION_DRIVER,
+                       "Cannot initialize DirectX 9\\. Wrong \\.dll interface definititon\\."}),
+    [](const testing::TestParamInfo<BindingFailure>& info) { return std::string(info.param.Name); });
 
 TEST(Binding, DllNamesBecomeSharedLibraryNames)
 {
@@ -58,15 +65,32 @@ TEST(Binding, StoresTheDriverOnce)
         FatalExit, "bound\n(.|\n)*Assertion failed!\nx==0\n");
 }
 
+TEST(Binding, BindsTheOpenGLDriverByItsWindowsName)
+{
+    // Found in this build's driver folder; opens its window (needs a display).
+    EXPECT_EXIT(
+        {
+            WindowHandle window = LoadRenderDriver("rendrv.dll", nullptr, nullptr);
+            DRIVERMODE mode;
+            RenderDriver->GetDisplayMode(&mode, -1);
+            bool ok = window != nullptr && mode.Width == 640 && mode.Height == 480 && mode.RefreshRate == 0;
+            _exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(Binding, HandleBeforeBindingIsAnAssertion)
 {
     EXPECT_EXIT(RenderDriver->Present(), FatalExit, "Assertion failed!\nx\n");
 }
 
 struct FaultCase {
+    const char* Name;
     int Signal;
     const char* Text;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.Name; }
 
 class FaultHandler : public testing::TestWithParam<FaultCase> {};
 
@@ -82,9 +106,10 @@ TEST_P(FaultHandler, ReportsTheSignal)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, FaultHandler,
-                         testing::Values(FaultCase{SIGSEGV, "An illegal memory reference is detected"},
-                                         FaultCase{SIGILL, "illegal instruction encountered\\."},
-                                         FaultCase{SIGFPE, "Unknown system signal detected\\."}));
+                         testing::Values(FaultCase{"MemoryFault", SIGSEGV, "An illegal memory reference is detected"},
+                                         FaultCase{"IllegalInstruction", SIGILL, "illegal instruction encountered\\."},
+                                         FaultCase{"OtherSignal", SIGFPE, "Unknown system signal detected\\."}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.Name); });
 
 TEST(FaultHandlerInstalled, ReportsARealMemoryFault)
 {
