@@ -3,6 +3,7 @@
 #include "enginefixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "recordlog.h"
 
@@ -91,4 +92,20 @@ TEST_F(EngineFixture, SetupModeSkipsStandardTexturesAndWritesSettings)
     EXPECT_TRUE(dir.Exists("Game/vexelfx.cfg"));
     Stop();
     EXPECT_NE(LogText().find("VexelFX-Engine shut down\n\n"), std::string::npos);
+}
+
+TEST_F(EngineFixture, EffectFallbacksAndMissingEffects)
+{
+    std::filesystem::remove(root + "/shader/postfx.fx");
+    std::filesystem::rename(root + "/shader/specularStatic_2_0.fx", root + "/shader/specularStatic_1_1.fx");
+    RenderEngine* e = Start();
+    EXPECT_EQ(e->PostEffect, nullptr);
+    ASSERT_NE(e->SpecularStaticEffect, nullptr);
+    EXPECT_FALSE(Calls("CreateEffect shader/specularStatic_1_1.fx").empty());
+}
+
+TEST_F(EngineFixture, MissingCoreEffectIsFatal)
+{
+    std::filesystem::remove(root + "/shader/diffuse.fx");
+    EXPECT_EXIT(Start(), testing::ExitedWithCode(255), "Failed to create shaders on current hardware!");
 }
