@@ -22,6 +22,17 @@ namespace {
 
 constexpr int PICTURE_SIZE = 512;
 
+// Vertices the driver received since the log was last cleared.
+double RecordedVertices()
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < rendrv_record_count(); ++i) {
+        const RecordedCall* c = rendrv_record_call(i);
+        if (c->Slot == 29) bytes += c->Size;
+    }
+    return static_cast<double>(bytes / sizeof(SCREENVERTEX));
+}
+
 struct Environment {
     std::string root;
     size_t tgaBytes = 0, ddsBytes = 0;
@@ -86,6 +97,9 @@ void BM_DrawText(benchmark::State& state)
         e.DisplayText(0, 10, 10, text.c_str(), 0xFFFFFF, 1.0f, SHADER_DIFFUSE);
         rendrv_record_clear();
     }
+    e.DisplayText(0, 10, 10, text.c_str(), 0xFFFFFF, 1.0f, SHADER_DIFFUSE);
+    state.counters["vertices_per_text"] = RecordedVertices();
+    rendrv_record_clear();
     e.EndScene();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
@@ -101,6 +115,9 @@ void BM_DrawEffectText(benchmark::State& state)
         e.DisplayEffectText(0, 0, 2, 0, 10, 10, text.c_str(), 0xFFFFFF, 1.0f, nullptr, nullptr, 1.0f);
         rendrv_record_clear();
     }
+    e.DisplayEffectText(0, 0, 2, 0, 10, 10, text.c_str(), 0xFFFFFF, 1.0f, nullptr, nullptr, 1.0f);
+    state.counters["vertices_per_text"] = RecordedVertices();
+    rendrv_record_clear();
     e.EndScene();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
