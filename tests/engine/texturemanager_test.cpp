@@ -151,3 +151,26 @@ TEST_F(EngineFixture, TextureNamesMayNotLeaveTheGameFolder)
     EXPECT_EXIT(e->ReferenceTexture("../../outside/x.tga", 0), testing::ExitedWithCode(255),
                 "Texture name leaves the game folder!");
 }
+
+TEST_F(EngineFixture, MemoryTexturesAndLeakCheck)
+{
+    RenderEngine* e = Start();
+    std::vector<uint8_t> pixels(512 * 512 * 4, 0x40);
+    const int id = e->ReferenceMemoryTexture("Temp_Editor_Picture", 512, 512, pixels.data(), 0);
+    const SHADERTEXTURE& t = e->Texture[id];
+    EXPECT_EQ(t.Name, "temp_editor_picture");
+    EXPECT_TRUE(t.IsBatched);
+    EXPECT_EQ(t.ShaderType, SHADER_DIFFUSE);
+    EXPECT_TRUE(t.BBM->PictureHasAlpha());
+    SURFACEDESC desc;
+    const auto* px = static_cast<const uint8_t*>(t.BBM->GetPictureFrame(0)->LockLevel(0, &desc));
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(px[0], 0x40);
+    EXPECT_EQ(px[3], 255);
+    EXPECT_EQ(px[static_cast<size_t>(511 * desc.Pitch + 511 * 4 + 3)], 255);
+    t.BBM->GetPictureFrame(0)->UnlockLevel(0);
+
+    e->ReferenceTexture("walls/brick.tga", 0);
+    EXPECT_EXIT(e->CheckTextureLeaks(), testing::ExitedWithCode(255),
+                "Certain textures are not dereferenced correctly:\n(.|\n)*walls/brick.tga \\(1\\)");
+}
