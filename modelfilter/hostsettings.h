@@ -1,0 +1,15 @@
+#pragma once
+// The kit's settings file, where the modeller host's folder is kept:
+// $XDG_CONFIG_HOME/brakkon-modkit/settings.ini (~/.config/... when unset), lines
+// "key = value" under "[section]" headers; ';' and '#' start comment lines.
+
+#include <string>
+
+using String = std::string;
+
+// The settings file's path.
+String SettingsFilePath();
+
+// The value of key in section (both compared ignoring case). False when the file
+// cannot be read or holds no such key.
+bool ReadSetting(const String& section, const String& key, String& value);
