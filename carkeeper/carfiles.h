@@ -1,0 +1,38 @@
+#pragma once
+// The files of a car folder that Car Keeper reads and rewrites: the car
+// information file carinfo.bca (its name line, and on installation the lines
+// that name the car's folder), the optional version.txt, and the table of the
+// game's own cars. Folders end with '/'; file names inside them are found
+// whatever their case.
+
+#include <cstddef>
+#include <string>
+
+// Lengths of the texts as the dialog holds them (without the terminating NUL).
+constexpr size_t CAR_NAME_LIMIT = 259;
+constexpr size_t CAR_VERSION_LIMIT = 47;
+constexpr size_t CAR_COMMENT_LIMIT = 249;
+// The line of carinfo.bca that holds the car's name, and the line whose model
+// name is replaced by the car's folder name.
+constexpr int CARINFO_NAME_LINE = 11;
+constexpr int CARINFO_MODEL_LINE = 17;
+constexpr int BUILTIN_CAR_COUNT = 12;
+
+// false when folder + "carinfo.bca" does not exist; else the name is filled.
+bool ReadCarName(const std::string& folder, std::string& name);
+// Without version.txt: "1.0" and "".
+void ReadCarVersion(const std::string& folder, std::string& version, std::string& comment);
+// Rewrites folder + "carinfo.bca" for a car folder named newName. The file is
+// replaced whole; false with a message in error when it could not be read or
+// written (the old file is then untouched).
+bool RetargetCarInfo(const std::string& folder, const std::string& newName, std::string& error);
+// The text transformation of RetargetCarInfo, on text with '\n' line ends.
+std::string RetargetCarInfoText(const std::string& text, const std::string& newName);
+// A built-in car's name line becomes its display name (true); else false and
+// name unchanged.
+bool IsBuiltInCar(std::string& name);
+
+// A text file as the C runtime's text mode reads it: CR LF becomes '\n'.
+bool ReadTextModeFile(const std::string& path, std::string& text);
+// '\n' written as CR LF, as text mode writes it.
+std::string TextModeLineEnds(const std::string& text);

@@ -1,0 +1,311 @@
+#include "carkeeperdialog.h"
+
+#include "carfiles.h"
+#include "filesave.h"
+#include "foldertree.h"
+#include "nativepath.h"
+
+#include <cctype>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const TEXT_NOTHING_LOADED = "No new car is loaded. Nothing to import!";
+const char* const TEXT_NO_CARINFO = "No \"carinfo.bca\" was found in this package!";
+const char* const TEXT_NO_SELECTION = "No vehicle selected!";
+const char* const TEXT_REMOVE_BUILTIN = "This car is part of the original game and cannot be removed!";
+const char* const TEXT_EXPORT_BUILTIN = "This vehicle is part of the original game and cannot be exported!";
+const char* const TEXT_OUTSIDE_GAME = "This File cannot be exported with the car!";
+const char* const TEXT_ADDITIONAL_QUESTION =
+    "Do you like to add any additional files to the car package that are not contained in the car's folder? "
+    "Press YES to add more files. Press NO to close file selection and create the package.";
+
+std::string WithSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder != "/") folder += '/';
+    return folder;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolders(const std::string& folder) {
+    std::string path;
+    for (size_t i = 0; i < folder.size(); ++i) {
+        path.push_back(folder[i]);
+        if ((folder[i] == '/' || i + 1 == folder.size()) && path != "/" && !IsFolder(path) &&
+            mkdir(path.c_str(), 0755) != 0)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LoadSettings(const std::string& configFile, CarKeeperView& view) {
+    std::string folder;
+    std::string text;
+    bool haveConfig = ReadTextModeFile(configFile, text);
+    if (haveConfig) folder = text.substr(0, text.find('\n'));
+    if (!haveConfig || folder.empty() || !IsDirectory(folder)) {
+        view.PickFolder("Please pick Brakkon installation folder!", folder);
+        std::string error;
+        SaveFileWhole(configFile, folder.data(), folder.size(), error);
+    }
+    return folder;
+}
+
+std::string CarFolderName(const std::string& name, const std::string& version) {
+    auto clean = [](std::string s) {
+        for (char& c : s) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (c == ' ' || c == '.' || c == '/' || c == '\\') c = '_';
+        }
+        return s;
+    };
+    return clean(name) + "_(" + clean(version) + ")";
+}
+
+CarKeeperDialog::CarKeeperDialog(CarKeeperView& view, const std::string& gameFolder, const std::string& tempFolder)
+    : view_(view), gameFolder_(WithSlash(gameFolder)), tempFolder_(WithSlash(tempFolder)) {}
+
+std::string CarKeeperDialog::CarsFolder() const { return ResolvePath(gameFolder_ + "trkdata/cars") + "/"; }
+
+void CarKeeperDialog::OnInitDialog() { FillCarList(); }
+
+void CarKeeperDialog::OnCommand(int control) {
+    switch (control) {
+    case IDC_LOAD: OnLoad(); break;
+    case IDC_PREVIEW: OnPreview(); break;
+    case IDC_IMPORT: OnImport(); break;
+    case IDC_REMOVE: OnRemove(); break;
+    case IDC_EXPORT: OnExport(); break;
+    case IDC_CARLIST: OnSelectionChanged(); break;
+    default: break;
+    }
+}
+
+void CarKeeperDialog::ShowError(const std::string& text) { view_.ShowMessage(text, "Error", MessageKind::Error); }
+
+void CarKeeperDialog::FillCarList() {
+    view_.ResetList();
+    registry_.Clear();
+    listIds_.clear();
+    std::string cars = CarsFolder();
+    for (const std::string& entry : ListDirectory(cars)) {
+        if (!IsFolder(cars + entry)) continue;
+        std::string folder = cars + entry + "/";
+        std::string name, version, comment;
+        if (!ReadCarName(folder, name)) continue;
+        bool builtIn = IsBuiltInCar(name);
+        ReadCarVersion(folder, version, comment);
+        view_.AddListItem(name + " (" + version + ")");
+        listIds_.push_back(registry_.Add(folder, builtIn));
+    }
+}
+
+void CarKeeperDialog::ShowPreviewOf(const std::string& folder) {
+    PreviewImage image;
+    view_.ShowPreview(LoadPreviewBitmap(folder + "preview.bmp", image) ? &image : nullptr);
+}
+
+void CarKeeperDialog::ShowLoadedCar() {
+    std::string name, version, comment;
+    ReadCarName(tempFolder_, name);
+    ReadCarVersion(tempFolder_, version, comment);
+    view_.SetControlText(IDC_NAME, name);
+    view_.SetControlText(IDC_STATUS, "Not Installed");
+    view_.SetControlText(IDC_VERSION, version);
+    view_.SetControlText(IDC_COMMENT, comment);
+    view_.SetControlText(IDC_FOLDER, "-");
+}
+
+bool CarKeeperDialog::AskOverwrite(const std::string& target) {
+    return view_.AskYesNo("An additional file to be extracted from the car archive already exists (" + target +
+                              ")! Do you want to overwrite it?",
+                          "Car package extraction");
+}
+
+bool CarKeeperDialog::ExtractPackage(const std::string& carBase, const std::string& additionalBase) {
+    std::string error;
+    if (ExtractCarPackage(packagePath_, carBase, additionalBase,
+                          [this](const std::string& target) { return AskOverwrite(target); }, error))
+        return true;
+    ShowError(error);
+    return false;
+}
+
+void CarKeeperDialog::OnLoad() {
+    FileDialogRequest request;
+    request.initialName = "*.bpk";
+    request.filters = {{"Brakkon Cars(*.bpk)", "*.bpk"}, {"All files(*.*)", "*.*"}};
+    request.defaultExtension = "bpk";
+    std::vector<std::string> paths;
+    if (!view_.ChooseFile(request, paths) || paths.empty()) return;
+
+    // A package that cannot be used leaves the loaded one as it is.
+    CarPackage package;
+    std::string error;
+    if (!LoadCarPackage(paths[0], package, error)) {
+        ShowError(error);
+        return;
+    }
+    packagePath_ = paths[0];
+    view_.SetControlText(IDC_PACKAGE, packagePath_);
+    DeleteFolderTree(tempFolder_);
+    MakeFolders(tempFolder_);
+    if (!ExtractPackage(tempFolder_, tempFolder_)) return;
+
+    std::string name;
+    if (!ReadCarName(tempFolder_, name)) {
+        ShowError(TEXT_NO_CARINFO);
+        return;
+    }
+    ShowLoadedCar();
+    ShowPreviewOf(tempFolder_);
+    view_.EnableControl(IDC_IMPORT, true);
+    view_.EnableControl(IDC_PREVIEW, true);
+}
+
+void CarKeeperDialog::OnPreview() {
+    if (packagePath_.empty()) {
+        ShowError(TEXT_NOTHING_LOADED);
+        return;
+    }
+    std::string name;
+    if (!ReadCarName(tempFolder_, name)) return;
+    ShowLoadedCar();
+    ShowPreviewOf(tempFolder_);
+}
+
+void CarKeeperDialog::OnImport() {
+    if (packagePath_.empty()) {
+        ShowError(TEXT_NOTHING_LOADED);
+        return;
+    }
+    std::string name, version, comment;
+    if (!ReadCarName(tempFolder_, name)) {
+        ShowError(TEXT_NO_CARINFO);
+        return;
+    }
+    ReadCarVersion(tempFolder_, version, comment);
+    std::string folderName = CarFolderName(name, version);
+    std::string cars = CarsFolder();
+    std::string target = cars + folderName + "/";
+    bool created = false;
+    if (PathExists(cars + folderName)) {
+        if (!view_.AskYesNo("This Car is Installed, overwrite ?", "Question")) return;
+        target = ResolvePath(cars + folderName) + "/";
+    } else {
+        if (!MakeFolders(target)) {
+            ShowError(target + ": the folder cannot be created");
+            return;
+        }
+        created = true;
+    }
+    if (!ExtractPackage(target, gameFolder_)) {
+        if (created) rmdir(target.c_str());
+        return;
+    }
+    std::string error;
+    if (!RetargetCarInfo(target, folderName, error)) ShowError(error);
+    else {
+        ReadCarName(target, name);
+        view_.ShowMessage(name + " imported to Brakkon succesfully!", "Information", MessageKind::Information);
+    }
+    FillCarList();
+}
+
+void CarKeeperDialog::OnRemove() {
+    int line = view_.ListSelection();
+    if (line < 0 || line >= static_cast<int>(listIds_.size())) {
+        ShowError(TEXT_NO_SELECTION);
+        return;
+    }
+    int id = listIds_[line];
+    if (registry_.IsBuiltIn(id)) {
+        ShowError(TEXT_REMOVE_BUILTIN);
+        return;
+    }
+    if (!view_.AskYesNo("Do you really want to remove this car? Its car folder will be deleted.", "Uninstall vehicle"))
+        return;
+    if (const std::string* folder = registry_.GetFolder(id)) DeleteFolderTree(*folder);
+    view_.DeleteListItem(line);
+    listIds_.erase(listIds_.begin() + line);
+    registry_.Remove(id);
+    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS}) view_.SetControlText(control, "");
+    view_.SetControlText(IDC_FOLDER, "-");
+    view_.EnableControl(IDC_EXPORT, false);
+    view_.EnableControl(IDC_REMOVE, false);
+    view_.ShowPreview(nullptr);
+}
+
+void CarKeeperDialog::OnExport() {
+    int line = view_.ListSelection();
+    if (line < 0 || line >= static_cast<int>(listIds_.size())) {
+        ShowError(TEXT_NO_SELECTION);
+        return;
+    }
+    int id = listIds_[line];
+    if (registry_.IsBuiltIn(id)) {
+        ShowError(TEXT_EXPORT_BUILTIN);
+        return;
+    }
+    FileDialogRequest save;
+    save.save = true;
+    save.initialName = "*.bpk";
+    save.filters = {{"Brakkon Cars (*.bpk)", "*.bpk"}, {"All files (*.*)", "*.*"}};
+    save.defaultExtension = "bpk";
+    std::vector<std::string> paths;
+    if (!view_.ChooseFile(save, paths) || paths.empty()) return;
+    std::string packageName = paths[0];
+
+    AdditionalFiles additional;
+    FileDialogRequest pick;
+    pick.multiSelect = true;
+    pick.filters = {{"All Files (*.*)", "*.*"}};
+    while (static_cast<int>(additional.selections.size()) < ADDITIONAL_FILES_MAX) {
+        if (!view_.AskYesNo(TEXT_ADDITIONAL_QUESTION, "Additional files")) break;
+        std::vector<std::string> files;
+        if (!view_.ChooseFile(pick, files) || files.empty()) continue;
+        bool inside = true;
+        for (const std::string& file : files) inside = inside && file.compare(0, gameFolder_.size(), gameFolder_) == 0;
+        if (!inside) {
+            ShowError(TEXT_OUTSIDE_GAME);
+            continue;
+        }
+        additional.selections.push_back(files);
+    }
+
+    const std::string* folder = registry_.GetFolder(id);
+    std::string error;
+    if (!folder || !WriteCarPackage(packageName, *folder, gameFolder_, additional, error)) {
+        ShowError(error);
+        return;
+    }
+    view_.ShowMessage("Car exported correctly to " + packageName, "Information", MessageKind::Information);
+}
+
+void CarKeeperDialog::OnSelectionChanged() {
+    int line = view_.ListSelection();
+    if (line < 0 || line >= static_cast<int>(listIds_.size())) return;
+    const std::string* found = registry_.GetFolder(listIds_[line]);
+    if (!found) return;
+    std::string folder = *found;
+    std::string name, version, comment;
+    ReadCarName(folder, name);
+    IsBuiltInCar(name);
+    ReadCarVersion(folder, version, comment);
+    view_.SetControlText(IDC_NAME, name);
+    view_.SetControlText(IDC_VERSION, version);
+    view_.SetControlText(IDC_COMMENT, comment);
+    view_.SetControlText(IDC_STATUS, "Installed");
+    std::string last = folder.substr(0, folder.size() - 1);
+    view_.SetControlText(IDC_FOLDER, last.substr(last.find_last_of('/') + 1));
+    view_.EnableControl(IDC_EXPORT, true);
+    view_.EnableControl(IDC_REMOVE, true);
+    ShowPreviewOf(folder);
+}

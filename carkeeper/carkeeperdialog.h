@@ -1,0 +1,62 @@
+#pragma once
+// The Car Keeper dialog: lists the cars installed in the game folder, loads a
+// car package into the temporary folder and shows it, installs the loaded car
+// into a folder of its own, removes installed add-on cars and exports an
+// installed car with additional files into a new package.
+
+#include "carkeeperview.h"
+#include "carpackage.h"
+#include "carregistry.h"
+
+#include <string>
+#include <vector>
+
+// The game folder from carkeep.cfg (the file's first line). When the file is
+// missing or names no folder, the folder browser asks for it and the answer is
+// written to carkeep.cfg (also when the browser was cancelled).
+std::string LoadSettings(const std::string& configFile, CarKeeperView& view);
+
+class CarKeeperDialog {
+public:
+    // gameFolder as read from carkeep.cfg; tempFolder is where loaded packages
+    // are unpacked (removed and made again by every load).
+    CarKeeperDialog(CarKeeperView& view, const std::string& gameFolder, const std::string& tempFolder);
+
+    // The dialog opens: the list of installed cars is filled.
+    void OnInitDialog();
+    // A button was clicked or the list selection changed.
+    void OnCommand(int control);
+
+    // Rebuilds the list and the registry from the cars folder.
+    void FillCarList();
+
+    const std::string& GameFolder() const { return gameFolder_; }
+    std::string CarsFolder() const;
+    const std::string& TempFolder() const { return tempFolder_; }
+    const std::string& PackagePath() const { return packagePath_; }
+
+private:
+    void OnLoad();
+    void OnPreview();
+    void OnImport();
+    void OnRemove();
+    void OnExport();
+    void OnSelectionChanged();
+
+    void ShowError(const std::string& text);
+    void ShowPreviewOf(const std::string& folder);
+    void ShowLoadedCar();
+    bool AskOverwrite(const std::string& target);
+    bool ExtractPackage(const std::string& carBase, const std::string& additionalBase);
+
+    CarKeeperView& view_;
+    std::string gameFolder_;  // ends with '/'
+    std::string tempFolder_;  // ends with '/'
+    std::string packagePath_;
+    CarRegistry registry_;
+    std::vector<int> listIds_;  // the registry id of each list line
+};
+
+// The folder name a car is installed under: name and version in lower case
+// with blanks, '.', '/' and '\' replaced by '_', as name_(version).
+std::string CarFolderName(const std::string& name, const std::string& version);

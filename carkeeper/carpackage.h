@@ -1,0 +1,85 @@
+#pragma once
+// Car packages (.bpk): every file of one car folder below the game's
+// trkdata/cars folder, plus additional files from elsewhere in the game folder.
+//
+//   int32 N, then N directory entries of 272 bytes, then the data blocks in
+//   entry order. An entry: name (260 bytes, NUL-terminated, '\' as separator),
+//   kind (1 byte: 0 car-folder file, 1 additional file relative to the game
+//   folder), 3 zero bytes, int32 size, int32 absolute offset of the data.
+//   Each file occupies 1024 * (size / 1024 + 1) bytes; the padding means nothing.
+//
+// Packages come from anywhere: the reader checks every count, name and range
+// before anything is written, names that would leave their base folder are
+// refused, and files are written whole.
+
+#include "bytereader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr size_t CARPACKAGE_HEADER_SIZE = 4;
+constexpr size_t CARPACKAGE_ENTRY_SIZE = 272;
+constexpr size_t CARPACKAGE_NAME_SIZE = 260;
+constexpr size_t CARPACKAGE_CHUNK = 1024;
+// Selections of additional files one export can take.
+constexpr int ADDITIONAL_FILES_MAX = 20;
+
+enum CarPackageKind : uint8_t {
+    CARPACKAGE_CAR_FILE = 0,        // name relative to the car folder
+    CARPACKAGE_ADDITIONAL_FILE = 1  // name relative to the game folder
+};
+
+struct CarPackageEntry {
+    std::string name;  // with '\' as separator
+    uint8_t kind = CARPACKAGE_CAR_FILE;
+    int32_t size = 0;
+    int32_t offset = 0;
+};
+
+// The additional files of a new package: one list of full paths per file
+// selection, in selection order.
+struct AdditionalFiles {
+    std::vector<std::vector<std::string>> selections;
+};
+
+// A package read into memory with its checked directory.
+struct CarPackage {
+    std::vector<uint8_t> bytes;
+    std::vector<CarPackageEntry> entries;
+};
+
+// Appends a car-folder entry for every file below base + relative (relative
+// ends with '\' or is empty), recursing into sub-folders; names starting with
+// "." are skipped. Listings are sorted by name.
+void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base, const std::string& relative);
+
+// true when name is a relative path that stays below its base folder; else
+// false with the reason in problem.
+bool CheckCarPackageName(const std::string& name, std::string& problem);
+
+// The bytes of a package of the car folder and the additional files. Folders
+// end with '/'. false with a message when a file cannot be read or a name does
+// not fit the format.
+bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder,
+                     const AdditionalFiles& additional, std::vector<uint8_t>& bytes, std::string& error);
+// BuildCarPackage, then the package file is written whole.
+bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
+                     const AdditionalFiles& additional, std::string& error);
+
+// The checked directory of package bytes; throws FormatError.
+std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader);
+// Reads and checks a package file; false with a message when it cannot be used.
+bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error);
+
+// Asked for an additional file that already exists: true overwrites it.
+using OverwriteQuestion = std::function<bool(const std::string& target)>;
+
+// Writes every entry below the base folder of its kind (both end with '/'),
+// creating intermediate folders; car-folder files are overwritten, additional
+// files only when overwrite says yes. Either every file is written or, on a
+// failure, everything written so far is undone; false with a message then.
+bool ExtractCarPackage(const std::string& packageFile, const std::string& carBase, const std::string& additionalBase,
+                       const OverwriteQuestion& overwrite, std::string& error);

@@ -1,0 +1,127 @@
+#include "carfiles.h"
+
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string TenLines() {
+    std::string s;
+    for (int i = 1; i <= 10; ++i) s += "line " + std::to_string(i) + "\r\n";
+    return s;
+}
+
+}  // namespace
+
+TEST(ReadCarName, TakesTheUsefulTextOfLineEleven) {
+    struct Case {
+        const char* line11;
+        const char* name;
+    } cases[] = {
+        {"Red Wing   # shown in the list", "Red Wing"},
+        {"Red Wing", "Red Wing"},
+        {"  Red Wing\t\t", "  Red Wing"},
+        {"# only a comment", ""},
+        {"$ID trkdata/cars/bandit/carinfo.bca CarInfo.Name", "$ID trkdata/cars/bandit/carinfo.bca CarInfo.Name"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("car/CarInfo.BCA", TenLines() + c.line11 + "\r\nline 12\r\n");
+        std::string name = "old";
+        ASSERT_TRUE(ReadCarName(dir / "car/", name)) << c.line11;
+        EXPECT_EQ(name, c.name) << c.line11;
+    }
+}
+
+TEST(ReadCarName, MissingFileIsFalseAndShortFileGivesAnEmptyName) {
+    ScratchDir dir;
+    std::string name;
+    EXPECT_FALSE(ReadCarName(dir / "", name));
+    dir.Write("carinfo.bca", "one\r\ntwo\r\n");
+    name = "old";
+    EXPECT_TRUE(ReadCarName(dir / "", name));
+    EXPECT_EQ(name, "");
+    // A comment on an earlier line does not reach line 11.
+    dir.Write("carinfo.bca", "# a\r\n# b\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10 # x\r\nName");
+    EXPECT_TRUE(ReadCarName(dir / "", name));
+    EXPECT_EQ(name, "Name");
+}
+
+TEST(ReadCarVersion, VersionWordAndComment) {
+    struct Case {
+        const char* file;
+        const char* version;
+        const char* comment;
+    } cases[] = {
+        {"1.2\r\nA light stunt car\r\nfor the desert.\r\n", "1.2", "A light stunt car\nfor the desert.\n"},
+        {"1.2", "1.2", ""},
+        {"1.2\r\n", "1.2", ""},
+        {"  2.0b\r\nnice car  \t", "2.0b", "nice car"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("Version.TXT", c.file);
+        std::string version, comment;
+        ReadCarVersion(dir / "", version, comment);
+        EXPECT_EQ(version, c.version) << c.file;
+        EXPECT_EQ(comment, c.comment) << c.file;
+    }
+}
+
+TEST(ReadCarVersion, DefaultsAndCommentLimit) {
+    ScratchDir dir;
+    std::string version = "x", comment = "y";
+    ReadCarVersion(dir / "", version, comment);
+    EXPECT_EQ(version, "1.0");
+    EXPECT_EQ(comment, "");
+    dir.Write("version.txt", "3.0\r\n" + std::string(400, 'c'));
+    ReadCarVersion(dir / "", version, comment);
+    EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
+}
+
+TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName) {
+    std::string head;
+    for (int i = 1; i <= 16; ++i) head += "l" + std::to_string(i) + "\n";
+    struct Case {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {head + "oldcar.p3d # body\nx\n", head + "mycar_(1_0).p3d # body\nx\n"},
+        {head + "nodots here\n", head + "mycar_(1_0)\n"},
+        {"wheel=oldcar.front.p3d\nWHEEL=tyre.p3d\nWheel=a.b.c # c\n",
+         "wheel=mycar_(1_0).front.p3d\nWHEEL=tyre.p3d\nWheel=mycar_(1_0).b.c # c\n"},
+        // Fewer than 16 line ends: only the wheel values change.
+        {"a\nb.c\nwheel=x.y.z", "a\nb.c\nwheel=mycar_(1_0).y.z"},
+        // The 16th line end is the end of a wheel value.
+        {head.substr(0, head.size() - 4) + "wheel=o.f.p3d\nold.p3d\n",
+         head.substr(0, head.size() - 4) + "wheel=mycar_(1_0).f.p3d\nmycar_(1_0).p3d\n"},
+        // A '#' ends the value and starts the next word.
+        {"wheel=a.b.p3d#wheel=c.d.p3d\n", "wheel=mycar_(1_0).b.p3d#wheel=c.d.p3d\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RetargetCarInfoText(c.in, "mycar_(1_0)"), c.out) << c.in;
+}
+
+TEST(RetargetCarInfo, RewritesTheFileWholeWithCrLf) {
+    ScratchDir dir;
+    std::string text;
+    for (int i = 1; i <= 16; ++i) text += "l" + std::to_string(i) + "\r\n";
+    dir.Write("car/CARINFO.bca", text + "old.p3d\r\nwheel=old.front.p3d\r\n");
+    std::string error;
+    ASSERT_TRUE(RetargetCarInfo(dir / "car/", "new_(2_0)", error)) << error;
+    EXPECT_EQ(dir.Read("car/CARINFO.bca"), text + "new_(2_0).p3d\r\nwheel=new_(2_0).front.p3d\r\n");
+    EXPECT_FALSE(dir.Exists("car/~carinfo.bca"));
+    EXPECT_FALSE(RetargetCarInfo(dir / "none/", "x", error));
+    EXPECT_NE(error.find("carinfo.bca"), std::string::npos);
+}
+
+TEST(IsBuiltInCar, NameLinesOfTheGameCarsBecomeDisplayNames) {
+    std::string name = "$ID trkdata/cars/bandit/carinfo.bca CarInfo.Name";
+    EXPECT_TRUE(IsBuiltInCar(name));
+    EXPECT_EQ(name, "Bandit");
+    name = "$ID trkdata/cars/Bandit/carinfo.bca CarInfo.Name";  // case matters
+    EXPECT_FALSE(IsBuiltInCar(name));
+    EXPECT_EQ(name, "$ID trkdata/cars/Bandit/carinfo.bca CarInfo.Name");
+    name = "Red Wing";
+    EXPECT_FALSE(IsBuiltInCar(name));
+}

@@ -1,0 +1,268 @@
+#include "carkeeperdialog.h"
+
+#include "carfiles.h"
+#include "fakeview.h"
+#include "samplegame.h"
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class CarKeeperDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteSampleTree(game());
+        package = WriteSampleCars(game());
+        dialog = std::make_unique<CarKeeperDialog>(view, game(), dir / "temp");
+        dialog->OnInitDialog();
+    }
+    std::string game() const { return dir / "game"; }
+    std::string cars() const { return dir / "game/TrkData/Cars/"; }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> errors;
+        for (const ShownMessage& m : view.messages)
+            if (m.caption == "Error" && m.kind == MessageKind::Error) errors.push_back(m.text);
+        return errors;
+    }
+    void Load(const std::string& path) {
+        view.files.push_back(std::vector<std::string>{path});
+        dialog->OnCommand(IDC_LOAD);
+    }
+
+    ScratchDir dir;
+    std::string package;
+    FakeView view;
+    std::unique_ptr<CarKeeperDialog> dialog;
+};
+
+}  // namespace
+
+TEST(CarFolderName, LowerCaseWithSeparatorsReplaced) {
+    EXPECT_EQ(CarFolderName("Red Wing", "1.2"), "red_wing_(1_2)");
+    EXPECT_EQ(CarFolderName("A/B\\C..D", "x y"), "a_b_c__d_(x_y)");
+}
+
+TEST_F(CarKeeperDialogTest, ListsInstalledCarsWithDisplayNamesAndVersions) {
+    EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
+    for (int control : {IDC_IMPORT, IDC_PREVIEW, IDC_EXPORT, IDC_REMOVE}) EXPECT_FALSE(view.Enabled(control));
+}
+
+TEST_F(CarKeeperDialogTest, SelectingACarShowsItsFilesAndPreview) {
+    ASSERT_TRUE(view.Select("Red Wing"));
+    dialog->OnCommand(IDC_CARLIST);
+    EXPECT_EQ(view.Text(IDC_NAME), "Red Wing");
+    EXPECT_EQ(view.Text(IDC_VERSION), "1.2");
+    EXPECT_EQ(view.Text(IDC_COMMENT), "A light stunt car\nfor the desert tracks.\n");
+    EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
+    EXPECT_EQ(view.Text(IDC_FOLDER), "red_wing_(1_2)");
+    EXPECT_TRUE(view.Enabled(IDC_EXPORT));
+    EXPECT_TRUE(view.Enabled(IDC_REMOVE));
+    EXPECT_FALSE(view.Enabled(IDC_IMPORT));
+    ASSERT_TRUE(view.previewShown);
+    EXPECT_EQ(view.preview.width, 32);
+
+    ASSERT_TRUE(view.Select("Bandit"));
+    dialog->OnCommand(IDC_CARLIST);
+    EXPECT_EQ(view.Text(IDC_NAME), "Bandit");
+    EXPECT_EQ(view.Text(IDC_VERSION), "1.0");
+    EXPECT_FALSE(view.previewShown);
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(CarKeeperDialogTest, ErrorsBeforeAnythingIsLoadedOrSelected) {
+    struct Case {
+        const char* select;
+        int control;
+        const char* error;
+    } cases[] = {
+        {nullptr, IDC_PREVIEW, "No new car is loaded. Nothing to import!"},
+        {nullptr, IDC_IMPORT, "No new car is loaded. Nothing to import!"},
+        {nullptr, IDC_REMOVE, "No vehicle selected!"},
+        {nullptr, IDC_EXPORT, "No vehicle selected!"},
+        {"Cobra", IDC_REMOVE, "This car is part of the original game and cannot be removed!"},
+        {"Cobra", IDC_EXPORT, "This vehicle is part of the original game and cannot be exported!"},
+    };
+    for (const Case& c : cases) {
+        view.messages.clear();
+        view.selection = -1;
+        if (c.select) {
+            ASSERT_TRUE(view.Select(c.select));
+        }
+        dialog->OnCommand(c.control);
+        EXPECT_EQ(Errors(), std::vector<std::string>{c.error}) << c.control;
+    }
+    EXPECT_TRUE(std::filesystem::exists(cars() + "cobra/carinfo.bca"));
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_TRUE(view.fileRequests.empty());
+}
+
+TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt) {
+    Load(package);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(view.fileRequests.at(0).filters.at(0).label, "Brakkon Cars(*.bpk)");
+    EXPECT_EQ(view.Text(IDC_NAME), "Blue Streak");
+    EXPECT_EQ(view.Text(IDC_VERSION), "2.0");
+    EXPECT_EQ(view.Text(IDC_COMMENT), "Fast on the straights.\n");
+    EXPECT_EQ(view.Text(IDC_STATUS), "Not Installed");
+    EXPECT_EQ(view.Text(IDC_FOLDER), "-");
+    EXPECT_EQ(view.Text(IDC_PACKAGE), package);
+    EXPECT_TRUE(view.Enabled(IDC_IMPORT));
+    EXPECT_TRUE(view.Enabled(IDC_PREVIEW));
+    ASSERT_TRUE(view.previewShown);
+    EXPECT_EQ(view.preview.width, 48);
+    EXPECT_TRUE(std::filesystem::exists(dir / "temp/textures/bluestreak.tga"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "temp/Sounds/bluestreak/engine.raw"));
+
+    dialog->OnCommand(IDC_IMPORT);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].text, "Blue Streak imported to Brakkon succesfully!");
+    EXPECT_EQ(view.messages[0].caption, "Information");
+    EXPECT_EQ(view.messages[0].kind, MessageKind::Information);
+    const std::string installed = cars() + "blue_streak_(2_0)/";
+    std::string carinfo;
+    ASSERT_TRUE(ReadTextModeFile(installed + "carinfo.bca", carinfo));
+    EXPECT_NE(carinfo.find("\nblue_streak_(2_0).p3d\t# body\n"), std::string::npos) << carinfo;
+    EXPECT_NE(carinfo.find("\nwheel=blue_streak_(2_0).front.p3d\n"), std::string::npos) << carinfo;
+    EXPECT_NE(carinfo.find("\nWheel=tyre.p3d # shared tyre\n"), std::string::npos) << carinfo;
+    EXPECT_TRUE(std::filesystem::exists(installed + "textures/bluestreak.tga"));
+    EXPECT_TRUE(std::filesystem::exists(game() + "/Sounds/bluestreak/engine.raw"));
+    EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Blue Streak (2.0)", "Cobra GT (1.1)",
+                                                   "Red Wing (1.2)"}));
+
+    // Again: the installed car and the additional file are asked for.
+    view.messages.clear();
+    view.answers = {true, false};
+    dialog->OnCommand(IDC_IMPORT);
+    ASSERT_EQ(view.questions.size(), 2u);
+    EXPECT_EQ(view.questions[0], std::make_pair(std::string("This Car is Installed, overwrite ?"), std::string("Question")));
+    EXPECT_EQ(view.questions[1].first, "An additional file to be extracted from the car archive already exists (" +
+                                           game() + "/Sounds/bluestreak/engine.raw)! Do you want to overwrite it?");
+    EXPECT_EQ(view.questions[1].second, "Car package extraction");
+    EXPECT_EQ(view.messages.size(), 1u);
+
+    // No to the first question changes nothing.
+    view.messages.clear();
+    view.questions.clear();
+    std::filesystem::remove(installed + "version.txt");
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(view.questions.size(), 1u);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(installed + "version.txt"));
+}
+
+TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage) {
+    Load(package);
+    view.files.push_back(std::nullopt);
+    dialog->OnCommand(IDC_LOAD);
+    dir.Write("bad.bpk", std::string("\x02\x00\x00\x00", 4) + std::string(300, 'x'));
+    Load(dir / "bad.bpk");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].rfind("The car package is damaged: " + (dir / "bad.bpk"), 0), 0u) << Errors()[0];
+    EXPECT_EQ(view.Text(IDC_PACKAGE), package);
+    EXPECT_EQ(dialog->PackagePath(), package);
+    EXPECT_TRUE(std::filesystem::exists(dir / "temp/carinfo.bca"));
+
+    view.messages.clear();
+    dialog->OnCommand(IDC_PREVIEW);
+    EXPECT_EQ(view.Text(IDC_NAME), "Blue Streak");
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
+}
+
+TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled) {
+    std::string error;
+    dir.Write("nocar/readme.txt", "no car here");
+    ASSERT_TRUE(WriteCarPackage(dir / "nocar.bpk", dir / "nocar/", game() + "/", {}, error)) << error;
+    Load(dir / "nocar.bpk");
+    EXPECT_EQ(Errors(), std::vector<std::string>{"No \"carinfo.bca\" was found in this package!"});
+    view.messages.clear();
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"No \"carinfo.bca\" was found in this package!"});
+    EXPECT_EQ(view.list.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(cars() + "_(1_0)"));
+}
+
+TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields) {
+    ASSERT_TRUE(view.Select("Red Wing"));
+    dialog->OnCommand(IDC_CARLIST);
+    dialog->OnCommand(IDC_REMOVE);  // answered No
+    EXPECT_TRUE(std::filesystem::exists(cars() + "red_wing_(1_2)/carinfo.bca"));
+    ASSERT_EQ(view.questions.size(), 1u);
+    EXPECT_EQ(view.questions[0].first, "Do you really want to remove this car? Its car folder will be deleted.");
+    EXPECT_EQ(view.questions[0].second, "Uninstall vehicle");
+
+    view.answers = {true};
+    dialog->OnCommand(IDC_REMOVE);
+    EXPECT_FALSE(std::filesystem::exists(cars() + "red_wing_(1_2)"));
+    EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)"}));
+    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS}) EXPECT_EQ(view.Text(control), "");
+    EXPECT_EQ(view.Text(IDC_FOLDER), "-");
+    EXPECT_FALSE(view.Enabled(IDC_EXPORT));
+    EXPECT_FALSE(view.Enabled(IDC_REMOVE));
+    EXPECT_FALSE(view.previewShown);
+    EXPECT_TRUE(std::filesystem::exists(cars() + "cobra/carinfo.bca"));
+}
+
+TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder) {
+    dir.Write("game/Sounds/a.wav", "aaa");
+    dir.Write("game/Sounds/b.wav", "bbbb");
+    dir.Write("outside.wav", "x");
+    ASSERT_TRUE(view.Select("Red Wing"));
+    const std::string out = dir / "out.bpk";
+    view.answers = {true, true, true, false};
+    view.files = {std::vector<std::string>{out}, std::nullopt, std::vector<std::string>{dir / "outside.wav"},
+                  std::vector<std::string>{dir / "game/Sounds/a.wav", dir / "game/Sounds/b.wav"}};
+    dialog->OnCommand(IDC_EXPORT);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"This File cannot be exported with the car!"});
+    ASSERT_EQ(view.messages.size(), 2u);
+    EXPECT_EQ(view.messages[1].text, "Car exported correctly to " + out);
+    EXPECT_EQ(view.messages[1].caption, "Information");
+    EXPECT_EQ(view.questions.size(), 4u);
+    EXPECT_EQ(view.questions[0].second, "Additional files");
+    ASSERT_EQ(view.fileRequests.size(), 4u);
+    EXPECT_TRUE(view.fileRequests[0].save);
+    EXPECT_EQ(view.fileRequests[0].defaultExtension, "bpk");
+    EXPECT_TRUE(view.fileRequests[1].multiSelect);
+
+    CarPackage exported;
+    std::string error;
+    ASSERT_TRUE(LoadCarPackage(out, exported, error)) << error;
+    std::vector<std::string> names;
+    for (const CarPackageEntry& e : exported.entries) names.push_back(std::to_string(e.kind) + " " + e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"0 carinfo.bca", "0 preview.bmp", "0 textures\\redwing.tga",
+                                               "0 version.txt", "1 Sounds\\a.wav", "1 Sounds\\b.wav"}));
+}
+
+TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed) {
+    ASSERT_TRUE(view.Select("Red Wing"));
+    view.files = {std::vector<std::string>{dir / "no/such/folder/out.bpk"}};
+    dialog->OnCommand(IDC_EXPORT);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("out.bpk"), std::string::npos);
+    EXPECT_EQ(view.messages.size(), 1u);
+}
+
+TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt) {
+    ScratchDir dir;
+    dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
+    FakeView view;
+    dir.Write("carkeep.cfg", dir / "Brakkon Game");
+    EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "Brakkon Game");
+    EXPECT_TRUE(view.pickerTitles.empty());
+
+    std::filesystem::remove(dir / "carkeep.cfg");
+    view.pickedFolder = dir / "Brakkon Game";
+    EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "Brakkon Game");
+    EXPECT_EQ(view.pickerTitles, std::vector<std::string>{"Please pick Brakkon installation folder!"});
+    EXPECT_EQ(dir.Read("carkeep.cfg"), dir / "Brakkon Game");
+
+    // A folder that is gone brings the picker back; cancelling keeps the text.
+    dir.Write("carkeep.cfg", dir / "gone");
+    view.pickedFolder.reset();
+    EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "gone");
+    EXPECT_EQ(view.pickerTitles.size(), 2u);
+    EXPECT_EQ(dir.Read("carkeep.cfg"), dir / "gone");
+}

@@ -1,0 +1,243 @@
+#include "carpackage.h"
+
+#include "bytewriter.h"
+#include "samplegame.h"
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t size, int seed) {
+    std::vector<uint8_t> v(size);
+    for (size_t i = 0; i < size; ++i) v[i] = static_cast<uint8_t>(i * 31 + seed);
+    return v;
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(LoadFileBytes(path, bytes, error)) << error;
+    return bytes;
+}
+
+// A package written entry by entry, with any values a hostile file may hold.
+struct RawEntry {
+    std::string name;
+    uint8_t kind;
+    int32_t size;
+    int32_t offset;
+};
+std::vector<uint8_t> RawPackage(int32_t count, const std::vector<RawEntry>& entries, size_t dataBytes) {
+    ByteWriter w;
+    w.I32(count);
+    for (const RawEntry& e : entries) {
+        w.FixedString(e.name, CARPACKAGE_NAME_SIZE);
+        w.U8(e.kind);
+        w.Zeros(3);
+        w.I32(e.size);
+        w.I32(e.offset);
+    }
+    for (size_t i = 0; i < dataBytes; ++i) w.U8(static_cast<uint8_t>('a' + i % 26));
+    return w.Data();
+}
+
+std::vector<std::string> FilesBelow(const std::string& folder) {
+    std::vector<std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        files.push_back(std::filesystem::relative(e.path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+}  // namespace
+
+TEST(CarPackage, DirectoryAndBlocksFollowTheLayout) {
+    ScratchDir dir;
+    dir.Write("game/trkdata/cars/car/carinfo.bca", Pattern(2048, 1));
+    dir.Write("game/trkdata/cars/car/empty.txt", std::string());
+    dir.Write("game/trkdata/cars/car/textures/body.tga", Pattern(1024, 2));
+    dir.Write("game/trkdata/cars/car/.hidden/skip.txt", "x");
+    dir.Write("game/trkdata/cars/car/.skip", "x");
+    dir.Write("game/sounds/a.wav", Pattern(10, 3));
+    dir.Write("game/sounds/b.wav", Pattern(5, 4));
+    AdditionalFiles additional;
+    additional.selections.push_back({dir / "game/sounds/a.wav", dir / "game/sounds/b.wav"});
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(BuildCarPackage(dir / "game/trkdata/cars/car/", dir / "game/", additional, bytes, error)) << error;
+
+    ByteReader reader(bytes, "p.bpk");
+    std::vector<CarPackageEntry> entries = ReadCarPackageDirectory(reader);
+    struct Expected {
+        const char* name;
+        uint8_t kind;
+        int32_t size;
+        int32_t offset;
+    } expected[] = {
+        {"carinfo.bca", 0, 2048, 4 + 272 * 5},
+        {"empty.txt", 0, 0, 4 + 272 * 5 + 3072},
+        {"textures\\body.tga", 0, 1024, 4 + 272 * 5 + 3072 + 1024},
+        {"sounds\\a.wav", 1, 10, 4 + 272 * 5 + 3072 + 1024 + 2048},
+        {"sounds\\b.wav", 1, 5, 4 + 272 * 5 + 3072 + 1024 + 2048 + 1024},
+    };
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].name, expected[i].name);
+        EXPECT_EQ(entries[i].kind, expected[i].kind) << entries[i].name;
+        EXPECT_EQ(entries[i].size, expected[i].size) << entries[i].name;
+        EXPECT_EQ(entries[i].offset, expected[i].offset) << entries[i].name;
+    }
+    EXPECT_EQ(bytes.size(), 4 + 272 * 5 + 3072 + 1024 + 2048 + 1024 + 1024u);
+    // Name fields hold zero bytes after the terminator; the three bytes after the kind are zero.
+    for (size_t k = 4 + 11; k < 4 + 264; ++k) EXPECT_EQ(bytes[k], 0) << k;
+}
+
+TEST(CarPackage, ExportThenExtractThenExportGivesTheSameBytes) {
+    ScratchDir dir;
+    dir.Write("game/trkdata/cars/car/carinfo.bca", Pattern(3000, 5));
+    dir.Write("game/trkdata/cars/car/textures/body.tga", Pattern(2048, 6));
+    dir.Write("game/trkdata/cars/car/version.txt", "1.0\r\n");
+    std::string error;
+    ASSERT_TRUE(WriteCarPackage(dir / "car.bpk", dir / "game/trkdata/cars/car/", dir / "game/", {}, error)) << error;
+    ASSERT_TRUE(ExtractCarPackage(dir / "car.bpk", dir / "copy/", dir / "extra/", nullptr, error)) << error;
+    EXPECT_EQ(FilesBelow(dir / "copy"), FilesBelow(dir / "game/trkdata/cars/car"));
+    for (const char* f : {"carinfo.bca", "textures/body.tga", "version.txt"})
+        EXPECT_EQ(dir.Read(std::string("copy/") + f), dir.Read(std::string("game/trkdata/cars/car/") + f)) << f;
+    EXPECT_EQ(dir.Read("copy/textures/body.tga").size(), 2048u);
+    ASSERT_TRUE(WriteCarPackage(dir / "again.bpk", dir / "copy/", dir / "game/", {}, error)) << error;
+    EXPECT_EQ(ReadBytes(dir / "again.bpk"), ReadBytes(dir / "car.bpk"));
+}
+
+TEST(CarPackage, SamplePackageExtractsBothKinds) {
+    ScratchDir dir;
+    std::string package = WriteSampleCars(dir / "game");
+    std::string error;
+    ASSERT_TRUE(ExtractCarPackage(package, dir / "car/", dir / "game/", nullptr, error)) << error;
+    EXPECT_EQ(FilesBelow(dir / "car"), (std::vector<std::string>{"carinfo.bca", "preview.bmp", "textures",
+                                                                  "textures/bluestreak.tga", "version.txt"}));
+    EXPECT_EQ(dir.Read("game/Sounds/bluestreak/engine.raw").size(), 1500u);
+}
+
+TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten) {
+    ScratchDir dir;
+    dir.Write("src/carinfo.bca", "new car");
+    dir.Write("game/sounds/a.wav", "new sound");
+    std::string error;
+    AdditionalFiles additional;
+    additional.selections.push_back({dir / "game/sounds/a.wav"});
+    ASSERT_TRUE(WriteCarPackage(dir / "p.bpk", dir / "src/", dir / "game/", additional, error)) << error;
+    std::filesystem::remove_all(dir / "game/sounds");
+    dir.Write("game/Sounds/A.WAV", "old sound");
+    dir.Write("car/carinfo.bca", "old car");
+    for (bool answer : {false, true}) {
+        std::vector<std::string> asked;
+        auto question = [&](const std::string& target) {
+            asked.push_back(target);
+            return answer;
+        };
+        ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", question, error)) << error;
+        EXPECT_EQ(asked, std::vector<std::string>{dir / "game/Sounds/A.WAV"});
+        EXPECT_EQ(dir.Read("game/Sounds/A.WAV"), answer ? "new sound" : "old sound");
+        EXPECT_EQ(dir.Read("car/carinfo.bca"), "new car");
+    }
+}
+
+TEST(CarPackage, NamesThatLeaveTheirFolderAreRefused) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {
+        {"carinfo.bca", true},      {"textures\\body.tga", true}, {"a\\..b\\c", true},
+        {"..\\evil.txt", false},    {"a\\..\\..\\evil", false},   {"a/../../evil", false},
+        {"\\etc\\passwd", false},   {"/etc/passwd", false},       {"C:\\evil.txt", false},
+        {"c:evil.txt", false},      {"..", false},                {"", false},
+        {"textures\\", false},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(CheckCarPackageName(c.name, problem), c.safe) << c.name;
+        EXPECT_EQ(problem.empty(), c.safe) << c.name;
+    }
+}
+
+TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing) {
+    const int32_t data = 4 + 272;
+    const int32_t data2 = 4 + 2 * 272;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"truncated header", {1, 0}, "unexpected end of data"},
+        {"count past the data", RawPackage(3, {{"a.txt", 0, 1, data}}, 3), "claims 3 entries"},
+        {"huge count", RawPackage(0x7FFFFFFF, {}, 0), "claims 2147483647 entries"},
+        {"traversal", RawPackage(2, {{"ok.txt", 0, 3, data2}, {"..\\..\\evil.txt", 1, 3, data2}}, 1024),
+         "leads out of its folder"},
+        {"absolute", RawPackage(1, {{"\\tmp\\evil.txt", 0, 3, data}}, 1024), "is not relative"},
+        {"drive letter", RawPackage(1, {{"C:\\evil.txt", 0, 3, data}}, 1024), "is not relative"},
+        {"data past the end", RawPackage(1, {{"a.txt", 0, 2000, data}}, 1024), "lies outside the file"},
+        {"negative size", RawPackage(1, {{"a.txt", 0, -1, data}}, 1024), "lies outside the file"},
+        {"negative offset", RawPackage(1, {{"a.txt", 0, 1, -8}}, 1024), "lies outside the file"},
+        {"unknown kind", RawPackage(1, {{"a.txt", 7, 1, data}}, 1024), "unknown kind 7"},
+        {"unterminated name", RawPackage(1, {{std::string(260, 'n'), 0, 1, data}}, 1024), "is not terminated"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("p.bpk", c.bytes);
+        dir.Write("car/keep.txt", "keep");
+        std::string error;
+        EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error)) << c.what;
+        EXPECT_NE(error.find("The car package is damaged: " + (dir / "p.bpk")), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(FilesBelow(dir / "car"), std::vector<std::string>{"keep.txt"}) << c.what;
+        EXPECT_FALSE(dir.Exists("game")) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir / "../evil.txt")) << c.what;
+    }
+}
+
+TEST(CarPackage, EmptyOrNegativeCountExtractsNothing) {
+    for (int32_t count : {0, -5}) {
+        ScratchDir dir;
+        dir.Write("p.bpk", RawPackage(count, {}, 0));
+        std::string error;
+        EXPECT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error)) << error;
+        EXPECT_TRUE(FilesBelow(dir / "car").empty());
+    }
+}
+
+TEST(CarPackage, AFailedExtractionUndoesWhatItWrote) {
+    ScratchDir dir;
+    const int32_t data = 4 + 3 * 272;
+    // The third entry needs a folder where the package's first entry put a file.
+    dir.Write("p.bpk", RawPackage(3,
+                                  {{"keep.txt", 0, 3, data},
+                                   {"textures\\new.tga", 0, 3, data + 1024},
+                                   {"keep.txt\\x.tga", 0, 3, data + 2048}},
+                                  3072));
+    dir.Write("car/keep.txt", "old");
+    std::string error;
+    EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
+    EXPECT_NE(error.find("in the way"), std::string::npos) << error;
+    EXPECT_EQ(dir.Read("car/keep.txt"), "old");
+    EXPECT_EQ(FilesBelow(dir / "car"), std::vector<std::string>{"keep.txt"});
+}
+
+TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport) {
+    ScratchDir dir;
+    dir.Write("car/carinfo.bca", "x");
+    AdditionalFiles additional;
+    additional.selections.push_back({dir / "game/missing.wav"});
+    std::string error;
+    EXPECT_FALSE(WriteCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", additional, error));
+    EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
+    EXPECT_FALSE(dir.Exists("p.bpk"));
+
+    dir.Write("car/" + std::string(200, 'd') + "/" + std::string(100, 'f'), "x");
+    EXPECT_FALSE(WriteCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", {}, error));
+    EXPECT_NE(error.find("longer than 259 characters"), std::string::npos) << error;
+    EXPECT_FALSE(dir.Exists("p.bpk"));
+}
