@@ -33,6 +33,10 @@ int FindObject(tObjectSet* objects, int count, const char* name, int otherwise) 
     return otherwise;
 }
 
+// A corner index as the P3D file's 16-bit one. An index beyond 16 bits would
+// wrap onto some other vertex; it becomes -1, which the writer refuses.
+int16_t CornerIndex(int32_t index) { return index >= 0 && index <= P3D_MAXCOUNT ? static_cast<int16_t>(index) : -1; }
+
 // The texture and shader kind of a face from its host material.
 void FaceMaterial(const tFace& f, CDirect3D* direct3d, P3DTEXPOLYGON& p) {
     p.Texture = kNoTexture;
@@ -78,9 +82,9 @@ bool FillMesh(int16_t d, tObject* o, CWnd* parent, CDirect3D* direct3d) {
     for (int j = 0; j < numFaces; ++j) {
         const tFace& f = faces[j];
         P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(j)];
-        p.P1 = static_cast<int16_t>(f.P1);
-        p.P2 = static_cast<int16_t>(f.P2);
-        p.P3 = static_cast<int16_t>(f.P3);
+        p.P1 = CornerIndex(f.P1);
+        p.P2 = CornerIndex(f.P2);
+        p.P3 = CornerIndex(f.P3);
         p.U1 = f.U1;
         p.U2 = f.U2;
         p.U3 = f.U3;

@@ -207,6 +207,8 @@ TEST_F(ExportTest, ModelsTheFormatCannotHoldAreReportedAndTheHostGoesOn) {
     outside.P1 = 0;
     outside.P2 = 1;
     outside.P3 = 7;
+    tFace wrapping = outside;
+    wrapping.P3 = 65536 + 2;  // would be corner 2 in 16 bits
     tFace fine;
     fine.P1 = 0;
     fine.P2 = 1;
@@ -220,6 +222,7 @@ TEST_F(ExportTest, ModelsTheFormatCannotHoldAreReportedAndTheHostGoesOn) {
         {"empty scene", {}, "Annahme 'P3DNumMeshes > 0' nicht zutreffend!"},
         {"object without faces", {{"main", {fine}}, {"empty", {}}}, "Annahme 'P3DMesh[m].NumPolys > 0'"},
         {"corner outside the object", {{"main", {outside}}}, "corners < P3DMesh[m].NumVertices"},
+        {"corner beyond 16 bits", {{"main", {wrapping}}}, "corners < P3DMesh[m].NumVertices"},
         {"name too long", {{"main", {fine}}, {"", {fine}}}, "Names in P3D files cannot have more than 255 characters!"},
     };
     const std::string longName(300, 'n');
