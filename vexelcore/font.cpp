@@ -109,11 +109,11 @@ String FitTextToWidth(const FONTINFO& font, const String& text, float size, floa
                 break;
             }
         }
+        if (i == pos) ++i;  // a width too small for one character: one character a line
         if (i >= n) {
             out.append(text, pos, String::npos);
             break;
         }
-        if (i == pos) ++i;  // a width too small for one character: one character a line
         if (brk >= 0) {
             out.append(text, pos, static_cast<size_t>(brk) + 1 - pos);
             pos = static_cast<size_t>(brk) + 1;
