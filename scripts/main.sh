@@ -17,3 +17,13 @@ echo "Sample game folder: $game"
 # for from standard input.
 kit="$PWD"
 (cd "$program" && printf 'samplecar\nsamplecar\n' | "$kit/build/release/meshconv/meshconv" -sgs -owrite)
+
+# The modeller filter plug-in, loaded by its small test host, imports the car
+# into the host's scene and exports it again. The host's folder (settings file
+# and filters/p3d.cfg naming the game folder) lives in the build folder.
+host="$PWD/build/release/zmodeler-host"
+mkdir -p "$host/filters" "$host/config/brakkon-modkit"
+printf '[paths]\nzmodeler = %s\n' "$host" >"$host/config/brakkon-modkit/settings.ini"
+{ printf '%s' "$game"; head -c $((260 - ${#game})) /dev/zero; } >"$host/filters/p3d.cfg"
+XDG_CONFIG_HOME="$host/config" build/release/modelfilter/zmtesthost build/release/modelfilter/libmodelfilter.so \
+  roundtrip "$game/Editor/samplecar.p3d" "$game/Editor/samplecar-filter.p3d"
