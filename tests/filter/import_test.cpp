@@ -1,4 +1,5 @@
 // Import: P3D textures become host materials, meshes become host objects.
+#include "bytewriter.h"
 #include "filterfixture.h"
 
 #include <algorithm>
@@ -106,6 +107,45 @@ TEST_F(ImportTest, MeshesBecomeObjectsWithPositionAddedAndXMirrored) {
     EXPECT_EQ(Material(0).Shining, 0);  // body.tga
     EXPECT_EQ(Material(1).Shining, 1);  // glass.tga
     EXPECT_EQ(Material(2).Shining, 0);  // tyre.tga
+}
+
+TEST_F(ImportTest, OldFormatImportsAsOneMainObject) {
+    // Version 1: one mesh without chunk tags, vertices measured from a corner.
+    ByteWriter w;
+    w.Bytes("P3D", 3);
+    w.U8(1);
+    w.Zeros(18);
+    for (float v : {4.0f, 2.0f, 6.0f}) w.F32(v);  // length, height, depth
+    w.Zeros(1);
+    w.U8(1);  // textures
+    w.I16(0);
+    w.FixedString("WOOD", 18);
+    for (int k = 0; k < 6; ++k) w.I16(k == Shining ? 1 : 0);
+    w.I16(3);
+    for (float v : {0.0f, 0.0f, -6.0f, 4.0f, 0.0f, -6.0f, 0.0f, 2.0f, 0.0f}) w.F32(v);
+    w.I16(1);
+    for (int corner = 0; corner < 3; ++corner) {
+        w.I16(static_cast<int16_t>(corner));
+        w.F32(0.5f * corner);
+        w.F32(1);
+    }
+    w.I16(0);  // lights
+    dir.Write("old.p3d", w.Data());
+
+    ASSERT_EQ(DoImport(dir / "old.p3d"), 1);
+    ASSERT_EQ(objects.ObjectCount(), 1);
+    tObject* o = objects.Object(0);
+    EXPECT_STREQ(o->Name(), "main");
+    ASSERT_EQ(o->VertexCount(), 3);
+    // Centred on the model: x - 2, y - 1, z + 3, then x mirrored.
+    EXPECT_EQ(o->Vertices()[1].x, -2.0f);
+    EXPECT_EQ(o->Vertices()[1].y, -1.0f);
+    EXPECT_EQ(o->Vertices()[1].z, -3.0f);
+    ASSERT_EQ(direct3d.MaterialCount(), 1);
+    EXPECT_EQ(Material(0).Name, "wood");
+    EXPECT_EQ(Material(0).Shining, 1);
+    EXPECT_EQ(o->Faces()[0].Material, 0);
+    EXPECT_EQ(o->Faces()[0].U3, 1.0f);
 }
 
 TEST_F(ImportTest, UnknownHostFolderStillImports) {
