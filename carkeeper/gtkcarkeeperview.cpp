@@ -53,6 +53,11 @@ void OnSelectionChanged(GtkTreeSelection*, gpointer data) {
     if (!w->quiet && *w->dialog) (*w->dialog)->OnCommand(IDC_CARLIST);
 }
 
+gboolean OnCloseWindow(GtkWidget*, GdkEvent*, gpointer) {
+    gtk_main_quit();
+    return TRUE;  // the view hides and destroys its window itself
+}
+
 gboolean OnDrawPreview(GtkWidget* area, cairo_t* cr, gpointer data) {
     auto* w = static_cast<Widgets*>(data);
     int width = gtk_widget_get_allocated_width(area);
@@ -118,7 +123,7 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>()) {
     w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(w->window), "Car Keeper v1.0");
     gtk_window_set_resizable(GTK_WINDOW(w->window), FALSE);
-    g_signal_connect(w->window, "delete-event", G_CALLBACK(gtk_main_quit), nullptr);
+    g_signal_connect(w->window, "delete-event", G_CALLBACK(OnCloseWindow), nullptr);
     GtkWidget* panels = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     gtk_container_set_border_width(GTK_CONTAINER(panels), 8);
     gtk_container_add(GTK_CONTAINER(w->window), panels);
@@ -207,6 +212,24 @@ void GtkCarKeeperView::Run() {
     gtk_widget_show_all(w_->window);
     gtk_main();
     gtk_widget_hide(w_->window);
+}
+
+void GtkCarKeeperView::ShowAndSettle() {
+    gtk_widget_show_all(w_->window);
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+void GtkCarKeeperView::ClickListLine(int index) {
+    GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(w_->list)), path);
+    gtk_tree_path_free(path);
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+std::string GtkCarKeeperView::ControlText(int control) const {
+    auto it = w_->controls.find(control);
+    if (it == w_->controls.end() || !GTK_IS_LABEL(it->second)) return "";
+    return gtk_label_get_text(GTK_LABEL(it->second));
 }
 
 void GtkCarKeeperView::SetControlText(int control, const std::string& text) {

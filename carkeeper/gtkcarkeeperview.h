@@ -19,6 +19,12 @@ public:
     // Shows the window and runs until it is closed.
     void Run();
 
+    // Test hooks: show the window and handle what is pending; a click on a list
+    // line; the text of a label control.
+    void ShowAndSettle();
+    void ClickListLine(int index);
+    std::string ControlText(int control) const;
+
     void SetControlText(int control, const std::string& text) override;
     void EnableControl(int control, bool enabled) override;
     void ResetList() override;
