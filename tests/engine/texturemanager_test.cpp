@@ -174,3 +174,18 @@ TEST_F(EngineFixture, MemoryTexturesAndLeakCheck)
     EXPECT_EXIT(e->CheckTextureLeaks(), testing::ExitedWithCode(255),
                 "Certain textures are not dereferenced correctly:\n(.|\n)*walls/brick.tga \\(1\\)");
 }
+
+TEST_F(EngineFixture, TextureListLimit)
+{
+    RenderEngine* e = Start();
+    const auto white = std::filesystem::path(root) / "Textures/colwhite.tga";
+    std::filesystem::create_directories(std::filesystem::path(root) / "Textures/many");
+    const int free = MAX_BBM_TEXTURES - e->NumTextures;
+    for (int i = 0; i <= free; ++i)
+        std::filesystem::copy_file(white, std::filesystem::path(root) / ("Textures/many/t" + std::to_string(i) + ".tga"));
+    for (int i = 0; i < free; ++i) e->ReferenceTexture("many/t" + std::to_string(i) + ".tga", 0);
+    EXPECT_EQ(e->NumTextures, MAX_BBM_TEXTURES);  // the 1024th is accepted
+    EXPECT_EXIT(e->ReferenceTexture("many/t" + std::to_string(free) + ".tga", 0), testing::ExitedWithCode(255),
+                "The maximum of allowed textures\nis reached!\n(.|\n)*MAX_BBM_TEXTURES = 1024");
+    EXPECT_TRUE(dir.Exists("Game/texturelog.html"));  // written before the error
+}
