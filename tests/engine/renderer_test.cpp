@@ -3,6 +3,7 @@
 #include "enginefixture.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "recordlog.h"
 #include "shadinginfo.h"
@@ -191,4 +192,33 @@ TEST(EngineQueue, RingOfValues)
         }
     }
     EXPECT_EXIT(q.QueuePop(), testing::ExitedWithCode(255), "NumEntries>0");
+}
+
+TEST_F(EngineFixture, NewSkyReplacesTheEnvironmentTextures)
+{
+    RenderEngine* e = Start();
+    namespace fs = std::filesystem;
+    const fs::path textures = fs::path(root) / "Textures";
+    fs::copy_file(textures / "shading/plain.tga", textures / "shading/env.tga");
+    dir.Write("Game/Textures/shading/env.tex", "\r\n\r\ndefault\r\ndiffuseenvmap\r\n1\r\n0.2\r\n0.8\r\n");
+    fs::copy_file(textures / "Ambience/def.tga", textures / "Ambience/night.tga");
+    fs::copy_file(textures / "Ambience/defh.tga", textures / "Ambience/nighth.tga");
+    const int env = e->ReferenceTexture("shading/env.tga", 0);
+    ASSERT_EQ(e->Texture[env].ShaderType, SHADER_ENVMAP);
+    EXPECT_EQ(e->Texture[env].Stage[0].Stage[1].Texture, e->SkyTexture);
+    EXPECT_EQ(e->Texture[env].Stage[1].Stage[0].Texture, e->SkyTextureH);
+
+    LIGHTINGSETUP setup;
+    setup.Light.Position = BK3DVECTOR(0, -2, 0);
+    const float adjustment[5] = {128, 128, 128, 0.3f, 0.8f};
+    const float extra[2] = {0.7f, 0};
+    e->ApplyLightingSetup(setup, adjustment, e->GetDefaultColorMap(), FOGBLOCK{}, SUNDATA{}, extra, "ambience/night", 1);
+    EXPECT_EQ(e->GetTextureName(e->SkyTexture), "ambience/night.tga");
+    EXPECT_EQ(e->Texture[env].Stage[0].Stage[1].Texture, e->SkyTexture);
+    EXPECT_EQ(e->Texture[env].Stage[1].Stage[0].Texture, e->SkyTextureH);
+    EXPECT_EQ(e->GetTextureRefCount("ambience/def.tga"), -1);
+    EXPECT_FLOAT_EQ(e->SunDirection.y, -1.0f);  // the sun light's position, normalised
+    e->BeginScene();
+    EXPECT_EXIT(e->SetupSkyBox("ambience/def"), testing::ExitedWithCode(255), "SceneInProgress == 0");
+    e->EndScene();
 }
