@@ -11,8 +11,8 @@
 
 using String = std::string;
 
-constexpr size_t FILTER_MAX_PATH = 260;      // longest path with its NUL the host's folder value may hold
-constexpr size_t P3DCFG_SIZE = 260;          // bytes of the record in p3d.cfg
+constexpr size_t FILTER_MAX_PATH = 260;  // longest path with its NUL the host's folder value may hold
+constexpr size_t P3DCFG_SIZE = 260;      // bytes of the record in p3d.cfg
 constexpr const char* HOSTPATH_SECTION = "paths";
 constexpr const char* HOSTPATH_KEY = "zmodeler";  // the host's folder in the settings file
 

@@ -13,9 +13,7 @@ const char* const kNoTexture = "colwhite.tga";
 
 struct Extents {
     P3DVERTEX min{0, 0, 0}, max{0, 0, 0};
-    P3DVERTEX Centre() const {
-        return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f};
-    }
+    P3DVERTEX Centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f}; }
 };
 
 // A model length or depth within 0.05 of 20 or 40 is taken as exactly that.
@@ -77,7 +75,8 @@ bool FillMesh(int16_t d, tObject* o, CWnd* parent, CDirect3D* direct3d) {
     for (char& c : mesh.Name)
         if (c == ' ') c = '_';
     const tVertex* vertices = o->Vertices();
-    for (int i = 0; i < numVertices; ++i) mesh.Vertex[static_cast<size_t>(i)] = {-vertices[i].x, vertices[i].y, vertices[i].z};
+    for (int i = 0; i < numVertices; ++i)
+        mesh.Vertex[static_cast<size_t>(i)] = {-vertices[i].x, vertices[i].y, vertices[i].z};
     const tFace* faces = o->Faces();
     for (int j = 0; j < numFaces; ++j) {
         const tFace& f = faces[j];
@@ -135,7 +134,8 @@ int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, 
     for (int16_t d = 0; d < n; ++d) {
         const int index = order[static_cast<size_t>(d)];
         tObject* o = objects->Object(index);
-        if (!o) return FilterErrorBox(parent, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR);
+        if (!o)
+            return FilterErrorBox(parent, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR);
         if (!FillMesh(d, o, parent, direct3d)) return 0;
         P3DMESH& mesh = P3DMesh[static_cast<size_t>(d)];
 

@@ -113,6 +113,7 @@ int32_t ImportP3D(const String& fileName, CWnd* parent, tObjectSet* objects, CDi
     for (int m = 0; m < IMPORT_MAXMATERIALS; ++m)
         if (named[static_cast<size_t>(m)]) materialOf[names[static_cast<size_t>(m)]] = m;
 
-    for (int m = 0; m < P3DNumMeshes; ++m) AddMeshObject(P3DMesh[static_cast<size_t>(m)], materialOf, objects, direct3d);
+    for (int m = 0; m < P3DNumMeshes; ++m)
+        AddMeshObject(P3DMesh[static_cast<size_t>(m)], materialOf, objects, direct3d);
     return 1;
 }

@@ -18,12 +18,11 @@ const char* GetFilterMask(uint32_t);
 // check (Export only): must not be 0.
 int32_t Import(const char* fileName, CWnd* parent, tObjectSet* objects, uint32_t, CDirect3D* direct3d, uint32_t,
                uint32_t, uint32_t);
-int32_t Export(const char* fileName, CWnd* parent, tObjectSet* objects, uint32_t, CDirect3D* direct3d,
-               uint32_t check, uint32_t, uint32_t);
+int32_t Export(const char* fileName, CWnd* parent, tObjectSet* objects, uint32_t, CDirect3D* direct3d, uint32_t check,
+               uint32_t, uint32_t);
 }
 
 // The entries' types, for hosts that look them up by name.
 using FilterValueProc = uint32_t (*)(uint32_t);
 using FilterTextProc = const char* (*)(uint32_t);
-using FilterFileProc = int32_t (*)(const char*, CWnd*, tObjectSet*, uint32_t, CDirect3D*, uint32_t, uint32_t,
-                                   uint32_t);
+using FilterFileProc = int32_t (*)(const char*, CWnd*, tObjectSet*, uint32_t, CDirect3D*, uint32_t, uint32_t, uint32_t);

@@ -132,10 +132,9 @@ public:
     // Makes a material and returns its index.
     int CreateMaterial(float diffuse, float ambient, float specular, float emissive, float alpha, float power,
                        const char* texture, const char* texture2, const char* texture3, const char* texture4,
-                       const char* name, unsigned stages, unsigned colourOp1, unsigned alphaOp1,
-                       unsigned colourOp2, unsigned alphaOp2, unsigned sourceBlend, unsigned destBlend,
-                       uint8_t flag1, uint8_t flag2, uint8_t flag3, unsigned reserved1, unsigned reserved2,
-                       int lit);
+                       const char* name, unsigned stages, unsigned colourOp1, unsigned alphaOp1, unsigned colourOp2,
+                       unsigned alphaOp2, unsigned sourceBlend, unsigned destBlend, uint8_t flag1, uint8_t flag2,
+                       uint8_t flag3, unsigned reserved1, unsigned reserved2, int lit);
 
     tMaterial* Materials();
     int32_t MaterialCount() const;

@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
     CDirect3D direct3d;
     if (std::strcmp(command, "info") == 0 && argc == 3) {
         std::printf("Capabilities 0x%08X\nSupports %u\nDynamicLoading %u\nExtension %s\nMask %s\n",
-                    plugin.Capabilities(0), plugin.Supports(0), plugin.DynamicLoading(0),
-                    plugin.GetFilterExtension(0), plugin.GetFilterMask(0));
+                    plugin.Capabilities(0), plugin.Supports(0), plugin.DynamicLoading(0), plugin.GetFilterExtension(0),
+                    plugin.GetFilterMask(0));
         return 0;
     }
     if (std::strcmp(command, "import") == 0 && argc == 4) {

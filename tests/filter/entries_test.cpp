@@ -69,8 +69,8 @@ TEST_F(FilterTest, TestHostProgramRoundTripKeepsTheBytes) {
     std::vector<uint8_t> original = WriteModel(dir / "in.p3d");
     int status = -1;
     // No settings file: the host's folder is unknown, which the plug-in says once.
-    std::string out = RunHost("roundtrip " + (dir / "in.p3d") + " " + (dir / "out.p3d"),
-                              "XDG_CONFIG_HOME=" + (dir / "none"), status);
+    std::string out =
+        RunHost("roundtrip " + (dir / "in.p3d") + " " + (dir / "out.p3d"), "XDG_CONFIG_HOME=" + (dir / "none"), status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("Zmodeler path not found!"), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(dir / "out.p3d"), original);

@@ -135,9 +135,10 @@ TEST_F(ExportTest, ShaderKindsComeFromTheMaterials) {
     ASSERT_EQ(DoExport(dir / "out.p3d"), 256);
     Reload(dir / "out.p3d");
     std::map<std::string, int> kindOf;
-    for (int j = 0; j < P3DMesh[0].NumPolys; ++j) kindOf[P3DMesh[0].Poly[size_t(j)].Texture] = P3DMesh[0].Poly[size_t(j)].Kind;
+    for (int j = 0; j < P3DMesh[0].NumPolys; ++j)
+        kindOf[P3DMesh[0].Poly[size_t(j)].Texture] = P3DMesh[0].Poly[size_t(j)].Kind;
     const std::map<std::string, int> expected = {
-        {"colwhite.tga", Gouraud}, {"flatmetal.tga", Gouraud}, {"gouraud.tga", Gouraud},   {"metal.tga", Gouraud},
+        {"colwhite.tga", Gouraud}, {"flatmetal.tga", Gouraud}, {"gouraud.tga", Gouraud},       {"metal.tga", Gouraud},
         {"env.tga", Gouraud},      {"shine.tga", Shining},     {"second.tga", GouraudMetalEnv}};
     EXPECT_EQ(kindOf, expected);
 }
@@ -170,8 +171,9 @@ TEST_F(ExportTest, RefusedCallsWriteNothing) {
     AddBox("main", {0, 0, 0}, {1, 1, 1});
     EXPECT_EQ(DoExport(file, 0), 0);
     ASSERT_EQ(window.boxes.size(), 1u);
-    EXPECT_EQ(window.boxes[0].text,
-              "Error importing/exporting file: Invalid parameters passed to plugin.\nPossible caused by: Versions mismatch.");
+    EXPECT_EQ(
+        window.boxes[0].text,
+        "Error importing/exporting file: Invalid parameters passed to plugin.\nPossible caused by: Versions mismatch.");
     EXPECT_EQ(window.boxes[0].caption, "Filter message:");
     EXPECT_EQ(window.boxes[0].style, MB_ICONERROR);
     EXPECT_EQ(dir.Read("keep.p3d"), "old");
@@ -240,7 +242,9 @@ TEST_F(ExportTest, ModelsTheFormatCannotHoldAreReportedAndTheHostGoesOn) {
         EXPECT_EQ(plugin.Export(file.c_str(), &window, &set, 0, &direct3d, 1, 0, 0), 0);
         ASSERT_EQ(window.boxes.size(), 1u);
         EXPECT_EQ(window.boxes[0].caption, "Filter message:");
-        EXPECT_EQ(window.boxes[0].text.rfind("Error importing/exporting file: P3D file not written.\nPossible caused by: Error!", 0), 0u)
+        EXPECT_EQ(window.boxes[0].text.rfind(
+                      "Error importing/exporting file: P3D file not written.\nPossible caused by: Error!", 0),
+                  0u)
             << window.boxes[0].text;
         EXPECT_NE(window.boxes[0].text.find(c.report), std::string::npos) << window.boxes[0].text;
         EXPECT_EQ(dir.Read("keep.p3d"), "old");

@@ -109,8 +109,8 @@ std::vector<uint8_t> ModelBytes() { return P3DBuildFile(); }
 std::vector<uint8_t> WriteModel(const std::string& path) {
     std::vector<uint8_t> bytes = ModelBytes();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;
 }
 

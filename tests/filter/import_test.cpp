@@ -168,7 +168,8 @@ TEST_F(ImportTest, UnreadableFilesImportNothingAndSaySo) {
     std::vector<uint8_t> noVertices = good;
     const char tag[] = "SUBMESH";
     auto at = std::search(noVertices.begin(), noVertices.end(), tag, tag + 7) - noVertices.begin();
-    size_t vertexCount = static_cast<size_t>(at) + 7 + 4 + 5 + 4 + 24 + 14;  // after name "main", flags, pos, size, one TexInfo
+    size_t vertexCount =
+        static_cast<size_t>(at) + 7 + 4 + 5 + 4 + 24 + 14;  // after name "main", flags, pos, size, one TexInfo
     ASSERT_EQ(noVertices[vertexCount], 8);
     noVertices[vertexCount] = 0;
     struct Case {
@@ -197,7 +198,9 @@ TEST_F(ImportTest, UnreadableFilesImportNothingAndSaySo) {
         EXPECT_EQ(window.boxes[0].caption, "Filter message:");
         EXPECT_EQ(window.boxes[0].style, MB_ICONERROR);
         EXPECT_EQ(window.boxes[0].text.rfind("Error importing/exporting file: Can't read the P3D file.\n"
-                                             "Possible caused by: " + std::string(c.cause), 0),
+                                             "Possible caused by: " +
+                                                 std::string(c.cause),
+                                             0),
                   0u)
             << window.boxes[0].text;
     }
