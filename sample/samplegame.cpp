@@ -5,6 +5,7 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
     if (options.withLocalization) WriteSampleLocalization(root);
     if (options.withModels) WriteSampleModels(root);
     if (options.withEngine) WriteSampleEngine(root);
+    if (options.withModels) WriteSampleScene(root);
     if (options.withCars) WriteSampleCars(root);
     return program;
 }

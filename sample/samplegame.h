@@ -23,6 +23,7 @@ void WriteSampleLocalization(const std::string& root);         // sampleloc.cpp:
 void WriteSampleLanguage(const std::string& root, const std::string& code);
 void WriteSampleModels(const std::string& root);               // samplemodels.cpp: 3DS and P3D models
 void WriteSampleEngine(const std::string& root);               // sampleengine.cpp: effects, standard textures, fonts, sky, shading files
+void WriteSampleScene(const std::string& root);                // samplescene.cpp: engine P3D models, their textures, particle definitions
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
