@@ -13,10 +13,16 @@
 struct BK3DVERTEX;
 struct VERTEXCLUSTER;
 
-// The polygons of one texture in a mesh: the first and the count.
+// The polygons of one texture in a mesh: the first and the count, and the
+// count of each polygon type (flat, gouraud, environment-mapped, shining) in
+// this order from the first on.
 struct TEXGROUP {
     int16_t First = 0;
     int16_t Count = 0;
+    int16_t FlatCount = 0;
+    int16_t GouraudCount = 0;
+    int16_t EnvCount = 0;
+    int16_t ShiningCount = 0;
 };
 
 struct MESHDEVICEDATA {
