@@ -11,6 +11,12 @@ namespace {
 
 const char* const kNoTexture = "colwhite.tga";
 
+// Mesh flags as the game reads them.
+constexpr int32_t MESHFLAG_MAIN = 0x1;
+constexpr int32_t MESHFLAG_VISIBLE = 0x2;
+constexpr int32_t MESHFLAG_SHADOW = 0x4;
+constexpr int32_t MESHFLAG_COLLISION = 0x8;
+
 struct Extents {
     P3DVERTEX min{0, 0, 0}, max{0, 0, 0};
     P3DVERTEX Centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f}; }
@@ -139,19 +145,15 @@ int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, 
         if (!FillMesh(d, o, parent, direct3d)) return 0;
         P3DMESH& mesh = P3DMesh[static_cast<size_t>(d)];
 
-        mesh.Flags = 2;
+        // Shadow and collision meshes are not drawn, unless they are the main mesh too.
+        mesh.Flags = MESHFLAG_VISIBLE;
         if (index == main) {
             mesh.Name = "main";
-            mesh.Flags += 1;
+            mesh.Flags |= MESHFLAG_MAIN;
         }
-        if (index == shadow) {
-            mesh.Flags += 4;
-            if (index != main) mesh.Flags -= 2;
-        }
-        if (index == collision) {
-            mesh.Flags += 8;
-            if (index != main && index != shadow) mesh.Flags -= 2;
-        }
+        if (index == shadow) mesh.Flags |= MESHFLAG_SHADOW;
+        if (index == collision) mesh.Flags |= MESHFLAG_COLLISION;
+        if (index != main && (index == shadow || index == collision)) mesh.Flags &= ~MESHFLAG_VISIBLE;
 
         const Extents e = Measure(mesh);
         mesh.Length = e.max.x - e.min.x;
