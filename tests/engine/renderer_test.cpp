@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "logfile.h"
 #include "recordlog.h"
 #include "shadinginfo.h"
 
@@ -221,4 +222,22 @@ TEST_F(EngineFixture, NewSkyReplacesTheEnvironmentTextures)
     e->BeginScene();
     EXPECT_EXIT(e->SetupSkyBox("ambience/def"), testing::ExitedWithCode(255), "SceneInProgress == 0");
     e->EndScene();
+}
+
+TEST_F(EngineFixture, ScreenLinesFadeAndSlideUp)
+{
+    RenderEngine* e = Start();
+    BKLog->ClearScreenLines();
+    BKLog->AddScreenLine("old", 0xFFFFFF);
+    BKLog->AgeScreenLines(6.875f - e->FrameTime);  // the frame adds FrameTime
+    BKLog->AddScreenLine("new", 0xFFFFFF);
+    e->BeginScene();
+    const size_t from = CallCount();
+    e->EndScene();
+    const auto draws = Calls("DrawScreenVertices", from);
+    ASSERT_EQ(draws.size(), 2u);
+    const auto* first = static_cast<const SCREENVERTEX*>(draws[0]->Data);
+    const auto* second = static_cast<const SCREENVERTEX*>(draws[1]->Data);
+    EXPECT_EQ(first[0].Diffuse >> 24, 127u);  // alpha 0.5
+    EXPECT_NEAR(second[0].y - first[0].y, 6.0f * e->CurrVMode->ScaleY, 1e-3);  // 12 units, less 6 while it fades
 }
