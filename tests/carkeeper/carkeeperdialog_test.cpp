@@ -172,6 +172,20 @@ TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage) {
     EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
 }
 
+TEST_F(CarKeeperDialogTest, PackageSpoiledAfterLoadingInstallsNothing) {
+    Load(package);
+    // The same file, now with an entry that climbs out of the car folder.
+    std::string bytes = dir.Read("game/Tools/CarKeeper/bluestreak.bpk");
+    bytes.replace(4 + 272, 12, std::string("..\\..\\x.txt\0", 12));
+    dir.Write("game/Tools/CarKeeper/bluestreak.bpk", bytes);
+    dialog->OnCommand(IDC_IMPORT);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("leads out of its folder"), std::string::npos) << Errors()[0];
+    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
+    EXPECT_FALSE(std::filesystem::exists(game() + "/Sounds/bluestreak"));
+    EXPECT_EQ(view.list.size(), 3u);
+}
+
 TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled) {
     std::string error;
     dir.Write("nocar/readme.txt", "no car here");
