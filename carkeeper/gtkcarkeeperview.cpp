@@ -180,6 +180,7 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>()) {
         GtkWidget* value = Label(text);
         gtk_label_set_ellipsize(GTK_LABEL(value), PANGO_ELLIPSIZE_END);
         gtk_label_set_max_width_chars(GTK_LABEL(value), 18);
+        gtk_widget_set_hexpand(value, TRUE);
         w->controls[control] = value;
         gtk_grid_attach(GTK_GRID(grid), value, 1, top, 1, 1);
     };
