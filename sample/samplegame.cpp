@@ -5,7 +5,9 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
     if (options.withLocalization) WriteSampleLocalization(root);
     if (options.withModels) WriteSampleModels(root);
     if (options.withEngine) WriteSampleEngine(root);
+    if (options.withSound) WriteSampleSound(root);
     if (options.withModels) WriteSampleScene(root);
+    if (options.withEngine) WriteSampleGUI(root);
     if (options.withCars) WriteSampleCars(root);
     return program;
 }

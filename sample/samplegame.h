@@ -2,13 +2,16 @@
 // Writes a small game folder as a Windows copy would look: folder names in mixed
 // case, CR LF line ends, the program folder two levels below the root.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct SampleGameOptions {
     // Everything the generator can write; tests switch parts off to stay small.
     bool withLocalization = true;
     bool withModels = true;
     bool withEngine = true;
+    bool withSound = true;
     bool withCars = true;
 };
 
@@ -27,3 +30,11 @@ void WriteSampleScene(const std::string& root);                // samplescene.cp
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
+// samplegui.cpp: the GUI toolkit's textures and sounds and the sample page Intrface/sample.bgf.
+void WriteSampleGUI(const std::string& root);
+// samplesound.cpp: WAV sounds, Ogg music and voice tracks, sounddx.cfg and contrldx.cfg with
+// the programs' start values, times of day with their skies.
+void WriteSampleSound(const std::string& root);
+// The bytes of the sample's sounddx.cfg and contrldx.cfg.
+std::vector<uint8_t> SampleSoundSettings();
+std::vector<uint8_t> SampleControlSettings();

@@ -1,0 +1,143 @@
+// The .amb text format: values in a fixed order, words and whole lines read
+// with the foundation's tokenizer; numbers by atoi and atof.
+
+#include "ambsys.h"
+
+#include "fatalerror.h"
+#include "textfile.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The report lines of the ambience system's checks.
+constexpr int LINE_GAMMATEXTURE = 128;
+constexpr int LINE_RAMPSWITCH = 162;
+constexpr int LINE_COLORMAPPOINTS = 182;
+constexpr int LINE_COLORMAPWORD = 198;
+constexpr int LINE_GAMMAMODE = 213;
+constexpr int LINE_LASTPAIR = 278;
+
+class AmbienceReader {
+public:
+    AmbienceReader(const char* text, int length) : Text(text), Length(length) {}
+    String Line() { return ReadLineFromMemory(Text, Position, Length); }
+    String Word() { return ReadWordFromMemory(Text, Position, Length); }
+    int Int() { return std::atoi(Word().c_str()); }
+    float Float() { return static_cast<float>(std::atof(Word().c_str())); }
+    uint32_t Color()
+    {
+        const int r = Int(), g = Int(), b = Int();
+        return (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
+               static_cast<uint32_t>(b & 0xFF);
+    }
+    BK3DVECTOR Vector()
+    {
+        const float x = Float(), y = Float(), z = Float();
+        return BK3DVECTOR(x, y, z);
+    }
+
+private:
+    const char* Text;
+    int Length;
+    int Position = 0;
+};
+
+uint32_t FloatBits(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return u;
+}
+
+float BitsFloat(uint32_t u)
+{
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+}
+
+// "input-Xoutput": the input level, a "-", one character, the output level.
+bool ColorMapPoint(const String& word, float& in, float& out)
+{
+    const size_t dash = word.find('-');
+    if (dash == String::npos) return false;
+    in = std::atoi(word.c_str()) / 255.0f;
+    const size_t at = dash + 2;
+    out = (at < word.size() ? std::atoi(word.c_str() + at) : 0) / 255.0f;
+    return true;
+}
+
+} // namespace
+
+void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
+{
+    AmbienceReader r(text, length);
+    LIGHTINGSETUP& l = entry.Lighting;
+    r.Line();
+    entry.DisplayName = r.Line();
+    entry.SkyName = r.Line();
+    l.Light.Color = r.Color();
+    l.LightPower = r.Float();
+    l.LightExponent = r.Float();
+    l.AmbientSkyColor = r.Color();
+    l.AmbientGroundColor = r.Color();
+    l.ColorC = r.Color();
+    l.ColorD = r.Color();
+    l.TileVertexColor = r.Color();
+    l.VegetationVertexColor = r.Color();
+    l.Light.Position = r.Vector();
+    l.SunAngle = r.Float();
+    COLORMAP& g = entry.Gamma;
+    g = COLORMAP{};
+    const float scale = r.Float();
+    for (float& e : g.Exponent) e = scale * r.Float();
+    const int gammaTexture = r.Int();
+    if (!(gammaTexture == 0 || gammaTexture == 1))
+        AssertFailed("TempInt[0] == 0 || TempInt[0] == 1", "ambsys", LINE_GAMMATEXTURE);
+    entry.GammaTexture = static_cast<uint8_t>(gammaTexture);
+    for (int i = 0; i < NUM_SETUP_VALUES; ++i) entry.SetupValues[i] = r.Float();
+    const String mode = r.Word();
+    if (mode == "use_gammaramp") {
+        g.Reserved = GAMMAMODE_RAMP;
+        for (int i = 0; i < NUM_RAMP_VALUES; ++i) g.Kept[i] = FloatBits(r.Float());
+        const String rampSwitch = r.Word();
+        if (!(rampSwitch == "0" || rampSwitch == "1"))
+            AssertFailed("TempString == \"0\" || TempString == \"1\"", "ambsys", LINE_RAMPSWITCH);
+        g.Kept[RAMP_SWITCH_WORD] = rampSwitch == "1" ? 1 : 0;
+    } else if (mode == "use_colormap") {
+        g.Reserved = GAMMAMODE_COLORMAP;
+        const int n = r.Int();
+        if (!(n <= MAX_COLMAP_POINTS))
+            AssertFailed("entry->ColorMap.NumColorMapPoints <= MAX_COLMAP_POINTS", "ambsys", LINE_COLORMAPPOINTS);
+        if (n < 0) AssertFailed("entry->ColorMap.NumColorMapPoints >= 0", "ambsys", LINE_COLORMAPPOINTS);
+        g.NumColorMapPoints = n < 0 ? 0 : (n > MAX_COLMAP_POINTS ? MAX_COLMAP_POINTS : n);
+        for (int c = 0; c < 3; ++c)
+            for (int p = 0; p < g.NumColorMapPoints; ++p) {
+                const String word = r.Word();
+                if (!ColorMapPoint(word, g.In[c][p], g.Out[c][p]))
+                    ErrorMessageString("Error in gamma ramp values!", "TempString", word, "ambsys", LINE_COLORMAPWORD);
+            }
+    } else {
+        ErrorMessageString("Unknown gamma ramp type! Must be 'use_gammaramp' or 'use_colormap'", "TempString", mode,
+                           "ambsys", LINE_GAMMAMODE);
+    }
+    FOGBLOCK& f = entry.Fog;
+    f.Color1 = r.Color();
+    f.Reserved1 = static_cast<int32_t>(FloatBits(r.Float()));
+    f.Amount1 = r.Float();
+    f.Color2 = r.Color();
+    f.Reserved2 = static_cast<int32_t>(FloatBits(r.Float()));
+    f.Amount2 = r.Float();
+    entry.ExtraName = r.Line();
+    entry.Specular.Direction = r.Vector();
+    entry.Specular.Color = r.Color();
+    entry.Specular.Values[0] = r.Float();
+    entry.Specular.Values[1] = r.Float();
+    entry.LastPair[1] = BitsFloat(r.Color());
+    const float last = r.Float();
+    if (!(last >= 0 && last <= 1)) AssertFailed("TempFloat[0] >= 0 && TempFloat[0] <= 1", "ambsys", LINE_LASTPAIR);
+    entry.LastPair[0] = last;
+    for (float& e : l.Extra) e = r.Float();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// sounddx.cfg in the game root: version byte 55, the effects switch, the
+// general, effect, engine and voice volumes, the music switch and volume, then
+// the music folders of environments 0 to 2 as NUL-terminated texts.
+
+#include "bkstring.h"
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr const char* SOUND_SETTINGS_FILE = "sounddx.cfg";
+constexpr uint8_t SOUND_SETTINGS_VERSION = 55;
+constexpr size_t SOUND_SETTINGS_FOLDER_MAX = 255;  // characters of one music folder name
+constexpr int SOUND_SETTINGS_FOLDERS = 3;
+
+struct SoundSettingsFile {
+    uint8_t Version = 0;
+    uint8_t WaveSoundOn = 1, GeneralVolume = 100, EffectVolume = 80, EngineVolume = 60, VoiceVolume = 80;
+    uint8_t MusicOn = 1, MusicVolume = 50;
+    String MusicFolder[SOUND_SETTINGS_FOLDERS];
+};
+
+enum class SoundSettingsResult { Ok, OlderVersion, Damaged };
+
+// Reads the bytes; Damaged when a value or a folder text is cut off (or a
+// text is longer than SOUND_SETTINGS_FOLDER_MAX).
+SoundSettingsResult ParseSoundSettings(const uint8_t* bytes, size_t size, SoundSettingsFile& out);

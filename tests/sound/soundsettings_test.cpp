@@ -1,0 +1,80 @@
+// sounddx.cfg: the start values, older versions, damaged files and folders.
+#include "soundfixture.h"
+
+#include "bytewriter.h"
+#include "soundsettings.h"
+
+#include <filesystem>
+
+namespace {
+
+std::vector<uint8_t> Settings(uint8_t version, uint8_t musicOn, std::vector<std::string> folders,
+                              uint8_t effect = 80)
+{
+    ByteWriter w;
+    for (uint8_t b : {version, uint8_t(1), uint8_t(90), effect, uint8_t(60), uint8_t(70), musicOn, uint8_t(120)})
+        w.U8(b);
+    for (const std::string& f : folders) w.CString(f);
+    return w.Data();
+}
+
+} // namespace
+
+class SoundSettings : public SoundTest {};
+
+TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;  // empty: no file
+        int general, effect, voice, music;
+        const char* folders[4];
+        const char* log;
+    } cases[] = {
+        {"no file", {}, 100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"},
+         "Load sound settings... -> sounddx.cfg couldn't be found!\n"},
+        {"the sample's file", SampleSoundSettings(), 100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"}, "ok\n"},
+        {"older version", Settings(54, 1, {"rock", "rock", "rock"}), 100, 80, 80, 50,
+         {"ALL", "ALL", "NONE", "career"}, "-> sounddx.cfg is an older version. Being ignored!\n"},
+        {"folders that are gone", Settings(55, 1, {"rock", "NONE", "jazz"}, 150), 90, 150, 70, 120,
+         {"rock", "NONE", "NONE", "career"}, "general volume set to 90\nvoice volume set to 70\nmusic volume set to 120\n"},
+        {"folders outside the music folder", Settings(55, 1, {"../..", "rock/../../..", "/tmp"}), 90, 80, 70, 120,
+         {"ALL", "ALL", "NONE", "career"}, "ok\n"},
+        {"cut in a folder name", [] { auto b = Settings(55, 1, {"rock", "rock", "rock"}); b.pop_back(); return b; }(),
+         100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"}, "-> sounddx.cfg is damaged. Being ignored!\n"},
+    };
+    for (const Case& c : cases) {
+        if (c.bytes.empty())
+            std::filesystem::remove(game.Root() + "/sounddx.cfg");
+        else
+            game.Write("sounddx.cfg", c.bytes);
+        SoundEngine& sound = Start();
+        EXPECT_EQ(sound.GetGeneralVolume(), c.general) << c.what;
+        EXPECT_EQ(sound.GetEffectVolume(), c.effect) << c.what;
+        EXPECT_EQ(sound.GetEngineVolume(), 60) << c.what;
+        EXPECT_EQ(sound.GetVoiceVolume(), c.voice) << c.what;
+        EXPECT_EQ(sound.GetMusicVolume(), c.music) << c.what;
+        EXPECT_EQ(sound.GetMusicPlayer()->MusicStreamVolume, c.music) << c.what;
+        for (int8_t e = 0; e < 4; ++e) EXPECT_EQ(sound.GetEnvironmentFolder(e), c.folders[e]) << c.what;
+        EXPECT_NE(game.Log().find(c.log), std::string::npos) << c.what;
+        Stop();
+    }
+}
+
+TEST_F(SoundSettings, ASwitchByteOtherThanZeroOrOneIsAnAssertion)
+{
+    game.Write("sounddx.cfg", Settings(55, 2, {"ALL", "ALL", "NONE"}));
+    EXPECT_DEATH(Start(), "state == 0 \\|\\| state == 1");
+}
+
+TEST(SoundSettingsFile, ParsesTheSampleAndRefusesCutFiles)
+{
+    SoundSettingsFile file;
+    const std::vector<uint8_t> sample = SampleSoundSettings();
+    ASSERT_EQ(ParseSoundSettings(sample.data(), sample.size(), file), SoundSettingsResult::Ok);
+    EXPECT_EQ(file.MusicFolder[2], "NONE");
+    for (size_t n = 1; n < sample.size(); ++n)
+        EXPECT_EQ(ParseSoundSettings(sample.data(), n, file), SoundSettingsResult::Damaged) << n;
+    std::vector<uint8_t> longName = Settings(55, 1, {std::string(300, 'x'), "ALL", "ALL"});
+    EXPECT_EQ(ParseSoundSettings(longName.data(), longName.size(), file), SoundSettingsResult::Damaged);
+}
