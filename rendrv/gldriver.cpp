@@ -436,22 +436,15 @@ void GLRenderDriver::SetRenderTarget(DriverRenderTarget* target)
     BindTarget();
 }
 
-void GLRenderDriver::ClearTarget(uint32_t clearColor, uint32_t clearDepth, float red, float green, float blue)
+void GLRenderDriver::ClearTarget(uint32_t, uint32_t, float red, float green, float blue)
 {
     if (!context_) return;
-    GLbitfield mask = 0;
-    if (clearColor) {
-        glClearColor(red, green, blue, 1.0f);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        mask |= GL_COLOR_BUFFER_BIT;
-    }
-    if (clearDepth) {
-        glClearDepth(1.0);
-        glDepthMask(GL_TRUE);
-        mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-    }
+    glClearColor(red, green, blue, 1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
-    if (mask) glClear(mask);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GLRenderDriver::EndDeviceScene()

@@ -139,7 +139,7 @@ public:
     DriverBuffer* CreateBuffer(uint32_t vertexCount, uint32_t flags) override;
     DriverRenderTarget* CreateRenderTarget(const DRIVERMODE* size) override;
     void SetRenderTarget(DriverRenderTarget* target) override;
-    void ClearTarget(uint32_t clearColor, uint32_t clearDepth, float red, float green, float blue) override;
+    void ClearTarget(uint32_t rectCount, uint32_t depth, float red, float green, float blue) override;
     void EndDeviceScene() override;
     void Present() override;
     void* LockFrameBuffer(SURFACEDESC* desc) override;

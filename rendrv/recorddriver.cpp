@@ -286,10 +286,9 @@ public:
     {
         Record("driver", 18, target ? "SetRenderTarget target" : "SetRenderTarget screen");
     }
-    void ClearTarget(uint32_t clearColor, uint32_t clearDepth, float r, float g, float b) override
+    void ClearTarget(uint32_t rectCount, uint32_t depth, float r, float g, float b) override
     {
-        Record("driver", 19, Words("ClearTarget", clearColor, clearDepth, r, g, b));
-        if (!clearColor) return;
+        Record("driver", 19, Words("ClearTarget", rectCount, depth, r, g, b));
         Frame();
         auto channel = [](float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
         uint8_t bgra[4] = {channel(b), channel(g), channel(r), 255};

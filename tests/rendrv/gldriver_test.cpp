@@ -71,7 +71,8 @@ protected:
 
 TEST_F(GLDriver, ClearedFrameReadsBackThroughTheLock)
 {
-    driver_->ClearTarget(1, 1, 1.0f, 0.5f, 0.0f);
+    // The engine opens every frame with (0, 1, colour): that clears the colour too.
+    driver_->ClearTarget(0, 1, 1.0f, 0.5f, 0.0f);
     driver_->EndDeviceScene();
     driver_->Present();
     SURFACEDESC desc;

@@ -207,8 +207,12 @@ public:
     virtual void Reserved17() {}
     // 18: the target of the following drawing; null is the screen.
     virtual void SetRenderTarget(DriverRenderTarget* target) = 0;
-    // 19: clears the current target's colour (clearColor 1) and depth (clearDepth 1).
-    virtual void ClearTarget(uint32_t clearColor, uint32_t clearDepth, float red, float green, float blue) = 0;
+    // 19: clears the whole current target to the colour and its depth to the far plane.
+    // The two words are read as Direct3D's Clear reads them: a rectangle count (0, the
+    // engine's frame, and 1 both mean the whole target, as no rectangles are passed)
+    // and the depth value; colour and depth are always cleared together, so a frame
+    // opened with (0, 1, black) starts black.
+    virtual void ClearTarget(uint32_t rectCount, uint32_t depth, float red, float green, float blue) = 0;
     // 20: ends the scene (or pass) of the current target.
     virtual void EndDeviceScene() = 0;
     // 21: shows the finished frame.
