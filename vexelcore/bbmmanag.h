@@ -29,7 +29,7 @@ constexpr size_t TEXTURE_BATCH_BYTES = 24580;  // the renderer's per-texture bat
 // only makes it with its element count 0 and frees it.
 struct TEXTUREBATCH {
     uint16_t Count = 0;
-    uint8_t Data[TEXTURE_BATCH_BYTES - sizeof(uint16_t)] = {};
+    SCREENVERTEX Vertices[768] = {};  // three per triangle
 };
 static_assert(sizeof(TEXTUREBATCH) == TEXTURE_BATCH_BYTES);
 

@@ -79,6 +79,8 @@ struct Vertex3D {
 };
 static_assert(sizeof(Vertex3D) == 40);
 
+#include "renderpoly.h"
+
 // The view cone the world's render pass fills each frame from the camera.
 struct VIEWCONE {
     BK3DVECTOR Direction{0, 0, 1};
@@ -94,7 +96,8 @@ class RenderEngine : public TextureManager,
                      public FontRenderer,
                      public LightingSetup,
                      public ScreenOverlays,
-                     public EngineEffects {
+                     public EngineEffects,
+                     public PolygonRenderer {
 public:
     // Constructs the members (display defaults, desktop mode as configured
     // mode, camera); the device start-up sequence runs in the callers' order.
@@ -109,7 +112,6 @@ public:
     void StopEngine();
     bool EngineStarted = false;
     void InitDevice();
-    void InitLensFlareElements() {}
 
     // Display modes and window.
     void StartDisplay();

@@ -17,6 +17,7 @@ void RendererState::InitRenderBuffers()
     CurrentShaderType = -1;
     for (float& p : CurrentShaderParams) p = 0;
     ReflectionMapParameters = REFLECTIONMAPPARAMETERS{};
+    e.InitPolygonRenderBuffers();
 }
 
 void RendererState::BeginScene()
@@ -57,6 +58,7 @@ void RendererState::EndScene()
     e.RenderScreenLog();
     if (e.StateLogEnabled) e.RenderStateLog();
     RenderDriver->EndDeviceScene();
+    if (e.PostEffectTarget) e.RenderPostEffect();
     if (e.GetFrameOutputMode() == 1) e.RecordVideoFrame();
     e.Camera.ClearCameraCut();
     e.SceneInProgress = 0;

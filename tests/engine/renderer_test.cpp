@@ -51,11 +51,12 @@ TEST_F(EngineFixture, SetRenderStatesSubstitutesAndSkipsRepeats)
 TEST_F(EngineFixture, EnvironmentReflectionColumns)
 {
     RenderEngine* e = Start();
+    const REFLECTIONMAPPARAMETERS atStart = e->ReflectionMapParameters;  // the environment-map defaults
     e->SetEnvironmentReflection(SHADER_SPECULARMAPPING, 0.5f, 0, 0);
-    EXPECT_EQ(e->ReflectionMapParameters.SplitU, 0.0f);  // only a = 1.0 changes anything
+    EXPECT_EQ(e->ReflectionMapParameters.SplitU, atStart.SplitU);  // only a = 1.0 changes anything
     e->SetEnvironmentReflection(SHADER_SPECULARMAPPING, 1.0f, 0, 0);
     EXPECT_EQ(e->ReflectionMapParameters.SplitU, 0.5f);
-    EXPECT_EQ(e->ReflectionMapParameters.GlareScaleU, 0.0f);
+    EXPECT_EQ(e->ReflectionMapParameters.GlareScaleU, atStart.GlareScaleU);
     e->SetEnvironmentReflection(SHADER_ENVMAP, 2, 0.25f, 0.75f);
     EXPECT_EQ(e->ReflectionMapParameters.StrengthRange, 0.5f);
     EXPECT_EQ(e->ReflectionMapParameters.MirrorU, 2 * e->ReflectionMapParameters.SplitU);
