@@ -9,6 +9,7 @@
 #include "object.h"
 #include "p3dcache.h"
 #include "partobj.h"
+#include "vertexpool.h"
 
 BK3DWORLD* BKWorld = nullptr;
 CharIntHashTable ObjTable(OBJTABLE_BUCKETS, OBJTABLE_ENTRIES);
@@ -32,6 +33,7 @@ bool SameName(const BK3DOBJECT* obj, uint32_t hash, const char* name)
 BK3DWORLD::BK3DWORLD(float sizeX, float sizeZ)
 {
     FreeDeformingTasks();
+    NewVertexPools();
     RecomputeVisibility = 1;
     Log("Create empty world... ");
     CreateSectors(sizeX, sizeZ);
@@ -53,10 +55,29 @@ BK3DWORLD::~BK3DWORLD()
     ClearWorld();
     delete P3DCache;
     P3DCache = nullptr;
+    for (VERTEXPOOL*& p : VertexPool) {
+        delete p;
+        p = nullptr;
+    }
     NumSectors = 0;
     delete[] Sector;
     Sector = nullptr;
     BlockMemReset();
+}
+
+void BK3DWORLD::NewVertexPools()
+{
+    for (VERTEXPOOL*& p : VertexPool) {
+        delete p;
+        p = new VERTEXPOOL();
+    }
+}
+
+VERTEXPOOL* BK3DWORLD::GetVertexPool(int n) const
+{
+    VERTEXPOOL* p = VertexPool[n == 1 ? 1 : 0];
+    BKASSERT_TEXT(p != nullptr, "p");
+    return p;
 }
 
 void BK3DWORLD::FreeDeformingTasks()
@@ -360,6 +381,7 @@ void BK3DWORLD::ClearWorld()
     ObjTable.Clear();
     Log("Remove all static objects from world...\n");
     FreeDeformingTasks();
+    NewVertexPools();
     RecomputeVisibility = 1;
     for (int i = 0; i < NumSectors; ++i) {
         SECTOR& s = Sector[i];

@@ -15,6 +15,7 @@
 class BK3DOBJECT;
 class BK3DPOLYGONOBJECT;
 class P3DCacheManager;
+struct VERTEXPOOL;
 struct BK3DMESH;
 
 constexpr int MAX_DYNAMICS = 512;
@@ -100,6 +101,7 @@ public:
     BK3DVECTOR GetWorldCentre() const { return WorldCentre; }
     float GetWorldRadius() const { return WorldRadius; }
     int8_t GetMaxSectorDepth() const { return MaxSectorDepth; }
+    VERTEXPOOL* GetVertexPool(int n) const;
 
     // Update and render passes (worldpass.cpp).
     void UpdateDynamicObjects();
@@ -137,6 +139,8 @@ public:
     BK3DOBJECT* OffWorldObject[MAX_OFFWORLDS] = {};
     LINEQUERY Query;
     P3DCacheManager* P3DCache = nullptr;
+    // Pool 0: meshes of tile objects; pool 1: vegetation instances.
+    VERTEXPOOL* VertexPool[2] = {nullptr, nullptr};
     DEFORMINGTASK DeformingTask[NUM_DEFORMING_TASKS];
     int16_t NumDeformingTasks = NUM_DEFORMING_TASKS;
 
@@ -144,6 +148,7 @@ private:
     int16_t CountSectors(float sizeX, float sizeZ) const;
     void BuildSector(int16_t parent, int kind, int16_t& counter);
     void FreeDeformingTasks();
+    void NewVertexPools();
 };
 
 extern BK3DWORLD* BKWorld;

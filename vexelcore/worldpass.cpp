@@ -6,6 +6,7 @@
 #include "object.h"
 #include "polyobj.h"
 #include "sceneservices.h"
+#include "vertexpool.h"
 #include "world.h"
 
 constexpr const char* CLASSNAME_BK3DDYNAMICOBJECT = "BK3DDYNAMICOBJECT";
@@ -111,8 +112,8 @@ void BK3DWORLD::ResetLodTimers()
     }
 }
 
-// Tile objects are drawn through the vertex pools, which this world does not
-// hold yet: static objects are drawn one by one here.
+// The tile objects that the vertex pools draw come with the track world; until
+// then static objects are drawn one by one through their own Render.
 void BK3DWORLD::RenderWorld()
 {
     if (BKRender) {
@@ -127,6 +128,8 @@ void BK3DWORLD::RenderWorld()
             o->Render();
     }
     FlushAlphaCache();
+    RenderVertexPool(VertexPool[0], 0);
+    RenderVertexPool(VertexPool[1], 0);
     for (int s = 0; s < NumSectors; ++s)
         for (int j = 0; j < Sector[s].NumStaticObjects; ++j) {
             BK3DOBJECT* o = Sector[s].StaticObject[j];
@@ -143,6 +146,8 @@ void BK3DWORLD::RenderWorld()
         }
     }
     if (BKRender) BKRender->SetZWriteEnable(0);
+    RenderVertexPool(VertexPool[0], 1);
+    RenderVertexPool(VertexPool[1], 1);
     if (BKRender) BKRender->SetZWriteEnable(1);
     FlushTextureBatches();
     FlushAlphaCache();
