@@ -3,7 +3,9 @@
 
 #include "gametimer.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 class SoundSlots : public SoundTest {
 protected:
@@ -146,4 +148,32 @@ TEST_F(SoundSlots, ListenerAndPrimaryVolume)
     EXPECT_DEATH(sound.SetGeneralVolume(101), "vol >= 0 && vol <= 100");
     device->FailCommit = true;
     EXPECT_DEATH(sound.UpdateSound(0.01f), "CommitDeferredSettings\\(\\) failed!");
+}
+
+TEST(OpenALSlots, SoundsPlayToTheirEndOnTheRealDevice)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameServices game;
+    static int window;
+    BKSound = new SoundEngine(&window);  // OpenAL Soft (null output in the tests)
+    SoundEngine& sound = *BKSound;
+    sound.ReferenceSound("fireeffects/flames2.wav");
+    const BK3DVECTOR position(3, 0, 4), velocity(0, 0, 0);
+    sound.SetListener(BK3DVECTOR(0, 0, 0), velocity, BK3DVECTOR(0, 0, 1));
+    const int flat = sound.PlaySound(SLOT_2D, "fireeffects/flames2.wav", 80, 0, 0);
+    const int spatial = sound.PlaySound3D(SLOT_3D, "fireeffects/flames2.wav", 0, &position, &velocity, 30000, -1, 0, 0);
+    ASSERT_GE(flat, 0);
+    ASSERT_GE(spatial, 0);
+    sound.UpdateSound(0.01f);
+    EXPECT_EQ(sound.IsSoundHandlePlaying(flat), flat);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((sound.IsSoundHandlePlaying(flat) != -1 || sound.IsSoundHandlePlaying(spatial) != -1) &&
+           std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sound.UpdateSound(0.01f);
+    }
+    EXPECT_EQ(sound.IsSoundHandlePlaying(flat), -1);
+    EXPECT_EQ(sound.IsSoundHandlePlaying(spatial), -1);
+    delete BKSound;
+    BKSound = nullptr;
 }
