@@ -67,3 +67,28 @@ TEST_F(KeyNames, QueriesOutsideTheTablesAreAssertions)
     EXPECT_DEATH(control.IsInputDown(-1), "input > NO_INPUT");
     EXPECT_DEATH(control.GetEventName(19), "event < NUM_GAMEEVENTS");
 }
+
+TEST_F(KeyNames, EventNamesComeFromTheListInFileOrder)
+{
+    TEXTFILE* section = BKLocalize->FindTextFile("gametext/eventnam.lst");
+    section->Keywords.resize(12);
+    ControllerInterface& control = Start();
+    EXPECT_EQ(control.GetEventName(11), "Score board");
+    EXPECT_EQ(control.GetEventName(12), "");
+    EXPECT_EQ(control.GetEventName(18), "");
+    delete BKControl;
+    BKControl = nullptr;
+    section->Keywords.resize(20, section->Keywords.front());
+    EXPECT_DEATH(Start(), "Too many keywords for game events found: NUM_GAMEEVENTS \\(19\\) < "
+                          "Section->NumKeywords \\(20\\)");
+}
+
+TEST_F(KeyNames, TheSdlDevicesStartAndStopWithoutADisplay)
+{
+    setenv("XDG_CONFIG_HOME", (game.Root() + "/no-config").c_str(), 1);
+    static int window;
+    BKControl = new ControllerInterface(nullptr, &window);
+    BKControl->UpdateControls();
+    EXPECT_EQ(BKControl->GetLastInput(), NO_INPUT);
+    EXPECT_EQ(BKControl->GetInputName(200), "Up");
+}
