@@ -1,8 +1,10 @@
 // The sample's models: a small car as a 3DS scene in the EDITOR folder, where
-// the converter meshconv reads it.
+// the converter meshconv reads it, and the paint texture its material names
+// (in TEXTURES, where the viewers find the converted car's texture).
 #include "bytewriter.h"
 #include "filesave.h"
 #include "nativepath.h"
+#include "sampleengine.h"
 #include "samplegame.h"
 
 #include <array>
@@ -168,4 +170,10 @@ void WriteSampleModels(const std::string& root) {
     c.End();
     std::string error;
     if (!SaveFileWhole(editor + "/samplecar.3ds", c.w.Data(), error)) throw std::runtime_error(error);
+
+    constexpr int paintSize = 16;
+    std::vector<uint32_t> paint(paintSize * paintSize, 0xFF2050C0);
+    std::filesystem::create_directories(root + "/Textures");
+    if (!SaveFileWhole(root + "/Textures/carpaint.tga", MakeSampleTGA(paintSize, paintSize, paint.data()), error))
+        throw std::runtime_error(error);
 }
