@@ -1,0 +1,29 @@
+#include "sunflare.h"
+
+#include "engine.h"
+#include "gametimer.h"
+#include "light.h"
+#include "sceneservices.h"
+
+SUNFLARE::SUNFLARE(const char* name) : BK3DOBJECT(name, OBJFLAG_EVERVISIBLE | OBJFLAG_EFFECT)
+{
+    RegisterClassName(CLASSNAME_SUNFLARE);
+}
+
+void SUNFLARE::Render()
+{
+    if (!BKRender || BKRender->GetCoronaOption() != 1) return;
+    uint32_t color = BKRender->GetSunColor() & 0xFFFFFF;
+    if (color == 0) return;
+    float blend = GameTimer ? GameTimer->GetTimerBlend() : 1.0f;
+    BK3DVECTOR camera = BKRender->Camera.GetInterpolatedCameraPosition(blend);
+    const BK3DVECTOR& dir = BKRender->GetSunPosition().Direction;
+    BK3DLIGHT sun;
+    sun.Name = GetObjectName();
+    sun.Position = BK3DVECTOR(camera.x + dir.x * SUNFLARE_DISTANCE, camera.y + dir.y * SUNFLARE_DISTANCE,
+                              camera.z + dir.z * SUNFLARE_DISTANCE);
+    sun.Color = color;
+    sun.CoronaFader = 1.0f;
+    RenderLightCorona(sun, nullptr);
+    ++NumQueued;
+}

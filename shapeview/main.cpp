@@ -1,0 +1,4 @@
+// shapeview: shows a P3D model of the game folder. Usage: shapeview <model.p3d> [-windowed]
+#include "shapeview.h"
+
+int main(int argc, char** argv) { return ShapeViewMain(argc, argv); }
