@@ -9,32 +9,37 @@ SCENESERVICECOUNTS SceneServiceCounts;
 void FlushAlphaCache()
 {
     ++SceneServiceCounts.AlphaFlushes;
-    if (BKRender) BKRender->AlphaCacheCount = 0;
+    if (BKRender) BKRender->FlushAlphaCache();
 }
 
-void FlushTextureBatches() { ++SceneServiceCounts.TextureBatchFlushes; }
+void FlushTextureBatches()
+{
+    ++SceneServiceCounts.TextureBatchFlushes;
+    if (BKRender) BKRender->FlushTextureBatches();
+}
 
 void FlushCoronaSprites()
 {
     ++SceneServiceCounts.CoronaFlushes;
-    if (BKRender) BKRender->NumCoronaSprites = 0;
+    if (BKRender) BKRender->FlushCoronaSprites();
 }
 
-void RenderLightCorona(const BK3DLIGHT& light, const float*)
+void RenderLightCorona(const BK3DLIGHT& light, const float* matrix)
 {
-    if (!BKRender || !BKRender->GetCoronaOption() || light.Color == 0 || (!light.Coronas && !light.LensFlares))
-        return;
-    ++SceneServiceCounts.CoronasQueued;
-    ++BKRender->NumCoronaSprites;
+    if (!BKRender) return;
+    const uint16_t before = BKRender->NumCoronaSprites;
+    BKRender->RenderLightCorona(light, matrix);
+    SceneServiceCounts.CoronasQueued += BKRender->NumCoronaSprites - before;
 }
 
-void RenderParticles(int16_t count, PARTICLE* particles, uint16_t, uint32_t)
+void RenderParticles(int16_t count, PARTICLE* particles, uint16_t textureId, uint32_t shaderType)
 {
     if (count < 1 || !particles) return;
     if (count > MAX_RENDER_PARTICLES) count = MAX_RENDER_PARTICLES;
     ++SceneServiceCounts.ParticleDraws;
     for (int i = 0; i < count; ++i)
         if (particles[i].Used) ++SceneServiceCounts.ParticlesDrawn;
+    if (BKRender) BKRender->RenderParticles(count, particles, textureId, shaderType);
 }
 
 void ProjectParticles(int16_t count, PARTICLE* particles, bool trail)

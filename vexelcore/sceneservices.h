@@ -1,9 +1,7 @@
 #pragma once
-// The renderer's services that the scene calls and that the renderer does not
-// offer yet: the alpha cache, texture batches, coronas and particle sprites.
-// Until the renderer takes them over they keep the frame's counters right
-// (queued elements are dropped when flushed) so that the world's passes run
-// and tests can see the calls.
+// The renderer's services that the scene calls: the alpha cache, texture
+// batches, coronas and particle sprites of the engine object (BKRender), with
+// counts of the calls for statistics and tests.
 
 #include <cstdint>
 
@@ -14,7 +12,7 @@ struct PARTICLE;
 void FlushAlphaCache();
 // Draws and empties the per-texture batch buffers.
 void FlushTextureBatches();
-// Draws and empties the frame's corona sprites.
+// Draws the frame's corona sprites (the next frame's BeginScene empties the queue).
 void FlushCoronaSprites();
 // Queues the light's corona (and lens flare); matrix null: model space is world space.
 void RenderLightCorona(const BK3DLIGHT& light, const float* matrix);
