@@ -4,7 +4,10 @@
 
 #include "engine.h"
 #include "polyobj.h"
+#include "pooltile.h"
 #include "world.h"
+
+uint8_t (*GetRenderingColorHook)(void* vegetation) = nullptr;
 
 namespace {
 

@@ -379,6 +379,7 @@ BK3DOBJECT* BK3DWORLD::GetStaticObject(int sec, int id) const
 void BK3DWORLD::ClearWorld()
 {
     ObjTable.Clear();
+    PoolObjects.clear();
     Log("Remove all static objects from world...\n");
     FreeDeformingTasks();
     NewVertexPools();

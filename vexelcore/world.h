@@ -8,6 +8,7 @@
 // pass, and answers segment queries against its polygons.
 
 #include <cstdint>
+#include <vector>
 
 #include "ci_hashtable.h"
 #include "vector.h"
@@ -141,6 +142,8 @@ public:
     P3DCacheManager* P3DCache = nullptr;
     // Pool 0: meshes of tile objects; pool 1: vegetation instances.
     VERTEXPOOL* VertexPool[2] = {nullptr, nullptr};
+    // The tile objects drawn through the vertex pools.
+    std::vector<BK3DPOLYGONOBJECT*> PoolObjects;
     DEFORMINGTASK DeformingTask[NUM_DEFORMING_TASKS];
     int16_t NumDeformingTasks = NUM_DEFORMING_TASKS;
 
@@ -149,6 +152,9 @@ private:
     void BuildSector(int16_t parent, int kind, int16_t& counter);
     void FreeDeformingTasks();
     void NewVertexPools();
+    void UpdatePoolTiles(uint8_t recompute);
+    std::vector<BK3DPOLYGONOBJECT*> VisibleTiles, InvisibleTiles;
+    unsigned TileCounter = 0;
 };
 
 extern BK3DWORLD* BKWorld;

@@ -1,11 +1,13 @@
 // The world's per-step updates and its per-frame render pass.
 #include <algorithm>
+#include <vector>
 
 #include "enginechecks.h"
 #include "gametimer.h"
 #include "object.h"
 #include "polyobj.h"
 #include "sceneservices.h"
+#include "pooltile.h"
 #include "vertexpool.h"
 #include "world.h"
 
@@ -19,6 +21,36 @@ bool IsFrameTimedEffect(const BK3DOBJECT* o)
 }
 
 float FrameTime() { return BKRender ? BKRender->GetFrameTime() : 0.0f; }
+
+constexpr size_t FRAME_LIST_ROOM = 10000;
+
+// Fills the clusters of a tile's plants once: the plant mesh's vertices turned
+// and placed by the instance, coloured by the plant's colour mode.
+void BuildTileVegetation(POOLTILE& tile)
+{
+    if (tile.VegetationBuilt) return;
+    for (VEGETATIONINSTANCE* v : tile.VegetationInstance) {
+        if (!v->Mesh || !v->Cluster) continue;
+        std::vector<BATCHVERTEX> built(static_cast<size_t>(3 * v->Mesh->NumPolys));
+        BuildMeshVertices(v->Mesh->NumPolys, v->Mesh->Vertex, built.data(), v->Mesh->Poly, false);
+        const uint8_t mode = GetRenderingColorHook ? GetRenderingColorHook(v->Vegetation) : VEGCOLOR_GROUNDCOL;
+        uint32_t color = v->Color;
+        if (BKRender && mode == VEGCOLOR_DARK) color = BKRender->Sun.TileVertexColor;
+        if (BKRender && mode == VEGCOLOR_BRIGHT) color = BKRender->Sun.VegetationVertexColor;
+        for (BATCHVERTEX& b : built) {
+            BK3DVECTOR p(b.x, b.y, b.z);
+            MatrixTransformPoint(v->RotationScale, p);
+            b.x = p.x + v->Position.x, b.y = p.y + v->Position.y, b.z = p.z + v->Position.z;
+            b.Color = color;
+        }
+        BATCHVERTEX* out = LockClusterVertices(v->Cluster);
+        if (out) std::copy(built.begin(), built.end(), out);
+        UnlockClusterVertices(v->Cluster);
+        ShowCluster(v->Cluster);
+        HideCluster(v->Cluster);
+    }
+    tile.VegetationBuilt = 1;
+}
 
 }  // namespace
 
@@ -112,10 +144,68 @@ void BK3DWORLD::ResetLodTimers()
     }
 }
 
-// The tile objects that the vertex pools draw come with the track world; until
-// then static objects are drawn one by one through their own Render.
+void BK3DWORLD::UpdatePoolTiles(uint8_t recompute)
+{
+    VisibleTiles.clear();
+    InvisibleTiles.clear();
+    if (VisibleTiles.capacity() < FRAME_LIST_ROOM) {
+        VisibleTiles.reserve(FRAME_LIST_ROOM);
+        InvisibleTiles.reserve(FRAME_LIST_ROOM);
+    }
+    if (RecomputeVisibility)
+        for (int s = 0; s < NumSectors; ++s)
+            for (int j = 0; j < Sector[s].NumStaticObjects; ++j) {
+                auto* p = dynamic_cast<BK3DPOLYGONOBJECT*>(Sector[s].StaticObject[j]);
+                if (p && dynamic_cast<POOLTILE*>(p) && p->AlwaysApplyTransforms) PoolObjects.push_back(p);
+            }
+    unsigned stride = TILE_TEST_STRIDE;
+    if (RecomputeVisibility || (BKRender && BKRender->Camera.IsCameraCut()) || FrameTime() > SLOW_FRAME_TIME) stride = 1;
+    if (++TileCounter >= stride) TileCounter = 0;
+    const BK3DVECTOR camera = BKRender ? *BKRender->Camera.GetCameraPosition() : BK3DVECTOR(0, 0, 0);
+    for (size_t k = TileCounter; k < PoolObjects.size(); k += stride) {
+        BK3DPOLYGONOBJECT* o = PoolObjects[k];
+        POOLTILE* tile = dynamic_cast<POOLTILE*>(o);
+        const float dx = camera.x - o->Position.x, dz = camera.z - o->Position.z;
+        o->CameraDistance = dx * dx + dz * dz;
+        if (IsObjectVisible(o) || RecomputeVisibility) {
+            o->SelectLodMeshes();
+            VisibleTiles.push_back(o);
+            tile->PoolVisible = 1;
+        } else {
+            InvisibleTiles.push_back(o);
+            tile->PoolVisible = 0;
+        }
+    }
+    if (RecomputeVisibility) {
+        for (BK3DPOLYGONOBJECT* o : PoolObjects)
+            for (int m = 0; m < o->NumMeshes; ++m) AllocateMeshClusters(o->Mesh[m], *o);
+        for (BK3DPOLYGONOBJECT* o : PoolObjects) {
+            for (int m = 0; m < o->NumMeshes; ++m)
+                if (o->Mesh[m].Flags & MESHFLAG_VISIBLE) SetMeshClustersKeep(*o->Mesh[m].CurrentLod, *o, 0);
+            BuildTileVegetation(*dynamic_cast<POOLTILE*>(o));
+        }
+    }
+    for (BK3DPOLYGONOBJECT* o : VisibleTiles)
+        for (int m = 0; m < o->NumMeshes; ++m)
+            if (o->Mesh[m].Flags & MESHFLAG_VISIBLE) SetMeshClustersKeep(*o->Mesh[m].CurrentLod, *o, 1);
+    for (const std::vector<BK3DPOLYGONOBJECT*>* list : {&InvisibleTiles, &VisibleTiles})
+        for (BK3DPOLYGONOBJECT* o : *list) {
+            for (int m = 0; m < o->NumMeshes; ++m) HideUnkeptMeshClusters(o->Mesh[m], *o);
+            POOLTILE* tile = dynamic_cast<POOLTILE*>(o);
+            for (VEGETATIONINSTANCE* v : tile->VegetationInstance)
+                if (v->Cluster && (tile->PoolVisible == 0 || v->State > 1)) HideCluster(v->Cluster);
+        }
+    for (BK3DPOLYGONOBJECT* o : VisibleTiles) {
+        for (int m = 0; m < o->NumMeshes; ++m)
+            if (o->Mesh[m].Flags & MESHFLAG_VISIBLE) ShowKeptMeshClusters(*o->Mesh[m].CurrentLod, *o);
+        for (VEGETATIONINSTANCE* v : dynamic_cast<POOLTILE*>(o)->VegetationInstance)
+            if (v->Cluster && (recompute || v->State <= 1)) ShowCluster(v->Cluster);
+    }
+}
+
 void BK3DWORLD::RenderWorld()
 {
+    const uint8_t recompute = RecomputeVisibility;
     if (BKRender) {
         SetViewConeFromCamera(BKRender->Camera);
         if (BKRender->Camera.IsCameraCut()) ResetLodTimers();
@@ -128,13 +218,9 @@ void BK3DWORLD::RenderWorld()
             o->Render();
     }
     FlushAlphaCache();
+    UpdatePoolTiles(recompute);
     RenderVertexPool(VertexPool[0], 0);
     RenderVertexPool(VertexPool[1], 0);
-    for (int s = 0; s < NumSectors; ++s)
-        for (int j = 0; j < Sector[s].NumStaticObjects; ++j) {
-            BK3DOBJECT* o = Sector[s].StaticObject[j];
-            if (IsObjectVisible(o) || RecomputeVisibility) o->Render();
-        }
     for (int i = 0; i < MAX_DYNAMICS - 1; ++i) {
         BK3DOBJECT* o = DynamicObject[i];
         if (!o) continue;

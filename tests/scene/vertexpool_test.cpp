@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "scenefixture.h"
+#include "polyobj.h"
+#include "pooltile.h"
 #include "vertexpool.h"
 
 namespace {
@@ -47,6 +49,46 @@ TEST_F(VertexPools, ReleasedRecordsComeBackFirst)
     delete c;
     EXPECT_EQ(AllocateVertexCluster(pool, 1, 3), c);
     EXPECT_EXIT(AllocateVertexCluster(pool, 1, 0), testing::ExitedWithCode(255), "vertexnum>0");
+}
+
+}  // namespace
+
+namespace {
+
+// A tile as the track world makes it: static, vertices in world space, drawn
+// through the vertex pools.
+class TestTile : public BK3DPOLYGONOBJECT, public POOLTILE {
+public:
+    explicit TestTile(const char* name) : BK3DPOLYGONOBJECT(name, OBJFLAG_EVERVISIBLE | OBJFLAG_POLYGONDATA)
+    {
+        AlwaysApplyTransforms = 1;
+        LoadP3D("samplecar.p3d", P3DLOAD_ALL, "");
+    }
+};
+
+using PoolTiles = SceneFixture;
+
+TEST_F(PoolTiles, TilesDrawThroughThePools)
+{
+    auto* tile = new TestTile("tile");
+    BKWorld->MakeObjectStatic(tile);
+    BKRender->Camera.SetCameraPositionXYZ(0, 2, -20);
+    const size_t from = CallCount();
+    BKRender->OpenScene();
+    BKWorld->RenderWorld();
+    BKRender->FinishScene();
+    ASSERT_EQ(BKWorld->PoolObjects.size(), 1u);
+    EXPECT_EQ(tile->PoolVisible, 1);
+    BK3DMESH& main = tile->Mesh[0];
+    ASSERT_NE(main.Device.Clusters, nullptr);
+    EXPECT_EQ(main.Device.Clusters[0]->Shown, 1);
+    EXPECT_EQ(main.Device.ClustersDirty, 0);
+    EXPECT_EQ(BKWorld->GetVertexPool(0)->Batches.size(), 3u);  // one batch per texture
+    EXPECT_FALSE(Calls("DrawBuffer", from).empty());
+    // A hidden mesh's clusters stay out of the index buffer.
+    const int door = 6;
+    ASSERT_EQ(tile->Mesh[door].Name, "dest_door");
+    EXPECT_EQ(tile->Mesh[door].Device.Clusters[0]->Shown, 0);
 }
 
 }  // namespace
