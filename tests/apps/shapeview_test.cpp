@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,13 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
         EXPECT_NE(MeshFlags(0) & MESHFLAG_VISIBLE, 0u);
         in.Tap("0");  // mesh 9 does not exist: nothing happens
     };
+    input->Script[9] = [&](ViewerScriptInput& in) {
+        in.Tap("Left Ctrl");
+        in.Tap("1");  // with Ctrl: mesh 29, which the model does not have
+    };
     input->Script[10] = [&](ViewerScriptInput& in) {
         EXPECT_EQ(MeshFlags(1) & MESHFLAG_VISIBLE, 0u);
+        EXPECT_EQ(MeshFlags(0) & MESHFLAG_VISIBLE, startShown[0]);
         in.Tap("M");
     };
     input->Script[12] = [&](ViewerScriptInput& in) {
@@ -175,24 +181,34 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
         in.ReleaseAllKeys();
         rendrv_record_clear();
     };
-    input->Script[77] = [&](ViewerScriptInput& in) {
-        // Every frame drew the model's shown meshes from their buffers (three corners a triangle).
+    // Every whole frame since the clear drew the model's shown meshes from their
+    // buffers (three corners a triangle); once all are hidden, none. The checks
+    // wait for two whole frames (a slow frame may span several keyboard reads).
+    std::function<void(ViewerScriptInput&)> checkHidden = [&](ViewerScriptInput& in) {
         std::vector<int> frames = MeshCornersPerFrame();
-        ASSERT_GE(frames.size(), 2u);
+        if (frames.size() < 2) {
+            in.Script[in.Reads + 1] = checkHidden;
+            return;
+        }
+        for (int corners : frames) EXPECT_EQ(corners, 0);
+        in.PressKey("Escape");
+    };
+    std::function<void(ViewerScriptInput&)> checkShown = [&](ViewerScriptInput& in) {
+        std::vector<int> frames = MeshCornersPerFrame();
+        if (frames.size() < 2) {
+            in.Script[in.Reads + 1] = checkShown;
+            return;
+        }
         int shownTris = 0;
         for (int n = 0; n < numMeshes; ++n)
             if (MeshFlags(n) & MESHFLAG_VISIBLE) shownTris += ViewerModel->GetMeshes()[n].NumPolys;
         for (int corners : frames) EXPECT_EQ(corners, 3 * shownTris);
         in.Tap("B");
+        in.Script[in.Reads + 1] = [](ViewerScriptInput&) { rendrv_record_clear(); };
+        in.Script[in.Reads + 2] = checkHidden;
     };
-    input->Script[79] = [&](ViewerScriptInput&) { rendrv_record_clear(); };
-    input->Script[82] = [&](ViewerScriptInput& in) {
-        std::vector<int> frames = MeshCornersPerFrame();
-        ASSERT_GE(frames.size(), 2u);
-        for (int corners : frames) EXPECT_EQ(corners, 0);  // every mesh hidden
-        in.PressKey("Escape");
-    };
-    input->CloseAt = 200;  // Escape ends the run before this
+    input->Script[75] = checkShown;
+    input->CloseAt = 1000;  // Escape ends the run before this
     EXPECT_EQ(Run("samplecar.p3d", input), 1);
     EXPECT_GT(modelTris, 0);
     EXPECT_EQ(BKRender, nullptr);
@@ -207,6 +223,21 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
     EXPECT_LT(control, engine);
     std::cerr << log.substr(log.size() > 600 ? log.size() - 600 : 0) << "\n";
 }
+
+// The driver is bound once per process: one run per test.
+class ShapeViewSecondArgument : public ShapeViewFixture, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShapeViewSecondArgument, FullScreenUnlessItIsWindowed)
+{
+    std::string second = GetParam();
+    EXPECT_EQ(Run("triangle.p3d", new ViewerScriptInput, second), 1);
+    bool modeSet = false;
+    for (size_t i = 0; i < rendrv_record_count(); ++i)
+        modeSet |= std::string(rendrv_record_call(i)->Text).rfind("SetDisplayMode", 0) == 0;
+    EXPECT_EQ(modeSet, second != "-windowed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ShapeViewSecondArgument, testing::Values("-windowed", "-Windowed", "x"));
 
 TEST_F(ShapeViewRun, TheWindowsCloseMessageEndsTheLoop)
 {

@@ -46,10 +46,10 @@ void ShapeViewFixture::TearDown()
     std::filesystem::current_path(previousFolder);
 }
 
-int ShapeViewFixture::Run(const std::string& model, ViewerScriptInput* input)
+int ShapeViewFixture::Run(const std::string& model, ViewerScriptInput* input, const std::string& second)
 {
     std::string exe = program + "/shapeview";
-    std::string windowed = "-windowed";
+    std::string windowed = second;
     std::string modelArg = model;
     char* argv[] = {exe.data(), modelArg.data(), windowed.data(), nullptr};
     ShapeViewDevices devices;

@@ -32,8 +32,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs shapeview on the model (path as given on the command line) with "-windowed".
-    int Run(const std::string& model, ViewerScriptInput* input);
+    // Runs shapeview on the model (path as given on the command line) with the second argument.
+    int Run(const std::string& model, ViewerScriptInput* input, const std::string& second = "-windowed");
     std::string LogText() const;
 
     ScratchDir dir;
