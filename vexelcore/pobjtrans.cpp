@@ -153,3 +153,16 @@ void BK3DPOLYGONOBJECT::UpdateDisplayMatrix()
     DisplayMatrix[13] = DisplayPosition.y;
     DisplayMatrix[14] = DisplayPosition.z;
 }
+
+void SetPolygon(BK3DPOLYGON& p, int16_t p1, float u1, float v1, int16_t p2, float u2, float v2, int16_t p3, float u3,
+                float v3)
+{
+    p.P1 = p1, p.U1 = u1, p.V1 = v1;
+    p.P2 = p2, p.U2 = u2, p.V2 = v2;
+    p.P3 = p3, p.U3 = u3, p.V3 = v3;
+}
+
+void SetPolygonColors(BK3DPOLYGON& p, uint32_t c1, uint32_t c2, uint32_t c3)
+{
+    p.Color1 = c1, p.Color2 = c2, p.Color3 = c3;
+}

@@ -256,6 +256,10 @@ int ChooseLodLevel(uint32_t flags, float d, const float* distances);
 // side of the three planes through its edges along its normal).
 bool IsPointOverPolygon(const BK3DPOLYGON& polygon, const BK3DVECTOR& a, const BK3DVECTOR& b, const BK3DVECTOR& c,
                         const BK3DVECTOR& point);
+// Indices and texture coordinates, and the corner colours, of a polygon.
+void SetPolygon(BK3DPOLYGON& p, int16_t p1, float u1, float v1, int16_t p2, float u2, float v2, int16_t p3, float u3,
+                float v3);
+void SetPolygonColors(BK3DPOLYGON& p, uint32_t c1, uint32_t c2, uint32_t c3);
 // The mesh names of a P3D file in the model folder.
 String GetMeshListFromP3D(const char* file);
 

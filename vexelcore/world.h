@@ -123,7 +123,15 @@ public:
     bool TestLineAgainstWorldIgnoring(const BK3DVECTOR& start, const BK3DVECTOR& end, bool dynamics,
                                       int32_t meshKind, BK3DOBJECT* ignore);
     bool TestLineAgainstObject(BK3DOBJECT* obj, const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind);
+    bool TestLineAgainstObjects(int count, BK3DOBJECT* const* objects, const BK3DVECTOR& start, const BK3DVECTOR& end,
+                                int32_t meshKind);
     bool FindLineHit(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind, LINEQUERY& q) const;
+    bool FindLineHitIgnoring(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind, BK3DOBJECT* ignore,
+                             LINEQUERY& q) const;
+    bool FindLineHitOnObjects(int count, BK3DOBJECT* const* objects, const BK3DVECTOR& start, const BK3DVECTOR& end,
+                              int32_t meshKind, LINEQUERY& q) const;
+    bool TestLineAgainstStatics(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind, LINEQUERY& q) const;
+    bool TestLineAgainstDynamics(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind, LINEQUERY& q) const;
     bool FindLineHitOnObject(BK3DOBJECT* obj, const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind,
                              LINEQUERY& q) const;
     void WriteObjectList() const;

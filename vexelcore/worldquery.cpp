@@ -208,6 +208,47 @@ bool BK3DWORLD::FindLineHit(const BK3DVECTOR& start, const BK3DVECTOR& end, int3
     return q.Hit != 0;
 }
 
+bool BK3DWORLD::TestLineAgainstObjects(int count, BK3DOBJECT* const* objects, const BK3DVECTOR& start,
+                                       const BK3DVECTOR& end, int32_t meshKind)
+{
+    InitLineQuery(start, end, 1, meshKind, nullptr, Query);
+    for (int i = 0; i < count && !Query.Hit; ++i) LineQueryObject(objects[i], Query);
+    return Query.Hit != 0;
+}
+
+bool BK3DWORLD::FindLineHitIgnoring(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind,
+                                    BK3DOBJECT* ignore, LINEQUERY& q) const
+{
+    const int16_t root = InitLineQuery(start, end, 0, meshKind, ignore, q);
+    if (NumSectors > 0) LineQuerySector(root, q);
+    LineQueryDynamics(q);
+    return q.Hit != 0;
+}
+
+bool BK3DWORLD::FindLineHitOnObjects(int count, BK3DOBJECT* const* objects, const BK3DVECTOR& start,
+                                     const BK3DVECTOR& end, int32_t meshKind, LINEQUERY& q) const
+{
+    InitLineQuery(start, end, 0, meshKind, nullptr, q);
+    for (int i = 0; i < count; ++i) LineQueryObject(objects[i], q);
+    return q.Hit != 0;
+}
+
+bool BK3DWORLD::TestLineAgainstStatics(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind,
+                                       LINEQUERY& q) const
+{
+    const int16_t root = InitLineQuery(start, end, 0, meshKind, nullptr, q);
+    if (NumSectors > 0) LineQuerySector(root, q);
+    return q.Hit != 0;
+}
+
+bool BK3DWORLD::TestLineAgainstDynamics(const BK3DVECTOR& start, const BK3DVECTOR& end, int32_t meshKind,
+                                        LINEQUERY& q) const
+{
+    InitLineQuery(start, end, 0, meshKind, nullptr, q);
+    LineQueryDynamics(q);
+    return q.Hit != 0;
+}
+
 bool BK3DWORLD::FindLineHitOnObject(BK3DOBJECT* obj, const BK3DVECTOR& start, const BK3DVECTOR& end,
                                     int32_t meshKind, LINEQUERY& q) const
 {

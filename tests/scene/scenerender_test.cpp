@@ -89,6 +89,23 @@ TEST_F(WorldQuery, SegmentsAgainstAModel)
     EXPECT_NEAR(q.HitNormal.y, 1, 1e-4);
 }
 
+TEST_F(WorldQuery, StaticsAndListedObjects)
+{
+    auto* s1 = new BK3DPOLYGONOBJECT("s1", P3DLOAD_ALL, "triangle.p3d", "", OBJFLAG_EVERVISIBLE | OBJFLAG_POLYGONDATA);
+    s1->Move(50, 0, -50);
+    BKWorld->MakeObjectStatic(s1);
+    const BK3DVECTOR from(50.1f, -5, -49.9f), to(50.1f, 5, -49.9f);
+    LINEQUERY q;
+    EXPECT_TRUE(BKWorld->TestLineAgainstStatics(from, to, 0, q));
+    EXPECT_EQ(q.HitObject, s1);
+    EXPECT_FALSE(BKWorld->TestLineAgainstDynamics(from, to, 0, q));
+    EXPECT_FALSE(BKWorld->FindLineHitIgnoring(from, to, 0, s1, q));
+    BK3DOBJECT* list[1] = {s1};
+    EXPECT_TRUE(BKWorld->TestLineAgainstObjects(1, list, from, to, 0));
+    EXPECT_TRUE(BKWorld->FindLineHitOnObjects(1, list, from, to, 0, q));
+    EXPECT_NEAR(q.HitPoint.z, -49.9f, 1e-4);
+}
+
 TEST_F(WorldQuery, ObjectLightingWithTheShadowFader)
 {
     auto* o = new BK3DPOLYGONOBJECT("lit", P3DLOAD_ALL, "triangle.p3d", "", 0);
