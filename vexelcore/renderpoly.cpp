@@ -51,6 +51,7 @@ bool IsTriangleKept(const DUALTEXVERTEX& a, const DUALTEXVERTEX& b, const DUALTE
 PolygonRenderer::PolygonRenderer()
 {
     std::memset(ParticleQuads, 0, sizeof ParticleQuads);
+    std::memset(ReflectionScratch, 0, sizeof ReflectionScratch);
     std::memset(SkyBoxCorners, 0, sizeof SkyBoxCorners);
     std::memset(SkyBoxProjected, 0, sizeof SkyBoxProjected);
     std::memset(PostEffectVertices, 0, sizeof PostEffectVertices);
@@ -131,12 +132,17 @@ void PolygonRenderer::RenderPolygons(int16_t count, const BK3DPOLYGON* polygons,
     case SHADER_SCREENFADE:
     case SHADER_SCREENFADEALPHA: deferOr(DROP_DEPTH_NEAR, &PolygonRenderer::RenderPolygonListCulled); break;
     case SHADER_ENVMAPALPHA:
-    case SHADER_SIMPLEENVMAPALPHA: deferOr(DROP_DEPTH_ENVMAP, nullptr); break;
-    case SHADER_SPECULARVERTEXALPHA: deferOr(DROP_DEPTH_NEAR, nullptr); break;
+    case SHADER_SIMPLEENVMAPALPHA: deferOr(DROP_DEPTH_ENVMAP, &PolygonRenderer::RenderEnvMapAlphaList); break;
+    case SHADER_SPECULARVERTEXALPHA: deferOr(DROP_DEPTH_NEAR, &PolygonRenderer::RenderSpecularVertexList); break;
     case SHADER_ADDITIVEBLEND:
     case SHADER_ADDITIVEBLENDALPHA: deferOr(0, &PolygonRenderer::RenderPolygonListCulled); break;
     case SHADER_ALPHADOUBLESIDE: deferOr(0, &PolygonRenderer::RenderPolygonListTwoSided); break;
-    default: break;  // the lit and reflective paths draw nothing here
+    case SHADER_ENVMAP:
+    case SHADER_SIMPLEENVMAP: RenderEnvMapList(); break;
+    case SHADER_SPECULARVERTEX: RenderSpecularVertexList(); break;
+    case SHADER_SPECULARMAPPING: RenderSpecularMapList(); break;
+    case SHADER_CHROME: RenderChromeList(); break;
+    default: break;
     }
     AlphaCacheDrawing = 0;
     e.SetZWriteEnable(1);

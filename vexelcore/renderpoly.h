@@ -25,7 +25,8 @@ constexpr int MAX_PARTICLES_PER_CALL = 512;
 constexpr int MAX_CORONA_SPRITES = 127;
 constexpr int NUM_LENSFLARE_ELEMENTS = 11;
 constexpr int NUM_SKYBOX_CORNERS = 8;
-constexpr int NUM_SKYBOX_DRAWN = 10;  // four sides and the top; the bottom pair stays in the table
+constexpr int NUM_SKYBOX_DRAWN = 10;
+constexpr int MAX_LIST_VERTICES = 32768;  // per-vertex scratch of the lit and reflective paths  // four sides and the top; the bottom pair stays in the table
 
 // Shader types deferred to the alpha cache by the polygon paths and by batches.
 constexpr uint32_t SHADER_DEFERRED_MASK = 0x1E62A;
@@ -34,6 +35,9 @@ constexpr uint32_t SHADER_QUEUED_BATCH_MASK = 0x1E62A;
 // The three screen vertices of a projected triangle: position, rhw and
 // specular of the projected corners, the polygon's corner colours and u, v.
 void WritePolygonVertices(SCREENVERTEX* out, const BK3DPOLYGON& polygon, const DUALTEXVERTEX* projected);
+
+// Moves the corner alone on its side of the split u to the other half-map.
+void SeamCorrection(float& u1, float& u2, float& u3, float split, float mirror);
 
 // Culling rule of projected triangles: kept when facing the camera or when it
 // crosses the camera plane.
@@ -102,6 +106,22 @@ public:
     void RenderPolygonListCulled();
     void RenderPolygonListTwoSided();
 
+    // Lit and reflective paths over the current polygon list.
+    void RenderSpecularVertexList();
+    void RenderSpecularMapList();
+    void RenderEnvMapList();
+    void RenderEnvMapAlphaList();
+    void RenderChromeList();
+    void RenderEnvMapGlarePass(int32_t n, float factor);
+
+    // 2D polygons and the specular highlight over projected vertices.
+    void RenderPolygons2D(int16_t count, const BK3DPOLYGON* polygons, const DUALTEXVERTEX* projectedVertices,
+                          uint16_t tex, int32_t shader, uint32_t color, uint8_t useCornerColors);
+    void RenderSpecularHighlight(const float* matrix, const BK3DVECTOR* origin, const BK3DVECTOR* baseDirection,
+                                 uint32_t color, float intensity, float viewWeight, int16_t count,
+                                 const BK3DPOLYGON* polygons, int16_t vertexCount, const BK3DVERTEX* sourceVertices,
+                                 DUALTEXVERTEX* projectedVertices, const float* strength);
+
     // Texture batches.
     void BatchTexturePolygons(uint8_t flush, int16_t count, const BK3DPOLYGON* polygons,
                               const DUALTEXVERTEX* projectedVertices, uint16_t tex);
@@ -144,6 +164,10 @@ public:
 
     POLYGONLIST CurrentPolygonList;
 
+    DUALTEXVERTEX ReflectionScratch[3 * POLYGON_BLOCK_TRIANGLES];
+    uint8_t VertexDone[MAX_LIST_VERTICES] = {};
+    uint32_t VertexAlpha[MAX_LIST_VERTICES] = {};
+
     ALPHACACHEELEMENT AlphaCacheElements[MAX_CACHE_ELEMENTS];
     uint16_t AlphaCacheOrder[MAX_CACHE_ELEMENTS] = {};
     uint8_t AlphaCacheDrawing = 0;
@@ -171,6 +195,7 @@ private:
     RenderEngine& Engine();
     void CheckSceneOpen();
     void DrawScratch(int32_t triangles);
+    void DrawReflectionScratch(int32_t triangles);
     CORONASPRITE* QueueSprite(float cx, float cy, float hw, float hh, float z, float rhw, uint32_t diffuse,
                               uint16_t texture, uint8_t frame);
 };
