@@ -30,8 +30,10 @@ constexpr FLAREELEMENT FlareTable[NUM_LENSFLARE_ELEMENTS] = {
 
 uint32_t ScaleColor(uint32_t c, float k)
 {
+    // A factor above 1 saturates a channel instead of spilling into the next.
     const auto ch = [&](int shift) {
-        return static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>((c >> shift) & 0xFF) * k)) & 0xFF;
+        const int32_t v = static_cast<int32_t>(static_cast<float>((c >> shift) & 0xFF) * k);
+        return static_cast<uint32_t>(std::clamp(v, 0, 255));
     };
     return (ch(16) << 16) | (ch(8) << 8) | ch(0);
 }
@@ -154,7 +156,7 @@ void PolygonRenderer::RenderCoronaSprite(const BK3DVERTEX& point, float intensit
         for (int shift = 16; shift >= 0; shift -= 8) {
             const float channel = static_cast<float>((FlareColors[i] >> shift) & 0xFF) *
                                   static_cast<float>((c >> shift) & 0xFF) * intensity * 0.00390625f;
-            color |= (static_cast<uint32_t>(static_cast<int32_t>(channel)) & 0xFF) << shift;
+            color |= static_cast<uint32_t>(std::clamp(static_cast<int32_t>(channel), 0, 255)) << shift;
         }
         const FLAREELEMENT& f = FlareTable[i];
         const uint16_t texture = f.texture < 3 ? e.LensFlareTexture[f.texture] : e.LensMiscTexture;
