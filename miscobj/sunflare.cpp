@@ -2,8 +2,6 @@
 
 #include "engine.h"
 #include "gametimer.h"
-#include "light.h"
-#include "sceneservices.h"
 
 SUNFLARE::SUNFLARE(const char* name) : BK3DOBJECT(name, OBJFLAG_EVERVISIBLE | OBJFLAG_EFFECT)
 {
@@ -18,12 +16,10 @@ void SUNFLARE::Render()
     float blend = GameTimer ? GameTimer->GetTimerBlend() : 1.0f;
     BK3DVECTOR camera = BKRender->Camera.GetInterpolatedCameraPosition(blend);
     const BK3DVECTOR& dir = BKRender->GetSunPosition().Direction;
-    BK3DLIGHT sun;
-    sun.Name = GetObjectName();
-    sun.Position = BK3DVECTOR(camera.x + dir.x * SUNFLARE_DISTANCE, camera.y + dir.y * SUNFLARE_DISTANCE,
-                              camera.z + dir.z * SUNFLARE_DISTANCE);
-    sun.Color = color;
-    sun.CoronaFader = 1.0f;
-    RenderLightCorona(sun, nullptr);
-    ++NumQueued;
+    BK3DVERTEX point{};
+    point.x = camera.x + dir.x * SUNFLARE_DISTANCE;
+    point.y = camera.y + dir.y * SUNFLARE_DISTANCE;
+    point.z = camera.z + dir.z * SUNFLARE_DISTANCE;
+    point.Shade = color;
+    BKRender->RenderCoronaSprite(point, SUNFLARE_INTENSITY, SUNFLARE_SIZE, SUNFLARE_SIZE);
 }

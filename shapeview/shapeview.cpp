@@ -167,7 +167,6 @@ void FlattenMeshLods()
     BKWorld->UpdateDynamicObjects();
 }
 
-// Called by the keys when the time of day changes: the flare and the model are made again.
 void RecreateViewerObjects()
 {
     ViewerAmbience->ChooseAmbience(CurrentMood);

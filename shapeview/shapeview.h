@@ -56,6 +56,9 @@ String ShapeViewModelPath(const String& argument);
 // level-of-detail variants of the file show as meshes of their own.
 void FlattenMeshLods();
 
+// The time of day CurrentMood is chosen; the sun flare and ViewerModel are made again.
+void RecreateViewerObjects();
+
 // Keys (shapeviewkeys.cpp): handles the keys of one step; false when Escape ends the program.
 bool HandleViewerKeys(float step);
 // The scan code of the key that switches mesh n (0 to 57), 0 for none.

@@ -7,8 +7,6 @@
 #include "polyobj.h"
 #include "renderoptions.h"
 
-void RecreateViewerObjects();
-
 namespace {
 
 constexpr int NUM_MESH_KEYS = 29;
