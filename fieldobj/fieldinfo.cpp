@@ -1,0 +1,189 @@
+#include "fieldinfo.h"
+
+#include "bkfileop.h"
+#include "fatalerror.h"
+#include "path.h"
+#include "tiletext.h"
+
+namespace {
+
+const char* const TILE_FOLDER = "TRKDATA/TILES";
+
+void OpenTileFile(const String& fieldFile)
+{
+    if (!TileDataFileExists(TILE_FOLDER, fieldFile))
+        BKERRORSTRING("A tile object file doesn't exist!", "fieldfile", fieldFile);
+    String name = fieldFile;
+    BKfopen(name, "r");
+}
+
+// Steps of the header after the file is open; the file stays open.
+void ReadHeader(FIELDINFO& field)
+{
+    const String& fieldfile = field.FieldFile;
+    NextTextLine();  // title
+    field.FieldName = NextTextLine();
+    field.ModelFile = NextTextLine();
+    field.SizeX = static_cast<int16_t>(TextToInt(NextTextWord()));
+    field.SizeY = static_cast<int16_t>(TextToInt(NextTextLine()));
+    if (field.SizeX > 2 || field.SizeY > 2)
+        BKERRORSTRING("Tile objects can't be bigger than 2x2 field units!\n", "fieldfile", fieldfile);
+    if (field.SizeX == 0 || field.SizeY == 0)
+        BKERRORSTRING("Tile objects can't have 0 field units in width or height!\n", "fieldfile", fieldfile);
+
+    const String ground = NextTextWord();
+    if (ground == "GROUND_FLAT")
+        field.FieldFlags |= FIELDFLAG_GROUND_FLAT;
+    else if (ground == "GROUND_SIDE")
+        field.FieldFlags |= FIELDFLAG_GROUND_SIDE;
+    else if (ground == "GROUND_EDGE")
+        field.FieldFlags |= FIELDFLAG_GROUND_EDGE;
+    else
+        BKERRORSTRING("Error while reading a Tile object file!\nThe ground surface must be GROUND_FLAT, "
+                      "GROUND_SIDE or GROUND_EDGE!\n",
+                      "fieldfile", fieldfile);
+
+    if (TextToInt(NextTextLine()) != 0) field.FieldFlags |= FIELDFLAG_HEADER1;
+    field.HillReplacement = NextTextLine();
+    if ((field.SizeX > 1 || field.SizeY > 1) && field.HillReplacement != "NONE")
+        BKERRORSTRING("Tile objects with a size larger than 1x1 cannot have a replacement\nfor a hill gradient!\n",
+                      "fieldfile", fieldfile);
+    field.AuxValue = TextToFloat(NextTextLine());
+    if (TextToInt(NextTextLine()) != 0) field.FieldFlags |= FIELDFLAG_HEADER2;
+
+    const String TempString = NextTextLine();
+    if (TempString != "0") {
+        BKASSERT_TEXT(TempString == "1" || TempString == "ctftarget",
+                      "TempString == \"1\" || TempString == \"ctftarget\"");
+        field.FieldFlags |= FIELDFLAG_IS_CHECKPOINT;
+        const float a1 = TextToFloat(NextTextWord());
+        const float b1 = TextToFloat(NextTextWord());
+        const float a2 = TextToFloat(NextTextWord());
+        const float b2 = TextToFloat(NextTextWord());
+        field.CheckpointGate[0] = BK3DVECTOR(a1, b1, 0);
+        field.CheckpointGate[1] = BK3DVECTOR(a2, b2, 0);
+    }
+
+    if (TextToInt(NextTextLine()) != 0) field.FieldFlags |= FIELDFLAG_HEADER3;
+    const String probe = NextTextLine();
+    field.ProbeHeight = probe == "default" ? DEFAULT_PROBE_HEIGHT : TextToFloat(probe);
+}
+
+void ReadShiftConstraints(FIELDINFO& field)
+{
+    for (int i = 0; i < 4; ++i) field.ShiftConstraint[i] = 0;
+    for (int i = 0; i < MAX_SHIFT_CONSTRAINT_WORDS; ++i) {
+        const String word = StringToLower(NextTextWord());
+        if (word == "stop") break;
+        if (word == "h1")
+            field.ShiftConstraint[0] = 1;
+        else if (word == "h2")
+            field.ShiftConstraint[1] = 1;
+        else if (word == "v1")
+            field.ShiftConstraint[2] = 1;
+        else if (word == "v2")
+            field.ShiftConstraint[3] = 1;
+        else
+            BKERRORSTRING("Unsupported type or value of vertical/horizontal shifting constraint!",
+                          "Field.FieldFile", field.FieldFile);
+    }
+}
+
+// The sets below the keyword line of the open file.
+void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vector<VEGETATIONINSTANCETEMP>& sets)
+{
+    const int16_t VegFilesUsed = static_cast<int16_t>(TextToInt(keyword));
+    BKASSERT(VegFilesUsed > 0);
+    // The loader's table holds MAX_VEGETATION_SETS sets; a larger count would
+    // run past it.
+    BKASSERT(VegFilesUsed <= MAX_VEGETATION_SETS);
+    sets.resize(VegFilesUsed);
+    for (VEGETATIONINSTANCETEMP& set : sets) {
+        NextTextLine();  // empty line before each set
+        if (NextTextWord() != "Next:")
+            BKERRORSTRING("Error while reading tile info vegetation data!\nFile interpreter expects 'Next:', "
+                          "but string could not be found.",
+                          "fieldfile", fieldfile);
+        NextTextLine();  // set number
+        set.VegFile = NextTextLine();
+        set.Probability = TextToFloat(NextTextLine());
+        const float cx = TextToFloat(NextTextWord());
+        const float cz = TextToFloat(NextTextLine());
+        set.Center = BK3DVECTOR(cx, 0, cz);
+        const float bx = TextToFloat(NextTextWord());
+        const float bz = TextToFloat(NextTextLine());
+        set.Box = BK3DVECTOR(bx, 0, bz);
+        const String y = NextTextLine();
+        if (y == "auto") {
+            set.YPosAuto = 1;
+            set.YPos = 0;
+        } else {
+            set.YPosAuto = 0;
+            set.YPos = TextToFloat(y);
+        }
+        set.NumCopies = 0;
+    }
+}
+
+bool IsDashLine(const String& line) { return line.size() >= 3 && line.compare(0, 3, "---") == 0; }
+
+}  // namespace
+
+FIELDINFO ReadFieldInfo(const String& fieldFile)
+{
+    FIELDINFO field;
+    field.FieldFile = fieldFile;
+    OpenTileFile(fieldFile);
+    ReadHeader(field);
+    BKfclose();
+    return field;
+}
+
+String GetTileModelFile(const String& fieldFile)
+{
+    BKDir->ChangeDir(TILE_FOLDER);
+    String name = fieldFile;
+    BKfopen(name, "r");
+    NextTextLine();
+    NextTextLine();
+    String model = NextTextLine();
+    BKfclose();
+    return model;
+}
+
+TILEFILE ReadTileFile(const String& fieldFile)
+{
+    TILEFILE tile;
+    FIELDINFO& field = tile.Field;
+    field.FieldFile = fieldFile;
+    OpenTileFile(fieldFile);
+    ReadHeader(field);
+    ReadShiftConstraints(field);
+    for (int i = 0; i < 3; ++i) NextTextLine();
+
+    String keyword = NextTextLine();
+    if (keyword == "NO_VEGETATION") {
+        BKfclose();
+        return tile;
+    }
+    if (keyword == "SAME_VEGETATION_AS") {
+        const String other = NextTextLine();
+        BKfclose();
+        if (!TileDataFileExists(TILE_FOLDER, other))
+            BKERRORSTRING("A BFL tile file referenced to does not exist!", "fieldfile", fieldFile);
+        String name = other;
+        BKfopen(name, "r");
+        // Up to the marker line; a file without one ends in empty lines.
+        while (!IsDashLine(NextTextLine()))
+            if (BKfeof()) break;
+        NextTextLine();
+        keyword = NextTextLine();
+        if (keyword == "SAME_VEGETATION_AS")
+            BKERRORSTRING("A reference to another tile's vegetation is invalid! Other tile also just references "
+                          "vegetation!",
+                          "fieldfile", fieldFile);
+    }
+    ReadVegetationSets(keyword, fieldFile, tile.VegetationSets);
+    BKfclose();
+    return tile;
+}

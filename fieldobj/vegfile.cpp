@@ -1,0 +1,91 @@
+#include "vegfile.h"
+
+#include "bkfileop.h"
+#include "fatalerror.h"
+#include "gamedbs.h"
+#include "tiletext.h"
+
+VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
+{
+    VEGETATIONVALUES v;
+    if (!TileDataFileExists("TRKDATA/VEGETAT", vegFile))
+        BKERRORSTRING("Requested vegetation file doesnt exist!", "vegfile", vegFile);
+    String name = vegFile;
+    BKfopen(name, "r");
+    NextTextLine();
+    NextTextLine();
+    v.P3DFile = NextTextLine();
+    v.MinScaling = TextToFloat(NextTextLine());
+    v.MaxScaling = TextToFloat(NextTextLine());
+    BKASSERT_TEXT(v.MinScaling <= v.MaxScaling, "MinScaling <= MaxScaling");
+    BKASSERT_TEXT(v.MinScaling > 0, "MinScaling > 0");
+    BKASSERT_TEXT(v.MaxScaling > 0, "MaxScaling > 0");
+    const String rotation = NextTextLine();
+    if (rotation == "random") {
+        v.RotationType = VEGROT_RANDOM;
+    } else if (rotation == "random90deg") {
+        v.RotationType = VEGROT_RANDOM90DEG;
+    } else {
+        v.RotationType = VEGROT_FIXEDANGLE;
+        v.RotationAngle = TextToFloat(rotation);
+    }
+    v.SinkDepth = TextToFloat(NextTextLine());
+    v.BillboardTexture = NextTextLine();
+    v.BillboardU1 = TextToFloat(NextTextWord());
+    v.BillboardV1 = TextToFloat(NextTextWord());
+    v.BillboardU2 = TextToFloat(NextTextWord());
+    v.BillboardV2 = TextToFloat(NextTextLine());
+    v.BillboardScale = TextToFloat(NextTextLine());
+    const String colour = StringToLower(NextTextLine());
+    if (colour == "dark")
+        v.RenderingColor = VEGCOLOR_DARK;
+    else if (colour == "bright")
+        v.RenderingColor = VEGCOLOR_BRIGHT;
+    else if (colour == "groundcol")
+        v.RenderingColor = VEGCOLOR_GROUNDCOL;
+    else
+        BKERRORSTRING("Error in vegetation file!\n'bright' or 'dark' required as rendering colors!", "vegfile",
+                      vegFile);
+    v.MinCopies = static_cast<int16_t>(TextToInt(NextTextLine()));
+    v.MaxCopies = static_cast<int16_t>(TextToInt(NextTextLine()));
+    BKASSERT_TEXT(v.MinCopies <= v.MaxCopies, "MinCopies <= MaxCopies");
+    BKASSERT_TEXT(v.MinCopies >= 0, "MinCopies >= 0");
+    BKASSERT_TEXT(v.MaxCopies >= 0, "MaxCopies >= 0");
+    v.ModelDistance = TextToFloat(NextTextLine());
+    v.HideDistance = TextToFloat(NextTextLine());
+    const int force = TextToInt(NextTextLine());
+    BKASSERT_TEXT(force == 0 || force == 1, "ForceToRender == 0 || ForceToRender == 1");
+    v.ForceToRender = static_cast<uint8_t>(force);
+    const int cast = TextToInt(NextTextLine());
+    BKASSERT_TEXT(cast == 0 || cast == 1, "CastTrackShadows == 0 || CastTrackShadows == 1");
+    v.CastTrackShadows = static_cast<uint8_t>(cast);
+    const int align = TextToInt(NextTextLine());
+    BKASSERT_TEXT(align == 0 || align == 1, "AlignToGround == 0 || AlignToGround == 1");
+    v.AlignToGround = static_cast<uint8_t>(align);
+    v.WindBend = TextToFloat(NextTextLine());
+    v.WindBendSpeed = TextToFloat(NextTextLine());
+    BKfclose();
+    if (BKValue) {
+        v.WindBend *= BKValue->GetValue("GlobalWind.WindBlowVegBend");
+        v.WindBendSpeed *= BKValue->GetValue("GlobalWind.WindBlowVegBendSpeed");
+    }
+    ReduceVegetationCopies(v, vegetationOption);
+    return v;
+}
+
+void ReduceVegetationCopies(VEGETATIONVALUES& v, int vegetationOption)
+{
+    if (v.ForceToRender == 0) {
+        if (vegetationOption == 3) {
+            v.MinCopies = static_cast<int16_t>(v.MinCopies / 2);
+            v.MaxCopies = static_cast<int16_t>(v.MaxCopies / 2);
+        } else if (vegetationOption <= 2) {
+            v.MinCopies = static_cast<int16_t>(v.MinCopies / 4);
+            v.MaxCopies = static_cast<int16_t>(v.MaxCopies / 4);
+        }
+    }
+    if (v.AlignToGround == 1 && vegetationOption <= 1) {
+        v.MinCopies = 0;
+        v.MaxCopies = 0;
+    }
+}
