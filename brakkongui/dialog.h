@@ -1,0 +1,79 @@
+#pragma once
+// GUIDialog: the modal panel the manager lays over the page; the base of the
+// two-button, three-button, info, input and status dialogs. Element 0 is the
+// dialog's text label; activating element i reports MSG_DLG_ELEMENT1 + i.
+
+#include "frame.h"
+
+class GUIDialog : public GUIFrame {
+public:
+    GUIDialog(const String& name, float width, float height, const String& caption, int16_t num,
+              GUIObjectFunction callback);
+    ~GUIDialog() override;
+    void ProcessMessage(int8_t msg) override;
+    void Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup) override;
+
+    uint8_t IsClosing() const { return MustClose; }
+    GUIBaseObject* GetElement(int16_t num) const;
+    int16_t GetSelectedElement() const { return SelectedElement; }
+    int16_t GetNumDlgElements() const { return NumDlgElements; }
+    void SelectByMouse();
+
+protected:
+    // The base handling of a message (Escape, clicks, activation, the callback).
+    void HandleMessage(int8_t msg);
+    // The shared label: at (x, y) with the text, framed style, wrapped to w - 40.
+    void CreateTextLabel(const String& labelName, const String& text, float x, float y, float height);
+    // Finishes the deletion: MSG_DESTROY to the callback and the elements deleted.
+    void CloseDown();
+    // Whether the mouse point lies in an element's rectangle, edges included.
+    bool MouseOver(const GUIBaseObject* e) const;
+
+    int16_t NumDlgElements = 0;
+    int16_t SelectedElement = 0;
+    GUIBaseObject* Element[GUI_MAX_DIALOG_ELEMENTS] = {};
+    uint8_t MustClose = 0;
+};
+
+// The dialog constructed last; a dialog whose callback opened another one
+// leaves its own fields alone.
+extern GUIDialog* CurrentDialog;
+
+class GUI2ButtonDialog : public GUIDialog {
+public:
+    GUI2ButtonDialog(const String& caption, const String& text, const String& first, const String& second,
+                     GUIObjectFunction callback);
+    ~GUI2ButtonDialog() override;
+    void ProcessMessage(int8_t msg) override;
+};
+
+class GUI3ButtonDialog : public GUIDialog {
+public:
+    GUI3ButtonDialog(const String& caption, const String& text, const String& first, const String& second,
+                     const String& third, GUIObjectFunction callback);
+    ~GUI3ButtonDialog() override;
+    void ProcessMessage(int8_t msg) override;
+};
+
+class GUIInfoDialog : public GUIDialog {
+public:
+    GUIInfoDialog(const String& caption, const String& text, const String& button, GUIObjectFunction callback);
+    ~GUIInfoDialog() override;
+    void ProcessMessage(int8_t msg) override;
+};
+
+class GUIInputDialog : public GUIDialog {
+public:
+    GUIInputDialog(const String& caption, const String& text, int8_t type, int16_t maxchars, const String& button,
+                   GUIObjectFunction callback);
+    ~GUIInputDialog() override;
+    void ProcessMessage(int8_t msg) override;
+    String GetInputText() const;
+};
+
+class GUIStatusDialog : public GUIDialog {
+public:
+    GUIStatusDialog(const String& caption, const String& text, GUIObjectFunction callback);
+    ~GUIStatusDialog() override;
+    void ProcessMessage(int8_t msg) override;
+};
