@@ -5,16 +5,21 @@
 #include "path.h"
 #include "tiletext.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const TILE_FOLDER = "TRKDATA/TILES";
 
-void OpenTileFile(const String& fieldFile)
+// False only while a fatal report is already under way.
+bool OpenTileFile(const String& fieldFile)
 {
-    if (!TileDataFileExists(TILE_FOLDER, fieldFile))
+    if (!TileDataFileExists(TILE_FOLDER, fieldFile)) {
         BKERRORSTRING("A tile object file doesn't exist!", "fieldfile", fieldFile);
+        return false;
+    }
     String name = fieldFile;
-    BKfopen(name, "r");
+    return BKfopen(name, "r") == 0;
 }
 
 // Steps of the header after the file is open; the file stays open.
@@ -97,7 +102,8 @@ void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vec
     // The loader's table holds MAX_VEGETATION_SETS sets; a larger count would
     // run past it.
     BKASSERT(VegFilesUsed <= MAX_VEGETATION_SETS);
-    sets.resize(VegFilesUsed);
+    if (VegFilesUsed <= 0) return;
+    sets.resize(std::min<size_t>(static_cast<size_t>(VegFilesUsed), MAX_VEGETATION_SETS));
     for (VEGETATIONINSTANCETEMP& set : sets) {
         NextTextLine();  // empty line before each set
         if (NextTextWord() != "Next:")
@@ -133,7 +139,7 @@ FIELDINFO ReadFieldInfo(const String& fieldFile)
 {
     FIELDINFO field;
     field.FieldFile = fieldFile;
-    OpenTileFile(fieldFile);
+    if (!OpenTileFile(fieldFile)) return field;
     ReadHeader(field);
     BKfclose();
     return field;
@@ -156,7 +162,7 @@ TILEFILE ReadTileFile(const String& fieldFile)
     TILEFILE tile;
     FIELDINFO& field = tile.Field;
     field.FieldFile = fieldFile;
-    OpenTileFile(fieldFile);
+    if (!OpenTileFile(fieldFile)) return tile;
     ReadHeader(field);
     ReadShiftConstraints(field);
     for (int i = 0; i < 3; ++i) NextTextLine();
@@ -169,19 +175,24 @@ TILEFILE ReadTileFile(const String& fieldFile)
     if (keyword == "SAME_VEGETATION_AS") {
         const String other = NextTextLine();
         BKfclose();
-        if (!TileDataFileExists(TILE_FOLDER, other))
+        if (!TileDataFileExists(TILE_FOLDER, other)) {
             BKERRORSTRING("A BFL tile file referenced to does not exist!", "fieldfile", fieldFile);
+            return tile;
+        }
         String name = other;
-        BKfopen(name, "r");
+        if (BKfopen(name, "r") != 0) return tile;
         // Up to the marker line; a file without one ends in empty lines.
         while (!IsDashLine(NextTextLine()))
             if (BKfeof()) break;
         NextTextLine();
         keyword = NextTextLine();
-        if (keyword == "SAME_VEGETATION_AS")
+        if (keyword == "SAME_VEGETATION_AS") {
             BKERRORSTRING("A reference to another tile's vegetation is invalid! Other tile also just references "
                           "vegetation!",
                           "fieldfile", fieldFile);
+            BKfclose();
+            return tile;
+        }
     }
     ReadVegetationSets(keyword, fieldFile, tile.VegetationSets);
     BKfclose();

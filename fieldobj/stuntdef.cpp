@@ -57,12 +57,13 @@ std::vector<STUNTDEFINITION> ReadStuntDefinitions(const String& fieldFile)
     const String stuntFile = StuntFileOfTile(fieldFile);
     if (!TileDataFileExists("TRKDATA/TILES", stuntFile)) return defs;
     String name = stuntFile;
-    BKfopen(name, "r");
+    if (BKfopen(name, "r") != 0) return defs;
     NextTextLine();  // title
     const int16_t count = static_cast<int16_t>(TextToInt(NextTextLine()));
     BKASSERT_TEXT(count <= MAX_STUNT_DEFS, "Field.NumStuntDefs <= MAX_STUNT_DEFS");
     const String base = RemoveFileExtension(GetFileNameFromPath(stuntFile));
-    for (int i = 0; i < count; ++i) {
+    const int sets = std::min<int>(count, MAX_STUNT_DEFS);
+    for (int i = 0; i < sets; ++i) {
         STUNTDEFINITION& def = defs.emplace_back();
         NextTextLine();  // empty line before each set
         if (NextTextWord() != "Next:")
