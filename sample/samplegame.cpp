@@ -7,6 +7,7 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
     if (options.withEngine) WriteSampleEngine(root);
     if (options.withSound) WriteSampleSound(root);
     if (options.withModels) WriteSampleScene(root);
+    if (options.withModels) WriteSampleTiles(root);
     if (options.withEngine) WriteSampleGUI(root);
     if (options.withCars) WriteSampleCars(root);
     return program;

@@ -27,6 +27,8 @@ void WriteSampleLanguage(const std::string& root, const std::string& code);
 void WriteSampleModels(const std::string& root);               // samplemodels.cpp: 3DS and P3D models
 void WriteSampleEngine(const std::string& root);               // sampleengine.cpp: effects, standard textures, fonts, sky, shading files
 void WriteSampleScene(const std::string& root);                // samplescene.cpp: engine P3D models, their textures, particle definitions
+// sampletiles.cpp: track tiles (.bfl) with stunt sets (.bst), vegetation (.veg) and their P3D models.
+void WriteSampleTiles(const std::string& root);
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
