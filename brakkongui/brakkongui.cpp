@@ -152,6 +152,8 @@ void BrakkonGUI::ClearInterfacePage()
     if (ProcessFunction) ProcessFunction(nullptr, MSG_DESTROY);
     delete ActiveGUIGroup;
     ActiveGUIGroup = nullptr;
+    delete RetiredGroup;
+    RetiredGroup = nullptr;
     for (GUIBaseObject*& slot : Objects) {
         delete slot;
         slot = nullptr;

@@ -118,6 +118,8 @@ private:
     String PreviousPageFile;
     uint8_t PageChanged = 0;
     uint8_t PageToLoad = 0;
+    // Raised with the page-change flag; cleared before each navigation.
+    uint8_t ReplacedDuringPass = 0;
     String NextGUIFile;
     GUIPageProcessFunction RequestedProcessFunction = nullptr;
     GUIPageInitFunction RequestedInitFunction = nullptr;
@@ -125,6 +127,9 @@ private:
     GUIBaseObject* Objects[MAX_GUI_OBJECTS] = {};
     int16_t NumObjects = 0;
     GUIGroup* ActiveGUIGroup = nullptr;
+    // The group replaced during the running input pass: kept until the pass has
+    // left it, so navigation never runs on a deleted group.
+    GUIGroup* RetiredGroup = nullptr;
     GUIDialog* OpenDialog = nullptr;
     int16_t MouseX = 0, MouseY = 0;
     uint8_t MouseCursor = 1;

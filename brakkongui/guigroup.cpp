@@ -83,13 +83,18 @@ bool GUIGroup::IsCandidate(const GUIBaseObject* e)
            (!l || (l->IsEnabled() && l->IsVisible() && l->IsSelectable()));
 }
 
-void GUIGroup::ActivateStyled(uint64_t style)
+void GUIGroup::ActivateStyled(uint64_t style, const uint8_t& stop)
 {
-    for (GUIBaseObject* e : Elements)
-        if (e->IsEnabled() && e->IsVisible() && e->HasStyle(style)) e->ProcessMessage(MSG_ACTIVATE);
+    for (size_t i = 0; i < Elements.size(); ++i) {
+        GUIBaseObject* e = Elements[i];
+        if (!e->IsEnabled() || !e->IsVisible() || !e->HasStyle(style)) continue;
+        e->ProcessMessage(MSG_ACTIVATE);
+        if (stop) return;
+    }
 }
 
-void GUIGroup::MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB, uint64_t arrowStyle)
+void GUIGroup::MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB, uint64_t arrowStyle,
+                         const uint8_t& stop)
 {
     if (GUIBaseObject* s = GetSelectedElement()) {
         const float from = vertical ? s->GetY() : s->GetX();
@@ -108,12 +113,13 @@ void GUIGroup::MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB
             Select(best);
             BKControl->ReleaseInput(inputA);
             BKControl->ReleaseInput(inputB);
+            if (stop) return;
         }
     }
-    ActivateStyled(arrowStyle);
+    ActivateStyled(arrowStyle, stop);
 }
 
-void GUIGroup::Navigate()
+void GUIGroup::Navigate(const uint8_t& stop)
 {
     ControllerInterface& in = *BKControl;
     GUIBaseObject* s = GetSelectedElement();
@@ -122,6 +128,7 @@ void GUIGroup::Navigate()
         for (int16_t i = 0; i < NumGroupElements; ++i)
             if (IsCandidate(Elements[static_cast<size_t>(i)])) {
                 Select(i);
+                if (stop) return;
                 break;
             }
         s = GetSelectedElement();
@@ -133,6 +140,7 @@ void GUIGroup::Navigate()
             for (int16_t i = 0; i < NumGroupElements; ++i)
                 if (Elements[static_cast<size_t>(i)] == partner) {
                     Select(i);
+                    if (stop) return;
                     s = partner;
                     break;
                 }
@@ -146,13 +154,13 @@ void GUIGroup::Navigate()
         const bool upDownFree = !s || !s->HandlesUpDownKeys();
         const bool leftRightFree = !s || !s->HandlesLeftRightKeys();
         if (downKey && upDownFree) {
-            MoveAlong(true, +1, GUIKey::Down, GUIKey::StickDown, STYLE_BUTTON_DOWN);
+            MoveAlong(true, +1, GUIKey::Down, GUIKey::StickDown, STYLE_BUTTON_DOWN, stop);
         } else if (upKey && upDownFree) {
-            MoveAlong(true, -1, GUIKey::Up, GUIKey::StickUp, STYLE_BUTTON_UP);
+            MoveAlong(true, -1, GUIKey::Up, GUIKey::StickUp, STYLE_BUTTON_UP, stop);
         } else if (rightKey && leftRightFree) {
-            MoveAlong(false, +1, GUIKey::Right, GUIKey::StickRight, STYLE_BUTTON_RIGHT);
+            MoveAlong(false, +1, GUIKey::Right, GUIKey::StickRight, STYLE_BUTTON_RIGHT, stop);
         } else if (leftKey && leftRightFree) {
-            MoveAlong(false, -1, GUIKey::Left, GUIKey::StickLeft, STYLE_BUTTON_LEFT);
+            MoveAlong(false, -1, GUIKey::Left, GUIKey::StickLeft, STYLE_BUTTON_LEFT, stop);
         } else if (s && !s->HandlesUpDownKeys() &&
                    (down(GUIKey::Home, GUIKey::PageUp) || down(GUIKey::End, GUIKey::PageDown))) {
             const bool toTop = down(GUIKey::Home, GUIKey::PageUp);
@@ -168,11 +176,13 @@ void GUIGroup::Navigate()
             }
             if (best >= 0) {
                 Select(best);
+                if (stop) return;
                 in.ReleaseInput(in.GetLastInput());
             }
         }
     }
 
+    if (stop) return;
     s = GetSelectedElement();
     if (s && s->IsInExclusiveControl()) return;
     if (!MouseMoved) return;

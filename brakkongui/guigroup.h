@@ -21,7 +21,9 @@ public:
     void Activate();
     void Deactivate();
     void SetMouseMoved() { MouseMoved = 1; }
-    void Navigate();
+    // stop is the manager's page-change flag: navigation ends as soon as a
+    // message has replaced the page or the group.
+    void Navigate(const uint8_t& stop);
 
     static bool IsUsable(const GUIBaseObject* e);
     static bool IsCandidate(const GUIBaseObject* e);
@@ -30,8 +32,8 @@ private:
     int16_t FirstSelectable() const;
     void Select(int16_t index);
     // Key navigation along one axis: sign +1 below/right, -1 above/left.
-    void MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB, uint64_t arrowStyle);
-    void ActivateStyled(uint64_t style);
+    void MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB, uint64_t arrowStyle, const uint8_t& stop);
+    void ActivateStyled(uint64_t style, const uint8_t& stop);
 
     String GroupName;
     String PreviousGroupName;

@@ -17,11 +17,13 @@ void BrakkonGUI::ActivateGroup(String name)
     if (ActiveGUIGroup) {
         previous = ActiveGUIGroup->GetGroupName();
         ActiveGUIGroup->Deactivate();
-        delete ActiveGUIGroup;
+        delete RetiredGroup;
+        RetiredGroup = ActiveGUIGroup;
     }
     ActiveGUIGroup = new GUIGroup(name, previous, Objects[0]);
     ActiveGUIGroup->Activate();
     PageChanged = 1;
+    ReplacedDuringPass = 1;
 }
 
 void BrakkonGUI::ActivatePreviousGroup()
@@ -31,13 +33,15 @@ void BrakkonGUI::ActivatePreviousGroup()
     ActiveGUIGroup->Deactivate();
     const String previous = ActiveGUIGroup->GetPreviousGroupName();
     const String left = ActiveGUIGroup->GetGroupName();
-    delete ActiveGUIGroup;
+    delete RetiredGroup;
+    RetiredGroup = ActiveGUIGroup;
     ActiveGUIGroup = nullptr;
     if (!previous.empty()) {
         ActiveGUIGroup = new GUIGroup(previous, left, Objects[0]);
         ActiveGUIGroup->Activate();
     }
     PageChanged = 1;
+    ReplacedDuringPass = 1;
 }
 
 void BrakkonGUI::SelectObject(GUIBaseObject* obj)
@@ -66,6 +70,8 @@ bool BrakkonGUI::SendToPartner(GUIBaseObject* selected, int8_t msg)
 
 void BrakkonGUI::HandleInput()
 {
+    delete RetiredGroup;
+    RetiredGroup = nullptr;
     ControllerInterface& in = *BKControl;
     in.ClearInputStates();
     in.UpdateControls();
@@ -76,8 +82,9 @@ void BrakkonGUI::HandleInput()
     }
     if (ActiveBackground) ActiveBackground->Update(GameTimer ? GameTimer->GetTimerStep() : 0.01f);
     if (!ActiveGUIGroup) return;
-    ActiveGUIGroup->Navigate();
-    if (!ActiveGUIGroup) return;
+    ReplacedDuringPass = 0;
+    ActiveGUIGroup->Navigate(ReplacedDuringPass);
+    if (ReplacedDuringPass || !ActiveGUIGroup) return;
 
     bool activated = false;
     static constexpr int16_t WATCHED[] = {GUIKey::Return, GUIKey::Button2, GUIKey::Escape, GUIKey::Button4,

@@ -112,6 +112,7 @@ void BrakkonGUI::ReadInterfacePage()
     PreviousPageFile = CurrentPageFile;
     CurrentPageFile = NextGUIFile;
     PageChanged = 1;
+    ReplacedDuringPass = 1;
 
     String name = CurrentPageFile;
     BKfopen(name, "r");

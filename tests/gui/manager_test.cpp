@@ -32,6 +32,11 @@ void ProcessPage(void* param, int8_t msg)
     Order.push_back("page " + std::to_string(msg));
 }
 
+void OtherGroupOnSelect(GUIBaseObject*, int8_t msg)
+{
+    if (msg == MSG_SELECT) Manager->ActivateGroup("other");
+}
+
 void RequestOnUpdate(GUIBaseObject*, int8_t msg)
 {
     if (msg == MSG_UPDATE) Manager->LoadInterface("second.bgf", nullptr, nullptr);
@@ -195,4 +200,16 @@ TEST_F(GUIFixture, NavigationMovesAlongOneAxisWithoutWrapping)
     gui->SelectObject(gui->GetObject("lstFiles"));
     Tap("Down");
     EXPECT_EQ(gui->GetSelectedObjectName(), "lstFiles");
+}
+
+TEST_F(GUIFixture, AGroupReplacedWhileNavigatingIsLeftAtOnce)
+{
+    Manager = Start();
+    gui->SetObjectFunction("inpName", OtherGroupOnSelect);
+    Tap("Down");
+    EXPECT_EQ(gui->GetActiveGUIGroup()->GetGroupName(), "other");
+    EXPECT_EQ(gui->GetActiveGUIGroup()->GetPreviousGroupName(), "main");
+    EXPECT_EQ(gui->GetObject("chkSound")->IsVisible(), 0);
+    Tap("Down");  // an empty group: nothing to move to
+    EXPECT_EQ(gui->GetSelectedObject(), nullptr);
 }

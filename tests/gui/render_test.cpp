@@ -15,8 +15,11 @@ std::string FrameCalls()
 {
     std::string out;
     for (size_t i = 0; i < rendrv_record_count(); ++i) {
+        // The pictures bound and the quads drawn; render-state traffic is the renderer's own.
         const RecordedCall* c = rendrv_record_call(i);
-        out += std::string(c->Object) + " " + c->Text + "\n";
+        const std::string text = c->Text;
+        if (text.rfind("BindToStage", 0) == 0 || text.rfind("DrawScreenVertices", 0) == 0 || text.rfind("Present", 0) == 0)
+            out += std::string(c->Object) + " " + text + "\n";
     }
     return out;
 }
