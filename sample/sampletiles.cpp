@@ -1,10 +1,11 @@
 // The track tiles of the sample game: a 1x1 street tile with a checkpoint,
 // vegetation and stunt sets, a 2x2 crossing without vegetation that uses the
 // street's sets by reference, the shrub vegetation with its one-mesh model,
-// and the tile models.
+// the tile models and a vertex shadow file.
 
 #include <filesystem>
 
+#include "bytewriter.h"
 #include "filesave.h"
 #include "samplegame.h"
 #include "samplescene.h"
@@ -157,4 +158,11 @@ void WriteSampleTiles(const std::string& root)
     shrub.Textures = {"a.tga"};
     shrub.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 0.5f, 1, 0.5f, 0));
     Save(root + "/Editor/shrub.p3d", BuildSampleP3D(shrub));
+
+    // Vertex shadows of a track holding the street alone: key 0x5EED, three
+    // meshes of 8 vertices; the kerb (mesh 2) lies in shadow.
+    ByteWriter shadows;
+    for (uint32_t v : {0x5EEDu, 24u, 1u, 3u, 8u, 8u, 8u}) shadows.U32(v);
+    shadows.U32(0x0000FF00u);
+    Save(root + "/TrkData/Tracks/shadowdata/sample.vsh", shadows.Data());
 }
