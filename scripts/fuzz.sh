@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRAKKON_TESTS=OFF -DBRAKKON_FUZZ=ON >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+cmake --build build/fuzz -j "$(nproc)" --target fuzz_targets
 if [ $# -eq 0 ]; then
   ctest --test-dir build/fuzz -N | sed -n 's/^ *Test *#[0-9]*: //p'
   exit 0

@@ -19,6 +19,6 @@ run_with_display ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
 if [ "${FUZZ:-1}" != 0 ] && [ $# -eq 0 ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBRAKKON_TESTS=OFF -DBRAKKON_FUZZ=ON >/dev/null
-  cmake --build build/fuzz -j "$jobs"
+  cmake --build build/fuzz -j "$jobs" --target fuzz_targets
   ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
 fi
