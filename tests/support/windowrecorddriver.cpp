@@ -1,4 +1,4 @@
-// The recording driver with a window: the viewer hands the driver's window to
+// The recording driver with a window: the programs hand the driver's window to
 // the sound engine and the controller interface, which require one, but the
 // recording driver opens none. This test driver binds the recording driver
 // (the copy the test program links, so its call log is the test's) and gives
@@ -22,7 +22,7 @@ extern "C" __attribute__((visibility("default"))) RenderDriverInterface* rendrv_
     RenderDriverInterface* driver = init(instance, window, options, callback);
     static SDL_Window* hidden = nullptr;
     if (!hidden && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-        hidden = SDL_CreateWindow("shapeview test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
+        hidden = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_HIDDEN);
     if (hidden) {
         AttachWindowCallback(hidden, callback);
         if (window) *window = hidden;
