@@ -13,31 +13,15 @@
 
 void EngineFixture::SetUp()
 {
-    previousFolder = std::filesystem::current_path().string();
-    root = dir.Path() + "/Game";
-    program = WriteSampleGame(root);
-    std::filesystem::current_path(program);
-    BKLog = new LogFile("engine.log");
-    std::filesystem::current_path(root);
-    BKDir = new BrakkonDirectory();
-    BKLocalize = new LocalizationEngine();
-    DesktopWidth = 1024;
-    DesktopHeight = 768;
-    DesktopDepth = 32;
-    DesktopRefreshRate = 60;
-    rendrv_record_clear();
+    services.Start(dir.Path(), "engine.log");
+    root = services.root;
+    program = services.program;
 }
 
 void EngineFixture::TearDown()
 {
     Stop();
-    delete BKLocalize;
-    BKLocalize = nullptr;
-    delete BKDir;
-    BKDir = nullptr;
-    delete BKLog;
-    BKLog = nullptr;
-    std::filesystem::current_path(previousFolder);
+    services.Stop();
 }
 
 RenderEngine* EngineFixture::Start(uint8_t mode) { return StartRenderEngine(nullptr, 0, "engine test", mode); }
@@ -58,12 +42,7 @@ std::string EngineFixture::LogText() const
 
 std::vector<const RecordedCall*> EngineFixture::Calls(const std::string& prefix, size_t from) const
 {
-    std::vector<const RecordedCall*> out;
-    for (size_t i = from; i < rendrv_record_count(); ++i) {
-        const RecordedCall* c = rendrv_record_call(i);
-        if (std::string(c->Text).rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
+    return RecordedCallsStartingWith(prefix, from);
 }
 
 size_t EngineFixture::CallCount() const { return rendrv_record_count(); }

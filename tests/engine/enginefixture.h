@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "gameservices.h"
 #include "scratchdir.h"
 
 struct RecordedCall;
@@ -28,5 +29,5 @@ protected:
     ScratchDir dir;
     std::string root;
     std::string program;
-    std::string previousFolder;
+    TestGameServices services;
 };

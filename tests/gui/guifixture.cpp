@@ -48,37 +48,21 @@ void GUIFixture::SetUp()
 {
     // The manager runs device threads; death tests start a fresh process.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    previousFolder = std::filesystem::current_path().string();
-    root = dir.Path() + "/Game";
-    program = WriteSampleGame(root);
-    std::filesystem::current_path(program);
-    BKLog = new LogFile("gui.log");
-    std::filesystem::current_path(root);
-    BKDir = new BrakkonDirectory();
-    BKLocalize = new LocalizationEngine();
-    DesktopWidth = 1024;
-    DesktopHeight = 768;
-    DesktopDepth = 32;
-    DesktopRefreshRate = 60;
+    services.Start(dir.Path(), "gui.log");
+    root = services.root;
+    program = services.program;
     GUIDevices.Input = MakeInput;
     GUIDevices.Sound = MakeSound;
     SetMessageBoxHandler(ToStandardError);
     Messages.clear();
-    rendrv_record_clear();
 }
 
 void GUIFixture::TearDown()
 {
     Stop();
-    delete BKLocalize;
-    BKLocalize = nullptr;
-    delete BKDir;
-    BKDir = nullptr;
-    delete BKLog;
-    BKLog = nullptr;
     GUIDevices = GUIDeviceFactories{};
     SetMessageBoxHandler(nullptr);
-    std::filesystem::current_path(previousFolder);
+    services.Stop();
 }
 
 BrakkonGUI* GUIFixture::Start(const std::string& page, GUIPageProcessFunction process, GUIPageInitFunction init)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "brakkongui.h"
+#include "gameservices.h"
 #include "scratchdir.h"
 #include "scriptedinput.h"
 
@@ -38,7 +39,7 @@ protected:
     ScratchDir dir;
     std::string root;
     std::string program;
-    std::string previousFolder;
+    TestGameServices services;
     BrakkonGUI* gui = nullptr;
 
 public:

@@ -1,0 +1,30 @@
+#pragma once
+// What an engine program creates before its engine, on a fresh sample game
+// folder: the log beside the program, the game directory and localization, and
+// the desktop mode the engine takes for full screen (1024x768, 32 bits, 60 Hz).
+// Also the recording driver's calls, filtered by their text.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct RecordedCall;
+
+class TestGameServices {
+public:
+    // Writes the sample game to folder + "/Game" and starts the services; the
+    // log logName is created in the program folder.
+    void Start(const std::string& folder, const std::string& logName);
+    // Deletes localization, game directory and log, and returns to the folder
+    // the test started in.
+    void Stop();
+
+    std::string root;
+    std::string program;
+
+private:
+    std::string previousFolder_;
+};
+
+// The recorded driver calls whose text starts with prefix, from call `from` on.
+std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from = 0);
