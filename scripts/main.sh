@@ -19,26 +19,13 @@ kit="$PWD"
 (cd "$program" && printf 'samplecar\nsamplecar\n' | "$kit/build/release/meshconv/meshconv" -sgs -owrite)
 
 # shapeview shows the converted car in a window: the program and the render
-# driver are copied into the program folder (two levels below the root), the
-# viewer runs for a few seconds under a virtual display (OpenAL's null output:
-# the machine has no sound card), the screen is saved (xwd) and SIGTERM closes
-# the window (SDL turns it into the window's close message), after which the
-# viewer shuts down normally and ends with 1.
-run_viewer() {
-  ALSOFT_DRIVERS=null "$program/shapeview" samplecar.p3d -windowed &
-  local pid=$!
-  sleep 5
-  xwd -root -silent -out "$game/shapeview.xwd"
-  kill -TERM "$pid"
-  local status=0
-  wait "$pid" || status=$?
-  [ "$status" -eq 1 ] || { echo "shapeview ended with $status"; return 1; }
-}
-export -f run_viewer
-export program game
+# driver are copied into the program folder (two levels below the root) and
+# scripts/show-model.sh runs the viewer for a few seconds, under a virtual
+# display when there is none, saves the screen and closes the window.
 if [ -x build/release/shapeview/shapeview ]; then
   cp build/release/shapeview/shapeview build/release/rendrv/librendrv.so "$program/"
-  if [ -n "${DISPLAY:-}" ]; then run_viewer; else xvfb-run -a -s "-screen 0 1024x768x24" bash -c run_viewer; fi
+  show=(scripts/show-model.sh "$program" samplecar.p3d "$game/shapeview.xwd")
+  if [ -n "${DISPLAY:-}" ]; then "${show[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${show[@]}"; fi
   echo "shapeview: screen saved in $game/shapeview.xwd; last log lines:"
   tail -n 3 "$program/shapeview.log"
 else
