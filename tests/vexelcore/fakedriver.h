@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "handle.h"
+#include "nulldriver.h"
 
 class FakeRenderTarget : public DriverRenderTarget {
 public:
@@ -18,7 +19,7 @@ public:
     int Releases = 0;
 };
 
-class FakeDriver : public RenderDriverInterface {
+class FakeDriver : public NullRenderDriver {
 public:
     static FakeDriver& Installed()
     {
@@ -43,7 +44,6 @@ public:
         GammaRamps.clear();
     }
 
-    void Shutdown() override {}
     void SetGammaRamp(const uint16_t* ramp) override
     {
         GammaRamps.emplace_back(ramp, ramp + 768);
@@ -64,22 +64,6 @@ public:
             *mode = Modes[index - 1];
         return static_cast<int32_t>(Modes.size()) + 1;
     }
-    void PlayVideoFile(const char*, uint32_t, float, float) override {}
-    float GetInterfaceVersion() override { return RENDRV_INTERFACE_VERSION; }
-    DriverTexture* CreateTextureFromFile(const char*, uint8_t) override { return nullptr; }
-    DriverEffect* CreateEffect(const char*, const char*) override { return nullptr; }
-    DriverTexture* CreateTexture(uint32_t, uint32_t, const SURFACEDESC*) override { return nullptr; }
-    DriverBuffer* CreateBuffer(uint32_t, uint32_t) override { return nullptr; }
-    DriverRenderTarget* CreateRenderTarget(const DRIVERMODE*) override { return nullptr; }
-    void SetRenderTarget(DriverRenderTarget*) override {}
-    void ClearTarget(uint32_t, uint32_t, float, float, float) override {}
-    void EndDeviceScene() override {}
-    void Present() override {}
-    void* LockFrameBuffer(SURFACEDESC*) override { return nullptr; }
-    void UnlockFrameBuffer() override {}
-    void ApplyRenderStateBlock(const RASTERSTATE*) override {}
-    void DrawScreenVertices(const SCREENVERTEX*, uint32_t, uint32_t) override {}
-    void DrawVertices(const DUALTEXVERTEX*, uint32_t, uint32_t) override {}
 
     static DRIVERMODE Mode(uint32_t width, uint32_t height, uint32_t refresh)
     {
