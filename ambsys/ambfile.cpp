@@ -62,14 +62,15 @@ float BitsFloat(uint32_t u)
 bool ColorMapPoint(const String& word, float& in, float& out)
 {
     const size_t dash = word.find('-');
-    if (dash == String::npos) return false;
+    if (dash == String::npos)
+        return false;
     in = std::atoi(word.c_str()) / 255.0f;
     const size_t at = dash + 2;
     out = (at < word.size() ? std::atoi(word.c_str() + at) : 0) / 255.0f;
     return true;
 }
 
-} // namespace
+}  // namespace
 
 void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
 {
@@ -92,16 +93,19 @@ void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
     COLORMAP& g = entry.Gamma;
     g = COLORMAP{};
     const float scale = r.Float();
-    for (float& e : g.Exponent) e = scale * r.Float();
+    for (float& e : g.Exponent)
+        e = scale * r.Float();
     const int gammaTexture = r.Int();
     if (!(gammaTexture == 0 || gammaTexture == 1))
         AssertFailed("TempInt[0] == 0 || TempInt[0] == 1", "ambsys", LINE_GAMMATEXTURE);
     entry.GammaTexture = static_cast<uint8_t>(gammaTexture);
-    for (int i = 0; i < NUM_SETUP_VALUES; ++i) entry.SetupValues[i] = r.Float();
+    for (int i = 0; i < NUM_SETUP_VALUES; ++i)
+        entry.SetupValues[i] = r.Float();
     const String mode = r.Word();
     if (mode == "use_gammaramp") {
         g.Reserved = GAMMAMODE_RAMP;
-        for (int i = 0; i < NUM_RAMP_VALUES; ++i) g.Kept[i] = FloatBits(r.Float());
+        for (int i = 0; i < NUM_RAMP_VALUES; ++i)
+            g.Kept[i] = FloatBits(r.Float());
         const String rampSwitch = r.Word();
         if (!(rampSwitch == "0" || rampSwitch == "1"))
             AssertFailed("TempString == \"0\" || TempString == \"1\"", "ambsys", LINE_RAMPSWITCH);
@@ -111,7 +115,8 @@ void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
         const int n = r.Int();
         if (!(n <= MAX_COLMAP_POINTS))
             AssertFailed("entry->ColorMap.NumColorMapPoints <= MAX_COLMAP_POINTS", "ambsys", LINE_COLORMAPPOINTS);
-        if (n < 0) AssertFailed("entry->ColorMap.NumColorMapPoints >= 0", "ambsys", LINE_COLORMAPPOINTS);
+        if (n < 0)
+            AssertFailed("entry->ColorMap.NumColorMapPoints >= 0", "ambsys", LINE_COLORMAPPOINTS);
         g.NumColorMapPoints = n < 0 ? 0 : (n > MAX_COLMAP_POINTS ? MAX_COLMAP_POINTS : n);
         for (int c = 0; c < 3; ++c)
             for (int p = 0; p < g.NumColorMapPoints; ++p) {
@@ -137,7 +142,9 @@ void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
     entry.Specular.Values[1] = r.Float();
     entry.LastPair[1] = BitsFloat(r.Color());
     const float last = r.Float();
-    if (!(last >= 0 && last <= 1)) AssertFailed("TempFloat[0] >= 0 && TempFloat[0] <= 1", "ambsys", LINE_LASTPAIR);
+    if (!(last >= 0 && last <= 1))
+        AssertFailed("TempFloat[0] >= 0 && TempFloat[0] <= 1", "ambsys", LINE_LASTPAIR);
     entry.LastPair[0] = last;
-    for (float& e : l.Extra) e = r.Float();
+    for (float& e : l.Extra)
+        e = r.Float();
 }

@@ -21,23 +21,27 @@ bool IsAmbienceFile(const std::string& name)
     return name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".amb") && !IsDirectory(name);
 }
 
-} // namespace
+}  // namespace
 
 AmbienceSystem::AmbienceSystem()
 {
-    if (!(BKLocalize != nullptr)) AssertFailed("BKLocalize != NULL", "ambsys", 298);
-    if (!(BKRender != nullptr)) AssertFailed("BKRender != NULL", "ambsys", 299);
+    if (!(BKLocalize != nullptr))
+        AssertFailed("BKLocalize != NULL", "ambsys", 298);
+    if (!(BKRender != nullptr))
+        AssertFailed("BKRender != NULL", "ambsys", 299);
     WriteLog("Load ambience system...\n");
     BKDir->ChangeDir("TEXTURES/AMBIENCE");
     std::vector<std::string> files;
     for (const std::string& entry : ListDirectory("."))
-        if (IsAmbienceFile(entry)) files.push_back(entry);
+        if (IsAmbienceFile(entry))
+            files.push_back(entry);
     if (files.empty())
-        ErrorMessage("Error in ambience system!\nNo times of day files found in folder 'textures\\ambience'!",
-                     "ambsys", LINE_NOFILES);
+        ErrorMessage("Error in ambience system!\nNo times of day files found in folder 'textures\\ambience'!", "ambsys",
+                     LINE_NOFILES);
     Entries.resize(files.size());
     NumAmbiences = static_cast<int16_t>(files.size());
-    for (size_t i = 0; i < files.size(); ++i) ReadAmbienceFile(files[i], Entries[i]);
+    for (size_t i = 0; i < files.size(); ++i)
+        ReadAmbienceFile(files[i], Entries[i]);
     for (AMBIENCE_ENTRY& entry : Entries) {
         const String key = StringToLower(entry.FileName);
         if (BKLocalize->HasLocalizedString("gametext/settings.txt", key.c_str()))
@@ -51,7 +55,8 @@ AmbienceSystem::AmbienceSystem()
 
 AmbienceSystem::~AmbienceSystem()
 {
-    if (BKRender) BKRender->SetDefaultAmbience();
+    if (BKRender)
+        BKRender->SetDefaultAmbience();
     Entries.clear();
     WriteLog("AmbienceSystem shut down\n");
 }
@@ -72,7 +77,8 @@ void AmbienceSystem::ReadAmbienceFile(const String& fileName, AMBIENCE_ENTRY& en
 void AmbienceSystem::ChooseAmbience(const String& requested)
 {
     String name = requested;
-    if (name == Current) return;
+    if (name == Current)
+        return;
     Current = name;
     WriteLog("Choosing ambience '" + name + "'\n");
     if (name == "DEFAULT") {
@@ -97,7 +103,8 @@ void AmbienceSystem::ChooseAmbience(const String& requested)
 int16_t AmbienceSystem::GetCurrentAmbienceIndex() const
 {
     for (size_t i = 0; i < Entries.size(); ++i)
-        if (Entries[i].FileName == Current) return static_cast<int16_t>(i);
+        if (Entries[i].FileName == Current)
+            return static_cast<int16_t>(i);
     ErrorMessage("Error in ambience system!\nYou probably requested the ambience number for 'DEFAULT'.", "ambsys",
                  LINE_DEFAULTINDEX);
     return -1;
@@ -105,14 +112,17 @@ int16_t AmbienceSystem::GetCurrentAmbienceIndex() const
 
 bool AmbienceSystem::IsAmbienceAvailable(const String& name) const
 {
-    if (name == "DEFAULT" || name == "RANDOM") return true;
+    if (name == "DEFAULT" || name == "RANDOM")
+        return true;
     for (const AMBIENCE_ENTRY& e : Entries)
-        if (e.FileName == name) return true;
+        if (e.FileName == name)
+            return true;
     return false;
 }
 
 const AMBIENCE_ENTRY& AmbienceSystem::GetAmbience(int16_t amb) const
 {
-    if (!(amb >= 0 && amb < NumAmbiences)) AssertFailed("amb >= 0 && amb < NumAmbiences", "ambsys", LINE_INDEX);
+    if (!(amb >= 0 && amb < NumAmbiences))
+        AssertFailed("amb >= 0 && amb < NumAmbiences", "ambsys", LINE_INDEX);
     return Entries.at(static_cast<size_t>(amb));
 }

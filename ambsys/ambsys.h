@@ -15,7 +15,7 @@
 constexpr int NUM_SETUP_VALUES = 5;
 constexpr uint32_t GAMMAMODE_RAMP = 0;
 constexpr uint32_t GAMMAMODE_COLORMAP = 1;
-constexpr int NUM_RAMP_VALUES = 9;    // the ramp's five values and four more
+constexpr int NUM_RAMP_VALUES = 9;   // the ramp's five values and four more
 constexpr int RAMP_SWITCH_WORD = 9;  // COLORMAP::Kept index of the ramp switch
 
 // One time of day as its file gives it.
@@ -31,7 +31,7 @@ struct AMBIENCE_ENTRY {
     // in colour-map mode the points.
     COLORMAP Gamma;
     FOGBLOCK Fog;
-    SUNDATA Specular;  // direction, colour 2 and the two floats
+    SUNDATA Specular;            // direction, colour 2 and the two floats
     float LastPair[2] = {0, 0};  // the value of line G, the colour of line F (bits)
     String ExtraName;
 };

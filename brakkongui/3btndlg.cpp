@@ -7,8 +7,8 @@
 #include "dialog.h"
 #include "engine.h"
 
-GUI3ButtonDialog::GUI3ButtonDialog(const String& caption, const String& text, const String& first,
-                                   const String& second, const String& third, GUIObjectFunction callback)
+GUI3ButtonDialog::GUI3ButtonDialog(const String& caption, const String& text, const String& first, const String& second,
+                                   const String& third, GUIObjectFunction callback)
     : GUIDialog("dlg3Button", 400, 140, caption, 4, callback)
 {
     ClassName = "GUI3ButtonDialog";
@@ -40,10 +40,12 @@ void GUI3ButtonDialog::ProcessMessage(int8_t msg)
     if (msg == MSG_INPUT && BKControl) {
         ControllerInterface& in = *BKControl;
         if (in.IsInputDown(GUIKey::Left) || in.IsInputDown(GUIKey::StickLeft)) {
-            if (SelectedElement > 1) --SelectedElement;
+            if (SelectedElement > 1)
+                --SelectedElement;
             in.ReleaseInput(in.GetLastInput());
         } else if (in.IsInputDown(GUIKey::Right) || in.IsInputDown(GUIKey::StickRight)) {
-            if (SelectedElement >= 1 && SelectedElement < 3) ++SelectedElement;
+            if (SelectedElement >= 1 && SelectedElement < 3)
+                ++SelectedElement;
             in.ReleaseInput(in.GetLastInput());
         }
     }

@@ -18,7 +18,8 @@ void GUIBaseObject::ApplyStyle()
     const float screen = GUIScreenWidth();
 
     if (HasStyle(STYLE_VALIGN_TOPARENT)) {
-        if (!P) BKERRORSTRING("GUI element needs a parent to apply style \"valign_toparent\"!", "ObjectName", ObjectName);
+        if (!P)
+            BKERRORSTRING("GUI element needs a parent to apply style \"valign_toparent\"!", "ObjectName", ObjectName);
         setY(P->Y + P->Height * 0.5f - Height * 0.5f);
     }
 
@@ -55,7 +56,8 @@ void GUIBaseObject::ApplyStyle()
     };
     if (HasStyle(STYLE_BUTTON_MAINSELECTION) || HasStyle(STYLE_BUTTON_SMALLSELECTION)) {
         X = 40;
-        if (!placedBelow) setY(HasStyle(STYLE_BUTTON_MAINSELECTION) ? 140.0f : 90.0f);
+        if (!placedBelow)
+            setY(HasStyle(STYLE_BUTTON_MAINSELECTION) ? 140.0f : 90.0f);
         HomeX = 0;
         HomeWidth = 250;
     } else if (HasStyle(STYLE_BUTTON_BACK)) {
@@ -90,12 +92,15 @@ void GUIBaseObject::ApplyStyle()
     }
 
     if (HasStyle(STYLE_ALIGN_PARENTBOTTOM)) {
-        if (!P) BKERRORSTRING("GUI element needs a parent to apply style \"align_parentbottom\"!", "ObjectName", ObjectName);
+        if (!P)
+            BKERRORSTRING("GUI element needs a parent to apply style \"align_parentbottom\"!", "ObjectName",
+                          ObjectName);
         setY(P->Y + P->Height - BorderMargin - Height);
     }
 
     if (HasStyle(STYLE_HALIGN_TOPARENT)) {
-        if (!P) BKERRORSTRING("GUI element needs a parent to apply style \"halign_toparent\"!", "ObjectName", ObjectName);
+        if (!P)
+            BKERRORSTRING("GUI element needs a parent to apply style \"halign_toparent\"!", "ObjectName", ObjectName);
         TextAlign = ALIGN_CENTER;
         if (!Text.empty() && ClassName != "GUIButton" && ClassName != "GUIFrame" && ClassName != "GUIListBox") {
             Width = P->Width * 0.5f - BorderMargin - SideMargin;
@@ -119,9 +124,12 @@ void GUIBaseObject::ApplyStyle()
                  STYLE_BUTTON_BOTTOMSPECIAL3 | STYLE_BUTTON_BACK | STYLE_BUTTON_ACCEPT | STYLE_WIDESCREEN_ALIGNLEFT))
         return;
     float shift = 0;
-    if (HasStyle(STYLE_WIDESCREEN_ALIGNCENTER)) shift = extra * 0.5f;
-    else if (HasStyle(STYLE_WIDESCREEN_ALIGNRIGHT)) shift = extra;
-    else if (HomeX + HomeWidth > 560 && HomeX > 80) shift = extra;
+    if (HasStyle(STYLE_WIDESCREEN_ALIGNCENTER))
+        shift = extra * 0.5f;
+    else if (HasStyle(STYLE_WIDESCREEN_ALIGNRIGHT))
+        shift = extra;
+    else if (HomeX + HomeWidth > 560 && HomeX > 80)
+        shift = extra;
     X += shift;
     HomeX += shift;
 }

@@ -14,8 +14,9 @@
 
 namespace {
 constexpr const char* BASE_TEXTURES[3] = {"colwhite.tga", "intrface/button.tga", "intrface/grad.tga"};
-constexpr int16_t COMMAND_INPUTS[10] = {GUIKey::Escape, GUIKey::Button4, GUIKey::Return, GUIKey::Button2, GUIKey::X,
-                                        GUIKey::Button1, GUIKey::C,      GUIKey::Button3, GUIKey::V,      GUIKey::Button5};
+constexpr int16_t COMMAND_INPUTS[10] = {GUIKey::Escape, GUIKey::Button4, GUIKey::Return, GUIKey::Button2,
+                                        GUIKey::X,      GUIKey::Button1, GUIKey::C,      GUIKey::Button3,
+                                        GUIKey::V,      GUIKey::Button5};
 }  // namespace
 
 String GUIToUpper(const String& text) { return BKLocalize ? BKLocalize->ToUpperLocalized(text) : text; }
@@ -25,26 +26,29 @@ float GUITextWidth(const String& text, int8_t font)
     return BKRender ? static_cast<float>(static_cast<int16_t>(BKRender->GetTextWidth(text, font, 0))) : 0.0f;
 }
 
-GUIBaseObject::GUIBaseObject(GUIBaseObject* previous, const String& name, uint64_t style, const String& group,
-                             float x, float y, float width, float height, const String& text,
-                             GUIObjectFunction function)
+GUIBaseObject::GUIBaseObject(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x,
+                             float y, float width, float height, const String& text, GUIObjectFunction function)
     : ClassName("GUIBaseObject"), ObjectName(name), StyleFlags(style), GroupName(group), PreviousObject(previous),
       ObjectFunction(function), X(x), Y(y), Width(width), Height(height), HomeX(x), HomeY(y), HomeWidth(width),
       HomeHeight(height)
 {
-    if (PreviousObject) PreviousObject->SetNextObject(this);
+    if (PreviousObject)
+        PreviousObject->SetNextObject(this);
     TextColor = BKRender ? BKRender->GammaCorrectColor(0xBBBBBB) : 0xBBBBBB;
     SetBaseText(text);
     if (BKRender)
-        for (const char* t : BASE_TEXTURES) BKRender->ReferenceTexture(t, 0);
+        for (const char* t : BASE_TEXTURES)
+            BKRender->ReferenceTexture(t, 0);
     if (BKControl)
-        for (int16_t input : COMMAND_INPUTS) BKControl->ReleaseInput(input);
+        for (int16_t input : COMMAND_INPUTS)
+            BKControl->ReleaseInput(input);
 }
 
 GUIBaseObject::~GUIBaseObject()
 {
     if (BKRender)
-        for (const char* t : BASE_TEXTURES) BKRender->DereferenceTexture(t);
+        for (const char* t : BASE_TEXTURES)
+            BKRender->DereferenceTexture(t);
 }
 
 void GUIBaseObject::SetText(const String& text) { SetBaseText(text); }
@@ -57,12 +61,14 @@ void GUIBaseObject::SetBaseText(const String& text)
         Text = BKRender->FitTextToWidth(text, FontOfTextStyle(TextStyle), 0, Width);
     else
         Text = text;
-    if (HasStyle(STYLE_LABEL_SUBCAPTION)) VisibleTime = 0;
+    if (HasStyle(STYLE_LABEL_SUBCAPTION))
+        VisibleTime = 0;
 }
 
 void GUIBaseObject::ConsumeClicksAndLastInput()
 {
-    if (!BKControl) return;
+    if (!BKControl)
+        return;
     BKControl->ConsumeLeftClick();
     BKControl->ConsumeRightClick();
     BKControl->ReleaseInput(BKControl->GetLastInput());
@@ -72,7 +78,8 @@ void GUIBaseObject::ProcessMessage(int8_t msg)
 {
     BKASSERT(msg >= MSG_INIT && msg <= MSG_DESTROY);
     CallObjectFunction(msg);
-    if (msg == MSG_ACTIVATE) ConsumeClicksAndLastInput();
+    if (msg == MSG_ACTIVATE)
+        ConsumeClicksAndLastInput();
 }
 
 void GUIBaseObject::Render(uint8_t hasfocus, uint8_t, uint8_t)
@@ -87,10 +94,12 @@ void GUIBaseObject::Render(uint8_t hasfocus, uint8_t, uint8_t)
     DownArrowTime += dt;
     if (hasfocus) {
         FocusTime += dt;
-        if (Highlight < 1) Highlight = std::min(1.0f, Highlight + dt / HighlightTime);
+        if (Highlight < 1)
+            Highlight = std::min(1.0f, Highlight + dt / HighlightTime);
     } else {
         FocusTime = 0;
-        if (Highlight > 0) Highlight = std::max(0.0f, Highlight - dt / HighlightTime);
+        if (Highlight > 0)
+            Highlight = std::max(0.0f, Highlight - dt / HighlightTime);
     }
 }
 
@@ -103,7 +112,8 @@ void GUIBaseObject::SetEnabled(uint8_t state)
 void GUIBaseObject::SetVisible(uint8_t state)
 {
     BKASSERT(state == 0 || state == 1);
-    if (!Visible && state) VisibleTime = 0;
+    if (!Visible && state)
+        VisibleTime = 0;
     Visible = state;
 }
 
@@ -235,10 +245,13 @@ void GUIBaseObject::UpdateClipping(uint8_t selected)
         InsideParent = 1;
         CenteredInParentX = CenteredInParentY = 1;
     }
-    if (VisibleTime < 0.2f) ClipAlpha = VisibleTime * 5;
+    if (VisibleTime < 0.2f)
+        ClipAlpha = VisibleTime * 5;
     if (HasStyle(STYLE_FRAME_LATEFADEIN)) {
-        if (VisibleTime < 1.0f) ClipAlpha = 0;
-        else if (VisibleTime < 2.0f) ClipAlpha = VisibleTime - 1.0f;
+        if (VisibleTime < 1.0f)
+            ClipAlpha = 0;
+        else if (VisibleTime < 2.0f)
+            ClipAlpha = VisibleTime - 1.0f;
     }
 }
 
@@ -247,43 +260,56 @@ void GUIBaseObject::ScrollToChild(GUIBaseObject* child)
     BKASSERT(child->ObjectParent == this);
     const float m = BorderMargin;
     float dx = 0, dy = 0;
-    if (X + m > child->X) dx = X + m - child->X;
-    if (X + Width - m < child->X + child->Width) dx = (X + Width - m) - (child->X + child->Width);
-    if (Y + m > child->Y) dy = Y + m - child->Y;
-    if (Y + Height - m < child->Y + child->Height) dy = (Y + Height - m) - (child->Y + child->Height);
+    if (X + m > child->X)
+        dx = X + m - child->X;
+    if (X + Width - m < child->X + child->Width)
+        dx = (X + Width - m) - (child->X + child->Width);
+    if (Y + m > child->Y)
+        dy = Y + m - child->Y;
+    if (Y + Height - m < child->Y + child->Height)
+        dy = (Y + Height - m) - (child->Y + child->Height);
     if (child->HasStyle(STYLE_VALIGN_CENTERSELECTED) && !child->CenteredInParentY)
         dy = (Y + Height / 2) - (child->Y + child->Height / 2);
     if (child->HasStyle(STYLE_HALIGN_CENTERSELECTED) && !child->CenteredInParentX)
         dx = (X + Width / 2) - (child->X + child->Width / 2);
     const float ft = BKRender ? BKRender->GetFrameTime() : 0.0f;
     float sx = dx * 10 * ft, sy = dy * 10 * ft;
-    if (std::fabs(sx) > std::fabs(dx)) sx = dx;
-    if (std::fabs(sy) > std::fabs(dy)) sy = dy;
+    if (std::fabs(sx) > std::fabs(dx))
+        sx = dx;
+    if (std::fabs(sy) > std::fabs(dy))
+        sy = dy;
 
     GUIBaseObject* first = child;
-    while (first->PreviousObject) first = first->PreviousObject;
+    while (first->PreviousObject)
+        first = first->PreviousObject;
     for (GUIBaseObject* e = first; e; e = e->NextObject) {
-        if (e->ObjectParent != this || e->GroupName != child->GroupName) continue;
+        if (e->ObjectParent != this || e->GroupName != child->GroupName)
+            continue;
         e->X += sx;
         e->Y += sy;
-        if (!e->HasStyle(STYLE_HALIGN_TOPARENT)) e->HomeX += sx;
-        if (!e->HasStyle(STYLE_VALIGN_TOPARENT)) e->HomeY += sy;
+        if (!e->HasStyle(STYLE_HALIGN_TOPARENT))
+            e->HomeX += sx;
+        if (!e->HasStyle(STYLE_VALIGN_TOPARENT))
+            e->HomeY += sy;
     }
 }
 
 void GUIBaseObject::CenterChildren()
 {
-    if (NumChildren == 0) return;
+    if (NumChildren == 0)
+        return;
     ChildrenTop = Children[0]->Y;
     ChildrenBottom = Children[0]->Y + Children[0]->Height;
     for (int16_t i = 1; i < NumChildren; ++i) {
         ChildrenTop = std::min(ChildrenTop, Children[i]->Y);
         ChildrenBottom = std::max(ChildrenBottom, Children[i]->Y + Children[i]->Height);
     }
-    if (ClassName != "GUIFrame") return;
+    if (ClassName != "GUIFrame")
+        return;
     float d = (Y + Height / 2) - (ChildrenTop + ChildrenBottom) / 2;
     // A block taller than the frame starts at the frame's top.
-    if (ChildrenTop + d < Y) d = Y - ChildrenTop;
+    if (ChildrenTop + d < Y)
+        d = Y - ChildrenTop;
     for (int16_t i = 0; i < NumChildren; ++i) {
         Children[i]->Y += d;
         Children[i]->HomeY += d;
@@ -292,10 +318,13 @@ void GUIBaseObject::CenterChildren()
 
 void GUIBaseObject::RenderRow(uint8_t hasfocus, uint8_t, uint8_t)
 {
-    if (!BKRender) return;
+    if (!BKRender)
+        return;
     float a = Alpha * ClipAlpha;
-    if (!Enabled) a *= 0.4f;
-    if (ClassName == "GUIFrame" || ClassName == "GUIListBox" || ClassName == "GUIRegisterCards") return;
+    if (!Enabled)
+        a *= 0.4f;
+    if (ClassName == "GUIFrame" || ClassName == "GUIListBox" || ClassName == "GUIRegisterCards")
+        return;
     const float top = HomeY - 8, bottom = HomeY + HomeHeight + 8;
     const float v1 = hasfocus ? 0.5f : 0.0f, v2 = hasfocus ? 1.0f : 0.5f;
     const uint32_t color = hasfocus ? 0xFFFFFF : 0x3E83BA;
@@ -308,6 +337,6 @@ void GUIBaseObject::RenderRow(uint8_t hasfocus, uint8_t, uint8_t)
     BKRender->RenderBBMSection("intrface/button.tga", 1, X + Width - 22, top, X + Width + 8, bottom, 0.63f, v1, 1.0f,
                                v2, a, 1, color);
     DrawAnimatedText(hasfocus ? 2 : 0, ALIGN_LEFT, VALIGN_CENTER, 4, hasfocus ? 10.0f : 8.0f,
-                     HomeX + BorderMargin + SideMargin, Y + Height / 2, Text.c_str(), hasfocus ? 0xD8D8D8 : 0xBBBBBB,
-                     a, VisibleTime, 10000, 1.0f);
+                     HomeX + BorderMargin + SideMargin, Y + Height / 2, Text.c_str(), hasfocus ? 0xD8D8D8 : 0xBBBBBB, a,
+                     VisibleTime, 10000, 1.0f);
 }

@@ -100,7 +100,8 @@ protected:
     // The element callback, when one is attached.
     void CallObjectFunction(int8_t msg)
     {
-        if (ObjectFunction) ObjectFunction(this, msg);
+        if (ObjectFunction)
+            ObjectFunction(this, msg);
     }
     // Draws nothing more: a parent is set and the element lies outside it.
     bool IsClippedAway() const { return ObjectParent && !InsideParent; }

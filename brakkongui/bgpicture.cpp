@@ -28,7 +28,8 @@ void GUIBackgroundPicture::Reset()
 
 void GUIBackgroundPicture::SetPicture(const String& name)
 {
-    if (name == Picture) return;
+    if (name == Picture)
+        return;
     if (!OldPicture.empty()) {
         BKRender->DereferenceTexture(OldPicture);
         OldPicture.clear();
@@ -40,12 +41,14 @@ void GUIBackgroundPicture::SetPicture(const String& name)
     }
     UnloadPicture();
     Picture = name;
-    if (!Picture.empty()) BKRender->ReferenceTexture(Picture, 0);
+    if (!Picture.empty())
+        BKRender->ReferenceTexture(Picture, 0);
 }
 
 void GUIBackgroundPicture::Update(float dt)
 {
-    if (OldPicture.empty()) return;
+    if (OldPicture.empty())
+        return;
     OldPictureTime -= dt;
     if (OldPictureTime <= 0) {
         BKRender->DereferenceTexture(OldPicture);
@@ -56,7 +59,8 @@ void GUIBackgroundPicture::Update(float dt)
 
 void GUIBackgroundPicture::UnloadPicture()
 {
-    if (Picture.empty() || !BKRender) return;
+    if (Picture.empty() || !BKRender)
+        return;
     BKRender->DereferenceTexture(Picture);
     Picture.clear();
 }
@@ -64,7 +68,8 @@ void GUIBackgroundPicture::UnloadPicture()
 void GUIBackgroundPicture::UnloadAll()
 {
     UnloadPicture();
-    if (OldPicture.empty() || !BKRender) return;
+    if (OldPicture.empty() || !BKRender)
+        return;
     BKRender->DereferenceTexture(OldPicture);
     OldPicture.clear();
 }
@@ -81,7 +86,8 @@ void GUIBackgroundPicture::Render(float alpha)
     const float top = Format == FORMAT_NORMAL ? -1.0f : 43.0f, bottom = Format == FORMAT_NORMAL ? 481.0f : 431.0f;
     const float c = (w / 640 - 1) * 0.5f;
     auto draw = [&](const String& name, float a) {
-        if (!name.empty()) BKRender->RenderBBMSection(name, 1, -1, top, w, bottom, 0, c, 1, 1 - c, a, 1, 0xFFFFFF);
+        if (!name.empty())
+            BKRender->RenderBBMSection(name, 1, -1, top, w, bottom, 0, c, 1, 1 - c, a, 1, 0xFFFFFF);
     };
     if (OldPicture.empty()) {
         draw(Picture, alpha);

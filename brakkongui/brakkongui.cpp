@@ -66,22 +66,28 @@ void BrakkonGUI::InitGraphicsEngine(void* instance, int showMode, const String& 
 {
     WriteLog("BrakkonGUI - InitGraphicsEngine...\n");
     if (SystemTimer)
-        BKERROR("Error in BrakkonGUI!\nThe timer pointer isn't set to NULL!\nStay clear that there's no second timer instance!");
+        BKERROR("Error in BrakkonGUI!\nThe timer pointer isn't set to NULL!\nStay clear that there's no second timer "
+                "instance!");
     if (GameTimer)
-        BKERROR("Error in BrakkonGUI!\nThe gametimer pointer isn't set to NULL!\nStay clear that there's no second gametimer instance!");
+        BKERROR("Error in BrakkonGUI!\nThe gametimer pointer isn't set to NULL!\nStay clear that there's no second "
+                "gametimer instance!");
     if (BKRender)
-        BKERROR("Error in BrakkonGUI!\nThe engine pointer 'BKRender' istn't set to NULL!\nStay clear that there's no second engine instance!");
+        BKERROR("Error in BrakkonGUI!\nThe engine pointer 'BKRender' istn't set to NULL!\nStay clear that there's no "
+                "second engine instance!");
     SystemTimer = new PERFTIMER();
     GameTimer = new GAMETIMER();
     StartRenderEngine(instance, showMode, title, STARTUP_NORMAL);
-    for (const char* t : MANAGER_TEXTURES) BKRender->ReferenceTexture(t, 0);
+    for (const char* t : MANAGER_TEXTURES)
+        BKRender->ReferenceTexture(t, 0);
 }
 
 void BrakkonGUI::InitControllerInterface(void* instance, void* window)
 {
     WriteLog("BrakkonGUI - InitControllerInterface...\n");
     if (BKControl)
-        BKERROR("Error in BrakkonGUI!\nThe controller interface pointer 'BKControl' istn't set to NULL!\nStay clear that there's no second controller engine instance! (Is it really really the first instance set BKControl to NULL)");
+        BKERROR("Error in BrakkonGUI!\nThe controller interface pointer 'BKControl' istn't set to NULL!\nStay clear "
+                "that there's no second controller engine instance! (Is it really really the first instance set "
+                "BKControl to NULL)");
     BKControl = new ControllerInterface(instance, static_cast<WindowHandle>(window),
                                         GUIDevices.Input ? GUIDevices.Input() : nullptr);
 }
@@ -90,20 +96,24 @@ void BrakkonGUI::InitSoundInterface(void* window)
 {
     WriteLog("BrakkonGUI - InitSoundInterface...\n");
     if (BKSound)
-        BKERROR("Error in BrakkonGUI!\nThe sound interface pointer 'BKSound' istn't set to NULL!\nStay clear that there's no second sound engine instance! (If it's really the first instance set BKSound to NULL)");
+        BKERROR("Error in BrakkonGUI!\nThe sound interface pointer 'BKSound' istn't set to NULL!\nStay clear that "
+                "there's no second sound engine instance! (If it's really the first instance set BKSound to NULL)");
     BKSound = new SoundEngine(static_cast<WindowHandle>(window), GUIDevices.Sound ? GUIDevices.Sound() : nullptr,
                               GUIDevices.Streams ? GUIDevices.Streams() : nullptr);
     BKSound->ReferenceSound(GUISOUND_LOADPAGE);
-    for (const char* s : ELEMENT_SOUNDS) BKSound->ReferenceSound(s);
+    for (const char* s : ELEMENT_SOUNDS)
+        BKSound->ReferenceSound(s);
 }
 
 void BrakkonGUI::ShutDownSoundInterface()
 {
     WriteLog("BrakkonGUI - ShutDownSoundInterface...\n");
     if (!BKSound)
-        BKERROR("Error in BrakkonGUI!\nThe sound interface pointer 'BKSound' is NULL, although it shouldn't be until now!\nProbably the sound engine was already deleted once.");
+        BKERROR("Error in BrakkonGUI!\nThe sound interface pointer 'BKSound' is NULL, although it shouldn't be until "
+                "now!\nProbably the sound engine was already deleted once.");
     BKSound->DereferenceSound(GUISOUND_LOADPAGE);
-    for (const char* s : ELEMENT_SOUNDS) BKSound->DereferenceSound(s);
+    for (const char* s : ELEMENT_SOUNDS)
+        BKSound->DereferenceSound(s);
     delete BKSound;
     BKSound = nullptr;
 }
@@ -112,7 +122,8 @@ void BrakkonGUI::ShutDownControllerInterface()
 {
     WriteLog("BrakkonGUI - ShutDownControllerInterface...\n");
     if (!BKControl)
-        BKERROR("Error in BrakkonGUI!\nThe controller interface pointer 'BKControl' is NULL, although it shouldn't be until now!\nProbably the controller engine was already deleted once.");
+        BKERROR("Error in BrakkonGUI!\nThe controller interface pointer 'BKControl' is NULL, although it shouldn't be "
+                "until now!\nProbably the controller engine was already deleted once.");
     delete BKControl;
     BKControl = nullptr;
 }
@@ -121,8 +132,10 @@ void BrakkonGUI::ShutDownGraphicsEngine()
 {
     WriteLog("BrakkonGUI - ShutDownGraphicsEngine...\n");
     if (!BKRender)
-        BKERROR("Error in BrakkonGUI!\nThe engine pointer 'BKRender' is NULL, although it shouldn't be until now!\nProbably the engine was already deleted once.");
-    for (const char* t : MANAGER_TEXTURES) BKRender->DereferenceTexture(t);
+        BKERROR("Error in BrakkonGUI!\nThe engine pointer 'BKRender' is NULL, although it shouldn't be until "
+                "now!\nProbably the engine was already deleted once.");
+    for (const char* t : MANAGER_TEXTURES)
+        BKRender->DereferenceTexture(t);
     delete BKRender;
     BKRender = nullptr;
     delete GameTimer;
@@ -146,10 +159,13 @@ void BrakkonGUI::LoadInterface(String file, GUIPageProcessFunction process, GUIP
 void BrakkonGUI::ClearInterfacePage()
 {
     WriteLog("Clear interface page...\n");
-    if (OpenDialog) CloseDialog();
+    if (OpenDialog)
+        CloseDialog();
     for (int16_t i = 0; i < NumObjects; ++i)
-        if (Objects[i]) Objects[i]->ProcessMessage(MSG_DESTROY);
-    if (ProcessFunction) ProcessFunction(nullptr, MSG_DESTROY);
+        if (Objects[i])
+            Objects[i]->ProcessMessage(MSG_DESTROY);
+    if (ProcessFunction)
+        ProcessFunction(nullptr, MSG_DESTROY);
     delete ActiveGUIGroup;
     ActiveGUIGroup = nullptr;
     delete RetiredGroup;
@@ -165,12 +181,16 @@ void BrakkonGUI::ClearInterfacePage()
 GUIBaseObject* BrakkonGUI::GetObject(String name)
 {
     for (int16_t i = 0; i < NumObjects; ++i)
-        if (Objects[i] && Objects[i]->GetObjectName() == name) return Objects[i];
+        if (Objects[i] && Objects[i]->GetObjectName() == name)
+            return Objects[i];
     BKERRORSTRING("Error in BrakkonGUI!\nCouldn't find object named:", "objname", name);
     return nullptr;
 }
 
-void BrakkonGUI::SetObjectFunction(String name, GUIObjectFunction function) { GetObject(name)->SetObjectFunction(function); }
+void BrakkonGUI::SetObjectFunction(String name, GUIObjectFunction function)
+{
+    GetObject(name)->SetObjectFunction(function);
+}
 
 GUIBaseObject* BrakkonGUI::GetObjectByIndex(int16_t num) const
 {
@@ -194,51 +214,62 @@ void BrakkonGUI::RunFrame()
         do {
             if (!OpenDialog) {
                 HandleInput();
-                if (PageChanged) break;
+                if (PageChanged)
+                    break;
                 if (ProcessFunction) {
                     ProcessFunction(nullptr, MSG_UPDATE);
-                    if (PageChanged) break;
+                    if (PageChanged)
+                        break;
                 }
                 bool stopped = false;
                 for (int16_t i = 0; i < NumObjects && !stopped; ++i) {
                     Objects[i]->ProcessMessage(MSG_UPDATE);
                     stopped = PageChanged;
                 }
-                if (stopped) break;
+                if (stopped)
+                    break;
             }
             if (OpenDialog) {
                 RunDialog();
-                if (PageChanged) break;
-                if (OpenDialog) OpenDialog->ProcessMessage(MSG_UPDATE);
+                if (PageChanged)
+                    break;
+                if (OpenDialog)
+                    OpenDialog->ProcessMessage(MSG_UPDATE);
             }
         } while (false);
-        if (PageChanged) skipRender = true;
+        if (PageChanged)
+            skipRender = true;
         BKSound->UpdateSound(GameTimer->GetTimerStep());
         BKRender->Camera.StoreCameraSnapshot();
         GameTimer->ConsumeTimerStep();
         GameTimer->CountTimerStep();
         PageChanged = 0;
     }
-    if (skipRender) BKRender->SetFrameTime(0);
-    else RenderFrame();
+    if (skipRender)
+        BKRender->SetFrameTime(0);
+    else
+        RenderFrame();
 }
 
 void BrakkonGUI::RenderFrame()
 {
-    if (!BKRender->IsWindowActive()) return;
+    if (!BKRender->IsWindowActive())
+        return;
     BKRender->QueryVideoMode();
     BKRender->OpenScene();
     UpdateFades();
     RenderBackground();
     RenderElements();
-    if (PageCaption != "NONE") DrawPageCaption(0, 43.0f, PageCaption.c_str(), 1.0f, PageTime);
+    if (PageCaption != "NONE")
+        DrawPageCaption(0, 43.0f, PageCaption.c_str(), 1.0f, PageTime);
     if (OpenDialog) {
         OpenDialog->Render(0, 0, 1);
         OpenDialog->ProcessMessage(MSG_RENDER);
     }
     RenderCursor();
     RenderInfoText();
-    if (StartTime < START_FADE_TIME) BKRender->RenderFade(1 - 0.25f * StartTime);
+    if (StartTime < START_FADE_TIME)
+        BKRender->RenderFade(1 - 0.25f * StartTime);
     BKRender->FinishScene();
     BKRender->UpdateFrameTime();
     BKRender->PresentFrame();
@@ -246,15 +277,18 @@ void BrakkonGUI::RenderFrame()
 
 void BrakkonGUI::RenderElements()
 {
-    if (ProcessFunction) ProcessFunction(nullptr, MSG_RENDER);
+    if (ProcessFunction)
+        ProcessFunction(nullptr, MSG_RENDER);
     GUIBaseObject* selected = GetSelectedObject();
     for (int16_t i = 0; i < NumObjects; ++i)
-        if (Objects[i]->IsVisible()) Objects[i]->UpdateClipping(Objects[i] == selected ? 1 : 0);
+        if (Objects[i]->IsVisible())
+            Objects[i]->UpdateClipping(Objects[i] == selected ? 1 : 0);
     GUIBaseObject* hovered = ActiveGUIGroup ? ActiveGUIGroup->GetHoveredElement() : nullptr;
     const String activeName = ActiveGUIGroup ? ActiveGUIGroup->GetGroupName() : String();
     for (int16_t i = 0; i < NumObjects; ++i) {
         GUIBaseObject* e = Objects[i];
-        if (!e->IsVisible()) continue;
+        if (!e->IsVisible())
+            continue;
         const uint8_t isHovered = e == hovered ? 1 : 0;
         if (selected && (e == selected || e == selected->GetLinkedElement()))
             e->Render(1, isHovered, 1);

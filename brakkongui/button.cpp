@@ -15,20 +15,22 @@ constexpr const char* BUTTON_TEXTURES[7] = {"intrface/button.tga",           "in
                                             "intrface/keys_pc/special3.tga"};
 }
 
-GUIButton::GUIButton(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x,
-                     float y, const String& text, GUIObjectFunction function)
+GUIButton::GUIButton(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x, float y,
+                     const String& text, GUIObjectFunction function)
     : GUIBaseObject(previous, name, style, group, x, y, GUITextWidth(text, 0) + 16, 24, text, function)
 {
     ClassName = "GUIButton";
     TextAlign = ALIGN_CENTER;
     if (BKRender)
-        for (const char* t : BUTTON_TEXTURES) BKRender->ReferenceTexture(t, 0);
+        for (const char* t : BUTTON_TEXTURES)
+            BKRender->ReferenceTexture(t, 0);
 }
 
 GUIButton::~GUIButton()
 {
     if (BKRender)
-        for (const char* t : BUTTON_TEXTURES) BKRender->DereferenceTexture(t);
+        for (const char* t : BUTTON_TEXTURES)
+            BKRender->DereferenceTexture(t);
 }
 
 void GUIButton::SetCustomRenderFunction(GUIButtonRenderFunction func)
@@ -55,29 +57,39 @@ void GUIButton::ProcessMessage(int8_t msg)
 void GUIButton::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     const uint32_t c = hasfocus ? 0xE0E0E0 : TextColor;
     float a = GetDrawAlpha();
-    if (!Enabled) a *= 0.4f;
+    if (!Enabled)
+        a *= 0.4f;
     if (CustomRenderFunction) {
         CustomRenderFunction(this, Text, Enabled, hasfocus, X, Y, X + Width, Y + Height, c, a, FocusTime);
         return;
     }
     const char* text = Text.c_str();
     if (HasStyle(STYLE_BUTTON_ACCEPT)) {
-        if (inactivegroup) DrawKeyHintAccept(hovered, text, a);
+        if (inactivegroup)
+            DrawKeyHintAccept(hovered, text, a);
     } else if (HasStyle(STYLE_BUTTON_BACK)) {
-        if (inactivegroup) DrawKeyHintBack(hovered, text, a);
+        if (inactivegroup)
+            DrawKeyHintBack(hovered, text, a);
     } else if (HasStyle(STYLE_BUTTON_BOTTOMSPECIAL1)) {
-        if (inactivegroup) DrawKeyHintSpecial1(hovered, text, a);
+        if (inactivegroup)
+            DrawKeyHintSpecial1(hovered, text, a);
     } else if (HasStyle(STYLE_BUTTON_BOTTOMSPECIAL2)) {
-        if (inactivegroup) DrawKeyHintSpecial2(hovered, text, a);
+        if (inactivegroup)
+            DrawKeyHintSpecial2(hovered, text, a);
     } else if (HasStyle(STYLE_BUTTON_BOTTOMSPECIAL3)) {
-        if (inactivegroup) DrawKeyHintSpecial3(hovered, text, a);
+        if (inactivegroup)
+            DrawKeyHintSpecial3(hovered, text, a);
     } else if (HasStyle(STYLE_BUTTON_UP | STYLE_BUTTON_DOWN | STYLE_BUTTON_LEFT | STYLE_BUTTON_RIGHT)) {
-        const float angle = HasStyle(STYLE_BUTTON_UP) ? 0.0f : HasStyle(STYLE_BUTTON_DOWN) ? 128.0f
-                            : HasStyle(STYLE_BUTTON_LEFT) ? 192.0f : 64.0f;
-        if (inactivegroup) DrawArrow(hovered, X + Width / 2, Y + Height / 2, angle, 12, a, PressTime);
+        const float angle = HasStyle(STYLE_BUTTON_UP)     ? 0.0f
+                            : HasStyle(STYLE_BUTTON_DOWN) ? 128.0f
+                            : HasStyle(STYLE_BUTTON_LEFT) ? 192.0f
+                                                          : 64.0f;
+        if (inactivegroup)
+            DrawArrow(hovered, X + Width / 2, Y + Height / 2, angle, 12, a, PressTime);
     } else if (HasStyle(STYLE_HALIGN_TOPARENT)) {
         const float s = TextStyle == STYLE_TINY ? BKRender->GetFontDefaultSize(0) * 0.75f : 0.0f;
         if (hasfocus)

@@ -7,9 +7,9 @@
 
 // Draws a button instead of its own drawing: (button, text, enabled, has focus,
 // x1, y1, x2, y2, text colour, alpha, focus time).
-using GUIButtonRenderFunction = void (*)(GUIBaseObject* button, const String& text, uint8_t enabled,
-                                         uint8_t hasfocus, float x1, float y1, float x2, float y2, uint32_t color,
-                                         float alpha, float focustime);
+using GUIButtonRenderFunction = void (*)(GUIBaseObject* button, const String& text, uint8_t enabled, uint8_t hasfocus,
+                                         float x1, float y1, float x2, float y2, uint32_t color, float alpha,
+                                         float focustime);
 
 class GUIButton : public GUIBaseObject {
 public:

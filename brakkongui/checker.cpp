@@ -21,12 +21,14 @@ GUIChecker::GUIChecker(GUIBaseObject* previous, const String& name, uint64_t sty
     }
     HandlesLeftRight = 1;
     StyleFlags |= STYLE_HALIGN_TOPARENT;
-    if (BKRender) BKRender->ReferenceTexture("intrface/smallarrow.tga", 0);
+    if (BKRender)
+        BKRender->ReferenceTexture("intrface/smallarrow.tga", 0);
 }
 
 GUIChecker::~GUIChecker()
 {
-    if (BKRender) BKRender->DereferenceTexture("intrface/smallarrow.tga");
+    if (BKRender)
+        BKRender->DereferenceTexture("intrface/smallarrow.tga");
 }
 
 void GUIChecker::SetState(uint8_t state)
@@ -42,13 +44,17 @@ void GUIChecker::ProcessMessage(int8_t msg)
         const bool left = BKControl->IsInputDown(GUIKey::Left) || BKControl->IsInputDown(GUIKey::StickLeft);
         const bool right = BKControl->IsInputDown(GUIKey::Right) || BKControl->IsInputDown(GUIKey::StickRight);
         if (left || right) {
-            if (left) LeftArrowTime = 0;
-            else RightArrowTime = 0;
+            if (left)
+                LeftArrowTime = 0;
+            else
+                RightArrowTime = 0;
             msg = MSG_ACTIVATE;
         }
     } else if (msg == MSG_ACTIVATE && BKControl->LeftMouseClicked()) {
-        if (BKControl->GetMouseX() < X + Width / 2) LeftArrowTime = 0;
-        else RightArrowTime = 0;
+        if (BKControl->GetMouseX() < X + Width / 2)
+            LeftArrowTime = 0;
+        else
+            RightArrowTime = 0;
     }
     if (msg == MSG_ACTIVATE) {
         State = static_cast<uint8_t>(1 - State);
@@ -65,12 +71,14 @@ void GUIChecker::ProcessMessage(int8_t msg)
 void GUIChecker::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     if (!HasStyle(STYLE_HALIGN_TOPARENT))
         BKERRORSTRING("Checker object always requires style flag \"halign_toparent\" and an associated parent!",
                       "ObjectName", ObjectName);
     float a = GetDrawAlpha();
-    if (!Enabled) a *= 0.4f;
+    if (!Enabled)
+        a *= 0.4f;
     RenderRow(hasfocus, hovered, inactivegroup);
     if (hasfocus) {
         const float sl = 6 - 4 * std::min(LeftArrowTime, 0.5f), sr = 6 - 4 * std::min(RightArrowTime, 0.5f);

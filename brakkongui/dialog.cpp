@@ -38,7 +38,8 @@ GUIDialog::~GUIDialog() { CloseDown(); }
 
 void GUIDialog::CloseDown()
 {
-    if (MustClose == 2) return;
+    if (MustClose == 2)
+        return;
     MustClose = 1;
     GUIDialog::ProcessMessage(MSG_DESTROY);
     for (GUIBaseObject*& e : Element) {
@@ -99,7 +100,8 @@ void GUIDialog::ProcessMessage(int8_t msg)
 
 void GUIDialog::HandleMessage(int8_t msg)
 {
-    if (MustClose) return;
+    if (MustClose)
+        return;
     ControllerInterface& in = *BKControl;
     if (in.IsInputDown(GUIKey::Escape) || in.IsInputDown(GUIKey::Button4)) {
         in.ReleaseInput(in.GetLastInput());
@@ -128,7 +130,8 @@ void GUIDialog::HandleMessage(int8_t msg)
             in.ReleaseInput(GUIKey::Button2);
         }
         CallObjectFunction(static_cast<int8_t>(MSG_DLG_ELEMENT1 + SelectedElement));
-        if (CurrentDialog == this) MustClose = 1;
+        if (CurrentDialog == this)
+            MustClose = 1;
         return;
     }
     CallObjectFunction(msg);

@@ -9,8 +9,8 @@ namespace {
 constexpr const char* FRAME_TEXTURES[3] = {"intrface/grad.tga", "intrface/frame2.tga", "colwhite.tga"};
 }
 
-GUIFrame::GUIFrame(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x,
-                   float y, const String& text, GUIObjectFunction function)
+GUIFrame::GUIFrame(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x, float y,
+                   const String& text, GUIObjectFunction function)
     : GUIBaseObject(previous, name, style, group, x, y, GUITextWidth(text, 0) + 16, 200, text, function)
 {
     ClassName = "GUIFrame";
@@ -18,13 +18,15 @@ GUIFrame::GUIFrame(GUIBaseObject* previous, const String& name, uint64_t style, 
     TextStyle = STYLE_FAT;
     Text = GUIToUpper(text);
     if (BKRender)
-        for (const char* t : FRAME_TEXTURES) BKRender->ReferenceTexture(t, 0);
+        for (const char* t : FRAME_TEXTURES)
+            BKRender->ReferenceTexture(t, 0);
 }
 
 GUIFrame::~GUIFrame()
 {
     if (BKRender)
-        for (const char* t : FRAME_TEXTURES) BKRender->DereferenceTexture(t);
+        for (const char* t : FRAME_TEXTURES)
+            BKRender->DereferenceTexture(t);
 }
 
 void GUIFrame::SetText(const String& text)
@@ -36,7 +38,8 @@ void GUIFrame::SetText(const String& text)
 void GUIFrame::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway() || HasStyle(STYLE_FRAME_INVISIBLE)) return;
+    if (IsClippedAway() || HasStyle(STYLE_FRAME_INVISIBLE))
+        return;
     const float a = GetDrawAlpha();
     if (HasStyle(STYLE_FRAME_HUD))
         DrawHudFrame(X, Y, X + Width, Y + Height, Enabled ? a : 0.4f * a, VisibleTime);

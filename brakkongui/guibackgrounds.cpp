@@ -35,23 +35,29 @@ void BrakkonGUI::UnregisterBackground(GUIBackground* background)
     BKASSERT(background != NULL);
     int16_t found = -1;
     for (int16_t i = 0; i < NumBGsAvailable; ++i)
-        if (GUIBackgrounds[i] == background) found = i;
+        if (GUIBackgrounds[i] == background)
+            found = i;
     if (found < 0)
         BKERRORSTRING("GUI error!\nCouldn't find background to be unregistered!\n", "background->GetBackgroundName()",
                       background->GetBackgroundName());
-    if (found == 0) BKERROR("GUI error!\nUnregistering the default background is not possible!");
-    if (PreviousBackground == background) PreviousBackground = nullptr;
+    if (found == 0)
+        BKERROR("GUI error!\nUnregistering the default background is not possible!");
+    if (PreviousBackground == background)
+        PreviousBackground = nullptr;
     delete background;
-    for (int16_t i = found; i < NumBGsAvailable - 1; ++i) GUIBackgrounds[i] = GUIBackgrounds[i + 1];
+    for (int16_t i = found; i < NumBGsAvailable - 1; ++i)
+        GUIBackgrounds[i] = GUIBackgrounds[i + 1];
     GUIBackgrounds[--NumBGsAvailable] = nullptr;
-    if (ActiveBackground == background) ActiveBackground = nullptr;
+    if (ActiveBackground == background)
+        ActiveBackground = nullptr;
     ActivateBackground(GUIBackgrounds[0]);
 }
 
 bool BrakkonGUI::IsBackgroundRegistered(const GUIBackground* background) const
 {
     for (int16_t i = 0; i < NumBGsAvailable; ++i)
-        if (GUIBackgrounds[i] == background) return true;
+        if (GUIBackgrounds[i] == background)
+            return true;
     return false;
 }
 
@@ -81,7 +87,8 @@ GUIBackground* BrakkonGUI::GetDefaultBackground() const
 void BrakkonGUI::DeleteBackgrounds()
 {
     BKASSERT(GUIBackgrounds != NULL);
-    for (int16_t i = 0; i < NumBGsAvailable; ++i) delete GUIBackgrounds[i];
+    for (int16_t i = 0; i < NumBGsAvailable; ++i)
+        delete GUIBackgrounds[i];
     delete[] GUIBackgrounds;
     GUIBackgrounds = nullptr;
     ActiveBackground = PreviousBackground = nullptr;
@@ -110,10 +117,13 @@ void BrakkonGUI::UpdateFades()
     PageTime += dt;
     StartTime += dt;
     InfoTextScrollTime += dt;
-    if (BlindsBlend < 1) BlindsBlend = std::min(1.0f, BlindsBlend + 3 * dt);
+    if (BlindsBlend < 1)
+        BlindsBlend = std::min(1.0f, BlindsBlend + 3 * dt);
     if (GUIBaseObject* s = GetSelectedObject()) {
-        if (!s->GetInfoText().empty()) InfoTextFade = std::min(1.0f, InfoTextFade + dt);
-        else InfoTextFade = std::max(0.0f, InfoTextFade - dt);
+        if (!s->GetInfoText().empty())
+            InfoTextFade = std::min(1.0f, InfoTextFade + dt);
+        else
+            InfoTextFade = std::max(0.0f, InfoTextFade - dt);
     }
 }
 
@@ -121,15 +131,18 @@ namespace {
 
 const char* BlindsPicture(uint8_t type)
 {
-    if (type == BLINDS_ON) return "intrface/blinds.tga";
-    if (type == BLINDS_OPEN || type == BLINDS_TINY) return "intrface/blinds2.tga";
+    if (type == BLINDS_ON)
+        return "intrface/blinds.tga";
+    if (type == BLINDS_OPEN || type == BLINDS_TINY)
+        return "intrface/blinds2.tga";
     return nullptr;
 }
 
 void DrawBlinds(uint8_t type, float alpha)
 {
     const char* picture = BlindsPicture(type);
-    if (!picture) return;
+    if (!picture)
+        return;
     const float w = GUIScreenWidth();
     if (type == BLINDS_TINY) {
         BKRender->RenderBBMSection(picture, 1, w / 2, 43, w, 431, 0.5f, 0.089f, 0.9f, 0.91f, alpha, 1, 0x9F9F9F);
@@ -162,13 +175,15 @@ void BrakkonGUI::RenderBackground()
     }
     const float a = std::sin(BlindsBlend * std::numbers::pi_v<float> / 2);
     DrawBlinds(BlindsType, a);
-    if (BlindsBlend < 1) DrawBlinds(PreviousBlindsType, 1 - a);
+    if (BlindsBlend < 1)
+        DrawBlinds(PreviousBlindsType, 1 - a);
     DrawBlindStrips(43.0f, 431.0f, 1, PageCaption == " " ? 1 : 0, 1.0f, PageTime);
 }
 
 void BrakkonGUI::RenderCursor()
 {
-    if (!MouseCursor) return;
+    if (!MouseCursor)
+        return;
     BKRender->RenderBBMRotated("intrface/cursor.tga", 1, MouseX + 9, MouseY + 9, 8, 8, 0, 1.0f, 1, 0x000000);
     BKRender->RenderBBMRotated("intrface/cursor.tga", 1, MouseX + 8, MouseY + 8, 8, 8, 0, 1.0f, 1, 0xFFFFFF);
 }
@@ -176,13 +191,17 @@ void BrakkonGUI::RenderCursor()
 void BrakkonGUI::RenderInfoText()
 {
     GUIBaseObject* s = GetSelectedObject();
-    if (!s || InfoTextFade == 0) return;
+    if (!s || InfoTextFade == 0)
+        return;
     const String text = s->GetInfoText();
     const float w = static_cast<float>(GUITrunc(BKRender->GetTextWidth(text, 0, 0)));
     const float screen = GUIScreenWidth();
-    if (s->GetFocusTime() < 0.2f) InfoTextScrollTime = 0;
-    if (screen - 50 * InfoTextScrollTime + w < -20) InfoTextScrollTime = 0;
-    BKRender->RenderBBMSection("intrface/grad.tga", 2, 0, 413, screen, 431, 0, 0, 1, 1, 0.5f * InfoTextFade, 1, 0x3E83BA);
+    if (s->GetFocusTime() < 0.2f)
+        InfoTextScrollTime = 0;
+    if (screen - 50 * InfoTextScrollTime + w < -20)
+        InfoTextScrollTime = 0;
+    BKRender->RenderBBMSection("intrface/grad.tga", 2, 0, 413, screen, 431, 0, 0, 1, 1, 0.5f * InfoTextFade, 1,
+                               0x3E83BA);
     DrawAnimatedText(0, ALIGN_LEFT, VALIGN_CENTER, 3, 6.0f, screen - 50 * InfoTextScrollTime, 423.0f, text.c_str(),
                      0xFFFFFF, InfoTextFade, InfoTextScrollTime, 10000.0f, 1.0f);
 }

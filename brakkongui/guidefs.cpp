@@ -20,22 +20,27 @@ int8_t FontOfTextStyle(int8_t style)
 
 float GUIScreenWidth()
 {
-    if (!BKRender) return 640.0f;
+    if (!BKRender)
+        return 640.0f;
     const VIDEOMODE* mode = BKRender->CurrVMode;
     return mode ? mode->Width2D : 640.0f;
 }
 
 void GUIPlaySound(const char* name)
 {
-    if (BKSound) BKSound->PlaySound(SLOT_2D, name, -1, 0, 3);
+    if (BKSound)
+        BKSound->PlaySound(SLOT_2D, name, -1, 0, 3);
 }
 
 void GUIBeep() { Beep(); }
 
 int GUITrunc(float value)
 {
-    if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return 2147483647;
-    if (value <= -2147483648.0f) return -2147483647 - 1;
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
     return static_cast<int>(value);
 }

@@ -118,10 +118,10 @@ extern float SideMargin;
 
 // Input codes the toolkit reacts to (the controller interface's codes).
 namespace GUIKey {
-constexpr int16_t Escape = 1, Backspace = 14, Return = 28, LeftControl = 29, F = 33, LeftShift = 42, X = 45,
-                  C = 46, V = 47, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F5 = 63,
-                  RightControl = 157, RightAlt = 184, Home = 199, Up = 200, PageUp = 201, Left = 203,
-                  Right = 205, End = 207, Down = 208, PageDown = 209, Delete = 211;
+constexpr int16_t Escape = 1, Backspace = 14, Return = 28, LeftControl = 29, F = 33, LeftShift = 42, X = 45, C = 46,
+                  V = 47, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F5 = 63, RightControl = 157,
+                  RightAlt = 184, Home = 199, Up = 200, PageUp = 201, Left = 203, Right = 205, End = 207, Down = 208,
+                  PageDown = 209, Delete = 211;
 constexpr int16_t Button1 = 222, Button2 = 223, Button3 = 224, Button4 = 225, Button5 = 226;
 constexpr int16_t StickLeft = 234, StickRight = 235, StickUp = 236, StickDown = 237;
 }  // namespace GUIKey

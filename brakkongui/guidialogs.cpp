@@ -14,39 +14,45 @@ void BrakkonGUI::PrepareDialog(GUIDialog* dialog)
 
 void BrakkonGUI::OpenInfoDialog(String caption, String text, String button, GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing()) CloseDialog();
+    if (OpenDialog && !OpenDialog->IsClosing())
+        CloseDialog();
     PrepareDialog(new GUIInfoDialog(caption, text, button, callback));
 }
 
 void BrakkonGUI::Open2ButtonDialog(String caption, String text, String first, String second, GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing()) CloseDialog();
+    if (OpenDialog && !OpenDialog->IsClosing())
+        CloseDialog();
     PrepareDialog(new GUI2ButtonDialog(caption, text, first, second, callback));
 }
 
 void BrakkonGUI::Open3ButtonDialog(String caption, String text, String first, String second, String third,
                                    GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing()) CloseDialog();
+    if (OpenDialog && !OpenDialog->IsClosing())
+        CloseDialog();
     PrepareDialog(new GUI3ButtonDialog(caption, text, first, second, third, callback));
 }
 
 void BrakkonGUI::OpenInputDialog(String caption, String text, int8_t type, int16_t maxchars, String button,
                                  GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing()) CloseDialog();
+    if (OpenDialog && !OpenDialog->IsClosing())
+        CloseDialog();
     PrepareDialog(new GUIInputDialog(caption, text, type, maxchars, button, callback));
 }
 
 void BrakkonGUI::OpenStatusDialog(String caption, String text, GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing()) CloseDialog();
+    if (OpenDialog && !OpenDialog->IsClosing())
+        CloseDialog();
     PrepareDialog(new GUIStatusDialog(caption, text, callback));
 }
 
 void BrakkonGUI::CloseDialog()
 {
-    if (!OpenDialog) BKERROR("Error in BrakkonGUI\nA non existing dialog should have been closed.");
+    if (!OpenDialog)
+        BKERROR("Error in BrakkonGUI\nA non existing dialog should have been closed.");
     GUIDialog* dialog = OpenDialog;
     OpenDialog = nullptr;
     delete dialog;
@@ -63,7 +69,8 @@ void BrakkonGUI::RunDialog()
         MouseY = in.GetMouseY();
         OpenDialog->SelectByMouse();
     }
-    if (ActiveBackground) ActiveBackground->Update(GameTimer ? GameTimer->GetTimerStep() : 0.01f);
+    if (ActiveBackground)
+        ActiveBackground->Update(GameTimer ? GameTimer->GetTimerStep() : 0.01f);
     if (in.LeftMouseClicked() || in.IsInputDown(GUIKey::Return) || in.IsInputDown(GUIKey::Button2)) {
         OpenDialog->ProcessMessage(MSG_ACTIVATE);
         for (int16_t k : {GUIKey::Return, GUIKey::Button2, GUIKey::Escape, GUIKey::Button4, GUIKey::X, GUIKey::Button1,
@@ -73,7 +80,8 @@ void BrakkonGUI::RunDialog()
             CloseDialog();
             return;
         }
-        if (PageChanged || !OpenDialog) return;
+        if (PageChanged || !OpenDialog)
+            return;
     }
     if (in.GetLastInput() != 0) {
         OpenDialog->ProcessMessage(MSG_INPUT);
@@ -81,7 +89,9 @@ void BrakkonGUI::RunDialog()
             CloseDialog();
             return;
         }
-        if (PageChanged || !OpenDialog) return;
+        if (PageChanged || !OpenDialog)
+            return;
     }
-    if (OpenDialog->IsClosing()) CloseDialog();
+    if (OpenDialog->IsClosing())
+        CloseDialog();
 }

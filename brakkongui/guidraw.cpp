@@ -109,7 +109,8 @@ void DrawBlindStrips(float top, float bottom, uint8_t withTopBlind, uint8_t with
 {
     const float w = GUIScreenWidth();
     if (withTopBlind) {
-        BKRender->RenderBBMSection("intrface/blinds.tga", 1, -1, -1, w, top, 0, 0, 1, 0.089f, 0.9f * alpha, 1, 0xFFFFFF);
+        BKRender->RenderBBMSection("intrface/blinds.tga", 1, -1, -1, w, top, 0, 0, 1, 0.089f, 0.9f * alpha, 1,
+                                   0xFFFFFF);
         if (!withoutHeaderBar) {
             BKRender->RenderBBMSection("intrface/grad.tga", 1, -1, top, 250, top + 18, 0.05f, 0.05f, 0.05f, 0.95f,
                                        0.7f * alpha, 1, 0x3E83BA);

@@ -9,7 +9,8 @@ GUIGroup::GUIGroup(const String& name, const String& previousName, GUIBaseObject
     : GroupName(name), PreviousGroupName(previousName)
 {
     for (GUIBaseObject* e = first; e; e = e->GetNextObject())
-        if (e->GetGroupName() == GroupName) Elements.push_back(e);
+        if (e->GetGroupName() == GroupName)
+            Elements.push_back(e);
     NumGroupElements = static_cast<int16_t>(Elements.size());
     SelectedIndex = FirstSelectable();
 }
@@ -17,7 +18,8 @@ GUIGroup::GUIGroup(const String& name, const String& previousName, GUIBaseObject
 int16_t GUIGroup::FirstSelectable() const
 {
     for (int16_t i = 0; i < NumGroupElements; ++i)
-        if (Elements[static_cast<size_t>(i)]->IsEnabled() && Elements[static_cast<size_t>(i)]->IsSelectable()) return i;
+        if (Elements[static_cast<size_t>(i)]->IsEnabled() && Elements[static_cast<size_t>(i)]->IsSelectable())
+            return i;
     return -1;
 }
 
@@ -46,7 +48,8 @@ void GUIGroup::Select(int16_t index)
 void GUIGroup::SelectElement(GUIBaseObject* obj)
 {
     for (int16_t i = 0; i < NumGroupElements; ++i) {
-        if (Elements[static_cast<size_t>(i)] != obj) continue;
+        if (Elements[static_cast<size_t>(i)] != obj)
+            continue;
         if (!obj->IsEnabled() || !obj->IsSelectable())
             BKERRORSTRING("Cannot select GUI element in group! Object is either disabled or not selectable!",
                           "obj->GetObjectName()", obj->GetObjectName());
@@ -59,15 +62,18 @@ void GUIGroup::SelectElement(GUIBaseObject* obj)
 
 void GUIGroup::Activate()
 {
-    for (GUIBaseObject* e : Elements) e->SetVisible(1);
+    for (GUIBaseObject* e : Elements)
+        e->SetVisible(1);
     SelectedIndex = FirstSelectable();
-    if (SelectedIndex >= 0) Elements[static_cast<size_t>(SelectedIndex)]->ProcessMessage(MSG_SELECT);
+    if (SelectedIndex >= 0)
+        Elements[static_cast<size_t>(SelectedIndex)]->ProcessMessage(MSG_SELECT);
 }
 
 void GUIGroup::Deactivate()
 {
     for (GUIBaseObject* e : Elements)
-        if (GroupName != "default" || e->HasStyle(STYLE_HIDEDEFAULTGROUP)) e->SetVisible(0);
+        if (GroupName != "default" || e->HasStyle(STYLE_HIDEDEFAULTGROUP))
+            e->SetVisible(0);
 }
 
 bool GUIGroup::IsUsable(const GUIBaseObject* e)
@@ -87,9 +93,11 @@ void GUIGroup::ActivateStyled(uint64_t style, const uint8_t& stop)
 {
     for (size_t i = 0; i < Elements.size(); ++i) {
         GUIBaseObject* e = Elements[i];
-        if (!e->IsEnabled() || !e->IsVisible() || !e->HasStyle(style)) continue;
+        if (!e->IsEnabled() || !e->IsVisible() || !e->HasStyle(style))
+            continue;
         e->ProcessMessage(MSG_ACTIVATE);
-        if (stop) return;
+        if (stop)
+            return;
     }
 }
 
@@ -102,7 +110,8 @@ void GUIGroup::MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB
         float bestDistance = 1000.0f;
         for (int16_t i = 0; i < NumGroupElements; ++i) {
             GUIBaseObject* e = Elements[static_cast<size_t>(i)];
-            if (!IsCandidate(e) || e == s->GetLinkedElement()) continue;
+            if (!IsCandidate(e) || e == s->GetLinkedElement())
+                continue;
             const float distance = static_cast<float>(sign) * ((vertical ? e->GetY() : e->GetX()) - from);
             if (distance > 0 && distance < bestDistance) {
                 bestDistance = distance;
@@ -113,7 +122,8 @@ void GUIGroup::MoveAlong(bool vertical, int sign, int16_t inputA, int16_t inputB
             Select(best);
             BKControl->ReleaseInput(inputA);
             BKControl->ReleaseInput(inputB);
-            if (stop) return;
+            if (stop)
+                return;
         }
     }
     ActivateStyled(arrowStyle, stop);
@@ -128,24 +138,28 @@ void GUIGroup::Navigate(const uint8_t& stop)
         for (int16_t i = 0; i < NumGroupElements; ++i)
             if (IsCandidate(Elements[static_cast<size_t>(i)])) {
                 Select(i);
-                if (stop) return;
+                if (stop)
+                    return;
                 break;
             }
         s = GetSelectedElement();
     }
-    if (HoveredIndex >= 0 && !IsUsable(Elements[static_cast<size_t>(HoveredIndex)])) HoveredIndex = -1;
+    if (HoveredIndex >= 0 && !IsUsable(Elements[static_cast<size_t>(HoveredIndex)]))
+        HoveredIndex = -1;
     if (s && s->GetLinkedElement()) {
         GUIBaseObject* partner = s->GetLinkedElement();
         if (partner->GetWidth() < s->GetWidth() || partner->GetHeight() < s->GetHeight())
             for (int16_t i = 0; i < NumGroupElements; ++i)
                 if (Elements[static_cast<size_t>(i)] == partner) {
                     Select(i);
-                    if (stop) return;
+                    if (stop)
+                        return;
                     s = partner;
                     break;
                 }
     }
-    if (s && s->IsInExclusiveControl()) return;
+    if (s && s->IsInExclusiveControl())
+        return;
 
     auto down = [&](int16_t a, int16_t b) { return in.IsInputDown(a) || in.IsInputDown(b); };
     const bool downKey = down(GUIKey::Down, GUIKey::StickDown), upKey = down(GUIKey::Up, GUIKey::StickUp);
@@ -168,7 +182,8 @@ void GUIGroup::Navigate(const uint8_t& stop)
             float bestY = toTop ? 480.0f : 0.0f;
             for (int16_t i = 0; i < NumGroupElements; ++i) {
                 GUIBaseObject* e = Elements[static_cast<size_t>(i)];
-                if (!IsCandidate(e) || e == s || e == s->GetLinkedElement()) continue;
+                if (!IsCandidate(e) || e == s || e == s->GetLinkedElement())
+                    continue;
                 if (toTop ? e->GetY() < bestY : e->GetY() > bestY) {
                     bestY = e->GetY();
                     best = i;
@@ -176,16 +191,20 @@ void GUIGroup::Navigate(const uint8_t& stop)
             }
             if (best >= 0) {
                 Select(best);
-                if (stop) return;
+                if (stop)
+                    return;
                 in.ReleaseInput(in.GetLastInput());
             }
         }
     }
 
-    if (stop) return;
+    if (stop)
+        return;
     s = GetSelectedElement();
-    if (s && s->IsInExclusiveControl()) return;
-    if (!MouseMoved) return;
+    if (s && s->IsInExclusiveControl())
+        return;
+    if (!MouseMoved)
+        return;
     MouseMoved = 0;
     const float x = in.GetMouseX(), y = in.GetMouseY();
     HoveredIndex = -1;
@@ -195,5 +214,6 @@ void GUIGroup::Navigate(const uint8_t& stop)
             e->GetHomeY() <= y && y <= e->GetHomeY() + e->GetHomeHeight())
             HoveredIndex = i;
     }
-    if (HoveredIndex >= 0 && Elements[static_cast<size_t>(HoveredIndex)]->IsSelectable()) Select(HoveredIndex);
+    if (HoveredIndex >= 0 && Elements[static_cast<size_t>(HoveredIndex)]->IsSelectable())
+        Select(HoveredIndex);
 }

@@ -46,7 +46,8 @@ void BrakkonGUI::ActivatePreviousGroup()
 
 void BrakkonGUI::SelectObject(GUIBaseObject* obj)
 {
-    if (ActiveGUIGroup) ActiveGUIGroup->SelectElement(obj);
+    if (ActiveGUIGroup)
+        ActiveGUIGroup->SelectElement(obj);
 }
 
 GUIBaseObject* BrakkonGUI::GetSelectedObject() const
@@ -63,7 +64,8 @@ String BrakkonGUI::GetSelectedObjectName() const
 bool BrakkonGUI::SendToPartner(GUIBaseObject* selected, int8_t msg)
 {
     GUIBaseObject* partner = selected ? selected->GetLinkedElement() : nullptr;
-    if (!partner || !partner->IsEnabled() || !partner->IsVisible()) return false;
+    if (!partner || !partner->IsEnabled() || !partner->IsVisible())
+        return false;
     partner->ProcessMessage(msg);
     return PageChanged != 0;
 }
@@ -78,22 +80,26 @@ void BrakkonGUI::HandleInput()
     if (in.GetMouseX() != MouseX || in.GetMouseY() != MouseY) {
         MouseX = in.GetMouseX();
         MouseY = in.GetMouseY();
-        if (ActiveGUIGroup) ActiveGUIGroup->SetMouseMoved();
+        if (ActiveGUIGroup)
+            ActiveGUIGroup->SetMouseMoved();
     }
-    if (ActiveBackground) ActiveBackground->Update(GameTimer ? GameTimer->GetTimerStep() : 0.01f);
-    if (!ActiveGUIGroup) return;
+    if (ActiveBackground)
+        ActiveBackground->Update(GameTimer ? GameTimer->GetTimerStep() : 0.01f);
+    if (!ActiveGUIGroup)
+        return;
     ReplacedDuringPass = 0;
     ActiveGUIGroup->Navigate(ReplacedDuringPass);
-    if (ReplacedDuringPass || !ActiveGUIGroup) return;
+    if (ReplacedDuringPass || !ActiveGUIGroup)
+        return;
 
     bool activated = false;
-    static constexpr int16_t WATCHED[] = {GUIKey::Return, GUIKey::Button2, GUIKey::Escape, GUIKey::Button4,
-                                          GUIKey::X,      GUIKey::Button1, GUIKey::C,      GUIKey::Button3,
-                                          GUIKey::V,      GUIKey::Button5, GUIKey::Down,   GUIKey::StickDown,
-                                          GUIKey::Up,     GUIKey::StickUp, GUIKey::Right,  GUIKey::StickRight,
-                                          GUIKey::Left,   GUIKey::StickLeft};
+    static constexpr int16_t WATCHED[] = {
+        GUIKey::Return, GUIKey::Button2, GUIKey::Escape, GUIKey::Button4,    GUIKey::X,    GUIKey::Button1,
+        GUIKey::C,      GUIKey::Button3, GUIKey::V,      GUIKey::Button5,    GUIKey::Down, GUIKey::StickDown,
+        GUIKey::Up,     GUIKey::StickUp, GUIKey::Right,  GUIKey::StickRight, GUIKey::Left, GUIKey::StickLeft};
     bool any = in.GetLastInput() != 0;
-    for (int16_t k : WATCHED) any = any || in.IsInputDown(k);
+    for (int16_t k : WATCHED)
+        any = any || in.IsInputDown(k);
     if (any) {
         GUIBaseObject* selected = ActiveGUIGroup->GetSelectedElement();
         const bool exclusive = selected && selected->IsInExclusiveControl();
@@ -107,7 +113,8 @@ void BrakkonGUI::HandleInput()
                                          {GUIKey::C, GUIKey::Button3, STYLE_BUTTON_BOTTOMSPECIAL2},
                                          {GUIKey::V, GUIKey::Button5, STYLE_BUTTON_BOTTOMSPECIAL3}};
         for (const Pair& p : PAIRS) {
-            if (!in.IsInputDown(p.A) && !in.IsInputDown(p.B)) continue;
+            if (!in.IsInputDown(p.A) && !in.IsInputDown(p.B))
+                continue;
             auto releasePair = [&]() {
                 in.ReleaseInput(p.A);
                 in.ReleaseInput(p.B);
@@ -116,10 +123,12 @@ void BrakkonGUI::HandleInput()
                 GUIGroup* group = ActiveGUIGroup;
                 for (int16_t i = 0; i < group->GetNumGroupElements(); ++i) {
                     GUIBaseObject* e = group->GetElement(i);
-                    if (!e->IsEnabled() || !e->IsVisible() || !e->HasStyle(p.Style)) continue;
+                    if (!e->IsEnabled() || !e->IsVisible() || !e->HasStyle(p.Style))
+                        continue;
                     e->ProcessMessage(MSG_ACTIVATE);
                     releasePair();
-                    if (PageChanged) return;
+                    if (PageChanged)
+                        return;
                 }
             }
             if (p.A == GUIKey::Return && selected) {
@@ -179,19 +188,23 @@ void BrakkonGUI::HandleInput()
         GUIBaseObject* selected = ActiveGUIGroup->GetSelectedElement();
         if (selected) {
             selected->ProcessMessage(MSG_INPUT);
-            if (PageChanged || SendToPartner(selected, MSG_INPUT)) return;
+            if (PageChanged || SendToPartner(selected, MSG_INPUT))
+                return;
         }
         if (ProcessFunction) {
             ProcessFunction(nullptr, MSG_INPUT);
-            if (PageChanged) return;
+            if (PageChanged)
+                return;
         }
     }
 
     if (!activated && (in.LeftMouseClicked() || in.RightMouseClicked())) {
         if (GUIBaseObject* hovered = ActiveGUIGroup->GetHoveredElement()) {
             hovered->ProcessMessage(MSG_ACTIVATE);
-            if (PageChanged) return;
+            if (PageChanged)
+                return;
         }
-        if (ProcessFunction) ProcessFunction(nullptr, MSG_ACTIVATE);
+        if (ProcessFunction)
+            ProcessFunction(nullptr, MSG_ACTIVATE);
     }
 }

@@ -12,8 +12,9 @@ GUIInfoDialog::GUIInfoDialog(const String& caption, const String& text, const St
     ClassName = "GUIInfoDialog";
     CreateTextLabel("lblInfoDialogText", text, X + 20, Y + 20, 90);
     const float tw = GUITextWidth(button, STYLE_FAT);
-    auto* ok = new GUIButton(nullptr, "btnInfoDialogOK", 0, "", X + Width / 2 - static_cast<float>(static_cast<int>(tw) / 2) - 10,
-                             Y + Height - 40, button, nullptr);
+    auto* ok = new GUIButton(nullptr, "btnInfoDialogOK", 0, "",
+                             X + Width / 2 - static_cast<float>(static_cast<int>(tw) / 2) - 10, Y + Height - 40, button,
+                             nullptr);
     ok->SetRect(ok->GetX(), ok->GetY(), std::max(tw + 20, 60.0f), ok->GetHeight());
     Element[1] = ok;
     SelectedElement = 1;

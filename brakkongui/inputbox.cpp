@@ -23,7 +23,8 @@ GUIInputBox::GUIInputBox(GUIBaseObject* previous, const String& name, uint64_t s
     SetInputType(EVERYTHING);
     SetMaxChars(256);
     CursorAt = 0;
-    if (BKLocalize) NoneText = BKLocalize->GetLocalizedString("gametext/general.txt", "INPUTTEXTNONE");
+    if (BKLocalize)
+        NoneText = BKLocalize->GetLocalizedString("gametext/general.txt", "INPUTTEXTNONE");
     if (BKRender) {
         BKRender->ReferenceTexture("colwhite.tga", 0);
         BKRender->ReferenceTexture("intrface/keys_pc/accept2.tga", 0);
@@ -49,7 +50,8 @@ void GUIInputBox::SetMaxChars(int16_t maxchars)
     BKASSERT(maxchars > 0);
     MaxChars = maxchars;
     CursorAt = 0;
-    if (InputText.size() > static_cast<size_t>(MaxChars)) InputText = "TOO MANY CHARS";
+    if (InputText.size() > static_cast<size_t>(MaxChars))
+        InputText = "TOO MANY CHARS";
 }
 
 size_t GUIInputBox::Capacity() const
@@ -77,12 +79,14 @@ void GUIInputBox::EnterExclusiveControl()
 
 bool GUIInputBox::AcceptsCharacter(int8_t type, unsigned char c)
 {
-    if (c < 33 || c == '|') return false;
+    if (c < 33 || c == '|')
+        return false;
     const bool digit = c >= '0' && c <= '9';
     switch (type) {
     case ONLY_NUMBERS: return digit || c == '-';
-    case ONLY_FILENAME: return c != '"' && c != '\\' && c != '/' && c != '*' && c != '?' && c != ':' && c != '<' &&
-                               c != '>' && c != '\'';
+    case ONLY_FILENAME:
+        return c != '"' && c != '\\' && c != '/' && c != '*' && c != '?' && c != ':' && c != '<' && c != '>' &&
+               c != '\'';
     case ONLY_POSNUMBERS: return digit;
     case ONLY_FLOATS: return digit || c == '.' || c == '-';
     case ONLY_IPADDRESS: return digit || c == '.';
@@ -108,11 +112,13 @@ void GUIInputBox::HandleKey(String& buffer)
     } else if (down(GUIKey::Left, GUIKey::StickLeft)) {
         releaseBoth(GUIKey::Left, GUIKey::StickLeft);
         GUIPlaySound(GUISOUND_TYPE);
-        if (CursorAt > 0) --CursorAt;
+        if (CursorAt > 0)
+            --CursorAt;
     } else if (down(GUIKey::Right, GUIKey::StickRight)) {
         releaseBoth(GUIKey::Right, GUIKey::StickRight);
         GUIPlaySound(GUISOUND_TYPE);
-        if (CursorAt < length) ++CursorAt;
+        if (CursorAt < length)
+            ++CursorAt;
     } else if (last == GUIKey::Home) {
         in.ReleaseInput(last);
         GUIPlaySound(GUISOUND_TYPE);
@@ -158,9 +164,11 @@ void GUIInputBox::HandleKey(String& buffer)
         in.ReleaseInput(last);
     } else {
         const int key = in.GetKeyAscii();
-        if (key < 0) return;
+        if (key < 0)
+            return;
         const unsigned char c = static_cast<unsigned char>(key & 0xFF);
-        if (buffer.size() >= Capacity() || !AcceptsCharacter(InputType, c)) return;
+        if (buffer.size() >= Capacity() || !AcceptsCharacter(InputType, c))
+            return;
         GUIPlaySound(GUISOUND_TYPE);
         buffer.insert(static_cast<size_t>(CursorAt), 1, static_cast<char>(c));
         ++CursorAt;
@@ -184,31 +192,39 @@ void GUIInputBox::ProcessMessage(int8_t msg)
             endedEditing = true;
         }
     } else if (msg == MSG_INPUT && InExclusiveControl && BKControl) {
-        if (CursorAt > static_cast<int16_t>(buffer.size())) CursorAt = static_cast<int16_t>(buffer.size());
+        if (CursorAt > static_cast<int16_t>(buffer.size()))
+            CursorAt = static_cast<int16_t>(buffer.size());
         HandleKey(buffer);
     }
     InputText = buffer;
-    if (endedEditing) InputText = RemoveSignCodes(InputText);
+    if (endedEditing)
+        InputText = RemoveSignCodes(InputText);
     CallObjectFunction(msg);
-    if (msg == MSG_ACTIVATE) ConsumeClicksAndLastInput();
+    if (msg == MSG_ACTIVATE)
+        ConsumeClicksAndLastInput();
 }
 
 void GUIInputBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     if (!HasStyle(STYLE_HALIGN_TOPARENT))
         BKERRORSTRING("Input box objects always requires style flag \"halign_toparent\" and an associated parent!",
                       "ObjectName", ObjectName);
     BKASSERT(CursorAt >= 0);
-    if (CursorAt > static_cast<int16_t>(InputText.size())) CursorAt = 0;
+    if (CursorAt > static_cast<int16_t>(InputText.size()))
+        CursorAt = 0;
     float a = GetDrawAlpha();
-    if (!Enabled) a *= 0.4f;
+    if (!Enabled)
+        a *= 0.4f;
     RenderRow(hasfocus, hovered, inactivegroup);
     const uint32_t color = (hasfocus || InExclusiveControl) ? 0x000000 : 0xD8D8D8;
     String shown = InputText;
-    if (InputText.empty() && !InExclusiveControl) shown = NoneText;
-    else if (InputType == PASSWORD) shown.assign(InputText.size(), '*');
+    if (InputText.empty() && !InExclusiveControl)
+        shown = NoneText;
+    else if (InputType == PASSWORD)
+        shown.assign(InputText.size(), '*');
     if (!InExclusiveControl) {
         DrawAnimatedText(hasfocus ? 2 : 0, ALIGN_CENTER, VALIGN_CENTER, 0, 0, X + Width / 2, Y + Height / 2,
                          shown.c_str(), color, a, VisibleTime, 10000, 1);
@@ -218,7 +234,8 @@ void GUIInputBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegrou
         const float s = BKRender->GetFontDefaultSize(0);
         BKRender->DisplayText(0, x0, Y + Height / 2 - s / 2, shown.c_str(), color, a, 1);
         if (VisibleTime - std::floor(VisibleTime) < 0.5f) {
-            const float c = static_cast<int16_t>(BKRender->GetTextWidth(shown.substr(0, static_cast<size_t>(CursorAt)), 0, 0));
+            const float c =
+                static_cast<int16_t>(BKRender->GetTextWidth(shown.substr(0, static_cast<size_t>(CursorAt)), 0, 0));
             BKRender->RenderBBM("colwhite.tga", 1, x0 + c, Y + Height / 2 - s / 2 - 2, x0 + c + 2,
                                 Y + Height / 2 + s / 2 + 2, a, 1, 0x3E83BA);
         }

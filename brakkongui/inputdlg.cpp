@@ -22,8 +22,9 @@ GUIInputDialog::GUIInputDialog(const String& caption, const String& text, int8_t
     box->EnterExclusiveControl();
     Element[1] = box;
     const float tw = GUITextWidth(button, STYLE_FAT);
-    auto* ok = new GUIButton(nullptr, "btnInputDialogOK", 0, "", X + Width / 2 - static_cast<float>(static_cast<int>(tw) / 2) - 10,
-                             Y + Height - 40, button, nullptr);
+    auto* ok = new GUIButton(nullptr, "btnInputDialogOK", 0, "",
+                             X + Width / 2 - static_cast<float>(static_cast<int>(tw) / 2) - 10, Y + Height - 40, button,
+                             nullptr);
     ok->SetRect(ok->GetX(), ok->GetY(), std::max(tw + 20, 60.0f), ok->GetHeight());
     Element[2] = ok;
     SelectedElement = 2;
@@ -40,7 +41,8 @@ String GUIInputDialog::GetInputText() const { return static_cast<GUIInputBox*>(E
 void GUIInputDialog::ProcessMessage(int8_t msg)
 {
     BKASSERT(msg >= MSG_INIT && msg <= MSG_DLG_ELEMENT5);
-    if (msg == MSG_DESTROY) return GUIDialog::ProcessMessage(msg);
+    if (msg == MSG_DESTROY)
+        return GUIDialog::ProcessMessage(msg);
     BKASSERT(MustClose == 0);
     ControllerInterface& in = *BKControl;
     auto* box = static_cast<GUIInputBox*>(Element[1]);
@@ -72,7 +74,8 @@ void GUIInputDialog::ProcessMessage(int8_t msg)
         CallObjectFunction(static_cast<int8_t>(MSG_DLG_ELEMENT1 + SelectedElement));
         return;
     }
-    if (msg == MSG_INPUT) box->ProcessMessage(MSG_INPUT);
+    if (msg == MSG_INPUT)
+        box->ProcessMessage(MSG_INPUT);
     CallObjectFunction(msg);
     if (msg == MSG_ACTIVATE) {
         in.ConsumeLeftClick();

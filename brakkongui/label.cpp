@@ -23,22 +23,28 @@ GUILabel::GUILabel(GUIBaseObject* previous, const String& name, uint64_t style, 
 
 void GUILabel::WrapText()
 {
-    if (BKRender) Text = BKRender->FitTextToWidth(Text, FontOfTextStyle(TextStyle), 0, Width);
+    if (BKRender)
+        Text = BKRender->FitTextToWidth(Text, FontOfTextStyle(TextStyle), 0, Width);
 }
 
 void GUILabel::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     float a = GetDrawAlpha();
     uint32_t color = TextColor;
-    if (!Enabled) a *= 0.4f;
-    else if (hasfocus) color = 0xD8D8D8;
+    if (!Enabled)
+        a *= 0.4f;
+    else if (hasfocus)
+        color = 0xD8D8D8;
     if (HasStyle(STYLE_LABEL_SUBCAPTION)) {
         const float t = VisibleTime;
         float x = 25;
-        if (t < 0.1f) x = 25 - 300;
-        else if (t < 0.3f) x = 25 - 300 * std::pow(1 - (t - 0.1f) * 5, 3.0f);
+        if (t < 0.1f)
+            x = 25 - 300;
+        else if (t < 0.3f)
+            x = 25 - 300 * std::pow(1 - (t - 0.1f) * 5, 3.0f);
         DrawAnimatedText(0, ALIGN_LEFT, VALIGN_CENTER, 1, 10, x, 77, Text.c_str(), 0xFFA800, a, FocusTime, 10000, 1);
         return;
     }

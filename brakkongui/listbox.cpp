@@ -28,13 +28,15 @@ GUIListBox::GUIListBox(GUIBaseObject* previous, const String& name, uint64_t sty
     SetMaxEntries(16);
     StyleFlags |= STYLE_FRAME_BORDERONLY;
     if (BKRender)
-        for (const char* t : LIST_TEXTURES) BKRender->ReferenceTexture(t, 0);
+        for (const char* t : LIST_TEXTURES)
+            BKRender->ReferenceTexture(t, 0);
 }
 
 GUIListBox::~GUIListBox()
 {
     if (BKRender)
-        for (const char* t : LIST_TEXTURES) BKRender->DereferenceTexture(t);
+        for (const char* t : LIST_TEXTURES)
+            BKRender->DereferenceTexture(t);
 }
 
 void GUIListBox::UpdateVisibleRows()
@@ -46,7 +48,8 @@ void GUIListBox::ScrollSelectionToBottomRow() { FirstVisible = AtLeastZero(Selec
 
 String GUIListBox::ShortenedText(const String& text) const
 {
-    if (!BKRender) return text;
+    if (!BKRender)
+        return text;
     const float width = Width - 32;
     if (BKRender->GetTextWidth(text, static_cast<int8_t>(EntryFont), EntryTextSize) <= width || text.size() <= 3)
         return text;
@@ -106,28 +109,35 @@ void GUIListBox::RemoveEntry(const String& text)
 {
     int16_t found = -1;
     for (int16_t i = 0; i < NumEntries && found < 0; ++i)
-        if (Entries[static_cast<size_t>(i)].Text == text) found = i;
+        if (Entries[static_cast<size_t>(i)].Text == text)
+            found = i;
     if (found < 0)
-        BKERRORSTRING("Fehler beim BrakkonGUI\nEin Eintrag, der nicht existiert,\nsollte aus einer Liste geloescht werden.\n",
-                      "text", text);
+        BKERRORSTRING(
+            "Fehler beim BrakkonGUI\nEin Eintrag, der nicht existiert,\nsollte aus einer Liste geloescht werden.\n",
+            "text", text);
     if (found < NumEntries - 1) {
         for (int16_t i = found; i < NumEntries - 1; ++i)
             Entries[static_cast<size_t>(i)] = Entries[static_cast<size_t>(i + 1)];
         --NumEntries;
-        if (SelectedEntry > NumEntries - 1) SelectedEntry = static_cast<int16_t>(NumEntries - 1);
+        if (SelectedEntry > NumEntries - 1)
+            SelectedEntry = static_cast<int16_t>(NumEntries - 1);
     } else {
         --NumEntries;
-        if (SelectedEntry > 0) --SelectedEntry;
-        if (SelectedEntry > FirstVisible) --FirstVisible;
+        if (SelectedEntry > 0)
+            --SelectedEntry;
+        if (SelectedEntry > FirstVisible)
+            --FirstVisible;
     }
 }
 
 void GUIListBox::MoveEntryToTop(int16_t num)
 {
     BKASSERT(num >= 0 && num < NumEntries);
-    if (num == 0) return;
+    if (num == 0)
+        return;
     const LBENTRY moved = Entries[static_cast<size_t>(num)];
-    for (int16_t i = num; i > 0; --i) Entries[static_cast<size_t>(i)] = Entries[static_cast<size_t>(i - 1)];
+    for (int16_t i = num; i > 0; --i)
+        Entries[static_cast<size_t>(i)] = Entries[static_cast<size_t>(i - 1)];
     Entries[0] = moved;
     if (SelectedEntry == num) {
         SelectedEntry = -1;
@@ -139,9 +149,11 @@ void GUIListBox::MoveEntryToBottom(int16_t num)
 {
     BKASSERT(num >= 0 && num < NumEntries);
     const int16_t last = static_cast<int16_t>(NumEntries - 1);
-    if (num == last) return;
+    if (num == last)
+        return;
     const LBENTRY moved = Entries[static_cast<size_t>(num)];
-    for (int16_t i = num; i < last; ++i) Entries[static_cast<size_t>(i)] = Entries[static_cast<size_t>(i + 1)];
+    for (int16_t i = num; i < last; ++i)
+        Entries[static_cast<size_t>(i)] = Entries[static_cast<size_t>(i + 1)];
     Entries[static_cast<size_t>(last)] = moved;
     if (SelectedEntry == num) {
         SelectedEntry = -1;
@@ -180,12 +192,16 @@ uint32_t GUIListBox::GetEntryData(int16_t entry) const
     return Entries[static_cast<size_t>(entry)].Data;
 }
 
-String GUIListBox::GetSelectedText() const { return Entries[static_cast<size_t>(std::max<int16_t>(SelectedEntry, 0))].Text; }
+String GUIListBox::GetSelectedText() const
+{
+    return Entries[static_cast<size_t>(std::max<int16_t>(SelectedEntry, 0))].Text;
+}
 
 void GUIListBox::SelectEntry(int16_t num)
 {
     BKASSERT(num >= 0 && num < NumEntries);
-    if (num == SelectedEntry) return;
+    if (num == SelectedEntry)
+        return;
     SelectedEntry = num;
     ScrollSelectionToBottomRow();
 }
@@ -193,16 +209,20 @@ void GUIListBox::SelectEntry(int16_t num)
 void GUIListBox::SelectEntryByText(const String& text)
 {
     for (int16_t i = 0; i < NumEntries; ++i)
-        if (Entries[static_cast<size_t>(i)].Text == text) return SelectEntry(i);
-    BKERRORSTRING("Fehler beim BrakkonGUI\nEin Eintrag, der nicht existiert,\nsollte in einer Liste angewaehlt werden.\n",
-                  "text", text);
+        if (Entries[static_cast<size_t>(i)].Text == text)
+            return SelectEntry(i);
+    BKERRORSTRING(
+        "Fehler beim BrakkonGUI\nEin Eintrag, der nicht existiert,\nsollte in einer Liste angewaehlt werden.\n", "text",
+        text);
 }
 
 bool GUIListBox::SelectByLetter(char c)
 {
     char lower = c, upper = c;
-    if (c >= 'A' && c <= 'Z') lower = static_cast<char>(c - 'A' + 'a');
-    if (c >= 'a' && c <= 'z') upper = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z')
+        lower = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z')
+        upper = static_cast<char>(c - 'a' + 'A');
     for (int16_t i = 0; i < NumEntries; ++i) {
         const String& t = Entries[static_cast<size_t>(i)].Text;
         if (!t.empty() && (t[0] == lower || t[0] == upper)) {
@@ -219,12 +239,14 @@ bool GUIListBox::HasEntry(const String& text, uint8_t ignoreCase) const
     auto fold = [&](String s) {
         if (ignoreCase)
             for (char& ch : s)
-                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+                if (ch >= 'A' && ch <= 'Z')
+                    ch = static_cast<char>(ch - 'A' + 'a');
         return s;
     };
     const String wanted = fold(text);
     for (int16_t i = 0; i < NumEntries; ++i)
-        if (fold(Entries[static_cast<size_t>(i)].Text) == wanted) return true;
+        if (fold(Entries[static_cast<size_t>(i)].Text) == wanted)
+            return true;
     return false;
 }
 
@@ -237,10 +259,12 @@ void GUIListBox::SetCustomRenderFunction(GUIListBoxRenderFunction func)
 void GUIListBox::HandleInput(int16_t last)
 {
     ControllerInterface& in = *BKControl;
-    if (NumEntries == 0) return;
+    if (NumEntries == 0)
+        return;
     if (in.IsInputDown(GUIKey::Up) || in.IsInputDown(GUIKey::StickUp) || in.MouseWheelUp()) {
         if (SelectedEntry > 0) {
-            if (FirstVisible > 0 && FirstVisible == SelectedEntry) --FirstVisible;
+            if (FirstVisible > 0 && FirstVisible == SelectedEntry)
+                --FirstVisible;
             --SelectedEntry;
         }
         in.ReleaseInput(GUIKey::Up);
@@ -249,7 +273,8 @@ void GUIListBox::HandleInput(int16_t last)
         in.ConsumeMouseWheel();
     } else if (in.IsInputDown(GUIKey::Down) || in.IsInputDown(GUIKey::StickDown) || in.MouseWheelDown()) {
         if (SelectedEntry < NumEntries - 1) {
-            if (FirstVisible + VisibleRows - 1 == SelectedEntry) ++FirstVisible;
+            if (FirstVisible + VisibleRows - 1 == SelectedEntry)
+                ++FirstVisible;
             ++SelectedEntry;
         }
         in.ReleaseInput(GUIKey::Down);
@@ -273,22 +298,25 @@ void GUIListBox::HandleInput(int16_t last)
     } else if (last == GUIKey::PageDown) {
         in.ReleaseInput(last);
         SelectedEntry = static_cast<int16_t>(std::min(SelectedEntry + VisibleRows, NumEntries - 1));
-        if (SelectedEntry - FirstVisible + 1 > VisibleRows) ScrollSelectionToBottomRow();
+        if (SelectedEntry - FirstVisible + 1 > VisibleRows)
+            ScrollSelectionToBottomRow();
         DownArrowTime = 0;
     } else {
         const int c = in.GetKeyAscii();
-        if (c >= 0 && SelectByLetter(static_cast<char>(c & 0xFF))) in.ReleaseInput(last);
+        if (c >= 0 && SelectByLetter(static_cast<char>(c & 0xFF)))
+            in.ReleaseInput(last);
     }
 }
 
 bool GUIListBox::HandleActivate(bool upArrow, bool downArrow)
 {
     ControllerInterface& in = *BKControl;
-    if (NumEntries == 0 || !in.LeftMouseDown()) return false;
+    if (NumEntries == 0 || !in.LeftMouseDown())
+        return false;
     const float mx = in.GetMouseX(), my = in.GetMouseY();
     const float c = X + ScrollBarX;
-    const bool onBar = ScrollBarShown && mx >= c - ScrollBarWidth / 2 && mx <= c + ScrollBarWidth / 2 &&
-                       my >= Y + 21 && my <= Y + Height - 21;
+    const bool onBar = ScrollBarShown && mx >= c - ScrollBarWidth / 2 && mx <= c + ScrollBarWidth / 2 && my >= Y + 21 &&
+                       my <= Y + Height - 21;
     if (DraggingKnob || onBar) {
         DraggingKnob = 1;
         const float y = std::clamp(my, Y + 21, std::max(Y + 21, Y + Height - 21));
@@ -326,18 +354,23 @@ void GUIListBox::ProcessMessage(int8_t msg)
         if (msg == MSG_ACTIVATE && HasStyle(STYLE_LISTBOX_LOOSE) && (in.LeftMouseClicked() || in.RightMouseClicked())) {
             const bool inX = mx > X + 40 && mx < X + 100;
             upArrow = inX && my > Y - 15 && my < Y + 5 && NumEntries > 0 && SelectedEntry != 0;
-            downArrow = inX && my > Y + Height - 5 && my < Y + Height + 15 && NumEntries > 0 &&
-                        SelectedEntry != NumEntries - 1;
+            downArrow =
+                inX && my > Y + Height - 5 && my < Y + Height + 15 && NumEntries > 0 && SelectedEntry != NumEntries - 1;
         }
-        if (msg == MSG_INPUT) HandleInput(last);
-        else if (msg == MSG_UPDATE && !in.LeftMouseDown()) DraggingKnob = 0;
+        if (msg == MSG_INPUT)
+            HandleInput(last);
+        else if (msg == MSG_UPDATE && !in.LeftMouseDown())
+            DraggingKnob = 0;
         else if (msg == MSG_ACTIVATE) {
-            if (HandleActivate(upArrow, downArrow)) return;
+            if (HandleActivate(upArrow, downArrow))
+                return;
         }
     }
     const bool changed = SelectedEntry != old;
-    if ((msg != MSG_ACTIVATE && msg != MSG_INPUT) || changed) CallObjectFunction(msg);
-    if (changed) GUIPlaySound(GUISOUND_CHOOSE);
+    if ((msg != MSG_ACTIVATE && msg != MSG_INPUT) || changed)
+        CallObjectFunction(msg);
+    if (changed)
+        GUIPlaySound(GUISOUND_CHOOSE);
 }
 
 void GUIListBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
@@ -351,16 +384,22 @@ void GUIListBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup
     BKRender->RenderBBM("intrface/blckgrad.tga", 1, b, Y + 8, X + Width - 2, Y + Height - 8, 0.3f * ClipAlpha, 0x8000,
                         0xFFFFFF);
     GUIFrame::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway() || NumEntries == 0 || VisibleRows <= 0) return;
+    if (IsClippedAway() || NumEntries == 0 || VisibleRows <= 0)
+        return;
     float a = GetDrawAlpha();
-    if (!Enabled) a *= 0.4f;
+    if (!Enabled)
+        a *= 0.4f;
     const uint32_t t = !Enabled ? 0x9B9B9B : hasfocus ? 0xE0E0E0 : TextColor;
     const int16_t lastRow = static_cast<int16_t>(std::min(FirstVisible + VisibleRows - 1, NumEntries - 1));
     for (int16_t i = FirstVisible, r = 0; i <= lastRow; ++i, ++r) {
         const float ry = Y + 13 + static_cast<float>(r) * RowHeight;
-        if (VisibleTime < 0.05f * static_cast<float>(r)) continue;
-        float ra = VisibleTime < 0.05f * static_cast<float>(r + 1) ? a * 20 * (VisibleTime - 0.05f * static_cast<float>(r)) : a;
-        if (!Enabled) ra *= 0.5f;
+        if (VisibleTime < 0.05f * static_cast<float>(r))
+            continue;
+        float ra = VisibleTime < 0.05f * static_cast<float>(r + 1)
+                       ? a * 20 * (VisibleTime - 0.05f * static_cast<float>(r))
+                       : a;
+        if (!Enabled)
+            ra *= 0.5f;
         const LBENTRY& e = Entries[static_cast<size_t>(i)];
         const String shown = e.DisplayText + " ";
         if (i == SelectedEntry) {
@@ -374,8 +413,9 @@ void GUIListBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup
                              ry + RowHeight / 2, shown.c_str(), e.EntryColor, ra, VisibleTime, 10000, 1);
         }
         if (CustomRenderFunction)
-            CustomRenderFunction(this, i, i == SelectedEntry, X + 8, ry, ScrollBarShown ? X + Width - 28 : X + Width - 4,
-                                 ry + RowHeight, i == SelectedEntry ? t : e.EntryColor, a, e.Data);
+            CustomRenderFunction(this, i, i == SelectedEntry, X + 8, ry,
+                                 ScrollBarShown ? X + Width - 28 : X + Width - 4, ry + RowHeight,
+                                 i == SelectedEntry ? t : e.EntryColor, a, e.Data);
     }
     if (ScrollBarShown && BKControl) {
         ScrollBarX = X < screen / 2 ? 10 - X : 0;
@@ -385,9 +425,12 @@ void GUIListBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup
         const uint32_t track = hover ? 0x666666 : 0x444444;
         const char* sb = "intrface/scrollbar.tga";
         BKRender->RenderBBMSection(sb, 1, c - 7.5f, Y + 8, c + 7.5f, Y + 16, 0, 0, 1, 0.25f, 0.4f * a, 1, track);
-        BKRender->RenderBBMSection(sb, 1, c - 7.5f, Y + 16, c + 7.5f, Y + Height - 16, 0, 0.25f, 1, 0.25f, 0.4f * a, 1, track);
-        BKRender->RenderBBMSection(sb, 1, c - 7.5f, Y + Height - 16, c + 7.5f, Y + Height - 8, 0, 0.25f, 1, 0.5f, 0.4f * a, 1, track);
-        const float ky = Y + 24 + (static_cast<float>(SelectedEntry) / static_cast<float>(NumEntries - 1)) * (Height - 48);
+        BKRender->RenderBBMSection(sb, 1, c - 7.5f, Y + 16, c + 7.5f, Y + Height - 16, 0, 0.25f, 1, 0.25f, 0.4f * a, 1,
+                                   track);
+        BKRender->RenderBBMSection(sb, 1, c - 7.5f, Y + Height - 16, c + 7.5f, Y + Height - 8, 0, 0.25f, 1, 0.5f,
+                                   0.4f * a, 1, track);
+        const float ky =
+            Y + 24 + (static_cast<float>(SelectedEntry) / static_cast<float>(NumEntries - 1)) * (Height - 48);
         const uint32_t knob = hover ? 0x999999 : 0x666666;
         BKRender->RenderBBMSection(sb, 1, c - 7.5f, ky - 16, c + 7.5f, ky - 8, 0, 0, 1, 0.25f, 0.9f * a, 1, knob);
         BKRender->RenderBBMSection(sb, 1, c - 7.5f, ky - 8, c + 7.5f, ky + 8, 0, 0.25f, 1, 0.25f, 0.9f * a, 1, knob);
@@ -396,7 +439,8 @@ void GUIListBox::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup
     if (HasStyle(STYLE_LISTBOX_LOOSE) && BKControl) {
         const float mx = BKControl->GetMouseX(), my = BKControl->GetMouseY();
         const bool inX = mx > X + 40 && mx < X + 100;
-        const bool canUp = NumEntries > 0 && SelectedEntry != 0, canDown = NumEntries > 0 && SelectedEntry != NumEntries - 1;
+        const bool canUp = NumEntries > 0 && SelectedEntry != 0,
+                   canDown = NumEntries > 0 && SelectedEntry != NumEntries - 1;
         const bool overUp = inX && my > Y - 15 && my < Y + 5 && canUp;
         const bool overDown = inX && my > Y + Height - 5 && my < Y + Height + 15 && canDown;
         DrawArrow(overUp, X + 70, Y - 5, 0, 12, canUp ? 0.6f : 0.3f, UpArrowTime);

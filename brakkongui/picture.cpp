@@ -12,24 +12,30 @@ GUIPicture::GUIPicture(GUIBaseObject* previous, const String& name, uint64_t sty
     : GUIBaseObject(previous, name, style, group, x, y, 300, 200, text, function)
 {
     ClassName = "GUIPicture";
-    if (BKRender) BKRender->ReferenceTexture("colwhite.tga", 0);
+    if (BKRender)
+        BKRender->ReferenceTexture("colwhite.tga", 0);
 }
 
 GUIPicture::~GUIPicture()
 {
-    if (!BKRender) return;
+    if (!BKRender)
+        return;
     BKRender->DereferenceTexture("colwhite.tga");
-    if (!Picture.empty()) BKRender->DereferenceTexture(Picture);
+    if (!Picture.empty())
+        BKRender->DereferenceTexture(Picture);
 }
 
 void GUIPicture::SetPicture(const String& name)
 {
-    if (name == Picture) return;
-    if (!Picture.empty()) BKRender->DereferenceTexture(Picture);
+    if (name == Picture)
+        return;
+    if (!Picture.empty())
+        BKRender->DereferenceTexture(Picture);
     Picture = name;
     PictureNumber = 1;
     VisibleTime = 0;
-    if (!Picture.empty()) BKRender->ReferenceTexture(Picture, 0);
+    if (!Picture.empty())
+        BKRender->ReferenceTexture(Picture, 0);
 }
 
 void GUIPicture::SetPictureNumber(uint8_t num)
@@ -56,10 +62,12 @@ void GUIPicture::SetAlpha(float alpha)
 void GUIPicture::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     const uint32_t tc = hasfocus ? 0xD8D8D8 : TextColor;
     float a = GetDrawAlpha();
-    if (!Enabled && HasStyle(STYLE_PICTURE_ALPHADISABLED)) a *= 0.4f;
+    if (!Enabled && HasStyle(STYLE_PICTURE_ALPHADISABLED))
+        a *= 0.4f;
     uint32_t pc = PictureColor;
     if (RenderMode == SHADER_ADDITIVEBLEND) {
         auto channel = [&](int shift) {
@@ -81,8 +89,10 @@ void GUIPicture::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup
         BKRender->RenderBBM("colwhite.tga", 1, X, Y, X + Width, Y + 3, fa, 1, color);
         BKRender->RenderBBM("colwhite.tga", 1, X, Y + Height - 3, X + Width, Y + Height, fa, 1, color);
     };
-    if (HasStyle(STYLE_PICTURE_FRAME)) bars(0x303030);
-    if (hasfocus && HasStyle(STYLE_PICTURE_FRAMEONSELECT)) bars(0xE0E0E0);
+    if (HasStyle(STYLE_PICTURE_FRAME))
+        bars(0x303030);
+    if (hasfocus && HasStyle(STYLE_PICTURE_FRAMEONSELECT))
+        bars(0xE0E0E0);
     DrawAnimatedText(0, TextAlign, VALIGN_CENTER, FontOfTextStyle(TextStyle), 0, X + Width / 2, Y + Height / 2,
                      Text.c_str(), tc, a, VisibleTime, 10000, 1);
 }

@@ -63,7 +63,8 @@ void GUIRegisterCards::AddCard(const String& identifier, const String& caption)
 void GUIRegisterCards::SelectCard(const String& identifier)
 {
     for (int16_t id = 0; id < NumCards; ++id) {
-        if (Card[static_cast<size_t>(id)].Identifier != identifier) continue;
+        if (Card[static_cast<size_t>(id)].Identifier != identifier)
+            continue;
         BKASSERT_TEXT(Card[static_cast<size_t>(id)].Enabled, "Card[id].Enabled");
         BKASSERT_TEXT(Card[static_cast<size_t>(id)].Visible, "Card[id].Visible");
         SelectedCard = id;
@@ -78,11 +79,13 @@ void GUIRegisterCards::UpdateCardLayout()
     for (int16_t i = 0; i < NumCards; ++i) {
         CARDINFO& c = Card[static_cast<size_t>(i)];
         c.CardX = x;
-        const float w = BKRender ? static_cast<float>(static_cast<int16_t>(BKRender->GetTextWidth(c.Caption, TextStyle, 0))) : 0;
+        const float w =
+            BKRender ? static_cast<float>(static_cast<int16_t>(BKRender->GetTextWidth(c.Caption, TextStyle, 0))) : 0;
         c.CardWidth = w + 30;
         x += c.CardWidth + 3;
     }
-    if (x - X > Width) Width = x - X;
+    if (x - X > Width)
+        Width = x - X;
 }
 
 void GUIRegisterCards::SetCardCaption(int16_t num, const String& caption)
@@ -102,7 +105,8 @@ void GUIRegisterCards::SetCardEnabled(int16_t num, uint8_t state)
 {
     CheckIndex(num);
     Card[static_cast<size_t>(num)].Enabled = state;
-    if (!state && num == SelectedCard) SelectedCard = -1;
+    if (!state && num == SelectedCard)
+        SelectedCard = -1;
 }
 
 uint8_t GUIRegisterCards::IsCardEnabled(int16_t num) const
@@ -115,7 +119,8 @@ void GUIRegisterCards::SetCardVisible(int16_t num, uint8_t state)
 {
     CheckIndex(num);
     Card[static_cast<size_t>(num)].Visible = state;
-    if (!state && num == SelectedCard) SelectedCard = -1;
+    if (!state && num == SelectedCard)
+        SelectedCard = -1;
 }
 
 uint8_t GUIRegisterCards::IsCardVisible(int16_t num) const
@@ -151,11 +156,14 @@ String GUIRegisterCards::GetSelectedCardIdentifier() const
 void GUIRegisterCards::Step(int direction)
 {
     int16_t card = SelectedCard;
-    if (card == -1) card = direction < 0 ? NumCards : -1;
+    if (card == -1)
+        card = direction < 0 ? NumCards : -1;
     for (int16_t tries = 0; tries < NumCards; ++tries) {
         card = static_cast<int16_t>(card + direction);
-        if (card < 0) card = static_cast<int16_t>(NumCards - 1);
-        if (card >= NumCards) card = 0;
+        if (card < 0)
+            card = static_cast<int16_t>(NumCards - 1);
+        if (card >= NumCards)
+            card = 0;
         if (IsCardSelectable(card)) {
             SelectedCard = card;
             return;
@@ -193,17 +201,21 @@ void GUIRegisterCards::ProcessMessage(int8_t msg)
         }
     }
     CallObjectFunction(msg);
-    if (SelectedCard != old) GUIPlaySound(GUISOUND_CHOOSE);
-    if (msg == MSG_ACTIVATE && in) ConsumeClicksAndLastInput();
+    if (SelectedCard != old)
+        GUIPlaySound(GUISOUND_CHOOSE);
+    if (msg == MSG_ACTIVATE && in)
+        ConsumeClicksAndLastInput();
 }
 
 void GUIRegisterCards::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     for (int16_t i = 0; i < NumCards; ++i) {
         const CARDINFO& c = Card[static_cast<size_t>(i)];
-        if (!c.Visible) continue;
+        if (!c.Visible)
+            continue;
         float a = GetDrawAlpha();
         uint32_t p = 0xABABAB, t = 0x313131;
         float top = Y;

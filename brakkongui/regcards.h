@@ -18,8 +18,8 @@ struct CARDINFO {
 
 class GUIRegisterCards : public GUIFrame {
 public:
-    GUIRegisterCards(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x,
-                     float y, const String& text, GUIObjectFunction function);
+    GUIRegisterCards(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x, float y,
+                     const String& text, GUIObjectFunction function);
     ~GUIRegisterCards() override;
     void ProcessMessage(int8_t msg) override;
     void Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup) override;

@@ -14,22 +14,24 @@
 namespace {
 constexpr const char* SLIDER_TEXTURES[3] = {"intrface/slider.tga", "colwhite.tga", "intrface/smallarrow.tga"};
 constexpr int MAX_SLIDER_CELLS = 1000;  // cells drawn at most
-}
+}  // namespace
 
-GUISlider::GUISlider(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x,
-                     float y, const String& text, GUIObjectFunction function)
+GUISlider::GUISlider(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x, float y,
+                     const String& text, GUIObjectFunction function)
     : GUIBaseObject(previous, name, style | STYLE_HALIGN_TOPARENT, group, x, y, 200, 14, text, function)
 {
     ClassName = "GUISlider";
     HandlesLeftRight = 1;
     if (BKRender)
-        for (const char* t : SLIDER_TEXTURES) BKRender->ReferenceTexture(t, 0);
+        for (const char* t : SLIDER_TEXTURES)
+            BKRender->ReferenceTexture(t, 0);
 }
 
 GUISlider::~GUISlider()
 {
     if (BKRender)
-        for (const char* t : SLIDER_TEXTURES) BKRender->DereferenceTexture(t);
+        for (const char* t : SLIDER_TEXTURES)
+            BKRender->DereferenceTexture(t);
 }
 
 void GUISlider::SetValue(float value)
@@ -41,18 +43,22 @@ void GUISlider::SetValue(float value)
 void GUISlider::SetMinValue(float value)
 {
     MinValue = value;
-    if (Value < MinValue) Value = MinValue;
+    if (Value < MinValue)
+        Value = MinValue;
 }
 
 void GUISlider::SetMaxValue(float value)
 {
     MaxValue = value;
-    if (Value > MaxValue) Value = MaxValue;
+    if (Value > MaxValue)
+        Value = MaxValue;
 }
 
 void GUISlider::SetStepSize(float value)
 {
+    // clang-format off: the report shows the condition as written
     BKASSERT(value <= (MaxValue-MinValue));
+    // clang-format on
     StepSize = value;
 }
 
@@ -68,7 +74,8 @@ void GUISlider::ProcessMessage(int8_t msg)
     const float old = Value;
     const bool stepping = StepSize > 0;
     auto snapToEnd = [&]() {
-        if (Value > MaxValue || MaxValue - Value < StepSize) Value = MaxValue;
+        if (Value > MaxValue || MaxValue - Value < StepSize)
+            Value = MaxValue;
     };
     if (msg == MSG_UPDATE) {
         if (ShowValues) {
@@ -107,28 +114,35 @@ void GUISlider::ProcessMessage(int8_t msg)
             const float tx = X + 30, tw = Width - 60;
             const float m = std::clamp(static_cast<float>(BKControl->GetMouseX()), tx, std::max(tx, tx + tw));
             float v = (m - tx - 8) / (tw - 16) * (MaxValue - MinValue) + MinValue;
-            if (stepping) v = static_cast<float>(GUITrunc((v + StepSize / 2) / StepSize)) * StepSize;
+            if (stepping)
+                v = static_cast<float>(GUITrunc((v + StepSize / 2) / StepSize)) * StepSize;
             Value = std::clamp(v, std::min(MinValue, MaxValue), MaxValue);
         }
-        if (stepping) snapToEnd();
-        if (Value == old) return;
+        if (stepping)
+            snapToEnd();
+        if (Value == old)
+            return;
     }
-    if (Value != old) GUIPlaySound(GUISOUND_CHOOSE);
+    if (Value != old)
+        GUIPlaySound(GUISOUND_CHOOSE);
     CallObjectFunction(msg);
 }
 
 void GUISlider::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway()) return;
+    if (IsClippedAway())
+        return;
     if (!HasStyle(STYLE_HALIGN_TOPARENT))
         BKERRORSTRING("Slider object always requires style flag \"halign_toparent\" and an associated parent!",
                       "ObjectName", ObjectName);
     float a = GetDrawAlpha();
-    if (!Enabled) a *= 0.4f;
+    if (!Enabled)
+        a *= 0.4f;
     RenderRow(hasfocus, hovered, inactivegroup);
     if (hasfocus) {
-        BKRender->RenderBBM("intrface/smallarrow.tga", 1, X + 16, Y + Height / 2 - 5, X + 24, Y + Height / 2 + 3, a, 1, 0);
+        BKRender->RenderBBM("intrface/smallarrow.tga", 1, X + 16, Y + Height / 2 - 5, X + 24, Y + Height / 2 + 3, a, 1,
+                            0);
         BKRender->RenderBBM("intrface/smallarrow.tga", 2, X + Width - 24, Y + Height / 2 - 5, X + Width - 16,
                             Y + Height / 2 + 3, a, 1, 0);
     }
@@ -147,7 +161,8 @@ void GUISlider::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
     }
     if (ShowValues) {
         const String text = ConvertIntToString(GUITrunc(Value)) + "/" + ConvertIntToString(GUITrunc(MaxValue));
-        BKRender->DisplayText(0, X + Width + 15, Y + Height - 8 - BKRender->GetFontDefaultSize(FontOfTextStyle(TextStyle)) / 2,
+        BKRender->DisplayText(0, X + Width + 15,
+                              Y + Height - 8 - BKRender->GetFontDefaultSize(FontOfTextStyle(TextStyle)) / 2,
                               text.c_str(), hasfocus ? 0xE0E0E0 : 0xD8D8D8, a, 1);
     }
 }

@@ -19,7 +19,8 @@ GUIStatusDialog::GUIStatusDialog(const String& caption, const String& text, GUIO
     if (BKRender) {
         th = BKRender->GetFontDefaultSize(0);
         for (size_t i = 0; i + 1 < wrapped.size(); ++i)
-            if (wrapped[i] == '|') th += BKRender->GetFontLineHeight(0);
+            if (wrapped[i] == '|')
+                th += BKRender->GetFontLineHeight(0);
     }
     label->SetRect(label->GetX(), Y + Height / 2 - th / 2, label->GetWidth(), label->GetHeight());
     label->SetTextColor(0xD8D8D8);

@@ -11,19 +11,21 @@
 #include "engine.h"
 #include "fatalerror.h"
 
-GUISwitch::GUISwitch(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x,
-                     float y, const String& text, GUIObjectFunction function)
+GUISwitch::GUISwitch(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x, float y,
+                     const String& text, GUIObjectFunction function)
     : GUIBaseObject(previous, name, style | STYLE_HALIGN_TOPARENT, group, x, y, GUITextWidth(text, 0) + 32, 14, text,
                     function)
 {
     ClassName = "GUISwitch";
     HandlesLeftRight = 1;
-    if (BKRender) BKRender->ReferenceTexture("intrface/smallarrow.tga", 0);
+    if (BKRender)
+        BKRender->ReferenceTexture("intrface/smallarrow.tga", 0);
 }
 
 GUISwitch::~GUISwitch()
 {
-    if (BKRender) BKRender->DereferenceTexture("intrface/smallarrow.tga");
+    if (BKRender)
+        BKRender->DereferenceTexture("intrface/smallarrow.tga");
     ClearSwitches();
 }
 
@@ -72,30 +74,36 @@ void GUISwitch::RemoveSwitch(const String& identifier)
     BKASSERT(NumSwitches > 0);
     int16_t found = -1;
     for (int16_t i = 0; i < NumSwitches && found < 0; ++i)
-        if (Switches[static_cast<size_t>(i)].Identifier == identifier) found = i;
+        if (Switches[static_cast<size_t>(i)].Identifier == identifier)
+            found = i;
     if (found < 0)
         BKERRORSTRING("Error in BrakkonGUI\nTried to remove a non-existing entry in switch object!\n", "identifier",
                       identifier);
     // The removed entry's picture reference goes with it; the selection keeps
     // its entry, or moves to the entry that took the removed one's place.
     const bool wasSelected = found == SelectedSwitch;
-    if (wasSelected) ReleaseSelectedPicture();
+    if (wasSelected)
+        ReleaseSelectedPicture();
     Switches.erase(Switches.begin() + found);
     Switches.push_back(SWITCHINFO{});
     --NumSwitches;
     auto adjust = [&](int16_t& index) {
-        if (index > found) --index;
-        if (index >= NumSwitches) index = static_cast<int16_t>(NumSwitches - 1);
+        if (index > found)
+            --index;
+        if (index >= NumSwitches)
+            index = static_cast<int16_t>(NumSwitches - 1);
     };
     adjust(SelectedSwitch);
     adjust(PrevSelectedSwitch);
-    if (wasSelected) ReferenceSelectedPicture();
+    if (wasSelected)
+        ReferenceSelectedPicture();
 }
 
 void GUISwitch::SelectSwitch(const String& identifier)
 {
     for (int16_t i = 0; i < NumSwitches; ++i)
-        if (Switches[static_cast<size_t>(i)].Identifier == identifier) return SetSelectedSwitch(i);
+        if (Switches[static_cast<size_t>(i)].Identifier == identifier)
+            return SetSelectedSwitch(i);
     BKERRORSTRING("Error in BrakkonGUI\nTried to select a non-existing entry in switch object!\n", "identifier",
                   identifier);
 }
@@ -104,9 +112,11 @@ void GUISwitch::SetSelectedSwitch(int16_t num)
 {
     CheckIndex(num);
     ReleaseSelectedPicture();
-    if (num != SelectedSwitch && PrevSelectedSwitch != -1) PrevSelectedSwitch = SelectedSwitch;
+    if (num != SelectedSwitch && PrevSelectedSwitch != -1)
+        PrevSelectedSwitch = SelectedSwitch;
     SelectedSwitch = num;
-    if (PrevSelectedSwitch == -1) PrevSelectedSwitch = num;
+    if (PrevSelectedSwitch == -1)
+        PrevSelectedSwitch = num;
     ReferenceSelectedPicture();
 }
 
@@ -125,7 +135,8 @@ String GUISwitch::GetPrevSelectedSwitch() const
 int16_t GUISwitch::GetSwitchIndex(const String& identifier) const
 {
     for (int16_t i = 0; i < NumSwitches; ++i)
-        if (Switches[static_cast<size_t>(i)].Identifier == identifier) return i;
+        if (Switches[static_cast<size_t>(i)].Identifier == identifier)
+            return i;
     BKERRORSTRING("Error in BrakkonGUI\nTried to get index of a non-existing entry in switch object!\n", "name",
                   identifier);
     return -1;
@@ -134,7 +145,8 @@ int16_t GUISwitch::GetSwitchIndex(const String& identifier) const
 bool GUISwitch::SwitchExists(const String& identifier) const
 {
     for (int16_t i = 0; i < NumSwitches; ++i)
-        if (Switches[static_cast<size_t>(i)].Identifier == identifier) return true;
+        if (Switches[static_cast<size_t>(i)].Identifier == identifier)
+            return true;
     return false;
 }
 
@@ -166,9 +178,11 @@ void GUISwitch::SetSwitchPicture(int16_t num, const String& picture)
 {
     CheckIndex(num);
     const bool selected = num == SelectedSwitch;
-    if (selected) ReleaseSelectedPicture();
+    if (selected)
+        ReleaseSelectedPicture();
     Switches[static_cast<size_t>(num)].Picture = picture;
-    if (selected) ReferenceSelectedPicture();
+    if (selected)
+        ReferenceSelectedPicture();
 }
 
 void GUISwitch::SetShowTextNames(uint8_t state)
@@ -180,7 +194,8 @@ void GUISwitch::SetShowTextNames(uint8_t state)
 void GUISwitch::SetShowPictures(uint8_t state)
 {
     BKASSERT(state == 0 || state == 1);
-    if (state == ShowPictures) return;
+    if (state == ShowPictures)
+        return;
     ReleaseSelectedPicture();
     ShowPictures = state;
     ReferenceSelectedPicture();
@@ -199,7 +214,9 @@ void GUISwitch::ProcessMessage(int8_t msg)
     const int16_t last = in ? static_cast<int16_t>(in->GetLastInput() & 0xFF) : 0;
     const int16_t old = SelectedSwitch;
     int16_t next = SelectedSwitch;
-    auto stepLeft = [&]() { next = next - 1 < 0 ? static_cast<int16_t>(NumSwitches - 1) : static_cast<int16_t>(next - 1); };
+    auto stepLeft = [&]() {
+        next = next - 1 < 0 ? static_cast<int16_t>(NumSwitches - 1) : static_cast<int16_t>(next - 1);
+    };
     auto stepRight = [&]() { next = next + 1 >= NumSwitches ? 0 : static_cast<int16_t>(next + 1); };
     if (NumSwitches > 1 && in) {
         if (msg == MSG_INPUT) {
@@ -238,18 +255,21 @@ void GUISwitch::ProcessMessage(int8_t msg)
         GUIPlaySound(GUISOUND_CHOOSE);
     }
     CallObjectFunction(msg);
-    if (msg == MSG_ACTIVATE) ConsumeClicksAndLastInput();
+    if (msg == MSG_ACTIVATE)
+        ConsumeClicksAndLastInput();
 }
 
 void GUISwitch::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
 {
     GUIBaseObject::Render(hasfocus, hovered, inactivegroup);
-    if (IsClippedAway() || NumSwitches == 0) return;
+    if (IsClippedAway() || NumSwitches == 0)
+        return;
     if (!HasStyle(STYLE_HALIGN_TOPARENT))
         BKERRORSTRING("Switch objects always requires style flag \"halign_toparent\" and an associated parent!",
                       "ObjectName", ObjectName);
     float a = GetDrawAlpha();
-    if (!Enabled) a *= 0.4f;
+    if (!Enabled)
+        a *= 0.4f;
     RenderRow(hasfocus, hovered, inactivegroup);
     if (hasfocus && NumSwitches > 1) {
         const float sl = 6 - 4 * std::min(LeftArrowTime, 0.5f), sr = 6 - 4 * std::min(RightArrowTime, 0.5f);
@@ -259,7 +279,8 @@ void GUISwitch::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
         BKRender->RenderBBMRotated("intrface/smallarrow.tga", 2, wide ? X + Width - 20 : X + Width - 10,
                                    Y + Height / 2 - 1, sr, sr, 0, a, 1, 0);
     }
-    if (SelectedSwitch < 0) return;
+    if (SelectedSwitch < 0)
+        return;
     const SWITCHINFO& entry = Switches[static_cast<size_t>(SelectedSwitch)];
     if (!ShowPictures) {
         DrawAnimatedText(hasfocus ? 2 : 0, ALIGN_CENTER, VALIGN_CENTER, 0, 7.5f, X + Width / 2, Y + Height / 2,

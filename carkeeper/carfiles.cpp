@@ -17,75 +17,92 @@ struct BuiltInCar {
 
 // The cars that come with the game.
 const BuiltInCar BUILTIN_CARS[BUILTIN_CAR_COUNT] = {
-    {"bandit", "Bandit"},   {"cobra", "Cobra GT"}, {"dart", "Dart"},       {"falcon", "Falcon"},
-    {"hammer", "Hammerhead"}, {"jackal", "Jackal"}, {"lynx", "Lynx"},       {"mamba", "Mamba"},
-    {"raptor", "Raptor"},   {"stinger", "Stinger"}, {"tornado", "Tornado"}, {"vulcan", "Vulcan"},
+    {"bandit", "Bandit"},     {"cobra", "Cobra GT"},  {"dart", "Dart"},       {"falcon", "Falcon"},
+    {"hammer", "Hammerhead"}, {"jackal", "Jackal"},   {"lynx", "Lynx"},       {"mamba", "Mamba"},
+    {"raptor", "Raptor"},     {"stinger", "Stinger"}, {"tornado", "Tornado"}, {"vulcan", "Vulcan"},
 };
 
-std::string TextModeText(const std::vector<uint8_t>& bytes, size_t from) {
+std::string TextModeText(const std::vector<uint8_t>& bytes, size_t from)
+{
     std::string text;
     text.reserve(bytes.size() - std::min(from, bytes.size()));
     for (size_t i = from; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            continue;
         text.push_back(static_cast<char>(bytes[i]));
     }
     return text;
 }
 
-void TrimBlanksAndTabs(std::string& s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+void TrimBlanksAndTabs(std::string& s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
 }
 
 // The texts are C strings in the dialog: they end at a NUL byte and at their limit.
-void CutAsCString(std::string& s, size_t limit) {
+void CutAsCString(std::string& s, size_t limit)
+{
     size_t nul = s.find('\0');
-    if (nul != std::string::npos) s.resize(nul);
-    if (s.size() > limit) s.resize(limit);
+    if (nul != std::string::npos)
+        s.resize(nul);
+    if (s.size() > limit)
+        s.resize(limit);
 }
 
 bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
-bool ReadTextModeFile(const std::string& path, std::string& text) {
+bool ReadTextModeFile(const std::string& path, std::string& text)
+{
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(path), bytes, error)) return false;
+    if (!LoadFileBytes(ResolvePath(path), bytes, error))
+        return false;
     text = TextModeText(bytes, 0);
     return true;
 }
 
-std::string TextModeLineEnds(const std::string& text) {
+std::string TextModeLineEnds(const std::string& text)
+{
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
-        if (c == '\n') out.push_back('\r');
+        if (c == '\n')
+            out.push_back('\r');
         out.push_back(c);
     }
     return out;
 }
 
-bool ReadCarName(const std::string& folder, std::string& name) {
+bool ReadCarName(const std::string& folder, std::string& name)
+{
     std::string text;
-    if (!ReadTextModeFile(folder + "carinfo.bca", text)) return false;
+    if (!ReadTextModeFile(folder + "carinfo.bca", text))
+        return false;
     name.clear();
     int line = 1;
     bool useful = true;
     for (char c : text) {
         if (c == '\n') {
-            if (++line > CARINFO_NAME_LINE) break;
+            if (++line > CARINFO_NAME_LINE)
+                break;
             useful = true;
             continue;
         }
-        if (c == '#') useful = false;
-        if (useful && line == CARINFO_NAME_LINE) name.push_back(c);
+        if (c == '#')
+            useful = false;
+        if (useful && line == CARINFO_NAME_LINE)
+            name.push_back(c);
     }
     CutAsCString(name, CAR_NAME_LIMIT);
     TrimBlanksAndTabs(name);
     return true;
 }
 
-void ReadCarVersion(const std::string& folder, std::string& version, std::string& comment) {
+void ReadCarVersion(const std::string& folder, std::string& version, std::string& comment)
+{
     std::vector<uint8_t> bytes;
     std::string error;
     if (!LoadFileBytes(ResolvePath(folder + "version.txt"), bytes, error)) {
@@ -94,19 +111,23 @@ void ReadCarVersion(const std::string& folder, std::string& version, std::string
         return;
     }
     size_t pos = 0;
-    while (pos < bytes.size() && IsCSpace(static_cast<char>(bytes[pos]))) ++pos;
+    while (pos < bytes.size() && IsCSpace(static_cast<char>(bytes[pos])))
+        ++pos;
     version.clear();
-    while (pos < bytes.size() && !IsCSpace(static_cast<char>(bytes[pos]))) version.push_back(static_cast<char>(bytes[pos++]));
+    while (pos < bytes.size() && !IsCSpace(static_cast<char>(bytes[pos])))
+        version.push_back(static_cast<char>(bytes[pos++]));
     CutAsCString(version, CAR_VERSION_LIMIT);
     // The line end after the version word.
     pos += 2;
     comment = TextModeText(bytes, pos);
-    if (comment.size() > CAR_COMMENT_LIMIT) comment.resize(CAR_COMMENT_LIMIT);
+    if (comment.size() > CAR_COMMENT_LIMIT)
+        comment.resize(CAR_COMMENT_LIMIT);
     CutAsCString(comment, CAR_COMMENT_LIMIT);
     TrimBlanksAndTabs(comment);
 }
 
-std::string RetargetCarInfoText(const std::string& text, const std::string& newName) {
+std::string RetargetCarInfoText(const std::string& text, const std::string& newName)
+{
     std::string out;
     out.reserve(text.size() + 64);
     int line = 0;
@@ -122,16 +143,20 @@ std::string RetargetCarInfoText(const std::string& text, const std::string& newN
             word.clear();
             inserted = false;
             writing = true;
-            if (emit) out.push_back(c);
+            if (emit)
+                out.push_back(c);
         } else if (c == ' ' || c == '\t' || c == '\r') {
             word.clear();
-            if (writing && emit) out.push_back(c);
+            if (writing && emit)
+                out.push_back(c);
         } else if (c == '.') {
             writing = true;
-            if (emit) out.push_back(c);
+            if (emit)
+                out.push_back(c);
         } else {
             word.push_back(c);
-            if (writing && emit) out.push_back(c);
+            if (writing && emit)
+                out.push_back(c);
         }
         if (line == CARINFO_MODEL_LINE - 1 && !inserted) {
             out += newName;
@@ -143,26 +168,34 @@ std::string RetargetCarInfoText(const std::string& text, const std::string& newN
     while (i < text.size()) {
         handle(text[i++], true);
         std::string lower = word;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (lower != "wheel=") continue;
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (lower != "wheel=")
+            continue;
         // The wheel model's value up to and including its terminator.
         size_t start = i;
         while (i < text.size()) {
             char c = text[i++];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '#') break;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '#')
+                break;
         }
         std::string value = text.substr(start, i - start);
         size_t dots = 0;
-        for (char c : value) dots += c == '.' ? 1 : 0;
-        if (dots == 2) out += newName + value.substr(value.find('.'));
-        else out += value;
+        for (char c : value)
+            dots += c == '.' ? 1 : 0;
+        if (dots == 2)
+            out += newName + value.substr(value.find('.'));
+        else
+            out += value;
         word.clear();
-        if (!value.empty()) handle(value.back(), false);
+        if (!value.empty())
+            handle(value.back(), false);
     }
     return out;
 }
 
-bool RetargetCarInfo(const std::string& folder, const std::string& newName, std::string& error) {
+bool RetargetCarInfo(const std::string& folder, const std::string& newName, std::string& error)
+{
     std::string path = ResolvePath(folder + "carinfo.bca");
     std::string text;
     if (!ReadTextModeFile(path, text)) {
@@ -173,7 +206,8 @@ bool RetargetCarInfo(const std::string& folder, const std::string& newName, std:
     return SaveFileWhole(path, out.data(), out.size(), error);
 }
 
-bool IsBuiltInCar(std::string& name) {
+bool IsBuiltInCar(std::string& name)
+{
     for (const BuiltInCar& car : BUILTIN_CARS) {
         std::string line = std::string("$ID trkdata/cars/") + car.folder + "/carinfo.bca CarInfo.Name";
         if (name == line) {

@@ -21,18 +21,23 @@ const char* const TEXT_ADDITIONAL_QUESTION =
     "Do you like to add any additional files to the car package that are not contained in the car's folder? "
     "Press YES to add more files. Press NO to close file selection and create the package.";
 
-std::string WithSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    if (folder != "/") folder += '/';
+std::string WithSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder != "/")
+        folder += '/';
     return folder;
 }
 
-bool IsFolder(const std::string& path) {
+bool IsFolder(const std::string& path)
+{
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool MakeFolders(const std::string& folder) {
+bool MakeFolders(const std::string& folder)
+{
     std::string path;
     for (size_t i = 0; i < folder.size(); ++i) {
         path.push_back(folder[i]);
@@ -45,11 +50,13 @@ bool MakeFolders(const std::string& folder) {
 
 }  // namespace
 
-std::string LoadSettings(const std::string& configFile, CarKeeperView& view) {
+std::string LoadSettings(const std::string& configFile, CarKeeperView& view)
+{
     std::string folder;
     std::string text;
     bool haveConfig = ReadTextModeFile(configFile, text);
-    if (haveConfig) folder = text.substr(0, text.find('\n'));
+    if (haveConfig)
+        folder = text.substr(0, text.find('\n'));
     if (!haveConfig || folder.empty() || !IsDirectory(folder)) {
         view.PickFolder("Please pick Brakkon installation folder!", folder);
         std::string error;
@@ -58,11 +65,13 @@ std::string LoadSettings(const std::string& configFile, CarKeeperView& view) {
     return folder;
 }
 
-std::string CarFolderName(const std::string& name, const std::string& version) {
+std::string CarFolderName(const std::string& name, const std::string& version)
+{
     auto clean = [](std::string s) {
         for (char& c : s) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (c == ' ' || c == '.' || c == '/' || c == '\\') c = '_';
+            if (c == ' ' || c == '.' || c == '/' || c == '\\')
+                c = '_';
         }
         return s;
     };
@@ -70,13 +79,15 @@ std::string CarFolderName(const std::string& name, const std::string& version) {
 }
 
 CarKeeperDialog::CarKeeperDialog(CarKeeperView& view, const std::string& gameFolder, const std::string& tempFolder)
-    : view_(view), gameFolder_(WithSlash(gameFolder)), tempFolder_(WithSlash(tempFolder)) {}
+    : view_(view), gameFolder_(WithSlash(gameFolder)), tempFolder_(WithSlash(tempFolder))
+{}
 
 std::string CarKeeperDialog::CarsFolder() const { return ResolvePath(gameFolder_ + "trkdata/cars") + "/"; }
 
 void CarKeeperDialog::OnInitDialog() { FillCarList(); }
 
-void CarKeeperDialog::OnCommand(int control) {
+void CarKeeperDialog::OnCommand(int control)
+{
     switch (control) {
     case IDC_LOAD: OnLoad(); break;
     case IDC_PREVIEW: OnPreview(); break;
@@ -90,16 +101,19 @@ void CarKeeperDialog::OnCommand(int control) {
 
 void CarKeeperDialog::ShowError(const std::string& text) { view_.ShowMessage(text, "Error", MessageKind::Error); }
 
-void CarKeeperDialog::FillCarList() {
+void CarKeeperDialog::FillCarList()
+{
     view_.ResetList();
     registry_.Clear();
     listIds_.clear();
     std::string cars = CarsFolder();
     for (const std::string& entry : ListDirectory(cars)) {
-        if (!IsFolder(cars + entry)) continue;
+        if (!IsFolder(cars + entry))
+            continue;
         std::string folder = cars + entry + "/";
         std::string name, version, comment;
-        if (!ReadCarName(folder, name)) continue;
+        if (!ReadCarName(folder, name))
+            continue;
         bool builtIn = IsBuiltInCar(name);
         ReadCarVersion(folder, version, comment);
         view_.AddListItem(name + " (" + version + ")");
@@ -107,12 +121,14 @@ void CarKeeperDialog::FillCarList() {
     }
 }
 
-void CarKeeperDialog::ShowPreviewOf(const std::string& folder) {
+void CarKeeperDialog::ShowPreviewOf(const std::string& folder)
+{
     PreviewImage image;
     view_.ShowPreview(LoadPreviewBitmap(folder + "preview.bmp", image) ? &image : nullptr);
 }
 
-void CarKeeperDialog::ShowLoadedCar() {
+void CarKeeperDialog::ShowLoadedCar()
+{
     std::string name, version, comment;
     ReadCarName(tempFolder_, name);
     ReadCarVersion(tempFolder_, version, comment);
@@ -123,28 +139,33 @@ void CarKeeperDialog::ShowLoadedCar() {
     view_.SetControlText(IDC_FOLDER, "-");
 }
 
-bool CarKeeperDialog::AskOverwrite(const std::string& target) {
+bool CarKeeperDialog::AskOverwrite(const std::string& target)
+{
     return view_.AskYesNo("An additional file to be extracted from the car archive already exists (" + target +
                               ")! Do you want to overwrite it?",
                           "Car package extraction");
 }
 
-bool CarKeeperDialog::ExtractPackage(const std::string& carBase, const std::string& additionalBase) {
+bool CarKeeperDialog::ExtractPackage(const std::string& carBase, const std::string& additionalBase)
+{
     std::string error;
-    if (ExtractCarPackage(packagePath_, carBase, additionalBase,
-                          [this](const std::string& target) { return AskOverwrite(target); }, error))
+    if (ExtractCarPackage(
+            packagePath_, carBase, additionalBase, [this](const std::string& target) { return AskOverwrite(target); },
+            error))
         return true;
     ShowError(error);
     return false;
 }
 
-void CarKeeperDialog::OnLoad() {
+void CarKeeperDialog::OnLoad()
+{
     FileDialogRequest request;
     request.initialName = "*.bpk";
     request.filters = {{"Brakkon Cars(*.bpk)", "*.bpk"}, {"All files(*.*)", "*.*"}};
     request.defaultExtension = "bpk";
     std::vector<std::string> paths;
-    if (!view_.ChooseFile(request, paths) || paths.empty()) return;
+    if (!view_.ChooseFile(request, paths) || paths.empty())
+        return;
 
     // A package that cannot be used leaves the loaded one as it is.
     CarPackage package;
@@ -157,7 +178,8 @@ void CarKeeperDialog::OnLoad() {
     view_.SetControlText(IDC_PACKAGE, packagePath_);
     DeleteFolderTree(tempFolder_);
     MakeFolders(tempFolder_);
-    if (!ExtractPackage(tempFolder_, tempFolder_)) return;
+    if (!ExtractPackage(tempFolder_, tempFolder_))
+        return;
 
     std::string name;
     if (!ReadCarName(tempFolder_, name)) {
@@ -170,18 +192,21 @@ void CarKeeperDialog::OnLoad() {
     view_.EnableControl(IDC_PREVIEW, true);
 }
 
-void CarKeeperDialog::OnPreview() {
+void CarKeeperDialog::OnPreview()
+{
     if (packagePath_.empty()) {
         ShowError(TEXT_NOTHING_LOADED);
         return;
     }
     std::string name;
-    if (!ReadCarName(tempFolder_, name)) return;
+    if (!ReadCarName(tempFolder_, name))
+        return;
     ShowLoadedCar();
     ShowPreviewOf(tempFolder_);
 }
 
-void CarKeeperDialog::OnImport() {
+void CarKeeperDialog::OnImport()
+{
     if (packagePath_.empty()) {
         ShowError(TEXT_NOTHING_LOADED);
         return;
@@ -197,7 +222,8 @@ void CarKeeperDialog::OnImport() {
     std::string target = cars + folderName + "/";
     bool created = false;
     if (PathExists(cars + folderName)) {
-        if (!view_.AskYesNo("This Car is Installed, overwrite ?", "Question")) return;
+        if (!view_.AskYesNo("This Car is Installed, overwrite ?", "Question"))
+            return;
         target = ResolvePath(cars + folderName) + "/";
     } else {
         if (!MakeFolders(target)) {
@@ -207,11 +233,13 @@ void CarKeeperDialog::OnImport() {
         created = true;
     }
     if (!ExtractPackage(target, gameFolder_)) {
-        if (created) rmdir(target.c_str());
+        if (created)
+            rmdir(target.c_str());
         return;
     }
     std::string error;
-    if (!RetargetCarInfo(target, folderName, error)) ShowError(error);
+    if (!RetargetCarInfo(target, folderName, error))
+        ShowError(error);
     else {
         ReadCarName(target, name);
         view_.ShowMessage(name + " imported to Brakkon succesfully!", "Information", MessageKind::Information);
@@ -219,7 +247,8 @@ void CarKeeperDialog::OnImport() {
     FillCarList();
 }
 
-void CarKeeperDialog::OnRemove() {
+void CarKeeperDialog::OnRemove()
+{
     int line = view_.ListSelection();
     if (line < 0 || line >= static_cast<int>(listIds_.size())) {
         ShowError(TEXT_NO_SELECTION);
@@ -232,18 +261,21 @@ void CarKeeperDialog::OnRemove() {
     }
     if (!view_.AskYesNo("Do you really want to remove this car? Its car folder will be deleted.", "Uninstall vehicle"))
         return;
-    if (const std::string* folder = registry_.GetFolder(id)) DeleteFolderTree(*folder);
+    if (const std::string* folder = registry_.GetFolder(id))
+        DeleteFolderTree(*folder);
     view_.DeleteListItem(line);
     listIds_.erase(listIds_.begin() + line);
     registry_.Remove(id);
-    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS}) view_.SetControlText(control, "");
+    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS})
+        view_.SetControlText(control, "");
     view_.SetControlText(IDC_FOLDER, "-");
     view_.EnableControl(IDC_EXPORT, false);
     view_.EnableControl(IDC_REMOVE, false);
     view_.ShowPreview(nullptr);
 }
 
-void CarKeeperDialog::OnExport() {
+void CarKeeperDialog::OnExport()
+{
     int line = view_.ListSelection();
     if (line < 0 || line >= static_cast<int>(listIds_.size())) {
         ShowError(TEXT_NO_SELECTION);
@@ -260,7 +292,8 @@ void CarKeeperDialog::OnExport() {
     save.filters = {{"Brakkon Cars (*.bpk)", "*.bpk"}, {"All files (*.*)", "*.*"}};
     save.defaultExtension = "bpk";
     std::vector<std::string> paths;
-    if (!view_.ChooseFile(save, paths) || paths.empty()) return;
+    if (!view_.ChooseFile(save, paths) || paths.empty())
+        return;
     std::string packageName = paths[0];
 
     AdditionalFiles additional;
@@ -268,11 +301,14 @@ void CarKeeperDialog::OnExport() {
     pick.multiSelect = true;
     pick.filters = {{"All Files (*.*)", "*.*"}};
     while (static_cast<int>(additional.selections.size()) < ADDITIONAL_FILES_MAX) {
-        if (!view_.AskYesNo(TEXT_ADDITIONAL_QUESTION, "Additional files")) break;
+        if (!view_.AskYesNo(TEXT_ADDITIONAL_QUESTION, "Additional files"))
+            break;
         std::vector<std::string> files;
-        if (!view_.ChooseFile(pick, files) || files.empty()) continue;
+        if (!view_.ChooseFile(pick, files) || files.empty())
+            continue;
         bool inside = true;
-        for (const std::string& file : files) inside = inside && file.compare(0, gameFolder_.size(), gameFolder_) == 0;
+        for (const std::string& file : files)
+            inside = inside && file.compare(0, gameFolder_.size(), gameFolder_) == 0;
         if (!inside) {
             ShowError(TEXT_OUTSIDE_GAME);
             continue;
@@ -289,11 +325,14 @@ void CarKeeperDialog::OnExport() {
     view_.ShowMessage("Car exported correctly to " + packageName, "Information", MessageKind::Information);
 }
 
-void CarKeeperDialog::OnSelectionChanged() {
+void CarKeeperDialog::OnSelectionChanged()
+{
     int line = view_.ListSelection();
-    if (line < 0 || line >= static_cast<int>(listIds_.size())) return;
+    if (line < 0 || line >= static_cast<int>(listIds_.size()))
+        return;
     const std::string* found = registry_.GetFolder(listIds_[line]);
-    if (!found) return;
+    if (!found)
+        return;
     std::string folder = *found;
     std::string name, version, comment;
     ReadCarName(folder, name);

@@ -13,10 +13,12 @@ namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-std::string PackageName(const std::string& nativeName) {
+std::string PackageName(const std::string& nativeName)
+{
     std::string name = nativeName;
     for (char& c : name)
-        if (c == '/') c = '\\';
+        if (c == '/')
+            c = '\\';
     return name;
 }
 
@@ -24,16 +26,21 @@ std::string PackageName(const std::string& nativeName) {
 class ExtractionJournal {
 public:
     void FolderCreated(const std::string& folder) { folders_.push_back(folder); }
-    void FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old) {
+    void FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old)
+    {
         files_.push_back({path, existed, std::move(old)});
     }
-    void Undo() {
+    void Undo()
+    {
         std::string ignored;
         for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-            if (it->existed) SaveFileWhole(it->path, it->old, ignored);
-            else unlink(it->path.c_str());
+            if (it->existed)
+                SaveFileWhole(it->path, it->old, ignored);
+            else
+                unlink(it->path.c_str());
         }
-        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) rmdir(it->c_str());
+        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+            rmdir(it->c_str());
         files_.clear();
         folders_.clear();
     }
@@ -48,18 +55,22 @@ private:
     std::vector<std::string> folders_;
 };
 
-bool IsRealDirectory(const std::string& path) {
+bool IsRealDirectory(const std::string& path)
+{
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The folder (base + relative, relative ending in '/'), made when missing.
-bool MakeFolder(const std::string& folder, ExtractionJournal& journal, std::string& error) {
+bool MakeFolder(const std::string& folder, ExtractionJournal& journal, std::string& error)
+{
     std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
+        if (S_ISDIR(st.st_mode))
+            return true;
         error = folder + ": a file of that name is in the way of the folder";
         return false;
     }
@@ -74,18 +85,23 @@ bool MakeFolder(const std::string& folder, ExtractionJournal& journal, std::stri
 // base (ending in '/') + name, each component found whatever its case; the
 // folders on the way are made.
 bool PrepareTarget(const std::string& base, const std::string& nativeName, ExtractionJournal& journal,
-                   std::string& target, std::string& error) {
+                   std::string& target, std::string& error)
+{
     std::string folder = ResolvePath(base);
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    if (!folder.empty() && !MakeFolder(folder, journal, error)) return false;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    if (!folder.empty() && !MakeFolder(folder, journal, error))
+        return false;
     size_t start = 0;
     size_t slash;
     while ((slash = nativeName.find('/', start)) != std::string::npos) {
         std::string part = nativeName.substr(start, slash - start);
         start = slash + 1;
-        if (part.empty() || part == ".") continue;
+        if (part.empty() || part == ".")
+            continue;
         folder = ResolvePath(folder + part) + "/";
-        if (!MakeFolder(folder, journal, error)) return false;
+        if (!MakeFolder(folder, journal, error))
+            return false;
     }
     target = ResolvePath(folder + nativeName.substr(start));
     return true;
@@ -93,17 +109,20 @@ bool PrepareTarget(const std::string& base, const std::string& nativeName, Extra
 
 }  // namespace
 
-void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base, const std::string& relative) {
+void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base, const std::string& relative)
+{
     std::string folder = base + NativeSeparators(relative);
     for (const std::string& name : ListDirectory(folder)) {
-        if (name[0] == '.') continue;
+        if (name[0] == '.')
+            continue;
         std::string path = folder + name;
         if (IsRealDirectory(path)) {
             ListFolderFiles(list, base, relative + name + "\\");
             continue;
         }
         struct stat st;
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
         CarPackageEntry entry;
         entry.name = relative + name;
         entry.kind = CARPACKAGE_CAR_FILE;
@@ -111,14 +130,15 @@ void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base
     }
 }
 
-bool CheckCarPackageName(const std::string& name, std::string& problem) {
+bool CheckCarPackageName(const std::string& name, std::string& problem)
+{
     if (name.empty()) {
         problem = "an entry has an empty name";
         return false;
     }
     if (name.size() >= CARPACKAGE_NAME_SIZE) {
-        problem = "the name \"" + name + "\" is longer than " + std::to_string(CARPACKAGE_NAME_SIZE - 1) +
-                  " characters";
+        problem =
+            "the name \"" + name + "\" is longer than " + std::to_string(CARPACKAGE_NAME_SIZE - 1) + " characters";
         return false;
     }
     if (IsSeparator(name[0]) || HasDriveLetter(name)) {
@@ -132,7 +152,8 @@ bool CheckCarPackageName(const std::string& name, std::string& problem) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end])) ++end;
+        while (end < name.size() && !IsSeparator(name[end]))
+            ++end;
         if (name.compare(start, end - start, "..") == 0) {
             problem = "the name \"" + name + "\" leads out of its folder";
             return false;
@@ -142,8 +163,9 @@ bool CheckCarPackageName(const std::string& name, std::string& problem) {
     return true;
 }
 
-bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder,
-                     const AdditionalFiles& additional, std::vector<uint8_t>& bytes, std::string& error) {
+bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder, const AdditionalFiles& additional,
+                     std::vector<uint8_t>& bytes, std::string& error)
+{
     std::vector<CarPackageEntry> entries;
     ListFolderFiles(entries, carFolder, "");
     for (const std::vector<std::string>& selection : additional.selections) {
@@ -166,9 +188,11 @@ bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder
         }
         std::string source =
             (entry.kind == CARPACKAGE_CAR_FILE ? carFolder : gameFolder) + NativeSeparators(entry.name);
-        if (!LoadFileBytes(source, contents[i], error)) return false;
+        if (!LoadFileBytes(source, contents[i], error))
+            return false;
         entry.size = static_cast<int32_t>(std::min<size_t>(contents[i].size(), std::numeric_limits<int32_t>::max()));
-        if (position + contents[i].size() + CARPACKAGE_CHUNK > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        if (position + contents[i].size() + CARPACKAGE_CHUNK >
+            static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
             error = "The car cannot be packed: a car package holds at most 2 GB";
             return false;
         }
@@ -194,16 +218,20 @@ bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder
 }
 
 bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
-                     const AdditionalFiles& additional, std::string& error) {
+                     const AdditionalFiles& additional, std::string& error)
+{
     std::vector<uint8_t> bytes;
-    if (!BuildCarPackage(carFolder, gameFolder, additional, bytes, error)) return false;
+    if (!BuildCarPackage(carFolder, gameFolder, additional, bytes, error))
+        return false;
     return SaveFileWhole(packageFile, bytes, error);
 }
 
-std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader) {
+std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader)
+{
     std::vector<CarPackageEntry> entries;
     int32_t count = reader.I32();
-    if (count <= 0) return entries;
+    if (count <= 0)
+        return entries;
     uint64_t directoryEnd = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * static_cast<uint64_t>(count);
     if (directoryEnd > reader.Size())
         reader.Fail("the package claims " + std::to_string(count) + " entries, more than the file holds");
@@ -212,8 +240,10 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader) {
         size_t start = reader.Position();
         CarPackageEntry entry;
         bool terminated = false;
-        for (size_t k = 0; k < CARPACKAGE_NAME_SIZE && !terminated; ++k) terminated = reader.Data()[start + k] == 0;
-        if (!terminated) reader.Fail("the name of entry " + std::to_string(i + 1) + " is not terminated");
+        for (size_t k = 0; k < CARPACKAGE_NAME_SIZE && !terminated; ++k)
+            terminated = reader.Data()[start + k] == 0;
+        if (!terminated)
+            reader.Fail("the name of entry " + std::to_string(i + 1) + " is not terminated");
         entry.name = reader.FixedString(CARPACKAGE_NAME_SIZE);
         entry.kind = reader.U8();
         reader.Skip(3);
@@ -238,8 +268,10 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader) {
     return entries;
 }
 
-bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error) {
-    if (!LoadFileBytes(packageFile, package.bytes, error)) return false;
+bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error)
+{
+    if (!LoadFileBytes(packageFile, package.bytes, error))
+        return false;
     try {
         ByteReader reader(package.bytes, packageFile);
         package.entries = ReadCarPackageDirectory(reader);
@@ -251,9 +283,11 @@ bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::st
 }
 
 bool ExtractCarPackage(const std::string& packageFile, const std::string& carBase, const std::string& additionalBase,
-                       const OverwriteQuestion& overwrite, std::string& error) {
+                       const OverwriteQuestion& overwrite, std::string& error)
+{
     CarPackage package;
-    if (!LoadCarPackage(packageFile, package, error)) return false;
+    if (!LoadCarPackage(packageFile, package, error))
+        return false;
     ExtractionJournal journal;
     for (const CarPackageEntry& entry : package.entries) {
         const std::string& base = entry.kind == CARPACKAGE_ADDITIONAL_FILE ? additionalBase : carBase;
@@ -269,7 +303,8 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
             journal.Undo();
             return false;
         }
-        if (exists && entry.kind == CARPACKAGE_ADDITIONAL_FILE && overwrite && !overwrite(target)) continue;
+        if (exists && entry.kind == CARPACKAGE_ADDITIONAL_FILE && overwrite && !overwrite(target))
+            continue;
         std::vector<uint8_t> old;
         std::string readError;
         if (exists && !LoadFileBytes(target, old, readError)) {

@@ -63,8 +63,8 @@ bool CheckCarPackageName(const std::string& name, std::string& problem);
 // The bytes of a package of the car folder and the additional files. Folders
 // end with '/'. false with a message when a file cannot be read or a name does
 // not fit the format.
-bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder,
-                     const AdditionalFiles& additional, std::vector<uint8_t>& bytes, std::string& error);
+bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder, const AdditionalFiles& additional,
+                     std::vector<uint8_t>& bytes, std::string& error);
 // BuildCarPackage, then the package file is written whole.
 bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
                      const AdditionalFiles& additional, std::string& error);

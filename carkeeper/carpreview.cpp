@@ -14,21 +14,28 @@ struct Channel {
     uint32_t mask = 0;
     int shift = 0;
     uint32_t max = 0;
-    explicit Channel(uint32_t m) : mask(m) {
-        if (!mask) return;
-        while (!((mask >> shift) & 1)) ++shift;
+    explicit Channel(uint32_t m) : mask(m)
+    {
+        if (!mask)
+            return;
+        while (!((mask >> shift) & 1))
+            ++shift;
         max = mask >> shift;
     }
-    uint8_t Get(uint32_t pixel) const {
-        if (!max) return 0;
+    uint8_t Get(uint32_t pixel) const
+    {
+        if (!max)
+            return 0;
         return static_cast<uint8_t>(static_cast<uint64_t>((pixel & mask) >> shift) * 255 / max);
     }
 };
 
 }  // namespace
 
-PreviewImage ReadPreviewBitmap(ByteReader& reader) {
-    if (reader.U8() != 'B' || reader.U8() != 'M') reader.Fail("not a bitmap file");
+PreviewImage ReadPreviewBitmap(ByteReader& reader)
+{
+    if (reader.U8() != 'B' || reader.U8() != 'M')
+        reader.Fail("not a bitmap file");
     reader.Skip(8);
     uint32_t pixelOffset = reader.U32();
     size_t infoStart = reader.Position();
@@ -64,24 +71,30 @@ PreviewImage ReadPreviewBitmap(ByteReader& reader) {
         reader.Fail("compressed bitmaps are not supported");
 
     uint32_t masks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
-    if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
+    if (bits == 16)
+        masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
     reader.Seek(infoStart + headerSize);
     if (compression == BMP_BITFIELDS) {
         reader.Seek(infoStart + BMP_INFO_HEADER);
-        for (uint32_t& m : masks) m = reader.U32();
-        if (headerSize == BMP_INFO_HEADER) reader.Seek(infoStart + BMP_INFO_HEADER + 12);
-        else reader.Seek(infoStart + headerSize);
+        for (uint32_t& m : masks)
+            m = reader.U32();
+        if (headerSize == BMP_INFO_HEADER)
+            reader.Seek(infoStart + BMP_INFO_HEADER + 12);
+        else
+            reader.Seek(infoStart + headerSize);
     }
     std::vector<uint8_t> palette;
     if (bits <= 8) {
         uint32_t entries = colorsUsed ? colorsUsed : (1u << bits);
-        if (entries > (1u << bits)) entries = 1u << bits;
+        if (entries > (1u << bits))
+            entries = 1u << bits;
         palette.assign(256 * 3, 0);
         for (uint32_t i = 0; i < entries; ++i) {
             palette[i * 3 + 2] = reader.U8();
             palette[i * 3 + 1] = reader.U8();
             palette[i * 3 + 0] = reader.U8();
-            if (paletteEntrySize == 4) reader.Skip(1);
+            if (paletteEntrySize == 4)
+                reader.Skip(1);
         }
     }
     Channel red(masks[0]), green(masks[1]), blue(masks[2]);
@@ -89,7 +102,8 @@ PreviewImage ReadPreviewBitmap(ByteReader& reader) {
     size_t stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
     reader.Seek(pixelOffset);
     ByteReader pixels(reader.Data() + pixelOffset, reader.Remaining(), reader.Source());
-    if (stride * static_cast<size_t>(rows) > pixels.Size()) reader.Fail("the pixel rows are cut short");
+    if (stride * static_cast<size_t>(rows) > pixels.Size())
+        reader.Fail("the pixel rows are cut short");
     PreviewImage image;
     image.width = width;
     image.height = static_cast<int>(rows);
@@ -106,9 +120,10 @@ PreviewImage ReadPreviewBitmap(ByteReader& reader) {
             } else if (bits == 24) {
                 out[0] = row[x * 3 + 2], out[1] = row[x * 3 + 1], out[2] = row[x * 3];
             } else {
-                uint32_t p = bits == 16 ? static_cast<uint32_t>(row[x * 2] | row[x * 2 + 1] << 8)
-                                        : static_cast<uint32_t>(row[x * 4] | row[x * 4 + 1] << 8 |
-                                                                row[x * 4 + 2] << 16 | static_cast<uint32_t>(row[x * 4 + 3]) << 24);
+                uint32_t p = bits == 16
+                                 ? static_cast<uint32_t>(row[x * 2] | row[x * 2 + 1] << 8)
+                                 : static_cast<uint32_t>(row[x * 4] | row[x * 4 + 1] << 8 | row[x * 4 + 2] << 16 |
+                                                         static_cast<uint32_t>(row[x * 4 + 3]) << 24);
                 out[0] = red.Get(p), out[1] = green.Get(p), out[2] = blue.Get(p);
             }
         }
@@ -116,10 +131,12 @@ PreviewImage ReadPreviewBitmap(ByteReader& reader) {
     return image;
 }
 
-bool LoadPreviewBitmap(const std::string& path, PreviewImage& image) {
+bool LoadPreviewBitmap(const std::string& path, PreviewImage& image)
+{
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(path), bytes, error)) return false;
+    if (!LoadFileBytes(ResolvePath(path), bytes, error))
+        return false;
     try {
         ByteReader reader(bytes, path);
         image = ReadPreviewBitmap(reader);

@@ -12,8 +12,10 @@ constexpr int PREVIEW_AREA_WIDTH = 178;
 constexpr int PREVIEW_AREA_HEIGHT = 145;
 
 // Texts from the game's files may be in a Windows code page: show what is valid.
-std::string Displayable(const std::string& text) {
-    if (g_utf8_validate(text.c_str(), -1, nullptr)) return text;
+std::string Displayable(const std::string& text)
+{
+    if (g_utf8_validate(text.c_str(), -1, nullptr))
+        return text;
     gchar* converted = g_convert(text.c_str(), -1, "UTF-8", "WINDOWS-1252", nullptr, nullptr, nullptr);
     std::string out = converted ? converted : "";
     g_free(converted);
@@ -43,22 +45,28 @@ struct Click {
     int control;
 };
 
-void OnClicked(GtkButton*, gpointer data) {
+void OnClicked(GtkButton*, gpointer data)
+{
     auto* click = static_cast<Click*>(data);
-    if (*click->w->dialog) (*click->w->dialog)->OnCommand(click->control);
+    if (*click->w->dialog)
+        (*click->w->dialog)->OnCommand(click->control);
 }
 
-void OnSelectionChanged(GtkTreeSelection*, gpointer data) {
+void OnSelectionChanged(GtkTreeSelection*, gpointer data)
+{
     auto* w = static_cast<Widgets*>(data);
-    if (!w->quiet && *w->dialog) (*w->dialog)->OnCommand(IDC_CARLIST);
+    if (!w->quiet && *w->dialog)
+        (*w->dialog)->OnCommand(IDC_CARLIST);
 }
 
-gboolean OnCloseWindow(GtkWidget*, GdkEvent*, gpointer) {
+gboolean OnCloseWindow(GtkWidget*, GdkEvent*, gpointer)
+{
     gtk_main_quit();
     return TRUE;  // the view hides and destroys its window itself
 }
 
-gboolean OnDrawPreview(GtkWidget* area, cairo_t* cr, gpointer data) {
+gboolean OnDrawPreview(GtkWidget* area, cairo_t* cr, gpointer data)
+{
     auto* w = static_cast<Widgets*>(data);
     int width = gtk_widget_get_allocated_width(area);
     int height = gtk_widget_get_allocated_height(area);
@@ -86,7 +94,8 @@ gboolean OnDrawPreview(GtkWidget* area, cairo_t* cr, gpointer data) {
     return TRUE;
 }
 
-GtkWidget* Button(Widgets* w, std::vector<std::unique_ptr<Click>>& clicks, int control, const char* text, bool enabled) {
+GtkWidget* Button(Widgets* w, std::vector<std::unique_ptr<Click>>& clicks, int control, const char* text, bool enabled)
+{
     GtkWidget* button = gtk_button_new_with_label(text);
     clicks.push_back(std::make_unique<Click>(Click{w, control}));
     g_signal_connect(button, "clicked", G_CALLBACK(OnClicked), clicks.back().get());
@@ -95,27 +104,31 @@ GtkWidget* Button(Widgets* w, std::vector<std::unique_ptr<Click>>& clicks, int c
     return button;
 }
 
-GtkWidget* Label(const char* text) {
+GtkWidget* Label(const char* text)
+{
     GtkWidget* label = gtk_label_new(text);
     gtk_label_set_xalign(GTK_LABEL(label), 0);
     return label;
 }
 
-GtkWidget* Frame(const char* caption, GtkWidget* child) {
+GtkWidget* Frame(const char* caption, GtkWidget* child)
+{
     GtkWidget* frame = gtk_frame_new(caption);
     gtk_container_set_border_width(GTK_CONTAINER(child), 6);
     gtk_container_add(GTK_CONTAINER(frame), child);
     return frame;
 }
 
-std::vector<std::unique_ptr<Click>>& Clicks() {
+std::vector<std::unique_ptr<Click>>& Clicks()
+{
     static std::vector<std::unique_ptr<Click>> clicks;
     return clicks;
 }
 
 }  // namespace
 
-GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>()) {
+GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>())
+{
     Widgets* w = w_.get();
     w->dialog = &dialog_;
     auto& clicks = Clicks();
@@ -148,8 +161,8 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>()) {
     w->store = gtk_list_store_new(1, G_TYPE_STRING);
     w->list = gtk_tree_view_new_with_model(GTK_TREE_MODEL(w->store));
     gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(w->list), FALSE);
-    gtk_tree_view_append_column(GTK_TREE_VIEW(w->list),
-                                gtk_tree_view_column_new_with_attributes("", gtk_cell_renderer_text_new(), "text", 0, nullptr));
+    gtk_tree_view_append_column(GTK_TREE_VIEW(w->list), gtk_tree_view_column_new_with_attributes(
+                                                            "", gtk_cell_renderer_text_new(), "text", 0, nullptr));
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(w->list));
     g_signal_connect(selection, "changed", G_CALLBACK(OnSelectionChanged), w);
     GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
@@ -159,8 +172,10 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>()) {
     gtk_container_add(GTK_CONTAINER(scroll), w->list);
     w->controls[IDC_CARLIST] = w->list;
     gtk_box_pack_start(GTK_BOX(installed), scroll, TRUE, TRUE, 0);
-    gtk_box_pack_start(GTK_BOX(installed), Button(w, clicks, IDC_EXPORT, "<< Export to Car Packet (*.bpk)", false), FALSE, FALSE, 0);
-    gtk_box_pack_start(GTK_BOX(installed), Button(w, clicks, IDC_REMOVE, "Remove from Brakkon", false), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(installed), Button(w, clicks, IDC_EXPORT, "<< Export to Car Packet (*.bpk)", false),
+                       FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(installed), Button(w, clicks, IDC_REMOVE, "Remove from Brakkon", false), FALSE, FALSE,
+                       0);
     gtk_box_pack_start(GTK_BOX(panels), Frame("Installed Cars", installed), FALSE, FALSE, 0);
 
     // Preview
@@ -202,81 +217,102 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>()) {
     gtk_box_pack_start(GTK_BOX(panels), Frame("Preview", grid), FALSE, FALSE, 0);
 }
 
-GtkCarKeeperView::~GtkCarKeeperView() {
-    if (w_->preview) g_object_unref(w_->preview);
-    if (w_->window) gtk_widget_destroy(w_->window);
+GtkCarKeeperView::~GtkCarKeeperView()
+{
+    if (w_->preview)
+        g_object_unref(w_->preview);
+    if (w_->window)
+        gtk_widget_destroy(w_->window);
     g_object_unref(w_->store);
     Clicks().clear();
 }
 
-void GtkCarKeeperView::Run() {
+void GtkCarKeeperView::Run()
+{
     gtk_widget_show_all(w_->window);
     gtk_main();
     gtk_widget_hide(w_->window);
 }
 
-void GtkCarKeeperView::ShowAndSettle() {
+void GtkCarKeeperView::ShowAndSettle()
+{
     gtk_widget_show_all(w_->window);
-    while (gtk_events_pending()) gtk_main_iteration();
+    while (gtk_events_pending())
+        gtk_main_iteration();
 }
 
-void GtkCarKeeperView::ClickListLine(int index) {
+void GtkCarKeeperView::ClickListLine(int index)
+{
     GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
     gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(w_->list)), path);
     gtk_tree_path_free(path);
-    while (gtk_events_pending()) gtk_main_iteration();
+    while (gtk_events_pending())
+        gtk_main_iteration();
 }
 
-std::string GtkCarKeeperView::ControlText(int control) const {
+std::string GtkCarKeeperView::ControlText(int control) const
+{
     auto it = w_->controls.find(control);
-    if (it == w_->controls.end() || !GTK_IS_LABEL(it->second)) return "";
+    if (it == w_->controls.end() || !GTK_IS_LABEL(it->second))
+        return "";
     return gtk_label_get_text(GTK_LABEL(it->second));
 }
 
-void GtkCarKeeperView::SetControlText(int control, const std::string& text) {
+void GtkCarKeeperView::SetControlText(int control, const std::string& text)
+{
     auto it = w_->controls.find(control);
     if (it != w_->controls.end() && GTK_IS_LABEL(it->second))
         gtk_label_set_text(GTK_LABEL(it->second), Displayable(text).c_str());
 }
 
-void GtkCarKeeperView::EnableControl(int control, bool enabled) {
+void GtkCarKeeperView::EnableControl(int control, bool enabled)
+{
     auto it = w_->controls.find(control);
-    if (it != w_->controls.end()) gtk_widget_set_sensitive(it->second, enabled);
+    if (it != w_->controls.end())
+        gtk_widget_set_sensitive(it->second, enabled);
 }
 
-void GtkCarKeeperView::ResetList() {
+void GtkCarKeeperView::ResetList()
+{
     w_->quiet = true;
     gtk_list_store_clear(w_->store);
     w_->quiet = false;
 }
 
-void GtkCarKeeperView::AddListItem(const std::string& text) {
+void GtkCarKeeperView::AddListItem(const std::string& text)
+{
     GtkTreeIter iter;
     gtk_list_store_append(w_->store, &iter);
     gtk_list_store_set(w_->store, &iter, 0, Displayable(text).c_str(), -1);
 }
 
-void GtkCarKeeperView::DeleteListItem(int index) {
+void GtkCarKeeperView::DeleteListItem(int index)
+{
     GtkTreeIter iter;
-    if (!gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(w_->store), &iter, nullptr, index)) return;
+    if (!gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(w_->store), &iter, nullptr, index))
+        return;
     w_->quiet = true;
     gtk_list_store_remove(w_->store, &iter);
     w_->quiet = false;
 }
 
-int GtkCarKeeperView::ListSelection() const {
+int GtkCarKeeperView::ListSelection() const
+{
     GtkTreeModel* model = nullptr;
     GtkTreeIter iter;
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(w_->list));
-    if (!gtk_tree_selection_get_selected(selection, &model, &iter)) return -1;
+    if (!gtk_tree_selection_get_selected(selection, &model, &iter))
+        return -1;
     GtkTreePath* path = gtk_tree_model_get_path(model, &iter);
     int index = gtk_tree_path_get_indices(path)[0];
     gtk_tree_path_free(path);
     return index;
 }
 
-void GtkCarKeeperView::ShowPreview(const PreviewImage* image) {
-    if (w_->preview) g_object_unref(w_->preview);
+void GtkCarKeeperView::ShowPreview(const PreviewImage* image)
+{
+    if (w_->preview)
+        g_object_unref(w_->preview);
     w_->preview = nullptr;
     if (image) {
         w_->previewPixels = image->rgb;
@@ -286,7 +322,8 @@ void GtkCarKeeperView::ShowPreview(const PreviewImage* image) {
     gtk_widget_queue_draw(w_->previewArea);
 }
 
-void GtkCarKeeperView::ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) {
+void GtkCarKeeperView::ShowMessage(const std::string& text, const std::string& caption, MessageKind kind)
+{
     GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(w_->window), GTK_DIALOG_MODAL,
                                             kind == MessageKind::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
                                             GTK_BUTTONS_OK, "%s", Displayable(text).c_str());
@@ -295,7 +332,8 @@ void GtkCarKeeperView::ShowMessage(const std::string& text, const std::string& c
     gtk_widget_destroy(box);
 }
 
-bool GtkCarKeeperView::AskYesNo(const std::string& text, const std::string& caption) {
+bool GtkCarKeeperView::AskYesNo(const std::string& text, const std::string& caption)
+{
     GtkWidget* box = gtk_message_dialog_new(GTK_WINDOW(w_->window), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
                                             GTK_BUTTONS_YES_NO, "%s", Displayable(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), caption.c_str());
@@ -304,7 +342,8 @@ bool GtkCarKeeperView::AskYesNo(const std::string& text, const std::string& capt
     return response == GTK_RESPONSE_YES;
 }
 
-bool GtkCarKeeperView::ChooseFile(const FileDialogRequest& request, std::vector<std::string>& paths) {
+bool GtkCarKeeperView::ChooseFile(const FileDialogRequest& request, std::vector<std::string>& paths)
+{
     GtkWidget* chooser = gtk_file_chooser_dialog_new(
         request.save ? "Save As" : "Open", GTK_WINDOW(w_->window),
         request.save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
@@ -342,10 +381,11 @@ bool GtkCarKeeperView::ChooseFile(const FileDialogRequest& request, std::vector<
     return chosen && !paths.empty();
 }
 
-bool GtkCarKeeperView::PickFolder(const std::string& title, std::string& folder) {
-    GtkWidget* chooser = gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
-                                                     "_Cancel", GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT,
-                                                     nullptr);
+bool GtkCarKeeperView::PickFolder(const std::string& title, std::string& folder)
+{
+    GtkWidget* chooser =
+        gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Cancel",
+                                    GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
     bool chosen = false;
     if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
         if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser))) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string ProgramFolder(const char* argv0) {
+std::string ProgramFolder(const char* argv0)
+{
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     std::string path = n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string(argv0);
@@ -20,7 +21,8 @@ std::string ProgramFolder(const char* argv0) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     gtk_init(&argc, &argv);
     GtkCarKeeperView view;
     std::string gameFolder = LoadSettings("carkeep.cfg", view);

@@ -36,9 +36,12 @@ String Shared(const char* text)
 
 const char* PlaceSuffixKey(int rank)
 {
-    if (rank % 10 == 1 && rank != 11) return "1STPLACESUFFIX";
-    if (rank % 10 == 2 && rank != 12) return "2NDPLACESUFFIX";
-    if (rank % 10 == 3 && rank != 13) return "3RDPLACESUFFIX";
+    if (rank % 10 == 1 && rank != 11)
+        return "1STPLACESUFFIX";
+    if (rank % 10 == 2 && rank != 12)
+        return "2NDPLACESUFFIX";
+    if (rank % 10 == 3 && rank != 13)
+        return "3RDPLACESUFFIX";
     return "NTHPLACESUFFIX";
 }
 
@@ -50,7 +53,8 @@ String PlaceWithSuffix(int rank)
 
 void CopyInto(char* out, size_t size, const String& text)
 {
-    if (size == 0) return;
+    if (size == 0)
+        return;
     const size_t n = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
@@ -67,9 +71,9 @@ struct RaceModeKeys {
     const char* Short;
 };
 constexpr RaceModeKeys RaceModes[] = {
-    {"WRECKINGMODE", "WRECKINGMODESHORT"},   {"STUNTMODE", "STUNTMODESHORT"},
-    {"SPEEDBOMBMODE", "SPEEDBOMBMODESHORT"}, {"RACINGMODE", "RACINGMODESHORT"},
-    {"TESTDRIVEMODE", "TESTDRIVEMODESHORT"}, {"CTFMODE", "CTFMODESHORT"},
+    {"WRECKINGMODE", "WRECKINGMODESHORT"},       {"STUNTMODE", "STUNTMODESHORT"},
+    {"SPEEDBOMBMODE", "SPEEDBOMBMODESHORT"},     {"RACINGMODE", "RACINGMODESHORT"},
+    {"TESTDRIVEMODE", "TESTDRIVEMODESHORT"},     {"CTFMODE", "CTFMODESHORT"},
     {"PASSTHEBOMBMODE", "PASSTHEBOMBMODESHORT"}, {"MINIGAMEMODE", "MINIGAMEMODESHORT"},
 };
 constexpr int NUM_RACEMODES = static_cast<int>(sizeof RaceModes / sizeof RaceModes[0]);
@@ -79,7 +83,8 @@ constexpr int NUM_RACEMODES = static_cast<int>(sizeof RaceModes / sizeof RaceMod
 int StringHash(const char* text)
 {
     uint32_t h = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) h = h * 131u + *p;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+        h = h * 131u + *p;
     return static_cast<int>(h);
 }
 
@@ -116,13 +121,16 @@ RaceTime SplitRaceTime(float seconds, int nomsec)
 {
     BKASSERT(nomsec == 0 || nomsec == 1);
     float t = seconds < 0.0f ? 0.0f : seconds;
-    if (!(t < 1.0e12f)) t = 1.0e12f;  // keeps the parts in range (and NaN at 0 below)
+    if (!(t < 1.0e12f))
+        t = 1.0e12f;  // keeps the parts in range (and NaN at 0 below)
     const long long whole = static_cast<long long>(t);
     const long long secs = whole % 60;
     const long long minutes = (whole - secs) / 60;
     long long ms = static_cast<long long>((t - static_cast<float>(secs) - static_cast<float>(minutes * 60)) * 1000.0f);
-    if (ms < 0) ms = 0;
-    if (ms > 999) ms = 999;
+    if (ms < 0)
+        ms = 0;
+    if (ms > 999)
+        ms = 999;
     return {minutes, secs, ms};
 }
 
@@ -162,7 +170,8 @@ char* RaceTimeToBuffer(float seconds, char* buffer, int nomsec)
 String GetPlaceText(int8_t rank)
 {
     BKASSERT(rank >= 0);
-    if (rank <= 0) return "-";
+    if (rank <= 0)
+        return "-";
     return PlaceWithSuffix(rank);
 }
 
@@ -190,23 +199,30 @@ void GetPlaceTextCachedInto(int8_t rank, char* out, size_t size)
 
 int GetChampionshipTier(int racenum)
 {
-    if (!ValidRace(racenum)) return 0;
+    if (!ValidRace(racenum))
+        return 0;
     return racenum < 12 ? 1 : (racenum < 20 ? 2 : 3);
 }
 
 int GetChampionshipStage(int racenum)
 {
-    if (!ValidRace(racenum)) return 0;
-    if (racenum < 4) return 0;
-    if (racenum < 12) return 1;
-    if (racenum < 20) return 2;
-    if (racenum < 28) return 3;
+    if (!ValidRace(racenum))
+        return 0;
+    if (racenum < 4)
+        return 0;
+    if (racenum < 12)
+        return 1;
+    if (racenum < 20)
+        return 2;
+    if (racenum < 28)
+        return 3;
     return 4;
 }
 
 int GetStageRaceIndex(int racenum)
 {
-    if (!ValidRace(racenum)) return 0;
+    if (!ValidRace(racenum))
+        return 0;
     switch (GetChampionshipStage(racenum)) {
     case 0: return 0;
     case 1: return racenum - 4;
@@ -220,7 +236,8 @@ int CarClassToIndex(const String& carClass)
 {
     static const char* const Classes[] = {"E", "e", "D", "d", "C", "c", "B", "b", "A", "a"};
     for (int i = 0; i < 10; ++i)
-        if (carClass == Classes[i]) return (i / 2) * 2;
+        if (carClass == Classes[i])
+            return (i / 2) * 2;
     BKERRORSTRING("The car quality class passed value must be one of A,B,C,D,E!", "tempstring", carClass);
     return 0;
 }
@@ -238,7 +255,8 @@ char* MoneyToText(int amount)
         for (size_t i = 0; i < digits.size(); ++i) {
             *p++ = digits[i];
             const size_t left = digits.size() - 1 - i;
-            if (left == 6 || left == 3) *p++ = separator;
+            if (left == 6 || left == 3)
+                *p++ = separator;
         }
     }
     *p = '\0';
@@ -278,14 +296,16 @@ bool IsMiniGameTrack(const char* trackFile)
     static const char* const Tracks[] = {"mini_jump_1.trk", "mini_blast_1.trk", "mini_chase_1.trk",
                                          "mini_jump_2.trk", "mini_blast_2.trk", "mini_chase_2.trk"};
     for (const char* track : Tracks)
-        if (std::strcmp(trackFile, track) == 0) return true;
+        if (std::strcmp(trackFile, track) == 0)
+            return true;
     return false;
 }
 
 void TrimLeadingBlanks(String& text)
 {
     const size_t first = text.find_first_not_of(' ');
-    if (first == String::npos) return;  // empty or blanks only: unchanged
+    if (first == String::npos)
+        return;  // empty or blanks only: unchanged
     text.erase(0, first);
 }
 
@@ -299,6 +319,7 @@ int CountTextLines(const String& text)
 {
     int lines = 1;
     for (size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '|') ++lines;
+        if (text[i] == '|')
+            ++lines;
     return lines;
 }

@@ -19,12 +19,14 @@ namespace {
 
 void ReleaseLastInputForReport()
 {
-    if (ControllerInitialised && BKControl) BKControl->ReleaseInput(BKControl->GetLastInput());
+    if (ControllerInitialised && BKControl)
+        BKControl->ReleaseInput(BKControl->GetLastInput());
 }
 
 void ShutdownControlForReport()
 {
-    if (!ControllerInitialised) return;
+    if (!ControllerInitialised)
+        return;
     delete BKControl;
     BKControl = nullptr;
 }
@@ -47,7 +49,7 @@ void CheckEvent(int8_t event)
     CONTROL_ASSERT(event < NUM_GAMEEVENTS, "event < NUM_GAMEEVENTS");
 }
 
-} // namespace
+}  // namespace
 
 ControllerInterface::ControllerInterface(void* instance, WindowHandle window, std::unique_ptr<InputDevice> device)
 {
@@ -62,7 +64,8 @@ ControllerInterface::ControllerInterface(void* instance, WindowHandle window, st
     ReadEventNames();
     StartDirectInput();
     ClearInputStates();
-    for (int8_t c = 0; c < NUM_CONFIGS; ++c) SetDefaultBindings(c);
+    for (int8_t c = 0; c < NUM_CONFIGS; ++c)
+        SetDefaultBindings(c);
     LoadControlSettings();
     ControllerInitialised = 1;
     ReleaseLastInputHook = ReleaseLastInputForReport;
@@ -76,7 +79,8 @@ ControllerInterface::~ControllerInterface()
     ControllerInitialised = 0;
     ReleaseLastInputHook = nullptr;
     ShutdownControlHook = nullptr;
-    if (EngineInputDownHook == InputDownForEngine) EngineInputDownHook = nullptr;
+    if (EngineInputDownHook == InputDownForEngine)
+        EngineInputDownHook = nullptr;
     ShutDownDirectInput();
     WriteLog("ControllerInterface shut down\n");
 }
@@ -91,7 +95,8 @@ void ControllerInterface::StartDirectInput()
     CONTROL_ASSERT(DIJoystick[2] < 0, "DIJoystick[2] == NULL");
     CONTROL_ASSERT(DIJoystick[3] < 0, "DIJoystick[3] == NULL");
     WriteLog("Starting DirectInput...\n");
-    if (!Input) Input = CreateSdlInputDevice();
+    if (!Input)
+        Input = CreateSdlInputDevice();
     if (!Input)
         CONTROL_ERROR("Error in ControllerInterface!\nThe DirectInput object couldn't be created!\nPerhaps you need "
                       "more free memory.\n");
@@ -125,7 +130,8 @@ void ControllerInterface::CreateKeyboardDevice()
     ControllerConfiguration& k = Config[CONF_KEYBOARD];
     k = ControllerConfiguration{};
     k.Name = BKLocalize->GetLocalizedString("gametext/controls.txt", "KEYBOARD");
-    for (int i = 0; i <= 220; ++i) InputName[i] = Input->KeyName(i);
+    for (int i = 0; i <= 220; ++i)
+        InputName[i] = Input->KeyName(i);
     WriteLog("Keyboard ok!\n");
 }
 
@@ -216,22 +222,28 @@ void ControllerInterface::PollMouse()
     }
     if (MouseData.Buttons[0] & 0x80) {
         LeftDown = 1;
-        if (!LeftClickConsumed) LeftClicked = 1;
+        if (!LeftClickConsumed)
+            LeftClicked = 1;
     } else {
         LeftDown = LeftClicked = LeftClickConsumed = 0;
     }
     if (MouseData.Buttons[1] & 0x80) {
         RightDown = 1;
-        if (!RightClickConsumed) RightClicked = 1;
+        if (!RightClickConsumed)
+            RightClicked = 1;
     } else {
         RightDown = RightClicked = RightClickConsumed = 0;
     }
     Mouse.X = static_cast<int16_t>(Mouse.X + static_cast<int16_t>(MouseData.X * MouseSensitivity));
     Mouse.Y = static_cast<int16_t>(Mouse.Y + static_cast<int16_t>(MouseData.Y * MouseSensitivity));
-    if (Mouse.X < Mouse.MinX) Mouse.X = Mouse.MinX;
-    if (Mouse.X > Mouse.MaxX) Mouse.X = Mouse.MaxX;
-    if (Mouse.Y < Mouse.MinY) Mouse.Y = Mouse.MinY;
-    if (Mouse.Y > Mouse.MaxY) Mouse.Y = Mouse.MaxY;
+    if (Mouse.X < Mouse.MinX)
+        Mouse.X = Mouse.MinX;
+    if (Mouse.X > Mouse.MaxX)
+        Mouse.X = Mouse.MaxX;
+    if (Mouse.Y < Mouse.MinY)
+        Mouse.Y = Mouse.MinY;
+    if (Mouse.Y > Mouse.MaxY)
+        Mouse.Y = Mouse.MaxY;
     Wheel = static_cast<int16_t>(MouseData.Wheel & 0xFFFF);
     WheelConsumed = 0;
 }
@@ -240,8 +252,10 @@ void ControllerInterface::UpdateControls()
 {
     PollKeyboard();
     PollMouse();
-    if (ActiveConfig != CONF_KEYBOARD) PollController();
-    if (HeadTrackerPtr) HeadTrackerPtr->PollHeadTracker();
+    if (ActiveConfig != CONF_KEYBOARD)
+        PollController();
+    if (HeadTrackerPtr)
+        HeadTrackerPtr->PollHeadTracker();
     for (int e = 0; e < NUM_GAMEEVENTS; ++e) {
         const int16_t b = Config[ActiveConfig].Binding[e];
         EventState[e] = (b >= 0 && b < MAX_INPUT_NUM && InputState[b] == 1) ? 1 : 0;
@@ -250,42 +264,52 @@ void ControllerInterface::UpdateControls()
 
 uint8_t ControllerInterface::IsInputDown(int16_t input) const
 {
-    if (input == NO_INPUT) return 0;
+    if (input == NO_INPUT)
+        return 0;
     CheckInput(input);
-    if (input < 0 || input >= MAX_INPUT_NUM) return 0;
+    if (input < 0 || input >= MAX_INPUT_NUM)
+        return 0;
     return InputState[input];
 }
 
 uint8_t ControllerInterface::IsWaitingForRelease(int16_t input) const
 {
-    if (input == NO_INPUT) return 0;
+    if (input == NO_INPUT)
+        return 0;
     CheckInput(input);
-    if (input < 0 || input >= MAX_INPUT_NUM) return 0;
+    if (input < 0 || input >= MAX_INPUT_NUM)
+        return 0;
     return WaitRelease[input];
 }
 
 void ControllerInterface::SetEventsOfInput(int16_t input, uint8_t state)
 {
     for (int e = 0; e < NUM_GAMEEVENTS; ++e)
-        if (Config[ActiveConfig].Binding[e] == input) EventState[e] = state;
+        if (Config[ActiveConfig].Binding[e] == input)
+            EventState[e] = state;
 }
 
 void ControllerInterface::ReleaseInput(int16_t input)
 {
-    if (input == NO_INPUT) return;
+    if (input == NO_INPUT)
+        return;
     CheckInput(input);
-    if (input < 0 || input >= MAX_INPUT_NUM) return;
+    if (input < 0 || input >= MAX_INPUT_NUM)
+        return;
     InputState[input] = 0;
     WaitRelease[input] = 1;
-    if (LastInput == input) LastInput = NO_INPUT;
+    if (LastInput == input)
+        LastInput = NO_INPUT;
     SetEventsOfInput(input, 0);
 }
 
 void ControllerInterface::PressInput(int16_t input)
 {
-    if (input == NO_INPUT) return;
+    if (input == NO_INPUT)
+        return;
     CheckInput(input);
-    if (input < 0 || input >= MAX_INPUT_NUM) return;
+    if (input < 0 || input >= MAX_INPUT_NUM)
+        return;
     InputState[input] = 1;
     WaitRelease[input] = 0;
     LastInput = input;
@@ -294,23 +318,27 @@ void ControllerInterface::PressInput(int16_t input)
 
 int ControllerInterface::GetKeyAscii()
 {
-    if (LastInput <= NO_INPUT || LastInput > LAST_KEY_INPUT) return -1;
+    if (LastInput <= NO_INPUT || LastInput > LAST_KEY_INPUT)
+        return -1;
     const int c = Input->KeyCharacter(LastInput);
-    if (c < 32 || c > 255) return -1;
+    if (c < 32 || c > 255)
+        return -1;
     return c;
 }
 
 uint8_t ControllerInterface::IsEventActive(int8_t event) const
 {
     CheckEvent(event);
-    if (event < 0 || event >= NUM_GAMEEVENTS) return 0;
+    if (event < 0 || event >= NUM_GAMEEVENTS)
+        return 0;
     return EventState[event];
 }
 
 void ControllerInterface::ReleaseEvent(int8_t event)
 {
     CheckEvent(event);
-    if (event < 0 || event >= NUM_GAMEEVENTS || !EventState[event]) return;
+    if (event < 0 || event >= NUM_GAMEEVENTS || !EventState[event])
+        return;
     EventState[event] = 0;
     const int16_t b = Config[ActiveConfig].Binding[event];
     if (b > NO_INPUT && b < MAX_INPUT_NUM) {
@@ -322,7 +350,8 @@ void ControllerInterface::ReleaseEvent(int8_t event)
 uint8_t ControllerInterface::IsEventWaitingForRelease(int8_t event) const
 {
     CheckEvent(event);
-    if (event < 0 || event >= NUM_GAMEEVENTS) return 0;
+    if (event < 0 || event >= NUM_GAMEEVENTS)
+        return 0;
     const int16_t b = Config[ActiveConfig].Binding[event];
     return (b >= 0 && b < MAX_INPUT_NUM) ? WaitRelease[b] : 0;
 }
@@ -330,16 +359,21 @@ uint8_t ControllerInterface::IsEventWaitingForRelease(int8_t event) const
 int8_t ControllerInterface::GetEventValue(int8_t event) const
 {
     CheckEvent(event);
-    if (event < 0 || event >= NUM_GAMEEVENTS) return 0;
+    if (event < 0 || event >= NUM_GAMEEVENTS)
+        return 0;
     const int16_t b = Config[ActiveConfig].Binding[event];
     if (b >= FIRST_AXIS_INPUT && b < MAX_INPUT_NUM) {
         const int8_t a = Axis[(b - FIRST_AXIS_INPUT) / 2];
         const bool positive = (b - FIRST_AXIS_INPUT) % 2 == 1;
-        if (!positive && a < 0) return static_cast<int8_t>(-a);
-        if (positive && a > 0) return a;
+        if (!positive && a < 0)
+            return static_cast<int8_t>(-a);
+        if (positive && a > 0)
+            return a;
     }
-    if (!EventState[event]) return 0;
-    if (event == 1 || event == 2) return Config[ActiveConfig].DigitalSteeringPercent;
+    if (!EventState[event])
+        return 0;
+    if (event == 1 || event == 2)
+        return Config[ActiveConfig].DigitalSteeringPercent;
     return 100;
 }
 

@@ -31,11 +31,15 @@ int FindController(InputDevice& input, int kind, const int taken[NUM_CONFIGS])
 {
     for (int i = 0; i < input.NumControllers(); ++i) {
         bool used = false;
-        for (int c = 1; c < NUM_CONFIGS; ++c) used = used || taken[c] == i;
-        if (used) continue;
+        for (int c = 1; c < NUM_CONFIGS; ++c)
+            used = used || taken[c] == i;
+        if (used)
+            continue;
         const int subtype = input.GetControllerInfo(i).Subtype;
-        if (kind == CONF_STEERINGWHEEL && subtype != CONTROLLER_SUBTYPE_WHEEL) continue;
-        if (kind == CONF_GAMEPAD && subtype != CONTROLLER_SUBTYPE_GAMEPAD) continue;
+        if (kind == CONF_STEERINGWHEEL && subtype != CONTROLLER_SUBTYPE_WHEEL)
+            continue;
+        if (kind == CONF_GAMEPAD && subtype != CONTROLLER_SUBTYPE_GAMEPAD)
+            continue;
         if (kind == CONF_JOYSTICK && (subtype == CONTROLLER_SUBTYPE_WHEEL || subtype == CONTROLLER_SUBTYPE_GAMEPAD))
             continue;
         return i;
@@ -52,19 +56,23 @@ float ShapeAnalog(int raw, float linearity)
 
 float ShapeDigital(int raw, int percent)
 {
-    if (raw >= 50) return static_cast<float>(percent);
-    if (raw <= -50) return static_cast<float>(-percent);
+    if (raw >= 50)
+        return static_cast<float>(percent);
+    if (raw <= -50)
+        return static_cast<float>(-percent);
     return 0.0f;
 }
 
 int8_t ToAxis(float v)
 {
-    if (!(v >= -100.0f)) v = v > 0 ? 100.0f : (v < 0 ? -100.0f : 0.0f);  // NaN reads as centred
-    if (v > 100.0f) v = 100.0f;
+    if (!(v >= -100.0f))
+        v = v > 0 ? 100.0f : (v < 0 ? -100.0f : 0.0f);  // NaN reads as centred
+    if (v > 100.0f)
+        v = 100.0f;
     return static_cast<int8_t>(v);
 }
 
-} // namespace
+}  // namespace
 
 void ControllerInterface::CreateControllerDevices()
 {
@@ -97,11 +105,14 @@ void ControllerInterface::CreateControllerDevices()
         }
         DIJoystick[j] = device;
         for (int a = 0; a < NUM_CONTROLLER_AXES; ++a)
-            if (!Input->SetControllerRange(device, a, -AXIS_RANGE, AXIS_RANGE)) WriteLog(RANGE_FAILED[a]);
+            if (!Input->SetControllerRange(device, a, -AXIS_RANGE, AXIS_RANGE))
+                WriteLog(RANGE_FAILED[a]);
         for (int a = 0; a < NUM_CONTROLLER_AXES; ++a)
-            if (!Input->SetControllerDeadZone(device, a, c.DeadZone * 100)) WriteLog(DEAD_ZONE_FAILED[a]);
+            if (!Input->SetControllerDeadZone(device, a, c.DeadZone * 100))
+                WriteLog(DEAD_ZONE_FAILED[a]);
         Input->Acquire();
-        if (c.HasForceFeedback) CreateForceFeedbackEffects(j);
+        if (c.HasForceFeedback)
+            CreateForceFeedbackEffects(j);
         c.Name = Input->GetControllerInfo(device).ProductName;
         WriteLog("(" + c.Name + ") device ok!\n");
     }
@@ -125,7 +136,8 @@ void ControllerInterface::PollController()
     const int8_t Active = ActiveConfig;
     CONTROL_ASSERT(Active != CONF_KEYBOARD, "Active != CONF_KEYBOARD");
     CONTROL_ASSERT(Active > 0 && Active < NUM_CONFIGS && DIJoystick[Active] >= 0, "DIJoystick[Active] != NULL");
-    if (Active <= 0 || Active >= NUM_CONFIGS || DIJoystick[Active] < 0) return;
+    if (Active <= 0 || Active >= NUM_CONFIGS || DIJoystick[Active] < 0)
+        return;
     if (!Input->ReadController(DIJoystick[Active], JoystickData)) {
         Input->Acquire();
         return;
@@ -138,20 +150,25 @@ void ControllerInterface::PollController()
     }
     float shaped[NUM_CONTROLLER_AXES];
     if (c.IsAnalogSteering) {
-        for (int a = 0; a < NUM_CONTROLLER_AXES; ++a) shaped[a] = static_cast<float>(raw[a]);
+        for (int a = 0; a < NUM_CONTROLLER_AXES; ++a)
+            shaped[a] = static_cast<float>(raw[a]);
         shaped[0] = ShapeAnalog(raw[0], c.Linearity);
         shaped[2] = ShapeAnalog(raw[2], c.Linearity);
         for (float& v : shaped) {
             v = static_cast<float>(v * AXIS_BOOST);
-            if (v < -100.0f) v = -100.0f;
-            if (v > 100.0f) v = 100.0f;
+            if (v < -100.0f)
+                v = -100.0f;
+            if (v > 100.0f)
+                v = 100.0f;
         }
     } else {
-        for (int a = 0; a < NUM_CONTROLLER_AXES; ++a) shaped[a] = ShapeDigital(raw[a], 100);
+        for (int a = 0; a < NUM_CONTROLLER_AXES; ++a)
+            shaped[a] = ShapeDigital(raw[a], 100);
         shaped[0] = ShapeDigital(raw[0], c.DigitalSteeringPercent);
         shaped[2] = ShapeDigital(raw[2], c.DigitalSteeringPercent);
     }
-    for (int a = 0; a < NUM_CONTROLLER_AXES; ++a) Axis[a] = ToAxis(shaped[a]);
+    for (int a = 0; a < NUM_CONTROLLER_AXES; ++a)
+        Axis[a] = ToAxis(shaped[a]);
     for (int i = 0; i < NUM_CONTROLLER_BUTTONS; ++i) {
         Button[i] = (JoystickData.Buttons[i] & 0x80) ? 1 : 0;
         ControllerInputDown(static_cast<int16_t>(FIRST_BUTTON_INPUT + i), Button[i] != 0);
@@ -218,7 +235,8 @@ void ControllerInterface::CreateForceFeedbackEffects(int8_t conf)
         e.ConstantForce = id == 2;
         e.Gain = Config[conf].ForceFeedbackStrength * 99;
         e.Created = DIJoystick[conf] >= 0 && Input->CreateEffect(DIJoystick[conf], id, e.ConstantForce);
-        if (!e.Created) WriteLog("Joystick: Creation of force feedback effect " + IntToString(id) + " failed!\n");
+        if (!e.Created)
+            WriteLog("Joystick: Creation of force feedback effect " + IntToString(id) + " failed!\n");
     }
 }
 
@@ -226,10 +244,13 @@ int ControllerInterface::PlayForceFeedbackEffect(int8_t id, float magnitude, con
                                                  uint32_t duration, uint32_t period)
 {
     CONTROL_ASSERT(id >= 0 && id < NUM_FF_EFFECTS, "id >= 0 && id < NUM_FF_EFFECTS");
-    if (id < 0 || id >= NUM_FF_EFFECTS) return -1;
+    if (id < 0 || id >= NUM_FF_EFFECTS)
+        return -1;
     const ControllerConfiguration& c = Config[ActiveConfig];
-    if (DIJoystick[ActiveConfig] < 0 || !c.Effects[id].Created) return -1;  // no effect to play
-    if (magnitude > 10000.0f) magnitude = 10000.0f;
+    if (DIJoystick[ActiveConfig] < 0 || !c.Effects[id].Created)
+        return -1;  // no effect to play
+    if (magnitude > 10000.0f)
+        magnitude = 10000.0f;
     const int dx = direction ? static_cast<int>(direction->x) : 0;
     const int dz = direction ? static_cast<int>(direction->z) : 0;
     return Input->PlayEffect(DIJoystick[ActiveConfig], id, static_cast<int>(magnitude), dx, dz, duration, period,

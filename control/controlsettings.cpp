@@ -20,7 +20,7 @@ const int16_t ReservedKeys[NUM_RESERVED_KEYS] = {11, 2,  3,  4,  5,  6,  7,  8, 
 
 namespace {
 
-const int16_t KEYBOARD_BINDINGS[NUM_GAMEEVENTS] = {200, 203, 205, 208, 57, 47, 19, 48, 49, 0,
+const int16_t KEYBOARD_BINDINGS[NUM_GAMEEVENTS] = {200, 203, 205, 208, 57, 47, 19, 48,  49, 0,
                                                    46,  15,  45,  0,   0,  0,  35, 211, 209};
 const int16_t CONTROLLER_BINDINGS[NUM_GAMEEVENTS] = {223, 234, 235, 222, 224, 227, 230, 228, 229, 0,
                                                      225, 226, 45,  0,   0,   0,   35,  211, 209};
@@ -39,21 +39,24 @@ void CheckEvent(int8_t event)
 bool IsReservedKey(int16_t input)
 {
     for (int16_t k : ReservedKeys)
-        if (k == input) return true;
+        if (k == input)
+            return true;
     return false;
 }
 
-} // namespace
+}  // namespace
 
 void ControllerInterface::SetDefaultBindings(int8_t conf)
 {
     const int16_t* table = conf == CONF_KEYBOARD ? KEYBOARD_BINDINGS : CONTROLLER_BINDINGS;
-    for (int e = 0; e < NUM_GAMEEVENTS; ++e) Config[conf].Binding[e] = table[e];
+    for (int e = 0; e < NUM_GAMEEVENTS; ++e)
+        Config[conf].Binding[e] = table[e];
 }
 
 int32_t ControllerInterface::IsConfigAvailable(int8_t conf) const
 {
-    if (conf == CONF_KEYBOARD) return 1;
+    if (conf == CONF_KEYBOARD)
+        return 1;
     return conf > 0 && conf < NUM_CONFIGS && DIJoystick[conf] >= 0 ? 1 : 0;
 }
 
@@ -114,7 +117,8 @@ void ControllerInterface::SetDigitalSteeringFactor(float val)
 void ControllerInterface::ApplyDeadZone(int8_t conf, int value, int axes, bool logFailures)
 {
     for (int a = 0; a < axes; ++a)
-        if (!Input->SetControllerDeadZone(DIJoystick[conf], a, value) && logFailures) WriteLog(DEAD_ZONE_FAILED[a]);
+        if (!Input->SetControllerDeadZone(DIJoystick[conf], a, value) && logFailures)
+            WriteLog(DEAD_ZONE_FAILED[a]);
 }
 
 void ControllerInterface::SetDeadZone(int8_t percent)
@@ -136,7 +140,8 @@ void ControllerInterface::SetLinearity(float val)
 int16_t ControllerInterface::GetEventInput(int8_t event) const
 {
     CheckEvent(event);
-    if (event < 0 || event >= NUM_GAMEEVENTS) return NO_INPUT;
+    if (event < 0 || event >= NUM_GAMEEVENTS)
+        return NO_INPUT;
     return Config[ActiveConfig].Binding[event];
 }
 
@@ -144,31 +149,38 @@ uint8_t ControllerInterface::BindEventToNextInput(int8_t event)
 {
     CheckEvent(event);
     const bool controller = ActiveConfig != CONF_KEYBOARD && DIJoystick[ActiveConfig] >= 0;
-    if (controller) ApplyDeadZone(ActiveConfig, 8000, 2, true);
+    if (controller)
+        ApplyDeadZone(ActiveConfig, 8000, 2, true);
     ClearInputStates();
     auto anyDown = [this](int from, int to) {
         for (int i = from; i <= to; ++i)
-            if (InputState[i]) return true;
+            if (InputState[i])
+                return true;
         return false;
     };
     do {
         UpdateControls();
     } while (LastInput == NO_INPUT && !anyDown(234, 237) && !anyDown(222, 233));
-    if (LastInput != NO_INPUT) UpdateControls();
+    if (LastInput != NO_INPUT)
+        UpdateControls();
     int16_t j = NO_INPUT;
     for (int i = 1; i < MAX_INPUT_NUM && j == NO_INPUT; ++i)
-        if (InputState[i]) j = static_cast<int16_t>(i);
-    if (j == NO_INPUT) CONTROL_ERROR("Error in ControllerInterface\nCan't remember last input!");
+        if (InputState[i])
+            j = static_cast<int16_t>(i);
+    if (j == NO_INPUT)
+        CONTROL_ERROR("Error in ControllerInterface\nCan't remember last input!");
     uint8_t result = 0;
     if (j != NO_INPUT && !IsReservedKey(j)) {
         ControllerConfiguration& c = Config[ActiveConfig];
         for (int e = 0; e < NUM_GAMEEVENTS; ++e)
-            if (e != event && c.Binding[e] == j) c.Binding[e] = NO_INPUT;
+            if (e != event && c.Binding[e] == j)
+                c.Binding[e] = NO_INPUT;
         c.Binding[event] = j;
         ReleaseInput(j);
         result = 1;
     }
-    if (controller) ApplyDeadZone(ActiveConfig, Config[ActiveConfig].DeadZone * 100, 2, true);
+    if (controller)
+        ApplyDeadZone(ActiveConfig, Config[ActiveConfig].DeadZone * 100, 2, true);
     return result;
 }
 
@@ -189,7 +201,8 @@ std::vector<uint8_t> ControllerInterface::ControlSettingsBytes() const
         w.F32(c.DigitalSteeringFactor);
         w.I8(c.DeadZone);
         w.F32(c.Linearity);
-        for (int16_t b : c.Binding) w.I16(b);
+        for (int16_t b : c.Binding)
+            w.I16(b);
     }
     return w.Data();
 }
@@ -198,10 +211,12 @@ void ControllerInterface::LoadControlSettings()
 {
     WriteLog("Load control settings...\n");
     BKDir->ChangeDir("ROOT");
-    if (!PathExists(CONTROL_SETTINGS_FILE)) return;
+    if (!PathExists(CONTROL_SETTINGS_FILE))
+        return;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(CONTROL_SETTINGS_FILE), bytes, error)) return;
+    if (!LoadFileBytes(ResolvePath(CONTROL_SETTINGS_FILE), bytes, error))
+        return;
     if (bytes.size() < CONTROL_SETTINGS_SIZE) {
         WriteLog("-> contrldx.cfg is too short. Being ignored!\n");
         return;
@@ -210,12 +225,14 @@ void ControllerInterface::LoadControlSettings()
     int8_t active = r.I8();
     const float sensitivity = r.F32();
     const int16_t minx = r.I16(), maxx = r.I16(), miny = r.I16(), maxy = r.I16();
-    if (sensitivity >= 0.25f && sensitivity <= 2.5f) MouseSensitivity = sensitivity;
+    if (sensitivity >= 0.25f && sensitivity <= 2.5f)
+        MouseSensitivity = sensitivity;
     SetMouseBounds(minx, miny, maxx, maxy);
     for (int8_t c = 0; c < NUM_CONFIGS; ++c) {
         ControllerConfiguration& k = Config[c];
         const int32_t analog = r.I32();
-        if (c == CONF_GAMEPAD || c == CONF_JOYSTICK) k.IsAnalogSteering = analog;
+        if (c == CONF_GAMEPAD || c == CONF_JOYSTICK)
+            k.IsAnalogSteering = analog;
         k.ForceFeedbackStrength = r.I8();
         k.VibrationOn = r.I32();
         k.DigitalSteeringPercent = r.I8();
@@ -224,7 +241,8 @@ void ControllerInterface::LoadControlSettings()
         k.Linearity = r.F32();
         for (int16_t& b : k.Binding) {
             b = r.I16();
-            if (b < NO_INPUT || b >= MAX_INPUT_NUM) b = NO_INPUT;  // a code outside the table binds nothing
+            if (b < NO_INPUT || b >= MAX_INPUT_NUM)
+                b = NO_INPUT;  // a code outside the table binds nothing
         }
         if (DIJoystick[c] >= 0 && k.IsAnalogSteering == 1) {
             const int8_t keep = ActiveConfig;
@@ -234,7 +252,8 @@ void ControllerInterface::LoadControlSettings()
         }
     }
     ActiveConfig = active;
-    if (ActiveConfig != CONF_KEYBOARD && (ActiveConfig < 0 || ActiveConfig >= NUM_CONFIGS || DIJoystick[ActiveConfig] < 0)) {
+    if (ActiveConfig != CONF_KEYBOARD &&
+        (ActiveConfig < 0 || ActiveConfig >= NUM_CONFIGS || DIJoystick[ActiveConfig] < 0)) {
         WriteLog("Previously used controller unplugged. Switching to keyboard configuration...\n");
         ActiveConfig = CONF_KEYBOARD;
     }
@@ -247,10 +266,10 @@ uint8_t ControllerInterface::SaveControlSettings()
     const std::string path = ResolvePath(CONTROL_SETTINGS_FILE);
     if (PathExists(path)) {
         std::error_code ec;
-        std::filesystem::permissions(path,
-                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add, ec);
-        if (IsFileWriteProtected(CONTROL_SETTINGS_FILE)) return 0;
+        if (IsFileWriteProtected(CONTROL_SETTINGS_FILE))
+            return 0;
     }
     std::string error;
     if (!SaveFileWhole(path, ControlSettingsBytes(), error)) {

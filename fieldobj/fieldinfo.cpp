@@ -48,13 +48,15 @@ void ReadHeader(FIELDINFO& field)
                       "GROUND_SIDE or GROUND_EDGE!\n",
                       "fieldfile", fieldfile);
 
-    if (TextToInt(NextTextLine()) != 0) field.FieldFlags |= FIELDFLAG_HEADER1;
+    if (TextToInt(NextTextLine()) != 0)
+        field.FieldFlags |= FIELDFLAG_HEADER1;
     field.HillReplacement = NextTextLine();
     if ((field.SizeX > 1 || field.SizeY > 1) && field.HillReplacement != "NONE")
         BKERRORSTRING("Tile objects with a size larger than 1x1 cannot have a replacement\nfor a hill gradient!\n",
                       "fieldfile", fieldfile);
     field.AuxValue = TextToFloat(NextTextLine());
-    if (TextToInt(NextTextLine()) != 0) field.FieldFlags |= FIELDFLAG_HEADER2;
+    if (TextToInt(NextTextLine()) != 0)
+        field.FieldFlags |= FIELDFLAG_HEADER2;
 
     const String TempString = NextTextLine();
     if (TempString != "0") {
@@ -69,17 +71,20 @@ void ReadHeader(FIELDINFO& field)
         field.CheckpointGate[1] = BK3DVECTOR(a2, b2, 0);
     }
 
-    if (TextToInt(NextTextLine()) != 0) field.FieldFlags |= FIELDFLAG_HEADER3;
+    if (TextToInt(NextTextLine()) != 0)
+        field.FieldFlags |= FIELDFLAG_HEADER3;
     const String probe = NextTextLine();
     field.ProbeHeight = probe == "default" ? DEFAULT_PROBE_HEIGHT : TextToFloat(probe);
 }
 
 void ReadShiftConstraints(FIELDINFO& field)
 {
-    for (int i = 0; i < 4; ++i) field.ShiftConstraint[i] = 0;
+    for (int i = 0; i < 4; ++i)
+        field.ShiftConstraint[i] = 0;
     for (int i = 0; i < MAX_SHIFT_CONSTRAINT_WORDS; ++i) {
         const String word = StringToLower(NextTextWord());
-        if (word == "stop") break;
+        if (word == "stop")
+            break;
         if (word == "h1")
             field.ShiftConstraint[0] = 1;
         else if (word == "h2")
@@ -89,8 +94,8 @@ void ReadShiftConstraints(FIELDINFO& field)
         else if (word == "v2")
             field.ShiftConstraint[3] = 1;
         else
-            BKERRORSTRING("Unsupported type or value of vertical/horizontal shifting constraint!",
-                          "Field.FieldFile", field.FieldFile);
+            BKERRORSTRING("Unsupported type or value of vertical/horizontal shifting constraint!", "Field.FieldFile",
+                          field.FieldFile);
     }
 }
 
@@ -102,7 +107,8 @@ void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vec
     // The loader's table holds MAX_VEGETATION_SETS sets; a larger count would
     // run past it.
     BKASSERT(VegFilesUsed <= MAX_VEGETATION_SETS);
-    if (VegFilesUsed <= 0) return;
+    if (VegFilesUsed <= 0)
+        return;
     sets.resize(std::min<size_t>(static_cast<size_t>(VegFilesUsed), MAX_VEGETATION_SETS));
     for (VEGETATIONINSTANCETEMP& set : sets) {
         NextTextLine();  // empty line before each set
@@ -139,7 +145,8 @@ FIELDINFO ReadFieldInfo(const String& fieldFile)
 {
     FIELDINFO field;
     field.FieldFile = fieldFile;
-    if (!OpenTileFile(fieldFile)) return field;
+    if (!OpenTileFile(fieldFile))
+        return field;
     ReadHeader(field);
     BKfclose();
     return field;
@@ -162,10 +169,12 @@ TILEFILE ReadTileFile(const String& fieldFile)
     TILEFILE tile;
     FIELDINFO& field = tile.Field;
     field.FieldFile = fieldFile;
-    if (!OpenTileFile(fieldFile)) return tile;
+    if (!OpenTileFile(fieldFile))
+        return tile;
     ReadHeader(field);
     ReadShiftConstraints(field);
-    for (int i = 0; i < 3; ++i) NextTextLine();
+    for (int i = 0; i < 3; ++i)
+        NextTextLine();
 
     String keyword = NextTextLine();
     if (keyword == "NO_VEGETATION") {
@@ -180,10 +189,12 @@ TILEFILE ReadTileFile(const String& fieldFile)
             return tile;
         }
         String name = other;
-        if (BKfopen(name, "r") != 0) return tile;
+        if (BKfopen(name, "r") != 0)
+            return tile;
         // Up to the marker line; a file without one ends in empty lines.
         while (!IsDashLine(NextTextLine()))
-            if (BKfeof()) break;
+            if (BKfeof())
+                break;
         NextTextLine();
         keyword = NextTextLine();
         if (keyword == "SAME_VEGETATION_AS") {

@@ -21,8 +21,8 @@ constexpr uint16_t FIELDFLAG_GROUND_SIDE = 0x10;
 constexpr uint16_t FIELDFLAG_IS_CHECKPOINT = 0x20;
 constexpr uint16_t FIELDFLAG_HEADER3 = 0x40;
 
-constexpr int MAX_VEGETATION_SETS = 64;      // the loader's table of vegetation sets
-constexpr int MAX_VEGETATION_COPIES = 20;    // planted copies of one tile
+constexpr int MAX_VEGETATION_SETS = 64;    // the loader's table of vegetation sets
+constexpr int MAX_VEGETATION_COPIES = 20;  // planted copies of one tile
 constexpr int MAX_SHIFT_CONSTRAINT_WORDS = 5;
 constexpr float DEFAULT_PROBE_HEIGHT = 100.0f;
 

@@ -15,14 +15,16 @@ namespace {
 void ReadBox(BK3DVECTOR& low, BK3DVECTOR& high)
 {
     float v[6];
-    for (float& f : v) f = TextToFloat(NextTextWord());
+    for (float& f : v)
+        f = TextToFloat(NextTextWord());
     low = BK3DVECTOR(v[0] - v[3] * 0.5f, v[1] - v[4] * 0.5f, v[2] - v[5] * 0.5f);
     high = BK3DVECTOR(v[0] + v[3] * 0.5f, v[1] + v[4] * 0.5f, v[2] + v[5] * 0.5f);
 }
 
 String ResolveScreenText(const String& text)
 {
-    if (text.size() >= 5 && text.compare(0, 4, "$ID ") == 0 && BKLocalize) return BKLocalize->ResolveLocalizedId(text);
+    if (text.size() >= 5 && text.compare(0, 4, "$ID ") == 0 && BKLocalize)
+        return BKLocalize->ResolveLocalizedId(text);
     return text;
 }
 
@@ -55,9 +57,11 @@ std::vector<STUNTDEFINITION> ReadStuntDefinitions(const String& fieldFile)
 {
     std::vector<STUNTDEFINITION> defs;
     const String stuntFile = StuntFileOfTile(fieldFile);
-    if (!TileDataFileExists("TRKDATA/TILES", stuntFile)) return defs;
+    if (!TileDataFileExists("TRKDATA/TILES", stuntFile))
+        return defs;
     String name = stuntFile;
-    if (BKfopen(name, "r") != 0) return defs;
+    if (BKfopen(name, "r") != 0)
+        return defs;
     NextTextLine();  // title
     const int16_t count = static_cast<int16_t>(TextToInt(NextTextLine()));
     BKASSERT_TEXT(count <= MAX_STUNT_DEFS, "Field.NumStuntDefs <= MAX_STUNT_DEFS");
@@ -75,7 +79,8 @@ std::vector<STUNTDEFINITION> ReadStuntDefinitions(const String& fieldFile)
         def.StuntIdentifier = NextTextLine();
         NextTextWord();  // "Prev:"
         def.PrevStuntIdentifier = NextTextLine();
-        if (def.StuntIdentifier == "auto") def.StuntIdentifier = base + "_!_" + IntToString(i);
+        if (def.StuntIdentifier == "auto")
+            def.StuntIdentifier = base + "_!_" + IntToString(i);
         if (def.PrevStuntIdentifier == "none") {
             def.PrevStuntMode = 0;
             def.PrevStuntIdentifier.clear();
@@ -128,7 +133,8 @@ void MirrorStuntBoxes(std::vector<STUNTDEFINITION>& defs)
 void TransformStuntBoxes(std::vector<STUNTDEFINITION>& defs, const float* matrix)
 {
     for (STUNTDEFINITION& d : defs)
-        for (BK3DVECTOR* c : {&d.Box1Min, &d.Box1Max, &d.Box2Min, &d.Box2Max}) MatrixTransformPoint(matrix, *c);
+        for (BK3DVECTOR* c : {&d.Box1Min, &d.Box1Max, &d.Box2Min, &d.Box2Max})
+            MatrixTransformPoint(matrix, *c);
     for (STUNTDEFINITION& d : defs) {
         SortBox(d.Box1Min, d.Box1Max);
         SortBox(d.Box2Min, d.Box2Max);
@@ -139,7 +145,7 @@ STUNTSETTEXT StuntSetTextOf(const STUNTDEFINITION& def)
 {
     STUNTSETTEXT s;
     s.Identifier = def.StuntIdentifier;
-    s.Prev = def.PrevStuntMode == 0 ? String("none")
+    s.Prev = def.PrevStuntMode == 0   ? String("none")
              : def.PrevStuntMode == 2 ? "!" + def.PrevStuntIdentifier
                                       : def.PrevStuntIdentifier;
     auto centre = [](const BK3DVECTOR& a, const BK3DVECTOR& b) {

@@ -30,7 +30,8 @@ int RotatedSizeY(int sizeX, int sizeY, int rotation) { return rotation == 1 || r
 
 void RotateShiftConstraints(uint8_t c[4], int sizeX, int sizeY, int rotation)
 {
-    if (rotation <= 0 || rotation > 3) return;
+    if (rotation <= 0 || rotation > 3)
+        return;
     const uint8_t h1 = c[0], h2 = c[1], v1 = c[2], v2 = c[3];
     auto set = [c](uint8_t a, uint8_t b, uint8_t d, uint8_t e) {
         c[0] = a;
@@ -39,24 +40,35 @@ void RotateShiftConstraints(uint8_t c[4], int sizeX, int sizeY, int rotation)
         c[3] = e;
     };
     if (sizeX == 1 && sizeY == 1) {
-        if (rotation != 2) set(v1, h2, h1, v2);
+        if (rotation != 2)
+            set(v1, h2, h1, v2);
     } else if (sizeX == 2 && sizeY == 2) {
-        if (rotation == 1) set(v1, v2, h2, h1);
-        if (rotation == 2) set(h2, h1, v2, v1);
-        if (rotation == 3) set(v2, v1, h1, h2);
+        if (rotation == 1)
+            set(v1, v2, h2, h1);
+        if (rotation == 2)
+            set(h2, h1, v2, v1);
+        if (rotation == 3)
+            set(v2, v1, h1, h2);
     } else if (sizeX == 2 && sizeY == 1) {
-        if (rotation == 1) set(v1, v2, h1, v2);
-        if (rotation == 2) set(h1, h2, v2, v1);
-        if (rotation == 3) set(v2, v1, h1, v2);
+        if (rotation == 1)
+            set(v1, v2, h1, v2);
+        if (rotation == 2)
+            set(h1, h2, v2, v1);
+        if (rotation == 3)
+            set(v2, v1, h1, v2);
     } else if (sizeX == 1 && sizeY == 2) {
-        if (rotation == 1) set(v1, h2, h2, h1);
-        if (rotation == 2) set(h2, h1, v1, v2);
-        if (rotation == 3) set(v1, h2, h1, h2);
+        if (rotation == 1)
+            set(v1, h2, h2, h1);
+        if (rotation == 2)
+            set(h2, h1, v1, v2);
+        if (rotation == 3)
+            set(v1, h2, h1, h2);
     }
 }
 
 bool RandomMeshHidden(const char* meshName, int r)
 {
-    if (std::strlen(meshName) < 4 || std::strncmp(meshName, "rnd", 3) != 0) return false;
+    if (std::strlen(meshName) < 4 || std::strncmp(meshName, "rnd", 3) != 0)
+        return false;
     return r < 58 - static_cast<unsigned char>(meshName[3]);
 }

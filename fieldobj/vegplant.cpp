@@ -18,7 +18,8 @@ std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<V
                                          int vegetationOption)
 {
     std::vector<PLANTEDCOPY> copies;
-    if (tile.OnTrack) BKsrand(static_cast<unsigned int>(tile.FieldX * tile.FieldY));
+    if (tile.OnTrack)
+        BKsrand(static_cast<unsigned int>(tile.FieldX * tile.FieldY));
 
     int total = 0;
     for (int s = 0; s < static_cast<int>(sets.size()); ++s) {
@@ -32,7 +33,8 @@ std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<V
         sets[s].NumCopies = static_cast<int16_t>(count);
         total += count;
     }
-    if (total == 0) return copies;
+    if (total == 0)
+        return copies;
     total = std::min(total, MAX_VEGETATION_COPIES);
 
     for (int s = 0; s < static_cast<int>(sets.size()) && static_cast<int>(copies.size()) < total; ++s) {

@@ -12,8 +12,8 @@
 
 // One planted copy as the planting computes it.
 struct PLANTEDCOPY {
-    int Set = 0;                     // index of its vegetation set
-    BK3DVECTOR Position{0, 0, 0};    // tile model space
+    int Set = 0;                   // index of its vegetation set
+    BK3DVECTOR Position{0, 0, 0};  // tile model space
     float Scale = 1;
     float Turn = 0;                  // 256ths of a full turn
     float ModelDistance = 0;         // squared

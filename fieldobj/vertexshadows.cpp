@@ -27,7 +27,8 @@ VertexShadowSet::VertexShadowSet(int32_t numObjects, const String& fileName)
 void VertexShadowSet::SetMaxShadowFlags(int32_t n)
 {
     BKASSERT_TEXT(MaxShadowFlags == 0, "MaxShadowFlags==0");
-    if (n < 0) n = 0;
+    if (n < 0)
+        n = 0;
     WordCount = WordsFor(n);
     Flags.assign(static_cast<size_t>(WordCount), 0);
     MaxShadowFlags = n;
@@ -39,7 +40,8 @@ void VertexShadowSet::SetNumMeshes(int32_t object, int32_t n)
 {
     BKASSERT(object >= 0 && object < NumObjects);
     BKASSERT_TEXT(NumMeshes[static_cast<size_t>(object)] == 0, "NumMeshes[i]==0");
-    if (n > 0) NumVertices[static_cast<size_t>(object)].assign(static_cast<size_t>(n), 0);
+    if (n > 0)
+        NumVertices[static_cast<size_t>(object)].assign(static_cast<size_t>(n), 0);
     NumMeshes[static_cast<size_t>(object)] = n;
 }
 
@@ -63,8 +65,10 @@ void VertexShadowSet::Advance()
 void VertexShadowSet::AddShadowFlag(bool flag)
 {
     BKASSERT_TEXT(NumShadowFlags < MaxShadowFlags, "NumShadowFlags<MaxShadowFlags");
-    if (NumShadowFlags >= MaxShadowFlags) return;
-    if (flag) Flags[static_cast<size_t>(WordIndex)] |= BitMask;
+    if (NumShadowFlags >= MaxShadowFlags)
+        return;
+    if (flag)
+        Flags[static_cast<size_t>(WordIndex)] |= BitMask;
     Advance();
     ++NumShadowFlags;
 }
@@ -72,7 +76,8 @@ void VertexShadowSet::AddShadowFlag(bool flag)
 bool VertexShadowSet::GetNextShadowFlag()
 {
     BKASSERT_TEXT(CurrentShadowFlag < MaxShadowFlags, "CurrentShadowFlag<MaxShadowFlags");
-    if (CurrentShadowFlag >= MaxShadowFlags) return false;
+    if (CurrentShadowFlag >= MaxShadowFlags)
+        return false;
     const bool set = (Flags[static_cast<size_t>(WordIndex)] & BitMask) != 0;
     Advance();
     ++CurrentShadowFlag;
@@ -88,7 +93,8 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
         BKERRORSTRING("Could not open Vertex Shadow file: ", "filename", name);
         return false;
     }
-    if (BKfopen(open, "r") != 0) return false;
+    if (BKfopen(open, "r") != 0)
+        return false;
     const int handle = fileno(BKGetFilePointer());
     char* buffer = nullptr;
     int size = 0;
@@ -100,7 +106,8 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
     try {
         ByteReader in(bytes, name);
         const uint32_t fileKey = in.U32();
-        if (fileKey != key) return false;
+        if (fileKey != key)
+            return false;
         Key = fileKey;
         const int32_t bits = in.I32();
         const int32_t objects = in.I32();
@@ -116,11 +123,13 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
         NumVertices.assign(static_cast<size_t>(objects), {});
         for (int32_t& n : NumMeshes) {
             n = in.I32();
-            if (n < 0) in.Fail("mesh count");
+            if (n < 0)
+                in.Fail("mesh count");
         }
         int64_t sum = 0;
         for (size_t i = 0; i < NumMeshes.size(); ++i) {
-            if (static_cast<uint64_t>(NumMeshes[i]) * 4 > in.Remaining()) in.Fail("vertex counts");
+            if (static_cast<uint64_t>(NumMeshes[i]) * 4 > in.Remaining())
+                in.Fail("vertex counts");
             NumVertices[i].resize(static_cast<size_t>(NumMeshes[i]));
             for (int32_t& v : NumVertices[i]) {
                 v = in.I32();
@@ -135,7 +144,8 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
         WordIndex = 0;
         BitMask = 1;
         CurrentShadowFlag = 0;
-        for (uint32_t& w : Flags) w = in.U32();
+        for (uint32_t& w : Flags)
+            w = in.U32();
     } catch (const FormatError&) {
         BKERRORINT("Error reading Vertex Shadow File!", "(int)f", handle);
         return false;
@@ -149,10 +159,13 @@ void VertexShadowSet::SaveVertexShadows()
     out.U32(Key);
     out.I32(MaxShadowFlags);
     out.I32(NumObjects);
-    for (int32_t n : NumMeshes) out.I32(n);
+    for (int32_t n : NumMeshes)
+        out.I32(n);
     for (const std::vector<int32_t>& counts : NumVertices)
-        for (int32_t v : counts) out.I32(v);
-    for (uint32_t w : Flags) out.U32(w);
+        for (int32_t v : counts)
+            out.I32(v);
+    for (uint32_t w : Flags)
+        out.U32(w);
     std::string error;
     if (FileName.empty() || !SaveFileWhole(FullFileName(FileName), out.Data(), error))
         BKERRORSTRING("Could create Vertex Shadow file: ", "filename", FileName);

@@ -19,7 +19,8 @@ Lib3dsFile* LoadedScene = nullptr;
 
 }  // namespace
 
-int ConverterMain(int argc, char** argv) {
+int ConverterMain(int argc, char** argv)
+{
     std::ostream& out = Console();
     SetConsoleColour(4);
     out << "\n\n\n-------------------------\n   3DS to P3D converter\n-------------------------\n";
@@ -34,11 +35,13 @@ int ConverterMain(int argc, char** argv) {
     InputFileName = AddDefaultExtension(InputFileName, "3ds");
     OutputFileName = AddDefaultExtension(OutputFileName, "p3d");
     BKDir->ChangeDir("EDITOR");
-    if (!GetPathFromFileName(InputFileName).empty()) InputFileName = "../trkdata/cars/" + InputFileName;
+    if (!GetPathFromFileName(InputFileName).empty())
+        InputFileName = "../trkdata/cars/" + InputFileName;
     SetConsoleColour(7);
     out << "\nScanning input file " << InputFileName << "..." << std::endl;
 
-    if (LoadedScene) lib3ds_file_free(LoadedScene);
+    if (LoadedScene)
+        lib3ds_file_free(LoadedScene);
     LoadedScene = Load3DSFile(ResolvePath(InputFileName));
     if (!LoadedScene) {
         SetConsoleColour(1);

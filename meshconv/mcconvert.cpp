@@ -20,7 +20,8 @@ namespace {
 
 bool TextureChecked[MAX_CHECKED_MATERIALS] = {};
 
-[[noreturn]] void Refuse(const String& message) {
+[[noreturn]] void Refuse(const String& message)
+{
     SetConsoleColour(1);
     Console() << message;
     WaitForKey();
@@ -29,7 +30,8 @@ bool TextureChecked[MAX_CHECKED_MATERIALS] = {};
 
 String FixedName(const char* name, size_t size) { return String(name, strnlen(name, size)); }
 
-void ReadLights(Lib3dsFile* file) {
+void ReadLights(Lib3dsFile* file)
+{
     std::ostream& out = Console();
     P3DNumLights = 0;
     for (Lib3dsLight* light = file->lights; light; light = light->next) {
@@ -55,13 +57,16 @@ void ReadLights(Lib3dsFile* file) {
         uint32_t bytes[3];
         for (int c = 0; c < 3; ++c) {
             float& v = light->color[c];
-            if (v < 0) v = 0;
-            if (v > 1.0f) v = 1.0f;
+            if (v < 0)
+                v = 0;
+            if (v > 1.0f)
+                v = 1.0f;
             // An undefined colour counts as none.
             bytes[c] = v == v ? static_cast<uint32_t>(v * 255) : 0;
         }
         l.Color = bytes[0] * 65536 + bytes[1] * 256 + bytes[2];
-        if (++P3DNumLights == P3D_MAXLIGHTS) break;
+        if (++P3DNumLights == P3D_MAXLIGHTS)
+            break;
     }
     out << P3DNumLights << " lights read...\n";
     PauseReadable();
@@ -74,37 +79,46 @@ struct Selection {
     Lib3dsMesh* maincoll = nullptr;
 };
 
-Selection SelectMeshes(Lib3dsFile* file) {
+Selection SelectMeshes(Lib3dsFile* file)
+{
     std::vector<String> MeshNames;
     std::vector<Lib3dsMesh*> byName;
     for (Lib3dsMesh* mesh = file->meshes; mesh; mesh = mesh->next) {
         String name = FixedName(mesh->name, sizeof mesh->name);
-        if (std::find(MeshNames.begin(), MeshNames.end(), name) != MeshNames.end()) continue;
+        if (std::find(MeshNames.begin(), MeshNames.end(), name) != MeshNames.end())
+            continue;
         if (MeshNames.size() == MAX_MESH_NAMES)
             Refuse("\nP3D models can be converted from at most 128 differently named meshes!");
         MeshNames.push_back(name);
         byName.push_back(mesh);
     }
     Selection s;
-    if (byName.empty()) return s;
+    if (byName.empty())
+        return s;
     auto named = [&](const char* n) -> Lib3dsMesh* {
         for (size_t i = 0; i < byName.size(); ++i)
-            if (MeshNames[i] == n) return byName[i];
+            if (MeshNames[i] == n)
+                return byName[i];
         return nullptr;
     };
     s.main = named("main");
-    if (!s.main) s.main = byName[0];
+    if (!s.main)
+        s.main = byName[0];
     s.mainshad = named("mainshad");
-    if (!s.mainshad) s.mainshad = s.main;
+    if (!s.mainshad)
+        s.mainshad = s.main;
     s.maincoll = named("maincoll");
-    if (!s.maincoll) s.maincoll = s.main;
+    if (!s.maincoll)
+        s.maincoll = s.main;
     s.chosen.push_back(s.main);
     for (Lib3dsMesh* m : byName)
-        if (m != s.main) s.chosen.push_back(m);
+        if (m != s.main)
+            s.chosen.push_back(m);
     return s;
 }
 
-void ConvertVertices(P3DMESH& mesh, Lib3dsMesh* s) {
+void ConvertVertices(P3DMESH& mesh, Lib3dsMesh* s)
+{
     auto& M = s->matrix;
     for (int i = 0; i < mesh.NumVertices; ++i) {
         const float* p = s->pointL[i].pos;
@@ -123,7 +137,8 @@ void ConvertVertices(P3DMESH& mesh, Lib3dsMesh* s) {
     }
 }
 
-void SetTexel(Lib3dsMesh* s, unsigned a, float& u, float& v) {
+void SetTexel(Lib3dsMesh* s, unsigned a, float& u, float& v)
+{
     if (a < s->texels) {
         u = s->texelL[a][0];
         v = 1 - s->texelL[a][1];
@@ -134,7 +149,8 @@ void SetTexel(Lib3dsMesh* s, unsigned a, float& u, float& v) {
     }
 }
 
-void ConvertPolys(P3DMESH& mesh, Lib3dsFile* file, Lib3dsMesh* s, const String& inputFileName) {
+void ConvertPolys(P3DMESH& mesh, Lib3dsFile* file, Lib3dsMesh* s, const String& inputFileName)
+{
     std::ostream& out = Console();
     for (int i = 0; i < mesh.NumPolys; ++i) {
         const Lib3dsFace& f = s->faceL[i];
@@ -150,7 +166,8 @@ void ConvertPolys(P3DMESH& mesh, Lib3dsFile* file, Lib3dsMesh* s, const String& 
         const String material = FixedName(f.material, sizeof f.material);
         int j = 0;
         for (Lib3dsMaterial* mat = file->materials; mat; mat = mat->next, ++j) {
-            if (material != FixedName(mat->name, sizeof mat->name)) continue;
+            if (material != FixedName(mat->name, sizeof mat->name))
+                continue;
             if (j >= MAX_CHECKED_MATERIALS)
                 Refuse("\nFaces of 3DS models can only use the first 256 materials!");
             String map = FixedName(mat->texture1_map.name, sizeof mat->texture1_map.name);
@@ -180,25 +197,32 @@ struct Box {
     float min[3], max[3];
 };
 
-Box MeasureBox(const P3DMESH& mesh) {
+Box MeasureBox(const P3DMESH& mesh)
+{
     Box b = {{0, 0, 0}, {0, 0, 0}};
-    if (mesh.NumVertices == 0) return b;
+    if (mesh.NumVertices == 0)
+        return b;
     const P3DVERTEX& v0 = mesh.Vertex[0];
     b = {{v0.x, v0.y, v0.z}, {v0.x, v0.y, v0.z}};
     for (int i = 1; i < mesh.NumVertices; ++i) {
         const P3DVERTEX& v = mesh.Vertex[static_cast<size_t>(i)];
         const float c[3] = {v.x, v.y, v.z};
         for (int a = 0; a < 3; ++a) {
-            if (c[a] < b.min[a]) b.min[a] = c[a];
-            if (c[a] > b.max[a]) b.max[a] = c[a];
+            if (c[a] < b.min[a])
+                b.min[a] = c[a];
+            if (c[a] > b.max[a])
+                b.max[a] = c[a];
         }
     }
     return b;
 }
 
-float Snapped(float size) {
-    if (size >= 19.95 && size <= 20.05) return 20.0f;
-    if (size >= 39.95 && size <= 40.05) return 40.0f;
+float Snapped(float size)
+{
+    if (size >= 19.95 && size <= 20.05)
+        return 20.0f;
+    if (size >= 39.95 && size <= 40.05)
+        return 40.0f;
     return size;
 }
 
@@ -206,7 +230,8 @@ float Snapped(float size) {
 
 void ResetTextureChecks() { std::fill(std::begin(TextureChecked), std::end(TextureChecked), false); }
 
-void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
+void ConvertScene(Lib3dsFile* file, const String& inputFileName)
+{
     std::ostream& out = Console();
     SetConsoleColour(2);
     out << "\nMaster scale: " << file->master_scale << "\n\n";
@@ -230,8 +255,9 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
             Refuse("\nMeshes in P3D files cannot have more than 32768 polys!");
         for (unsigned i = 0; i < s->faces; ++i)
             for (Lib3dsWord corner : s->faceL[i].points)
-                if (corner >= s->points) Refuse("\n3DS mesh '" + FixedName(s->name, sizeof s->name) +
-                                                "' has a polygon corner outside its point list!");
+                if (corner >= s->points)
+                    Refuse("\n3DS mesh '" + FixedName(s->name, sizeof s->name) +
+                           "' has a polygon corner outside its point list!");
         mesh.Name = FixedName(s->name, sizeof s->name);
         // Room for the copies of the smoothing-group split, within the format's count.
         P3DAllocVertices(m, std::min<int>(3 * static_cast<int>(s->points), P3D_MAXCOUNT));
@@ -246,18 +272,21 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
         }
         if (s == sel.mainshad) {
             mesh.Flags |= 4;
-            if (s != sel.main) mesh.Flags &= ~2;
+            if (s != sel.main)
+                mesh.Flags &= ~2;
         }
         if (s == sel.maincoll) {
             mesh.Flags |= 8;
-            if (s != sel.main) mesh.Flags &= ~2;
+            if (s != sel.main)
+                mesh.Flags &= ~2;
         }
         SetConsoleColour(7);
         out << "\nConverting submodel '";
         SetConsoleColour(4);
         out << mesh.Name;
         SetConsoleColour(7);
-        out << "' to P3D...\n" << s->points << " vertices, " << s->faces << " polygons...\n"
+        out << "' to P3D...\n"
+            << s->points << " vertices, " << s->faces << " polygons...\n"
             << s->texels << " texels...\n";
         PauseReadable();
 
@@ -267,8 +296,8 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
 
         if (!Options.ignoredupl) {
             int erased = WeldMeshVertices(mesh);
-            out << "Erased " << erased << " duplicate vertices in '" << mesh.Name << "'. New v-count: "
-                << mesh.NumVertices << "\n";
+            out << "Erased " << erased << " duplicate vertices in '" << mesh.Name
+                << "'. New v-count: " << mesh.NumVertices << "\n";
             PauseReadable();
         } else {
             out << "Ignoring duplicated vertices (if any)...\n";
@@ -276,10 +305,13 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
         }
         if (Options.sgs) {
             std::vector<uint32_t> smoothing(s->faces);
-            for (unsigned i = 0; i < s->faces; ++i) smoothing[i] = s->faceL[i].smoothing;
+            for (unsigned i = 0; i < s->faces; ++i)
+                smoothing[i] = s->faceL[i].smoothing;
             int added = SplitSmoothingGroups(mesh, smoothing, out);
-            if (added < 0) Refuse("\nMeshes in P3D files cannot have more than 32768 vertices!");
-            for (unsigned i = 0; i < s->faces; ++i) s->faceL[i].smoothing = smoothing[i];
+            if (added < 0)
+                Refuse("\nMeshes in P3D files cannot have more than 32768 vertices!");
+            for (unsigned i = 0; i < s->faces; ++i)
+                s->faceL[i].smoothing = smoothing[i];
             out << "\n"
                 << "Added " << added << " vertices in '" << mesh.Name << "'. New v-count is " << mesh.NumVertices
                 << "\n";
@@ -295,7 +327,8 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
             b.min[1] += Options.liftbottombound;
             b.max[1] -= Options.lowertopbound;
             mesh.Height = b.max[1] - b.min[1];
-            for (int a = 0; a < 3; ++a) mainCentre[a] = (b.max[a] + b.min[a]) * 0.5f;
+            for (int a = 0; a < 3; ++a)
+                mainCentre[a] = (b.max[a] + b.min[a]) * 0.5f;
             P3DModelSize = {mesh.Length, mesh.Height, mesh.Depth};
             SetConsoleColour(2);
             out << "\nMain dimensions:\n"
@@ -312,9 +345,11 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
                 P3DLight[n].Y -= mainCentre[1] - M[3][1];
                 P3DLight[n].Z -= mainCentre[2] - M[3][2];
             }
-            for (int a = 0; a < 3; ++a) centre[a] = mainCentre[a];
+            for (int a = 0; a < 3; ++a)
+                centre[a] = mainCentre[a];
         } else {
-            for (int a = 0; a < 3; ++a) centre[a] = (b.max[a] + b.min[a]) * 0.5f;
+            for (int a = 0; a < 3; ++a)
+                centre[a] = (b.max[a] + b.min[a]) * 0.5f;
             mesh.Pos = {centre[0] - mainCentre[0], centre[1] - mainCentre[1], centre[2] - mainCentre[2]};
         }
         for (int i = 0; i < mesh.NumVertices; ++i) {
@@ -332,7 +367,8 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
             mesh.Length *= k;
             mesh.Height *= k;
             mesh.Depth *= k;
-            if (mesh.Flags & 1) P3DModelSize = {mesh.Length, mesh.Height, mesh.Depth};
+            if (mesh.Flags & 1)
+                P3DModelSize = {mesh.Length, mesh.Height, mesh.Depth};
             mesh.Pos = {mesh.Pos.x * k, mesh.Pos.y * k, mesh.Pos.z * k};
             for (int i = 0; i < mesh.NumVertices; ++i) {
                 P3DVERTEX& v = mesh.Vertex[static_cast<size_t>(i)];
@@ -348,7 +384,8 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
 
     const bool mirror[3] = {Options.mirrorx, Options.mirrory, Options.mirrorz};
     for (int a = 0; a < 3; ++a) {
-        if (!mirror[a]) continue;
+        if (!mirror[a])
+            continue;
         for (int m = 0; m < P3DNumMeshes; ++m) {
             P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
             const float p = a == 0 ? mesh.Pos.x : a == 1 ? mesh.Pos.y : mesh.Pos.z;
@@ -364,7 +401,8 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
         }
     }
 
-    if ((Options.mirrorx + Options.mirrory + Options.mirrorz) % 2 == 1) Options.swapWinding = !Options.swapWinding;
+    if ((Options.mirrorx + Options.mirrory + Options.mirrorz) % 2 == 1)
+        Options.swapWinding = !Options.swapWinding;
     if (Options.swapWinding)
         for (int m = 0; m < P3DNumMeshes; ++m) {
             P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
@@ -377,7 +415,8 @@ void ConvertScene(Lib3dsFile* file, const String& inputFileName) {
         }
 }
 
-void ConvertModel(Lib3dsFile* file, const String& inputFileName) {
+void ConvertModel(Lib3dsFile* file, const String& inputFileName)
+{
     ConvertScene(file, inputFileName);
     if (Options.shadertest)
         ShaderTestLoop();

@@ -8,8 +8,8 @@
 using String = std::string;
 
 // Limits of the conversion, each refused with a message naming it.
-constexpr int MAX_MESH_NAMES = 128;        // distinct mesh names of a scene
-constexpr int MAX_CHECKED_MATERIALS = 256; // materials a face may name
+constexpr int MAX_MESH_NAMES = 128;         // distinct mesh names of a scene
+constexpr int MAX_CHECKED_MATERIALS = 256;  // materials a face may name
 
 // Converts the scene into the tables (without writing anything).
 void ConvertScene(Lib3dsFile* file, const String& inputFileName);

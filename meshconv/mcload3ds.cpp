@@ -49,16 +49,19 @@ struct Chunk {
 };
 
 // The chunks between from and end; each must lie inside.
-std::vector<Chunk> Children(ByteReader& r, size_t from, size_t end) {
+std::vector<Chunk> Children(ByteReader& r, size_t from, size_t end)
+{
     std::vector<Chunk> list;
     r.Seek(from);
     while (r.Position() < end) {
-        if (end - r.Position() < 6) r.Fail("chunk header cut short");
+        if (end - r.Position() < 6)
+            r.Fail("chunk header cut short");
         Chunk c;
         size_t start = r.Position();
         c.id = r.U16();
         uint32_t length = r.U32();
-        if (length < 6 || length > end - start) r.Fail("chunk longer than its parent");
+        if (length < 6 || length > end - start)
+            r.Fail("chunk longer than its parent");
         c.body = start + 6;
         c.end = start + length;
         list.push_back(c);
@@ -74,12 +77,14 @@ public:
     explicit Image(ByteReader& r) : r_(r) {}
     ByteWriter w;
 
-    void Begin(uint16_t id) {
+    void Begin(uint16_t id)
+    {
         w.U16(id);
         open_.push_back(w.Size());
         w.U32(0);
     }
-    void End() {
+    void End()
+    {
         size_t at = open_.back();
         open_.pop_back();
         w.PatchU32(at, static_cast<uint32_t>(w.Size() - at + 2));
@@ -88,37 +93,47 @@ public:
     void Copy(const Chunk& c) { w.Bytes(r_.Data() + c.body - 6, c.end - c.body + 6); }
 
     // A colour of the material: the colour chunks with their full size.
-    void Colour(const Chunk& colour) {
+    void Colour(const Chunk& colour)
+    {
         Begin(colour.id);
         for (const Chunk& c : Children(r_, colour.body, colour.end)) {
-            size_t need = c.id == COLOR_F || c.id == LIN_COLOR_F ? 12 : c.id == COLOR_24 || c.id == LIN_COLOR_24 ? 3 : 0;
-            if (need == 0) continue;
-            if (c.end - c.body < need) r_.Fail("colour cut short");
+            size_t need = c.id == COLOR_F || c.id == LIN_COLOR_F     ? 12
+                          : c.id == COLOR_24 || c.id == LIN_COLOR_24 ? 3
+                                                                     : 0;
+            if (need == 0)
+                continue;
+            if (c.end - c.body < need)
+                r_.Fail("colour cut short");
             Copy(c);
         }
         End();
     }
 
     // A texture map: only its file name.
-    void Map(const Chunk& map) {
+    void Map(const Chunk& map)
+    {
         Begin(map.id);
         for (const Chunk& c : Children(r_, map.body, map.end)) {
-            if (c.id != MAT_MAPNAME) continue;
+            if (c.id != MAT_MAPNAME)
+                continue;
             r_.Seek(c.body);
             Name(r_);
-            if (r_.Position() > c.end) r_.Fail("map name outside its chunk");
+            if (r_.Position() > c.end)
+                r_.Fail("map name outside its chunk");
             Copy(c);
         }
         End();
     }
 
-    void Material(const Chunk& entry) {
+    void Material(const Chunk& entry)
+    {
         Begin(MAT_ENTRY);
         for (const Chunk& c : Children(r_, entry.body, entry.end)) {
             if (c.id == MAT_NAME) {
                 r_.Seek(c.body);
                 Name(r_);
-                if (r_.Position() > c.end) r_.Fail("material name outside its chunk");
+                if (r_.Position() > c.end)
+                    r_.Fail("material name outside its chunk");
                 Copy(c);
             } else if (c.id == MAT_AMBIENT) {
                 Colour(c);
@@ -131,24 +146,29 @@ public:
         End();
     }
 
-    void Light(const Chunk& light) {
+    void Light(const Chunk& light)
+    {
         r_.Seek(light.body);
-        if (light.end - light.body < 12) r_.Fail("light cut short");
+        if (light.end - light.body < 12)
+            r_.Fail("light cut short");
         Begin(N_DIRECT_LIGHT);
         w.Bytes(r_.Data() + light.body, 12);
         for (const Chunk& c : Children(r_, light.body + 12, light.end)) {
             if (c.id == COLOR_F || c.id == LIN_COLOR_F) {
-                if (c.end - c.body < 12) r_.Fail("colour cut short");
+                if (c.end - c.body < 12)
+                    r_.Fail("colour cut short");
                 Copy(c);
             } else if (c.id == DL_INNER_RANGE || c.id == DL_OUTER_RANGE) {
-                if (c.end - c.body < 4) r_.Fail("light range cut short");
+                if (c.end - c.body < 4)
+                    r_.Fail("light range cut short");
                 Copy(c);
             }
         }
         End();
     }
 
-    void Mesh(const Chunk& mesh) {
+    void Mesh(const Chunk& mesh)
+    {
         long points = 0;
         long maxCorner = -1;
         Begin(N_TRI_OBJECT);
@@ -156,31 +176,40 @@ public:
             r_.Seek(c.body);
             const size_t room = c.end - c.body;
             if (c.id == POINT_ARRAY) {
-                if (room < 2) r_.Fail("point list cut short");
+                if (room < 2)
+                    r_.Fail("point list cut short");
                 points = r_.U16();
-                if (room < 2 + 12 * static_cast<size_t>(points)) r_.Fail("point list cut short");
+                if (room < 2 + 12 * static_cast<size_t>(points))
+                    r_.Fail("point list cut short");
                 Copy(c);
             } else if (c.id == TEX_VERTS) {
-                if (room < 2 || room < 2 + 8 * static_cast<size_t>(r_.U16())) r_.Fail("texel list cut short");
+                if (room < 2 || room < 2 + 8 * static_cast<size_t>(r_.U16()))
+                    r_.Fail("texel list cut short");
                 Copy(c);
             } else if (c.id == MESH_MATRIX) {
-                if (room < 48) r_.Fail("mesh matrix cut short");
+                if (room < 48)
+                    r_.Fail("mesh matrix cut short");
                 Copy(c);
             } else if (c.id == FACE_ARRAY) {
                 Faces(c, maxCorner);
             }
         }
-        if (maxCorner >= points) r_.Fail("face corner outside the point list");
+        if (maxCorner >= points)
+            r_.Fail("face corner outside the point list");
         End();
     }
 
-    void Faces(const Chunk& c, long& maxCorner) {
+    void Faces(const Chunk& c, long& maxCorner)
+    {
         const size_t room = c.end - c.body;
-        if (room < 2) r_.Fail("face list cut short");
+        if (room < 2)
+            r_.Fail("face list cut short");
         const size_t faces = r_.U16();
-        if (room < 2 + 8 * faces) r_.Fail("face list cut short");
+        if (room < 2 + 8 * faces)
+            r_.Fail("face list cut short");
         for (size_t i = 0; i < faces; ++i) {
-            for (int k = 0; k < 3; ++k) maxCorner = std::max<long>(maxCorner, r_.U16());
+            for (int k = 0; k < 3; ++k)
+                maxCorner = std::max<long>(maxCorner, r_.U16());
             r_.Skip(2);
         }
         Begin(FACE_ARRAY);
@@ -188,28 +217,35 @@ public:
         for (const Chunk& s : Children(r_, c.body + 2 + 8 * faces, c.end)) {
             r_.Seek(s.body);
             if (s.id == SMOOTH_GROUP) {
-                if (s.end - s.body < 4 * faces) r_.Fail("smoothing list cut short");
+                if (s.end - s.body < 4 * faces)
+                    r_.Fail("smoothing list cut short");
                 Copy(s);
             } else if (s.id == MSH_MAT_GROUP) {
                 Name(r_);
-                if (r_.Position() > s.end || s.end - r_.Position() < 2) r_.Fail("material group cut short");
+                if (r_.Position() > s.end || s.end - r_.Position() < 2)
+                    r_.Fail("material group cut short");
                 const size_t n = r_.U16();
-                if (s.end - r_.Position() < 2 * n) r_.Fail("material group cut short");
+                if (s.end - r_.Position() < 2 * n)
+                    r_.Fail("material group cut short");
                 for (size_t i = 0; i < n; ++i)
-                    if (r_.U16() >= faces) r_.Fail("material group names a face that does not exist");
+                    if (r_.U16() >= faces)
+                        r_.Fail("material group names a face that does not exist");
                 Copy(s);
             }
         }
         End();
     }
 
-    void Object(const Chunk& object) {
+    void Object(const Chunk& object)
+    {
         r_.Seek(object.body);
         String name = Name(r_);
         const size_t contents = r_.Position();
-        if (contents > object.end) r_.Fail("object name outside its chunk");
+        if (contents > object.end)
+            r_.Fail("object name outside its chunk");
         for (const Chunk& c : Children(r_, contents, object.end)) {
-            if (c.id != N_TRI_OBJECT && c.id != N_DIRECT_LIGHT) continue;
+            if (c.id != N_TRI_OBJECT && c.id != N_DIRECT_LIGHT)
+                continue;
             Begin(NAMED_OBJECT);
             w.CString(name);
             if (c.id == N_TRI_OBJECT)
@@ -220,15 +256,18 @@ public:
         }
     }
 
-    void Data(const Chunk& mdata) {
+    void Data(const Chunk& mdata)
+    {
         Begin(MDATA);
         for (const Chunk& c : Children(r_, mdata.body, mdata.end)) {
             r_.Seek(c.body);
             if (c.id == MESH_VERSION) {
-                if (c.end - c.body < 4) r_.Fail("mesh version cut short");
+                if (c.end - c.body < 4)
+                    r_.Fail("mesh version cut short");
                 Copy(c);
             } else if (c.id == MASTER_SCALE) {
-                if (c.end - c.body < 4) r_.Fail("master scale cut short");
+                if (c.end - c.body < 4)
+                    r_.Fail("master scale cut short");
                 Copy(c);
             } else if (c.id == MAT_ENTRY) {
                 Material(c);
@@ -252,25 +291,29 @@ struct MemoryFile {
 
 Lib3dsBool MemError(void*) { return 0; }
 
-long MemSeek(void* self, long offset, Lib3dsIoSeek origin) {
+long MemSeek(void* self, long offset, Lib3dsIoSeek origin)
+{
     MemoryFile* f = static_cast<MemoryFile*>(self);
     long size = static_cast<long>(f->bytes->size());
     long base = origin == LIB3DS_SEEK_SET ? 0 : origin == LIB3DS_SEEK_CUR ? f->pos : size;
     long to = base + offset;
-    if (to < 0 || to > size) return -1;
+    if (to < 0 || to > size)
+        return -1;
     f->pos = to;
     return 0;
 }
 
 long MemTell(void* self) { return static_cast<MemoryFile*>(self)->pos; }
 
-size_t MemRead(void* self, void* buffer, size_t size) {
+size_t MemRead(void* self, void* buffer, size_t size)
+{
     MemoryFile* f = static_cast<MemoryFile*>(self);
     size_t left = f->bytes->size() - static_cast<size_t>(f->pos);
     size_t n = size < left ? size : left;
     std::memcpy(buffer, f->bytes->data() + f->pos, n);
     // A short read leaves nothing undefined behind.
-    if (n < size) std::memset(static_cast<uint8_t*>(buffer) + n, 0, size - n);
+    if (n < size)
+        std::memset(static_cast<uint8_t*>(buffer) + n, 0, size - n);
     f->pos += static_cast<long>(n);
     return n;
 }
@@ -279,20 +322,26 @@ size_t MemWrite(void*, const void*, size_t) { return 0; }
 
 }  // namespace
 
-bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& image, String& error) {
+bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& image, String& error)
+{
     ByteReader r(bytes, "3DS");
     try {
-        if (bytes.size() < 6) r.Fail("no 3DS chunk");
+        if (bytes.size() < 6)
+            r.Fail("no 3DS chunk");
         r.Seek(0);
-        if (r.U16() != M3DMAGIC) r.Fail("not a 3DS file");
+        if (r.U16() != M3DMAGIC)
+            r.Fail("not a 3DS file");
         uint32_t length = r.U32();
-        if (length < 6 || length > bytes.size()) r.Fail("3DS chunk longer than the file");
+        if (length < 6 || length > bytes.size())
+            r.Fail("3DS chunk longer than the file");
         Image out(r);
         out.w.Data().reserve(bytes.size());
         out.Begin(M3DMAGIC);
         for (const Chunk& c : Children(r, 6, length)) {
-            if (c.id == M3D_VERSION && c.end - c.body >= 4) out.Copy(c);
-            if (c.id == MDATA) out.Data(c);
+            if (c.id == M3D_VERSION && c.end - c.body >= 4)
+                out.Copy(c);
+            if (c.id == MDATA)
+                out.Data(c);
         }
         out.End();
         image = std::move(out.w.Data());
@@ -303,14 +352,18 @@ bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& im
     }
 }
 
-Lib3dsFile* Load3DSFile(const String& path) {
+Lib3dsFile* Load3DSFile(const String& path)
+{
     std::vector<uint8_t> bytes, image;
     String error;
-    if (!LoadFileBytes(path, bytes, error)) return nullptr;
-    if (!Checked3DSImage(bytes, image, error)) return nullptr;
+    if (!LoadFileBytes(path, bytes, error))
+        return nullptr;
+    if (!Checked3DSImage(bytes, image, error))
+        return nullptr;
     MemoryFile memory = {&image, 0};
     Lib3dsIo* io = lib3ds_io_new(&memory, MemError, MemSeek, MemTell, MemRead, MemWrite);
-    if (!io) return nullptr;
+    if (!io)
+        return nullptr;
     Lib3dsFile* file = lib3ds_file_new();
     bool ok = file && lib3ds_file_read(file, io);
     lib3ds_io_free(io);

@@ -4,7 +4,8 @@
 
 LogFile* BKLog = nullptr;
 
-LogFile::LogFile(const String& fileName) : file_(std::fopen(fileName.c_str(), "w")) {
+LogFile::LogFile(const String& fileName) : file_(std::fopen(fileName.c_str(), "w"))
+{
     BKLog = this;
     std::time_t now = std::time(nullptr);
     char stamp[64] = "";
@@ -14,17 +15,23 @@ LogFile::LogFile(const String& fileName) : file_(std::fopen(fileName.c_str(), "w
     WriteToLog("\n");
 }
 
-LogFile::~LogFile() {
+LogFile::~LogFile()
+{
     WriteToLog("\n\nLogFile planmaeßig beendet\n");
-    if (file_) std::fclose(file_);
-    if (BKLog == this) BKLog = nullptr;
+    if (file_)
+        std::fclose(file_);
+    if (BKLog == this)
+        BKLog = nullptr;
 }
 
-void LogFile::WriteToLog(const String& text) {
-    if (file_) std::fwrite(text.data(), 1, text.size(), file_);
+void LogFile::WriteToLog(const String& text)
+{
+    if (file_)
+        std::fwrite(text.data(), 1, text.size(), file_);
 }
 
-void CloseLog() {
+void CloseLog()
+{
     delete BKLog;
     BKLog = nullptr;
 }

@@ -47,34 +47,45 @@ const Value kValues[] = {
 
 }  // namespace
 
-float DecimalValue(const String& word) {
+float DecimalValue(const String& word)
+{
     size_t i = 0;
-    while (i < word.size() && std::isspace(static_cast<unsigned char>(word[i]))) ++i;
+    while (i < word.size() && std::isspace(static_cast<unsigned char>(word[i])))
+        ++i;
     size_t start = i;
-    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+        ++i;
     size_t digits = 0;
-    while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i, ++digits;
+    while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])))
+        ++i, ++digits;
     if (i < word.size() && word[i] == '.') {
         ++i;
-        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i]))) ++i, ++digits;
+        while (i < word.size() && std::isdigit(static_cast<unsigned char>(word[i])))
+            ++i, ++digits;
     }
-    if (digits == 0) return 0.0f;
+    if (digits == 0)
+        return 0.0f;
     if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
         size_t j = i + 1;
-        if (j < word.size() && (word[j] == '+' || word[j] == '-')) ++j;
+        if (j < word.size() && (word[j] == '+' || word[j] == '-'))
+            ++j;
         if (j < word.size() && std::isdigit(static_cast<unsigned char>(word[j]))) {
-            while (j < word.size() && std::isdigit(static_cast<unsigned char>(word[j]))) ++j;
+            while (j < word.size() && std::isdigit(static_cast<unsigned char>(word[j])))
+                ++j;
             i = j;
         }
     }
     return static_cast<float>(std::strtod(word.substr(start, i - start).c_str(), nullptr));
 }
 
-void PauseReadable() {
-    if (Options.readable) PauseMilliseconds(1000);
+void PauseReadable()
+{
+    if (Options.readable)
+        PauseMilliseconds(1000);
 }
 
-void ParseOptions(int count, char** words) {
+void ParseOptions(int count, char** words)
+{
     Options = ConverterOptions();
     std::ostream& out = Console();
     out << "\n\nPassed options: ";
@@ -91,13 +102,16 @@ void ParseOptions(int count, char** words) {
         for (const Switch& s : kSwitches)
             if (std::strcmp(word, s.word) == 0) {
                 Options.*s.flag = true;
-                if (s.flag == &ConverterOptions::swap) Options.swapWinding = true;
-                if (s.flag == &ConverterOptions::max) Options.swapWinding = !Options.swapWinding;
+                if (s.flag == &ConverterOptions::swap)
+                    Options.swapWinding = true;
+                if (s.flag == &ConverterOptions::max)
+                    Options.swapWinding = !Options.swapWinding;
                 out << s.echo;
                 done = true;
                 break;
             }
-        if (done) continue;
+        if (done)
+            continue;
         for (const Value& v : kValues)
             if (std::strcmp(word, v.word) == 0) {
                 if (i + 1 >= count) {
@@ -113,7 +127,8 @@ void ParseOptions(int count, char** words) {
                 break;
             }
     }
-    if (InputFileName.empty() || OutputFileName.empty()) out << "\nFile arguments are missing!\n\n";
+    if (InputFileName.empty() || OutputFileName.empty())
+        out << "\nFile arguments are missing!\n\n";
     if (InputFileName.empty()) {
         out << "\n-> input-3DS model : ";
         SetConsoleColour(5);

@@ -9,7 +9,8 @@
 
 #include <sys/stat.h>
 
-void WriteP3DOutput() {
+void WriteP3DOutput()
+{
     std::ostream& out = Console();
     if (P3DNumLights >= P3D_MAXLIGHTS) {
         SetConsoleColour(1);
@@ -41,13 +42,16 @@ void WriteP3DOutput() {
     P3DSave(String(OutputFileName));
 }
 
-void ShaderTestLoop() {
+void ShaderTestLoop()
+{
     BKDir->ChangeDir("TEXTURES");
     std::vector<String> images;
     for (const String& name : ListDirectory(".")) {
         struct stat st;
-        if (name.size() < 4 || stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
-        if (SameNameIgnoringCase(name.substr(name.size() - 4), ".tga")) images.push_back(name);
+        if (name.size() < 4 || stat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+            continue;
+        if (SameNameIgnoringCase(name.substr(name.size() - 4), ".tga"))
+            images.push_back(name);
     }
     const String base = OutputFileName;
     for (const String& image : images) {
@@ -55,7 +59,8 @@ void ShaderTestLoop() {
         Console() << "Writing shader test P3D '" << OutputFileName << "'\n";
         for (int m = 0; m < P3DNumMeshes; ++m) {
             P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
-            for (int i = 0; i < mesh.NumPolys; ++i) mesh.Poly[static_cast<size_t>(i)].Texture = image;
+            for (int i = 0; i < mesh.NumPolys; ++i)
+                mesh.Poly[static_cast<size_t>(i)].Texture = image;
         }
         WriteP3DOutput();
     }

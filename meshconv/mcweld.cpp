@@ -16,7 +16,8 @@ struct VertexKey {
 };
 
 struct VertexKeyHash {
-    size_t operator()(const VertexKey& k) const {
+    size_t operator()(const VertexKey& k) const
+    {
         uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
         h ^= (h >> 29) + k.y * 0xC2B2AE3D27D4EB4Full;
         h ^= (h >> 31) + k.z * 0x165667B19E3779F9ull;
@@ -26,8 +27,10 @@ struct VertexKeyHash {
 
 // Bits of a coordinate with -0 taken as +0, so that keys are equal exactly when
 // the coordinates' difference is zero.
-uint32_t Bits(float f) {
-    if (f == 0.0f) f = 0.0f;
+uint32_t Bits(float f)
+{
+    if (f == 0.0f)
+        f = 0.0f;
     uint32_t b;
     std::memcpy(&b, &f, sizeof b);
     return b;
@@ -35,7 +38,8 @@ uint32_t Bits(float f) {
 
 }  // namespace
 
-int WeldMeshVertices(P3DMESH& mesh) {
+int WeldMeshVertices(P3DMESH& mesh)
+{
     const int n = mesh.NumVertices;
     std::vector<int16_t> first(static_cast<size_t>(n));
     std::unordered_map<VertexKey, int16_t, VertexKeyHash> seen;
@@ -44,9 +48,11 @@ int WeldMeshVertices(P3DMESH& mesh) {
         const P3DVERTEX& v = mesh.Vertex[static_cast<size_t>(i)];
         first[static_cast<size_t>(i)] = static_cast<int16_t>(i);
         // An infinite or undefined coordinate differs from everything.
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            continue;
         auto [it, added] = seen.emplace(VertexKey{Bits(v.x), Bits(v.y), Bits(v.z)}, static_cast<int16_t>(i));
-        if (!added) first[static_cast<size_t>(i)] = it->second;
+        if (!added)
+            first[static_cast<size_t>(i)] = it->second;
     }
     std::vector<uint8_t> used(static_cast<size_t>(n), 0);
     for (int k = 0; k < mesh.NumPolys; ++k) {
@@ -60,7 +66,8 @@ int WeldMeshVertices(P3DMESH& mesh) {
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         moved[static_cast<size_t>(i)] = static_cast<int16_t>(kept);
-        if (used[static_cast<size_t>(i)]) mesh.Vertex[static_cast<size_t>(kept++)] = mesh.Vertex[static_cast<size_t>(i)];
+        if (used[static_cast<size_t>(i)])
+            mesh.Vertex[static_cast<size_t>(kept++)] = mesh.Vertex[static_cast<size_t>(i)];
     }
     for (int k = 0; k < mesh.NumPolys; ++k) {
         P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(k)];
@@ -72,9 +79,11 @@ int WeldMeshVertices(P3DMESH& mesh) {
     return n - kept;
 }
 
-int16_t SmoothingGroupIndex(int16_t value, std::ostream& out) {
+int16_t SmoothingGroupIndex(int16_t value, std::ostream& out)
+{
     for (int16_t g = 0; g < NumSmoothingGroups; ++g)
-        if (SmoothingGroupValue[g] == value) return g;
+        if (SmoothingGroupValue[g] == value)
+            return g;
     if (NumSmoothingGroups == MAX_SMOOTHING_GROUPS) {
         out << "Limit of 256 diff. smoothing groups exceeded! Model might contain erros\n";
         return 0;
@@ -83,12 +92,14 @@ int16_t SmoothingGroupIndex(int16_t value, std::ostream& out) {
     return NumSmoothingGroups++;
 }
 
-int SplitSmoothingGroups(P3DMESH& mesh, std::vector<uint32_t>& smoothing, std::ostream& out) {
+int SplitSmoothingGroups(P3DMESH& mesh, std::vector<uint32_t>& smoothing, std::ostream& out)
+{
     out << "Duplicating vertices on smoothing group edges...\n";
     out << "Used smoothing groups: ";
     int added = 0;
     NumSmoothingGroups = 0;
-    for (int16_t& v : SmoothingGroupValue) v = -1;
+    for (int16_t& v : SmoothingGroupValue)
+        v = -1;
 
     const size_t polys = static_cast<size_t>(mesh.NumPolys);
     std::vector<int16_t> group(polys);
@@ -120,21 +131,25 @@ int SplitSmoothingGroups(P3DMESH& mesh, std::vector<uint32_t>& smoothing, std::o
         if (!copyOf.empty())
             for (int16_t* c : corner) {
                 auto it = copyOf.find(key(g, *c));
-                if (it != copyOf.end()) *c = it->second;
+                if (it != copyOf.end())
+                    *c = it->second;
             }
         const int16_t local[3] = {p.P1, p.P2, p.P3};
         const bool used[3] = {usedElsewhere(local[0], g), usedElsewhere(local[1], g), usedElsewhere(local[2], g)};
         for (int i = 0; i < 3; ++i) {
             int16_t x = local[i];
             if (!used[i]) {
-                if (!listUsed[static_cast<size_t>(g)]) out << g << ",";
+                if (!listUsed[static_cast<size_t>(g)])
+                    out << g << ",";
             } else {
-                if (static_cast<size_t>(mesh.NumVertices) >= room) return -1;
+                if (static_cast<size_t>(mesh.NumVertices) >= room)
+                    return -1;
                 int16_t copy = mesh.NumVertices++;
                 mesh.Vertex[static_cast<size_t>(copy)] = mesh.Vertex[static_cast<size_t>(x)];
                 *corner[i] = copy;
                 for (int16_t* c : corner)
-                    if (*c == x) *c = copy;
+                    if (*c == x)
+                        *c = copy;
                 copyOf.emplace(key(g, x), copy);
                 x = copy;
                 ++added;

@@ -10,9 +10,11 @@ SUNFLARE::SUNFLARE(const char* name) : BK3DOBJECT(name, OBJFLAG_EVERVISIBLE | OB
 
 void SUNFLARE::Render()
 {
-    if (!BKRender || BKRender->GetCoronaOption() != 1) return;
+    if (!BKRender || BKRender->GetCoronaOption() != 1)
+        return;
     uint32_t color = BKRender->GetSunColor() & 0xFFFFFF;
-    if (color == 0) return;
+    if (color == 0)
+        return;
     float blend = GameTimer ? GameTimer->GetTimerBlend() : 1.0f;
     BK3DVECTOR camera = BKRender->Camera.GetInterpolatedCameraPosition(blend);
     const BK3DVECTOR& dir = BKRender->GetSunPosition().Direction;

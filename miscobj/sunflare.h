@@ -19,7 +19,10 @@ public:
     void Render() override;
     void SetPosition(const BK3DVECTOR& pos) override { Position = pos; }
     void SetPositionXYZ(float x, float y, float z) override { Position = BK3DVECTOR(x, y, z); }
-    void Move(float dx, float dy, float dz) override { Position = BK3DVECTOR(Position.x + dx, Position.y + dy, Position.z + dz); }
+    void Move(float dx, float dy, float dz) override
+    {
+        Position = BK3DVECTOR(Position.x + dx, Position.y + dy, Position.z + dz);
+    }
     void RotateX(const BK3DVECTOR&, float) override {}
     void RotateY(const BK3DVECTOR&, float) override {}
     void RotateZ(const BK3DVECTOR&, float) override {}

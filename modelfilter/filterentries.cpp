@@ -23,12 +23,14 @@ const char* GetFilterExtension(uint32_t) { return kFilterExtension; }
 const char* GetFilterMask(uint32_t) { return kFilterMask; }
 
 int32_t Import(const char* fileName, CWnd* parent, tObjectSet* objects, uint32_t, CDirect3D* direct3d, uint32_t,
-               uint32_t, uint32_t) {
+               uint32_t, uint32_t)
+{
     return ImportP3D(fileName ? fileName : "", parent, objects, direct3d);
 }
 
 int32_t Export(const char* fileName, CWnd* parent, tObjectSet* objects, uint32_t, CDirect3D* direct3d, uint32_t check,
-               uint32_t, uint32_t) {
+               uint32_t, uint32_t)
+{
     return ExportP3D(fileName ? fileName : "", parent, objects, direct3d, check);
 }
 }

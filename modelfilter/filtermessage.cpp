@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-int FilterErrorBox(CWnd* parent, const String& what, const String& cause, unsigned style) {
+int FilterErrorBox(CWnd* parent, const String& what, const String& cause, unsigned style)
+{
     String text = "Error importing/exporting file: " + what + "\nPossible caused by: " + cause;
     if (parent)
         parent->MessageBox(text.c_str(), "Filter message:", style);
@@ -11,7 +12,8 @@ int FilterErrorBox(CWnd* parent, const String& what, const String& cause, unsign
     return 0;
 }
 
-void FilterMessage(CWnd* parent, const String& text) {
+void FilterMessage(CWnd* parent, const String& text)
+{
     if (parent)
         parent->MessageBox(text.c_str(), nullptr, MB_OK);
     else

@@ -11,7 +11,8 @@
 #include <fstream>
 #include <vector>
 
-String GetHostPath(CWnd* parent) {
+String GetHostPath(CWnd* parent)
+{
     String value;
     // The value, with its terminating NUL, must fit the host's path length.
     if (!ReadSetting(HOSTPATH_SECTION, HOSTPATH_KEY, value) || value.size() >= FILTER_MAX_PATH) {
@@ -21,40 +22,48 @@ String GetHostPath(CWnd* parent) {
     return value;
 }
 
-String PickGameFolder(HWND owner) {
+String PickGameFolder(HWND owner)
+{
     String folder = CurrentFolderBrowser()(owner, "Please Select Brakkon main folder!");
-    if (folder.empty()) return "";
+    if (folder.empty())
+        return "";
     std::printf("Selected Folder: %s\n", folder.c_str());
     std::fflush(stdout);
     return folder;
 }
 
-String GetGameFolder(CWnd* parent) {
+String GetGameFolder(CWnd* parent)
+{
     String host = GetHostPath(parent);
-    if (host.empty()) return "";
+    if (host.empty())
+        return "";
     String cfg = ResolvePath(host + "/filters/p3d.cfg");
 
     if (!PathExists(cfg)) {
         String folder = PickGameFolder(parent ? parent->GetSafeHwnd() : nullptr);
         // A folder too long for the record is used now but not kept: the next
         // import asks again rather than reading back a cut name.
-        if (folder.size() >= P3DCFG_SIZE) return folder;
+        if (folder.size() >= P3DCFG_SIZE)
+            return folder;
         std::vector<uint8_t> record;
         if (!folder.empty()) {
             record.assign(P3DCFG_SIZE, 0);
             std::memcpy(record.data(), folder.data(), folder.size());
         }
         String error;
-        if (!SaveFileWhole(cfg, record, error)) return "";
+        if (!SaveFileWhole(cfg, record, error))
+            return "";
         return folder;
     }
 
     std::ifstream in(cfg, std::ios::binary);
-    if (!in) return "";
+    if (!in)
+        return "";
     char record[P3DCFG_SIZE];
     in.read(record, sizeof record);
     size_t got = static_cast<size_t>(in.gcount());
     String folder(record, strnlen(record, got));
-    if (folder.empty() || !PathExists(folder)) return "";
+    if (folder.empty() || !PathExists(folder))
+        return "";
     return folder;
 }

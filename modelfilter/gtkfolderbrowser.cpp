@@ -8,7 +8,8 @@ FolderBrowser current = BrowseForFolderGtk;
 
 }  // namespace
 
-FolderBrowser SetFolderBrowser(FolderBrowser browser) {
+FolderBrowser SetFolderBrowser(FolderBrowser browser)
+{
     FolderBrowser previous = current;
     current = browser ? browser : BrowseForFolderGtk;
     return previous;
@@ -16,8 +17,10 @@ FolderBrowser SetFolderBrowser(FolderBrowser browser) {
 
 FolderBrowser CurrentFolderBrowser() { return current; }
 
-String BrowseForFolderGtk(HWND owner, const String& title) {
-    if (!gtk_init_check(nullptr, nullptr)) return "";
+String BrowseForFolderGtk(HWND owner, const String& title)
+{
+    if (!gtk_init_check(nullptr, nullptr))
+        return "";
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         title.c_str(), owner ? reinterpret_cast<GtkWindow*>(owner) : nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
         "_Cancel", GTK_RESPONSE_CANCEL, "_Select", GTK_RESPONSE_ACCEPT, nullptr);
@@ -30,6 +33,7 @@ String BrowseForFolderGtk(HWND owner, const String& title) {
         }
     }
     gtk_widget_destroy(dialog);
-    while (gtk_events_pending()) gtk_main_iteration();
+    while (gtk_events_pending())
+        gtk_main_iteration();
     return folder;
 }

@@ -7,16 +7,19 @@
 
 namespace {
 
-String Trim(const String& s) {
+String Trim(const String& s)
+{
     size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == String::npos) return "";
+    if (b == String::npos)
+        return "";
     size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
 }
 
 }  // namespace
 
-String SettingsFilePath() {
+String SettingsFilePath()
+{
     const char* config = std::getenv("XDG_CONFIG_HOME");
     String base;
     if (config && *config) {
@@ -28,22 +31,27 @@ String SettingsFilePath() {
     return base + "/brakkon-modkit/settings.ini";
 }
 
-bool ReadSetting(const String& section, const String& key, String& value) {
+bool ReadSetting(const String& section, const String& key, String& value)
+{
     std::ifstream in(SettingsFilePath(), std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     String line;
     bool inSection = false;
     while (std::getline(in, line)) {
         line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
         if (line.front() == '[') {
             size_t close = line.find(']');
             inSection = close != String::npos && SameNameIgnoringCase(Trim(line.substr(1, close - 1)), section);
             continue;
         }
         size_t eq = line.find('=');
-        if (!inSection || eq == String::npos) continue;
-        if (!SameNameIgnoringCase(Trim(line.substr(0, eq)), key)) continue;
+        if (!inSection || eq == String::npos)
+            continue;
+        if (!SameNameIgnoringCase(Trim(line.substr(0, eq)), key))
+            continue;
         value = Trim(line.substr(eq + 1));
         return true;
     }

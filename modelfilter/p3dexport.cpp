@@ -23,16 +23,21 @@ struct Extents {
 };
 
 // A model length or depth within 0.05 of 20 or 40 is taken as exactly that.
-float SnapModelSize(float v) {
-    if (v >= 19.95 && v <= 20.05) return 20.0f;
-    if (v >= 39.95 && v <= 40.05) return 40.0f;
+float SnapModelSize(float v)
+{
+    if (v >= 19.95 && v <= 20.05)
+        return 20.0f;
+    if (v >= 39.95 && v <= 40.05)
+        return 40.0f;
     return v;
 }
 
-int FindObject(tObjectSet* objects, int count, const char* name, int otherwise) {
+int FindObject(tObjectSet* objects, int count, const char* name, int otherwise)
+{
     for (int i = 0; i < count; ++i) {
         tObject* o = objects->Object(i);
-        if (o && std::strcmp(o->Name(), name) == 0) return i;
+        if (o && std::strcmp(o->Name(), name) == 0)
+            return i;
     }
     return otherwise;
 }
@@ -42,10 +47,12 @@ int FindObject(tObjectSet* objects, int count, const char* name, int otherwise) 
 int16_t CornerIndex(int32_t index) { return index >= 0 && index <= P3D_MAXCOUNT ? static_cast<int16_t>(index) : -1; }
 
 // The texture and shader kind of a face from its host material.
-void FaceMaterial(const tFace& f, CDirect3D* direct3d, P3DTEXPOLYGON& p) {
+void FaceMaterial(const tFace& f, CDirect3D* direct3d, P3DTEXPOLYGON& p)
+{
     p.Texture = kNoTexture;
     p.Kind = Gouraud;
-    if (f.Material < 0 || f.Material >= direct3d->MaterialCount()) return;
+    if (f.Material < 0 || f.Material >= direct3d->MaterialCount())
+        return;
     const tMaterial& m = direct3d->Materials()[f.Material];
     if (m.FirstTexture >= 0) {
         const char* name = direct3d->TextureSet()->GetName(m.FirstTexture);
@@ -61,7 +68,8 @@ void FaceMaterial(const tFace& f, CDirect3D* direct3d, P3DTEXPOLYGON& p) {
 }
 
 // Fills mesh d from object o; false (the user told) when the object is too big.
-bool FillMesh(int16_t d, tObject* o, CWnd* parent, CDirect3D* direct3d) {
+bool FillMesh(int16_t d, tObject* o, CWnd* parent, CDirect3D* direct3d)
+{
     const int16_t numVertices = o->VertexCount();
     const int16_t numFaces = o->FaceCount();
     if (numVertices < 0) {
@@ -79,7 +87,8 @@ bool FillMesh(int16_t d, tObject* o, CWnd* parent, CDirect3D* direct3d) {
     mesh.NumPolys = numFaces;
     mesh.Name = o->Name();
     for (char& c : mesh.Name)
-        if (c == ' ') c = '_';
+        if (c == ' ')
+            c = '_';
     const tVertex* vertices = o->Vertices();
     for (int i = 0; i < numVertices; ++i)
         mesh.Vertex[static_cast<size_t>(i)] = {-vertices[i].x, vertices[i].y, vertices[i].z};
@@ -101,23 +110,32 @@ bool FillMesh(int16_t d, tObject* o, CWnd* parent, CDirect3D* direct3d) {
     return true;
 }
 
-Extents Measure(const P3DMESH& mesh) {
+Extents Measure(const P3DMESH& mesh)
+{
     Extents e;
-    if (mesh.NumVertices <= 0) return e;  // nothing to measure; the writer refuses such a mesh
+    if (mesh.NumVertices <= 0)
+        return e;  // nothing to measure; the writer refuses such a mesh
     e.min = e.max = mesh.Vertex[0];
     for (int i = 1; i < mesh.NumVertices; ++i) {
         const P3DVERTEX& v = mesh.Vertex[static_cast<size_t>(i)];
-        if (v.x < e.min.x) e.min.x = v.x;
-        if (v.y < e.min.y) e.min.y = v.y;
-        if (v.z < e.min.z) e.min.z = v.z;
-        if (v.x > e.max.x) e.max.x = v.x;
-        if (v.y > e.max.y) e.max.y = v.y;
-        if (v.z > e.max.z) e.max.z = v.z;
+        if (v.x < e.min.x)
+            e.min.x = v.x;
+        if (v.y < e.min.y)
+            e.min.y = v.y;
+        if (v.z < e.min.z)
+            e.min.z = v.z;
+        if (v.x > e.max.x)
+            e.max.x = v.x;
+        if (v.y > e.max.y)
+            e.max.y = v.y;
+        if (v.z > e.max.z)
+            e.max.z = v.z;
     }
     return e;
 }
 
-int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, CDirect3D* direct3d) {
+int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, CDirect3D* direct3d)
+{
     P3DNumLights = 0;
     const int16_t n = objects->ObjectCount();
     P3DAllocMeshes(n);
@@ -134,7 +152,8 @@ int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, 
     // Mesh 0 is the main object, then the others in the host's order.
     std::vector<int> order{main};
     for (int i = 0; i < n; ++i)
-        if (i != main) order.push_back(i);
+        if (i != main)
+            order.push_back(i);
 
     P3DVERTEX mainCentre{0, 0, 0};
     for (int16_t d = 0; d < n; ++d) {
@@ -142,7 +161,8 @@ int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, 
         tObject* o = objects->Object(index);
         if (!o)
             return FilterErrorBox(parent, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR);
-        if (!FillMesh(d, o, parent, direct3d)) return 0;
+        if (!FillMesh(d, o, parent, direct3d))
+            return 0;
         P3DMESH& mesh = P3DMesh[static_cast<size_t>(d)];
 
         // Shadow and collision meshes are not drawn, unless they are the main mesh too.
@@ -151,9 +171,12 @@ int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, 
             mesh.Name = "main";
             mesh.Flags |= MESHFLAG_MAIN;
         }
-        if (index == shadow) mesh.Flags |= MESHFLAG_SHADOW;
-        if (index == collision) mesh.Flags |= MESHFLAG_COLLISION;
-        if (index != main && (index == shadow || index == collision)) mesh.Flags &= ~MESHFLAG_VISIBLE;
+        if (index == shadow)
+            mesh.Flags |= MESHFLAG_SHADOW;
+        if (index == collision)
+            mesh.Flags |= MESHFLAG_COLLISION;
+        if (index != main && (index == shadow || index == collision))
+            mesh.Flags &= ~MESHFLAG_VISIBLE;
 
         const Extents e = Measure(mesh);
         mesh.Length = e.max.x - e.min.x;
@@ -180,7 +203,8 @@ int32_t BuildAndSave(const String& fileName, CWnd* parent, tObjectSet* objects, 
 
 }  // namespace
 
-int32_t ExportP3D(const String& fileName, CWnd* parent, tObjectSet* objects, CDirect3D* direct3d, uint32_t check) {
+int32_t ExportP3D(const String& fileName, CWnd* parent, tObjectSet* objects, CDirect3D* direct3d, uint32_t check)
+{
     if (check == 0 || !objects || !direct3d)
         return FilterErrorBox(parent, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR);
     P3DFailureTrap trap;

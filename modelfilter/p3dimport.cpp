@@ -12,34 +12,41 @@
 namespace {
 
 // The folder part of a name with its separator, "/" when it has none.
-String FolderOf(const String& fileName) {
+String FolderOf(const String& fileName)
+{
     size_t sep = fileName.find_last_of("/\\");
     return (sep == String::npos ? String() : fileName.substr(0, sep)) + "/";
 }
 
 // Beside the P3D file, else in the game's textures; else the game's name with a note.
-String FindTexture(const String& p3ddir, const String& texdir, const String& texture) {
-    if (PathExists(p3ddir + texture)) return ResolvePath(p3ddir + texture);
-    if (PathExists(texdir + texture)) return ResolvePath(texdir + texture);
+String FindTexture(const String& p3ddir, const String& texdir, const String& texture)
+{
+    if (PathExists(p3ddir + texture))
+        return ResolvePath(p3ddir + texture);
+    if (PathExists(texdir + texture))
+        return ResolvePath(texdir + texture);
     return texdir + texture + "\nTexture not Found!";
 }
 
 // The file name part of the path cut before its first "."; empty without a ".".
-String MaterialName(const String& path) {
+String MaterialName(const String& path)
+{
     size_t sep = path.find_last_of("/\\");
     String name = sep == String::npos ? path : path.substr(sep + 1);
     size_t dot = name.find('.');
     return dot == String::npos ? String() : name.substr(0, dot);
 }
 
-int CreateTextureMaterial(CDirect3D* direct3d, const String& path, const String& name) {
+int CreateTextureMaterial(CDirect3D* direct3d, const String& path, const String& name)
+{
     return direct3d->CreateMaterial(1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 80.0f, path.c_str(), nullptr, nullptr, nullptr,
                                     name.c_str(), 3, D3DTOP_MODULATE, D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE,
                                     D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, 128, 1, 0, 0, 1);
 }
 
 void AddMeshObject(const P3DMESH& mesh, const std::unordered_map<String, int>& materialOf, tObjectSet* objects,
-                   CDirect3D* direct3d) {
+                   CDirect3D* direct3d)
+{
     tObject object(mesh.Name.c_str(), mesh.NumVertices, mesh.NumPolys);
     tVertex* vertices = object.Vertices();
     for (int i = 0; i < mesh.NumVertices; ++i) {
@@ -62,7 +69,8 @@ void AddMeshObject(const P3DMESH& mesh, const std::unordered_map<String, int>& m
         f.V2 = p.V2;
         f.V3 = p.V3;
         auto found = materialOf.find(p.Texture);
-        if (found == materialOf.end()) continue;
+        if (found == materialOf.end())
+            continue;
         f.Material = found->second;
         if (p.Kind == Shining && found->second < direct3d->MaterialCount())
             direct3d->Materials()[found->second].Shining = 1;
@@ -75,7 +83,8 @@ void AddMeshObject(const P3DMESH& mesh, const std::unordered_map<String, int>& m
 
 }  // namespace
 
-int32_t ImportP3D(const String& fileName, CWnd* parent, tObjectSet* objects, CDirect3D* direct3d) {
+int32_t ImportP3D(const String& fileName, CWnd* parent, tObjectSet* objects, CDirect3D* direct3d)
+{
     if (!objects || !direct3d) {
         FilterErrorBox(parent, "Invalid parameters passed to plugin.", "Versions mismatch.", MB_ICONERROR);
         return 1;
@@ -111,7 +120,8 @@ int32_t ImportP3D(const String& fileName, CWnd* parent, tObjectSet* objects, CDi
     // A polygon gets the highest material index that shows its texture.
     std::unordered_map<String, int> materialOf;
     for (int m = 0; m < IMPORT_MAXMATERIALS; ++m)
-        if (named[static_cast<size_t>(m)]) materialOf[names[static_cast<size_t>(m)]] = m;
+        if (named[static_cast<size_t>(m)])
+            materialOf[names[static_cast<size_t>(m)]] = m;
 
     for (int m = 0; m < P3DNumMeshes; ++m)
         AddMeshObject(P3DMesh[static_cast<size_t>(m)], materialOf, objects, direct3d);

@@ -3,7 +3,8 @@
 #include "p3dreadsteps.h"
 #include "p3dreport.h"
 
-int P3DLoadV1(ByteReader& r) {
+int P3DLoadV1(ByteReader& r)
+{
     P3DAllocMeshes(1);
     P3DNumMeshes = 1;
     P3DMESH& mesh = P3DMesh[0];
@@ -30,12 +31,14 @@ int P3DLoadV1(ByteReader& r) {
     for (int t = 0; t < numTextures; ++t) {
         mesh.TexInfo[t].FirstPoly = r.I16();
         P3DRenderInfo[t].TextureName = P3DLowerCase(r.FixedString(18) + ".tga");
-        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) mesh.TexInfo[t].KindCount[k] = r.I16();
+        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k)
+            mesh.TexInfo[t].KindCount[k] = r.I16();
     }
 
     int16_t TempShort = r.I16();
     P3DASSERT(TempShort > 0);
-    if (r.Remaining() < static_cast<size_t>(TempShort) * 12) r.Fail("vertex list cut short");
+    if (r.Remaining() < static_cast<size_t>(TempShort) * 12)
+        r.Fail("vertex list cut short");
     P3DAllocVertices(0, TempShort);
     mesh.NumVertices = TempShort;
     for (int i = 0; i < TempShort; ++i) {
@@ -45,11 +48,13 @@ int P3DLoadV1(ByteReader& r) {
         v.z = r.F32() + halfDepth;
     }
     P3DReadPolys(r, 0);
-    if (!P3DAssignTextureRuns(0)) return -1;
+    if (!P3DAssignTextureRuns(0))
+        return -1;
 
     int16_t numLights = r.I16();
     // The light table has 256 entries.
-    if (numLights < 0 || numLights > P3D_MAXLIGHTS) return -1;
+    if (numLights < 0 || numLights > P3D_MAXLIGHTS)
+        return -1;
     P3DNumLights = numLights;
     for (int i = 0; i < numLights; ++i) {
         P3DReadLightRecord(r, i);

@@ -58,11 +58,11 @@ struct P3DMESH {
     int16_t NumPolys = 0;
     int16_t MaxPolys = 0;
     P3DTEXINFO TexInfo[256] = {};
-    std::vector<P3DVERTEX> Vertex;      // MaxVertices entries
-    std::vector<P3DTEXPOLYGON> Poly;    // MaxPolys entries
+    std::vector<P3DVERTEX> Vertex;    // MaxVertices entries
+    std::vector<P3DTEXPOLYGON> Poly;  // MaxPolys entries
     P3DPOSITION Pos = {0, 0, 0};
     float Length = 0, Height = 0, Depth = 0;
-    std::vector<P3DPOLYGON> SortedPoly; // MaxPolys entries; filled by the writer
+    std::vector<P3DPOLYGON> SortedPoly;  // MaxPolys entries; filled by the writer
 };
 
 struct P3DLIGHT {
@@ -82,7 +82,7 @@ struct P3DMODELSIZE {
 };
 
 struct P3DUSERDATA {
-    uint32_t Size = 0;          // 0 whenever Data is empty
+    uint32_t Size = 0;  // 0 whenever Data is empty
     std::vector<uint8_t> Data;
 };
 

@@ -2,17 +2,21 @@
 
 #include "p3dreport.h"
 
-String P3DLowerCase(String s) {
+String P3DLowerCase(String s)
+{
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-void P3DReadPolys(ByteReader& r, int16_t m) {
+void P3DReadPolys(ByteReader& r, int16_t m)
+{
     int16_t TempShort = r.I16();
     P3DASSERT(TempShort > 0);
     // The whole list must be in the file before the room is made for it.
-    if (r.Remaining() < static_cast<size_t>(TempShort) * 30) r.Fail("polygon list cut short");
+    if (r.Remaining() < static_cast<size_t>(TempShort) * 30)
+        r.Fail("polygon list cut short");
     P3DAllocPolys(m, TempShort);
     P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
     mesh.NumPolys = TempShort;
@@ -36,17 +40,21 @@ void P3DReadPolys(ByteReader& r, int16_t m) {
     }
 }
 
-bool P3DAssignTextureRuns(int16_t m) {
+bool P3DAssignTextureRuns(int16_t m)
+{
     P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
     for (int t = 0; t < P3DNumTextures; ++t) {
         const P3DTEXINFO& info = mesh.TexInfo[t];
         long end = info.FirstPoly;
-        if (end < 0) return false;
+        if (end < 0)
+            return false;
         for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) {
-            if (info.KindCount[k] < 0) return false;
+            if (info.KindCount[k] < 0)
+                return false;
             end += info.KindCount[k];
         }
-        if (end > mesh.NumPolys) return false;
+        if (end > mesh.NumPolys)
+            return false;
     }
     for (int t = 0; t < P3DNumTextures; ++t) {
         const P3DTEXINFO& info = mesh.TexInfo[t];
@@ -63,7 +71,8 @@ bool P3DAssignTextureRuns(int16_t m) {
     return true;
 }
 
-void P3DReadLightRecord(ByteReader& r, int i) {
+void P3DReadLightRecord(ByteReader& r, int i)
+{
     P3DLIGHT& l = P3DLight[i];
     l.X = r.F32();
     l.Y = r.F32();

@@ -12,7 +12,8 @@
 // Any other report, already formatted.
 [[noreturn]] void P3DFail(const String& report);
 
-#define P3DASSERT(cond) \
-    do { \
-        if (!(cond)) P3DAssertReport(#cond, __LINE__); \
+#define P3DASSERT(cond)                                                                                                \
+    do {                                                                                                               \
+        if (!(cond))                                                                                                   \
+            P3DAssertReport(#cond, __LINE__);                                                                          \
     } while (0)

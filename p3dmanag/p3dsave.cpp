@@ -11,12 +11,15 @@
 
 namespace {
 
-void CheckModel() {
+void CheckModel()
+{
     P3DASSERT(P3DNumMeshes > 0);
     for (int m = 0; m < P3DNumMeshes; ++m) {
         const P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
-        if (!(mesh.NumVertices > 0)) P3DAssertReport("P3DMesh[m].NumVertices > 0", __LINE__);
-        if (!(mesh.NumPolys > 0)) P3DAssertReport("P3DMesh[m].NumPolys > 0", __LINE__);
+        if (!(mesh.NumVertices > 0))
+            P3DAssertReport("P3DMesh[m].NumVertices > 0", __LINE__);
+        if (!(mesh.NumPolys > 0))
+            P3DAssertReport("P3DMesh[m].NumPolys > 0", __LINE__);
         // The 16-bit counts cannot exceed 32767 vertices or polygons; the converter
         // refuses larger meshes before they reach the tables.
         if (mesh.Name.size() > P3D_MAXNAMELENGTH)
@@ -30,7 +33,8 @@ void CheckModel() {
                 P3DAssertReport("P3DMesh[m].Poly[i] corners < P3DMesh[m].NumVertices", __LINE__);
         }
     }
-    if (!(P3DNumLights < 256)) P3DLimitReport("\nP3D files cannot have more than 255 lights!", __LINE__);
+    if (!(P3DNumLights < 256))
+        P3DLimitReport("\nP3D files cannot have more than 255 lights!", __LINE__);
     for (int i = 0; i < P3DNumLights; ++i)
         if (P3DLight[i].Name.size() > P3D_MAXNAMELENGTH)
             P3DLimitReport("\nNames in P3D files cannot have more than 255 characters!", __LINE__);
@@ -39,27 +43,32 @@ void CheckModel() {
 bool Degenerate(const P3DTEXPOLYGON& p) { return p.P1 == p.P2 || p.P1 == p.P3 || p.P2 == p.P3; }
 
 // Polygons with two equal corners go; a mesh's last remaining polygon stays.
-void DropDegeneratePolys(P3DMESH& mesh) {
+void DropDegeneratePolys(P3DMESH& mesh)
+{
     size_t n = static_cast<size_t>(mesh.NumPolys);
     bool anyWhole = false;
-    for (size_t i = 0; i < n && !anyWhole; ++i) anyWhole = !Degenerate(mesh.Poly[i]);
+    for (size_t i = 0; i < n && !anyWhole; ++i)
+        anyWhole = !Degenerate(mesh.Poly[i]);
     size_t kept = 0;
     if (anyWhole) {
         for (size_t i = 0; i < n; ++i)
             if (!Degenerate(mesh.Poly[i])) {
-                if (kept != i) mesh.Poly[kept] = std::move(mesh.Poly[i]);
+                if (kept != i)
+                    mesh.Poly[kept] = std::move(mesh.Poly[i]);
                 ++kept;
             }
     } else {
         // Every polygon is degenerate: removing from the front leaves the last one.
-        if (n > 1) mesh.Poly[0] = std::move(mesh.Poly[n - 1]);
+        if (n > 1)
+            mesh.Poly[0] = std::move(mesh.Poly[n - 1]);
         kept = n > 0 ? 1 : 0;
     }
     mesh.NumPolys = static_cast<int16_t>(kept);
 }
 
 // Textures numbered by first use; kind counts per mesh.
-void RebuildTextureTable(std::vector<std::vector<uint8_t>>& textureOf) {
+void RebuildTextureTable(std::vector<std::vector<uint8_t>>& textureOf)
+{
     P3DNumTextures = 0;
     std::unordered_map<String, uint8_t> ids;
     textureOf.assign(static_cast<size_t>(P3DNumMeshes), {});
@@ -69,7 +78,8 @@ void RebuildTextureTable(std::vector<std::vector<uint8_t>>& textureOf) {
         for (int i = 0; i < mesh.NumPolys; ++i) {
             P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
             for (char& c : p.Texture)
-                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
             auto found = ids.find(p.Texture);
             uint8_t id;
             if (found != ids.end()) {
@@ -79,14 +89,16 @@ void RebuildTextureTable(std::vector<std::vector<uint8_t>>& textureOf) {
                 ids.emplace(p.Texture, id);
             }
             textureOf[static_cast<size_t>(m)][static_cast<size_t>(i)] = id;
-            if (p.Kind < P3D_NUMSHADERKINDS) ++mesh.TexInfo[id].KindCount[p.Kind];
+            if (p.Kind < P3D_NUMSHADERKINDS)
+                ++mesh.TexInfo[id].KindCount[p.Kind];
         }
     }
 }
 
 // Runs by texture in table order and, within a texture, by kind; polygons keep
 // their order within a run.
-void OrderPolys(int16_t m, const std::vector<uint8_t>& textureOf) {
+void OrderPolys(int16_t m, const std::vector<uint8_t>& textureOf)
+{
     P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
     const int runs = P3DNumTextures * P3D_NUMSHADERKINDS;
     std::vector<int> start(static_cast<size_t>(runs) + 1, 0);
@@ -97,7 +109,8 @@ void OrderPolys(int16_t m, const std::vector<uint8_t>& textureOf) {
         } else {
             const P3DTEXINFO& prev = mesh.TexInfo[t - 1];
             int16_t first = prev.FirstPoly;
-            for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) first = static_cast<int16_t>(first + prev.KindCount[k]);
+            for (int k = 0; k < P3D_NUMSHADERKINDS; ++k)
+                first = static_cast<int16_t>(first + prev.KindCount[k]);
             info.FirstPoly = first;
         }
     }
@@ -111,17 +124,20 @@ void OrderPolys(int16_t m, const std::vector<uint8_t>& textureOf) {
     int TotalPolyIndex = 0;
     for (int i = 0; i < mesh.NumPolys; ++i) {
         const P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
-        if (p.Kind >= P3D_NUMSHADERKINDS) continue;  // placed nowhere
+        if (p.Kind >= P3D_NUMSHADERKINDS)
+            continue;  // placed nowhere
         int run = textureOf[static_cast<size_t>(i)] * P3D_NUMSHADERKINDS + p.Kind;
         P3DPlacePoly(m, static_cast<int16_t>(i), static_cast<int16_t>(next[static_cast<size_t>(run)]++));
         ++TotalPolyIndex;
     }
-    if (!(TotalPolyIndex == mesh.NumPolys)) P3DAssertReport("TotalPolyIndex == P3DMesh[m].NumPolys", __LINE__);
+    if (!(TotalPolyIndex == mesh.NumPolys))
+        P3DAssertReport("TotalPolyIndex == P3DMesh[m].NumPolys", __LINE__);
 }
 
 void WriteName(ByteWriter& w, const String& name) { w.CString(name); }
 
-size_t BeginChunk(ByteWriter& w, const char* tag) {
+size_t BeginChunk(ByteWriter& w, const char* tag)
+{
     w.Bytes(tag, std::char_traits<char>::length(tag));
     size_t at = w.Size();
     w.U32(0);
@@ -131,7 +147,8 @@ size_t BeginChunk(ByteWriter& w, const char* tag) {
 void EndChunk(ByteWriter& w, size_t at) { w.PatchU32(at, static_cast<uint32_t>(w.Size() - at - 4)); }
 
 // The file's size without its names, enough to build it without regrowing.
-size_t EstimatedSize() {
+size_t EstimatedSize()
+{
     size_t size = 64 + P3DUserData.Data.size() + 280 * static_cast<size_t>(P3DNumTextures + P3DNumLights);
     for (int m = 0; m < P3DNumMeshes; ++m) {
         const P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
@@ -141,7 +158,8 @@ size_t EstimatedSize() {
     return size;
 }
 
-std::vector<uint8_t> Serialise() {
+std::vector<uint8_t> Serialise()
+{
     ByteWriter w;
     w.Data().reserve(EstimatedSize());
     w.Bytes("P3D", 3);
@@ -152,7 +170,8 @@ std::vector<uint8_t> Serialise() {
 
     size_t at = BeginChunk(w, "TEX");
     w.U8(P3DNumTextures);
-    for (int t = 0; t < P3DNumTextures; ++t) WriteName(w, P3DRenderInfo[t].TextureName);
+    for (int t = 0; t < P3DNumTextures; ++t)
+        WriteName(w, P3DRenderInfo[t].TextureName);
     EndChunk(w, at);
 
     at = BeginChunk(w, "LIGHTS");
@@ -186,7 +205,8 @@ std::vector<uint8_t> Serialise() {
         w.F32(mesh.Depth);
         for (int t = 0; t < P3DNumTextures; ++t) {
             w.I16(mesh.TexInfo[t].FirstPoly);
-            for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) w.I16(mesh.TexInfo[t].KindCount[k]);
+            for (int k = 0; k < P3D_NUMSHADERKINDS; ++k)
+                w.I16(mesh.TexInfo[t].KindCount[k]);
         }
         w.I16(mesh.NumVertices);
         for (int i = 0; i < mesh.NumVertices; ++i) {
@@ -215,30 +235,35 @@ std::vector<uint8_t> Serialise() {
     at = BeginChunk(w, "USER");
     uint32_t size = P3DUserData.Data.empty() ? 0 : P3DUserData.Size;
     w.U32(size);
-    if (size > 0) w.Bytes(P3DUserData.Data.data(), size);
+    if (size > 0)
+        w.Bytes(P3DUserData.Data.data(), size);
     EndChunk(w, at);
     return std::move(w.Data());
 }
 
 }  // namespace
 
-std::vector<uint8_t> P3DBuildFile() {
+std::vector<uint8_t> P3DBuildFile()
+{
     CheckModel();
-    for (int m = 0; m < P3DNumMeshes; ++m) DropDegeneratePolys(P3DMesh[static_cast<size_t>(m)]);
+    for (int m = 0; m < P3DNumMeshes; ++m)
+        DropDegeneratePolys(P3DMesh[static_cast<size_t>(m)]);
     std::vector<std::vector<uint8_t>> textureOf;
     RebuildTextureTable(textureOf);
-    for (int16_t m = 0; m < P3DNumMeshes; ++m) OrderPolys(m, textureOf[static_cast<size_t>(m)]);
-    if (P3DUserData.Size > P3DUserData.Data.size()) P3DAssertReport("P3DUserData.Size <= allocated", __LINE__);
+    for (int16_t m = 0; m < P3DNumMeshes; ++m)
+        OrderPolys(m, textureOf[static_cast<size_t>(m)]);
+    if (P3DUserData.Size > P3DUserData.Data.size())
+        P3DAssertReport("P3DUserData.Size <= allocated", __LINE__);
     return Serialise();
 }
 
-void P3DSave(const String& filename) {
+void P3DSave(const String& filename)
+{
     std::vector<uint8_t> bytes = P3DBuildFile();
     String error;
     errno = 0;
     if (!SaveFileWhole(ResolvePath(filename), bytes, error)) {
         int code = errno;
-        P3DFail("Can't create output file '" + filename + "' for writing!\nError code: " + std::to_string(code) +
-                "\n");
+        P3DFail("Can't create output file '" + filename + "' for writing!\nError code: " + std::to_string(code) + "\n");
     }
 }

@@ -16,15 +16,18 @@ P3DUSERDATA P3DUserData;
 
 namespace {
 
-String LowerCase(String s) {
+String LowerCase(String s)
+{
     for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
 }  // namespace
 
-void P3DAllocMeshes(int16_t maxmeshes) {
+void P3DAllocMeshes(int16_t maxmeshes)
+{
     P3DASSERT(maxmeshes >= 0);
     std::vector<P3DMESH>().swap(P3DMesh);
     P3DNumMeshes = 0;
@@ -37,7 +40,8 @@ void P3DAllocMeshes(int16_t maxmeshes) {
     P3DNumMeshesAllocated = maxmeshes;
 }
 
-void P3DAllocVertices(int16_t mesh, int maxverts) {
+void P3DAllocVertices(int16_t mesh, int maxverts)
+{
     P3DASSERT(P3DNumMeshesAllocated > mesh);
     P3DASSERT(mesh >= 0);
     P3DASSERT(maxverts <= P3DMANAG_MAXVERTICES);
@@ -56,7 +60,8 @@ void P3DAllocVertices(int16_t mesh, int maxverts) {
     m.MaxVertices = static_cast<int16_t>(maxverts > P3D_MAXCOUNT ? P3D_MAXCOUNT : maxverts);
 }
 
-void P3DAllocPolys(int16_t mesh, int maxpolys) {
+void P3DAllocPolys(int16_t mesh, int maxpolys)
+{
     P3DASSERT(P3DNumMeshesAllocated > mesh);
     P3DASSERT(mesh >= 0);
     P3DASSERT(maxpolys <= P3DMANAG_MAXPOLYS);
@@ -76,31 +81,39 @@ void P3DAllocPolys(int16_t mesh, int maxpolys) {
     m.MaxPolys = static_cast<int16_t>(maxpolys > P3D_MAXCOUNT ? P3D_MAXCOUNT : maxpolys);
 }
 
-bool P3DHasTexture(const String& name) {
+bool P3DHasTexture(const String& name)
+{
     for (int t = 0; t < P3DNumTextures; ++t)
-        if (P3DRenderInfo[t].TextureName == name) return true;
+        if (P3DRenderInfo[t].TextureName == name)
+            return true;
     return false;
 }
 
-uint8_t P3DGetTextureID(const String& filename) {
+uint8_t P3DGetTextureID(const String& filename)
+{
     for (int t = 0; t < P3DNumTextures; ++t)
-        if (P3DRenderInfo[t].TextureName == filename) return static_cast<uint8_t>(t);
+        if (P3DRenderInfo[t].TextureName == filename)
+            return static_cast<uint8_t>(t);
     P3DErrorReport("Error in P3D library!\nTexture ID could not be found in P3DRenderInfo", "filename", filename,
                    __LINE__);
 }
 
-uint8_t P3DAddTexture(const String& name) {
+uint8_t P3DAddTexture(const String& name)
+{
     // The count is a byte: a 256th texture has no number.
-    if (P3DNumTextures >= P3D_MAXTEXTURES) P3DLimitReport("\nP3D files cannot have more than 255 textures!", __LINE__);
+    if (P3DNumTextures >= P3D_MAXTEXTURES)
+        P3DLimitReport("\nP3D files cannot have more than 255 textures!", __LINE__);
     ++P3DNumTextures;
     uint8_t id = static_cast<uint8_t>(P3DNumTextures - 1);
     P3DRenderInfo[id].TextureName = LowerCase(name);
     for (int m = 0; m < P3DNumMeshes; ++m)
-        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k) P3DMesh[static_cast<size_t>(m)].TexInfo[id].KindCount[k] = 0;
+        for (int k = 0; k < P3D_NUMSHADERKINDS; ++k)
+            P3DMesh[static_cast<size_t>(m)].TexInfo[id].KindCount[k] = 0;
     return id;
 }
 
-void P3DPlacePoly(int16_t mesh, int16_t from, int16_t to) {
+void P3DPlacePoly(int16_t mesh, int16_t from, int16_t to)
+{
     P3DMESH& m = P3DMesh[static_cast<size_t>(mesh)];
     const P3DTEXPOLYGON& s = m.Poly[static_cast<size_t>(from)];
     P3DPOLYGON& d = m.SortedPoly[static_cast<size_t>(to)];

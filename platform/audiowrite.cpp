@@ -22,7 +22,8 @@ bool WriteOggVorbisFile(const std::string& path, const std::vector<int16_t>& sam
     const bool written = sf_writef_short(file, samples.data(), frames) == frames;
     sf_close(file);
     std::error_code ec;
-    if (written) std::filesystem::rename(temporary, path, ec);
+    if (written)
+        std::filesystem::rename(temporary, path, ec);
     if (!written || ec) {
         std::remove(temporary.c_str());
         error = path + ": could not be written";

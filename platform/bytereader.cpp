@@ -5,76 +5,90 @@
 #include <cstring>
 
 FormatError::FormatError(const std::string& source, size_t offset, const std::string& what)
-    : std::runtime_error((source.empty() ? std::string("data") : source) + ", offset " +
-                         std::to_string(offset) + ": " + what),
-      source_(source), offset_(offset), problem_(what) {}
+    : std::runtime_error((source.empty() ? std::string("data") : source) + ", offset " + std::to_string(offset) + ": " +
+                         what),
+      source_(source), offset_(offset), problem_(what)
+{}
 
 ByteReader::ByteReader(const uint8_t* data, size_t size, std::string source)
-    : data_(data), size_(size), source_(std::move(source)) {}
+    : data_(data), size_(size), source_(std::move(source))
+{}
 
 ByteReader::ByteReader(const std::vector<uint8_t>& data, std::string source)
-    : ByteReader(data.data(), data.size(), std::move(source)) {}
+    : ByteReader(data.data(), data.size(), std::move(source))
+{}
 
 void ByteReader::Fail(const std::string& problem) const { throw FormatError(source_, pos_, problem); }
 
-void ByteReader::Need(size_t count) const {
+void ByteReader::Need(size_t count) const
+{
     if (count > size_ - pos_)
-        Fail("unexpected end of data (" + std::to_string(count) + " bytes needed, " +
-             std::to_string(size_ - pos_) + " left)");
+        Fail("unexpected end of data (" + std::to_string(count) + " bytes needed, " + std::to_string(size_ - pos_) +
+             " left)");
 }
 
-void ByteReader::Seek(size_t position) {
-    if (position > size_) Fail("seek to " + std::to_string(position) + " past the end");
+void ByteReader::Seek(size_t position)
+{
+    if (position > size_)
+        Fail("seek to " + std::to_string(position) + " past the end");
     pos_ = position;
 }
 
-void ByteReader::Skip(size_t count) {
+void ByteReader::Skip(size_t count)
+{
     Need(count);
     pos_ += count;
 }
 
-uint8_t ByteReader::U8() {
+uint8_t ByteReader::U8()
+{
     Need(1);
     return data_[pos_++];
 }
 
-uint16_t ByteReader::U16() {
+uint16_t ByteReader::U16()
+{
     Need(2);
     uint16_t v = static_cast<uint16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
     pos_ += 2;
     return v;
 }
 
-uint32_t ByteReader::U32() {
+uint32_t ByteReader::U32()
+{
     Need(4);
     uint32_t v = static_cast<uint32_t>(data_[pos_]) | (static_cast<uint32_t>(data_[pos_ + 1]) << 8) |
-                 (static_cast<uint32_t>(data_[pos_ + 2]) << 16) |
-                 (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
+                 (static_cast<uint32_t>(data_[pos_ + 2]) << 16) | (static_cast<uint32_t>(data_[pos_ + 3]) << 24);
     pos_ += 4;
     return v;
 }
 
-float ByteReader::F32() {
+float ByteReader::F32()
+{
     uint32_t bits = U32();
     float f;
     std::memcpy(&f, &bits, sizeof f);
     return f;
 }
 
-void ByteReader::Bytes(void* out, size_t count) {
+void ByteReader::Bytes(void* out, size_t count)
+{
     Need(count);
-    if (count) std::memcpy(out, data_ + pos_, count);
+    if (count)
+        std::memcpy(out, data_ + pos_, count);
     pos_ += count;
 }
 
-std::vector<uint8_t> ByteReader::Bytes(size_t count) {
+std::vector<uint8_t> ByteReader::Bytes(size_t count)
+{
     Need(count);
     std::vector<uint8_t> out(data_ + pos_, data_ + pos_ + count);
     pos_ += count;
     return out;
 }
 
-std::string ByteReader::FixedString(size_t count) {
+std::string ByteReader::FixedString(size_t count)
+{
     Need(count);
     const char* p = reinterpret_cast<const char*>(data_ + pos_);
     size_t len = strnlen(p, count);
@@ -82,18 +96,22 @@ std::string ByteReader::FixedString(size_t count) {
     return std::string(p, len);
 }
 
-std::string ByteReader::CString(size_t maxLength) {
+std::string ByteReader::CString(size_t maxLength)
+{
     const char* p = reinterpret_cast<const char*>(data_ + pos_);
     size_t avail = size_ - pos_;
     size_t len = strnlen(p, avail < maxLength + 1 ? avail : maxLength + 1);
-    if (len > maxLength) Fail("text longer than " + std::to_string(maxLength) + " characters");
-    if (len == avail) Fail("text without its terminating zero byte");
+    if (len > maxLength)
+        Fail("text longer than " + std::to_string(maxLength) + " characters");
+    if (len == avail)
+        Fail("text without its terminating zero byte");
     std::string s(p, len);
     pos_ += len + 1;
     return s;
 }
 
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error)
+{
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
@@ -102,7 +120,8 @@ bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
     }
     uint8_t chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
     bool bad = std::ferror(f) != 0;
     std::fclose(f);
     if (bad) {

@@ -9,21 +9,26 @@
 
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path)
+{
     size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
     return path.substr(0, slash);
 }
 
-std::string BaseOf(const std::string& path) {
+std::string BaseOf(const std::string& path)
+{
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
 
-bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error) {
+bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error)
+{
     std::string tmpl = DirectoryOf(path) + "/." + BaseOf(path) + ".tmpXXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -37,7 +42,8 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
     while (left > 0) {
         ssize_t n = write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             error = path + ": " + std::strerror(errno);
             close(fd);
             unlink(name.data());
@@ -49,7 +55,8 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old;
     mode_t mode = 0644;
-    if (stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+    if (stat(path.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
     fchmod(fd, mode);
     if (fsync(fd) != 0 || close(fd) != 0) {
         error = path + ": " + std::strerror(errno);
@@ -64,6 +71,7 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
     return true;
 }
 
-bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error) {
+bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error)
+{
     return SaveFileWhole(path, data.data(), data.size(), error);
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 constexpr int INPUT_KEYBOARD_KEYS = 256;
-constexpr int INPUT_CONTROLLER_AXES = 6;      // X, Y, Z, RZ, RX, RY
+constexpr int INPUT_CONTROLLER_AXES = 6;  // X, Y, Z, RZ, RX, RY
 constexpr int INPUT_CONTROLLER_BUTTONS = 32;
 constexpr uint32_t INPUT_POV_CENTRED = 0xFFFFFFFF;
 
@@ -26,8 +26,8 @@ struct MouseDeviceState {
 };
 
 struct ControllerDeviceState {
-    int32_t Axis[INPUT_CONTROLLER_AXES] = {};  // in the range the device was given
-    uint32_t POV = INPUT_POV_CENTRED;          // hundredths of a degree, low 16 bits 0xFFFF when centred
+    int32_t Axis[INPUT_CONTROLLER_AXES] = {};        // in the range the device was given
+    uint32_t POV = INPUT_POV_CENTRED;                // hundredths of a degree, low 16 bits 0xFFFF when centred
     uint8_t Buttons[INPUT_CONTROLLER_BUTTONS] = {};  // bit 7 set while held
 };
 

@@ -22,34 +22,42 @@ int QuitCode = 0;
 void Deliver(Uint32 windowId, uint32_t message, uintptr_t wparam, intptr_t lparam)
 {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (!window) return;
+    if (!window)
+        return;
     // The callback is kept as the window's data pointer itself.
     auto callback = reinterpret_cast<WindowCallback>(SDL_GetWindowData(window, CALLBACK_DATA_NAME));
-    if (callback) callback(window, message, wparam, lparam);
+    if (callback)
+        callback(window, message, wparam, lparam);
 }
 
-} // namespace
+}  // namespace
 
 void AttachWindowCallback(WindowHandle window, WindowCallback callback)
 {
-    if (!window) return;
-    SDL_SetWindowData(static_cast<SDL_Window*>(window), CALLBACK_DATA_NAME,
-                      reinterpret_cast<void*>(callback));
+    if (!window)
+        return;
+    SDL_SetWindowData(static_cast<SDL_Window*>(window), CALLBACK_DATA_NAME, reinterpret_cast<void*>(callback));
     SDL_SetHint(MAIN_WINDOW_HINT, std::to_string(SDL_GetWindowID(static_cast<SDL_Window*>(window))).c_str());
 }
 
 uint32_t VirtualKeyOfSdlKey(int32_t key)
 {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint32_t>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint32_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + static_cast<uint32_t>(key - SDLK_F1);
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<uint32_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<uint32_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + static_cast<uint32_t>(key - SDLK_F1);
     switch (key) {
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_TAB: return 0x09;
     case SDLK_RETURN: return 0x0D;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-    case SDLK_LALT: case SDLK_RALT: return 0x12;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 0x10;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 0x11;
+    case SDLK_LALT:
+    case SDLK_RALT: return 0x12;
     case SDLK_PAUSE: return 0x13;
     case SDLK_ESCAPE: return 0x1B;
     case SDLK_SPACE: return 0x20;
@@ -93,10 +101,10 @@ bool PumpMessages()
                             static_cast<intptr_t>(e.key.keysym.scancode) << 16);
                 break;
             }
-            default:
-                break;
+            default: break;
             }
-            if (QuitPosted) break;
+            if (QuitPosted)
+                break;
         }
     }
     return !QuitPosted;

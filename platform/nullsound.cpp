@@ -5,7 +5,11 @@ namespace {
 class NullSoundBuffer : public SoundBuffer {
 public:
     explicit NullSoundBuffer(std::shared_ptr<NullSoundBufferState> state) : State(std::move(state)) {}
-    ~NullSoundBuffer() override { State->Released = true; State->Playing = false; }
+    ~NullSoundBuffer() override
+    {
+        State->Released = true;
+        State->Playing = false;
+    }
     bool Fill(const int16_t* values, size_t count) override
     {
         State->Samples.assign(values, values + count);
@@ -37,7 +41,7 @@ public:
     std::shared_ptr<NullSoundBufferState> State;
 };
 
-} // namespace
+}  // namespace
 
 int NullSoundDevice::Start()
 {
@@ -47,7 +51,8 @@ int NullSoundDevice::Start()
 
 std::unique_ptr<SoundBuffer> NullSoundDevice::CreateBuffer(const SoundBufferFormat& format)
 {
-    if (FailBuffers) return nullptr;
+    if (FailBuffers)
+        return nullptr;
     auto state = std::make_shared<NullSoundBufferState>();
     state->Format = format;
     state->Frequency = format.SamplesPerSecond;
@@ -57,16 +62,19 @@ std::unique_ptr<SoundBuffer> NullSoundDevice::CreateBuffer(const SoundBufferForm
 
 bool NullSoundDevice::CommitDeferredSettings()
 {
-    if (FailCommit) return false;
+    if (FailCommit)
+        return false;
     ++Commits;
     for (auto& b : Buffers)
-        if (!b->Released) b->Committed = b->Pending;
+        if (!b->Released)
+            b->Committed = b->Pending;
     return true;
 }
 
 int NullSoundDevice::LiveBuffers() const
 {
     int n = 0;
-    for (const auto& b : Buffers) n += b->Released ? 0 : 1;
+    for (const auto& b : Buffers)
+        n += b->Released ? 0 : 1;
     return n;
 }

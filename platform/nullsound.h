@@ -19,8 +19,8 @@ struct NullSoundBufferState {
 
 class NullSoundDevice : public SoundDevice {
 public:
-    int FailStep = 0;             // Start answers this step
-    bool FailBuffers = false;     // CreateBuffer answers null
+    int FailStep = 0;          // Start answers this step
+    bool FailBuffers = false;  // CreateBuffer answers null
     bool FailCommit = false;
     bool Started = false;
     int PrimaryAttenuation = 0;

@@ -25,8 +25,7 @@ class OpenALSoundBuffer : public SoundBuffer {
 public:
     OpenALSoundBuffer(OpenALSoundDevice& device, const SoundBufferFormat& format, ALuint source, ALuint buffer)
         : Owner(device), Format(format), Source(source), Buffer(buffer)
-    {
-    }
+    {}
     ~OpenALSoundBuffer() override;
 
     bool Fill(const int16_t* values, size_t count) override
@@ -34,7 +33,8 @@ public:
         alSourcei(Source, AL_BUFFER, 0);
         alBufferData(Buffer, Format.Channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, values,
                      static_cast<ALsizei>(count * sizeof(int16_t)), Format.SamplesPerSecond);
-        if (alGetError() != AL_NO_ERROR) return false;
+        if (alGetError() != AL_NO_ERROR)
+            return false;
         alSourcei(Source, AL_BUFFER, static_cast<ALint>(Buffer));
         return alGetError() == AL_NO_ERROR;
     }
@@ -48,7 +48,11 @@ public:
         Gain = GainFromAttenuation(attenuation);
         ApplyGain();
     }
-    void Set3DParameters(const Sound3DParameters& parameters) override { Pending = parameters; HasPending = true; }
+    void Set3DParameters(const Sound3DParameters& parameters) override
+    {
+        Pending = parameters;
+        HasPending = true;
+    }
     void Play(bool loop) override
     {
         alSourcei(Source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
@@ -110,9 +114,11 @@ public:
 
     int Start() override
     {
-        if (Running) return 0;
+        if (Running)
+            return 0;
         const int result = AcquireOpenALContext();
-        if (result != 0) return result;
+        if (result != 0)
+            return result;
         Running = true;
         alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
         alListenerf(AL_GAIN, 1.0f);
@@ -120,7 +126,8 @@ public:
     }
     void Stop() override
     {
-        if (!Running) return;
+        if (!Running)
+            return;
         Running = false;
         ReleaseOpenALContext();
     }
@@ -128,11 +135,13 @@ public:
 
     std::unique_ptr<SoundBuffer> CreateBuffer(const SoundBufferFormat& format) override
     {
-        if (!Running || format.Channels < 1 || format.Channels > 2 || format.SamplesPerSecond <= 0) return nullptr;
+        if (!Running || format.Channels < 1 || format.Channels > 2 || format.SamplesPerSecond <= 0)
+            return nullptr;
         alGetError();
         ALuint source = 0, buffer = 0;
         alGenSources(1, &source);
-        if (alGetError() != AL_NO_ERROR) return nullptr;
+        if (alGetError() != AL_NO_ERROR)
+            return nullptr;
         alGenBuffers(1, &buffer);
         if (alGetError() != AL_NO_ERROR) {
             alDeleteSources(1, &source);
@@ -143,12 +152,17 @@ public:
         return b;
     }
 
-    void SetListener(const SoundListenerParameters& listener) override { Listener = listener; ListenerPending = true; }
+    void SetListener(const SoundListenerParameters& listener) override
+    {
+        Listener = listener;
+        ListenerPending = true;
+    }
     SoundVector GetListenerPosition() override { return Listener.Position; }
 
     bool CommitDeferredSettings() override
     {
-        if (!Running) return false;
+        if (!Running)
+            return false;
         if (ListenerPending) {
             const SoundListenerParameters& l = Listener;
             alListener3f(AL_POSITION, l.Position.x, l.Position.y, -l.Position.z);
@@ -158,7 +172,8 @@ public:
             alDopplerFactor(l.DopplerFactor);
             ListenerPending = false;
         }
-        for (OpenALSoundBuffer* b : Live) b->Commit(Listener);
+        for (OpenALSoundBuffer* b : Live)
+            b->Commit(Listener);
         return alGetError() == AL_NO_ERROR;
     }
 
@@ -180,17 +195,19 @@ OpenALSoundBuffer::~OpenALSoundBuffer()
     Owner.Forget(this);
 }
 
-} // namespace
+}  // namespace
 
 int AcquireOpenALContext()
 {
     std::lock_guard<std::mutex> lock(ContextLock);
     if (ContextUsers == 0) {
         Device = alcOpenDevice(nullptr);
-        if (!Device) return 1;
+        if (!Device)
+            return 1;
         Context = alcCreateContext(Device, nullptr);
         if (!Context || !alcMakeContextCurrent(Context)) {
-            if (Context) alcDestroyContext(Context);
+            if (Context)
+                alcDestroyContext(Context);
             alcCloseDevice(Device);
             Context = nullptr;
             Device = nullptr;
@@ -204,7 +221,8 @@ int AcquireOpenALContext()
 void ReleaseOpenALContext()
 {
     std::lock_guard<std::mutex> lock(ContextLock);
-    if (ContextUsers == 0 || --ContextUsers > 0) return;
+    if (ContextUsers == 0 || --ContextUsers > 0)
+        return;
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Context);
     alcCloseDevice(Device);
@@ -216,7 +234,9 @@ std::unique_ptr<SoundDevice> CreateOpenALSoundDevice() { return std::make_unique
 
 float GainFromAttenuation(int attenuation)
 {
-    if (attenuation <= SOUND_ATTENUATION_SILENT) return 0.0f;
-    if (attenuation >= 0) return 1.0f;
+    if (attenuation <= SOUND_ATTENUATION_SILENT)
+        return 0.0f;
+    if (attenuation >= 0)
+        return 1.0f;
     return static_cast<float>(std::pow(10.0, attenuation / 2000.0));
 }

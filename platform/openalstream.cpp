@@ -72,7 +72,8 @@ public:
     {
         SF_INFO info{};
         SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-        if (!file) return nullptr;
+        if (!file)
+            return nullptr;
         if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {
             sf_close(file);
             return nullptr;
@@ -91,7 +92,8 @@ private:
     {
         std::unique_lock<std::mutex> guard(Lock);
         while (!Quit) {
-            for (OpenALStream* s : Streams) s->Feed();
+            for (OpenALStream* s : Streams)
+                s->Feed();
             Wake.wait_for(guard, FEED_INTERVAL);
         }
     }
@@ -123,7 +125,8 @@ OpenALStream::~OpenALStream()
 
 bool OpenALStream::Queue(ALuint buffer)
 {
-    if (Ended) return false;
+    if (Ended)
+        return false;
     const sf_count_t frames = sf_readf_short(File, Scratch.data(), STREAM_FRAMES);
     if (frames <= 0) {
         Ended = true;
@@ -132,7 +135,8 @@ bool OpenALStream::Queue(ALuint buffer)
     alBufferData(buffer, Info.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, Scratch.data(),
                  static_cast<ALsizei>(frames * Info.channels * sizeof(short)), Info.samplerate);
     alSourceQueueBuffers(Source, 1, &buffer);
-    if (frames < STREAM_FRAMES) Ended = true;
+    if (frames < STREAM_FRAMES)
+        Ended = true;
     return true;
 }
 
@@ -145,7 +149,8 @@ bool OpenALStream::Play()
     Ended = false;
     int queued = 0;
     for (ALuint b : Buffers)
-        if (Queue(b)) ++queued;
+        if (Queue(b))
+            ++queued;
     if (queued == 0) {
         State = STREAM_STOPPED;
         return false;
@@ -166,7 +171,8 @@ void OpenALStream::Stop()
 void OpenALStream::Pause()
 {
     std::lock_guard<std::mutex> guard(Player.Lock);
-    if (State != STREAM_PLAYING) return;
+    if (State != STREAM_PLAYING)
+        return;
     alSourcePause(Source);
     State = STREAM_PAUSED;
 }
@@ -174,7 +180,8 @@ void OpenALStream::Pause()
 void OpenALStream::Resume()
 {
     std::lock_guard<std::mutex> guard(Player.Lock);
-    if (State != STREAM_PAUSED) return;
+    if (State != STREAM_PAUSED)
+        return;
     alSourcePlay(Source);
     State = STREAM_PLAYING;
 }
@@ -193,7 +200,8 @@ void OpenALStream::SetVolume(int volume)
 
 void OpenALStream::Feed()
 {
-    if (State != STREAM_PLAYING) return;
+    if (State != STREAM_PLAYING)
+        return;
     ALint processed = 0;
     alGetSourcei(Source, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -213,10 +221,11 @@ void OpenALStream::Feed()
     }
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<AudioStreamPlayer> CreateOpenALStreamPlayer()
 {
-    if (AcquireOpenALContext() != 0) return nullptr;
+    if (AcquireOpenALContext() != 0)
+        return nullptr;
     return std::make_unique<OpenALStreamPlayer>();
 }

@@ -5,27 +5,31 @@
 void ScriptedInputDevice::PressScancode(int sdlScancode)
 {
     const int code = ScanCodeFromSdlScancode(sdlScancode);
-    if (code > 0) Keys[code] = 0x80;
+    if (code > 0)
+        Keys[code] = 0x80;
 }
 
 void ScriptedInputDevice::ReleaseScancode(int sdlScancode)
 {
     const int code = ScanCodeFromSdlScancode(sdlScancode);
-    if (code > 0) Keys[code] = 0;
+    if (code > 0)
+        Keys[code] = 0;
 }
 
 void ScriptedInputDevice::ReleaseAllKeys() { std::memset(Keys, 0, sizeof Keys); }
 
 bool ScriptedInputDevice::ReadKeyboard(uint8_t keys[INPUT_KEYBOARD_KEYS])
 {
-    if (KeyboardFails) return false;
+    if (KeyboardFails)
+        return false;
     std::memcpy(keys, Keys, INPUT_KEYBOARD_KEYS);
     return true;
 }
 
 bool ScriptedInputDevice::ReadMouse(MouseDeviceState& state)
 {
-    if (MouseFails) return false;
+    if (MouseFails)
+        return false;
     state = Mouse;
     Mouse.X = Mouse.Y = Mouse.Wheel = 0;
     return true;
@@ -46,7 +50,8 @@ bool ScriptedInputDevice::SetControllerDeadZone(int index, int axis, int deadZon
 
 bool ScriptedInputDevice::ReadController(int index, ControllerDeviceState& state)
 {
-    if (!Controllers.at(index).Opened) return false;
+    if (!Controllers.at(index).Opened)
+        return false;
     state = Controllers[index].State;
     return true;
 }

@@ -15,7 +15,8 @@ int WheelMotion = 0;
 
 int CollectWheel(void*, SDL_Event* event)
 {
-    if (event->type == SDL_MOUSEWHEEL) WheelMotion += event->wheel.y * 120;
+    if (event->type == SDL_MOUSEWHEEL)
+        WheelMotion += event->wheel.y * 120;
     return 0;
 }
 
@@ -37,7 +38,8 @@ public:
     SdlInputDevice()
     {
         HaveControllers = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
-        if (HaveControllers) HaveHaptic = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
+        if (HaveControllers)
+            HaveHaptic = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
         SDL_AddEventWatch(CollectWheel, nullptr);
         int x, y;
         SDL_GetRelativeMouseState(&x, &y);
@@ -45,9 +47,12 @@ public:
     ~SdlInputDevice() override
     {
         SDL_DelEventWatch(CollectWheel, nullptr);
-        for (size_t i = 0; i < Opened.size(); ++i) CloseController(static_cast<int>(i));
-        if (HaveHaptic) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-        if (HaveControllers) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        for (size_t i = 0; i < Opened.size(); ++i)
+            CloseController(static_cast<int>(i));
+        if (HaveHaptic)
+            SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        if (HaveControllers)
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     }
 
     bool ReadKeyboard(uint8_t keys[INPUT_KEYBOARD_KEYS]) override
@@ -59,7 +64,8 @@ public:
         for (int sc = 0; sc < count; ++sc)
             if (state[sc]) {
                 const int code = ScanCodeFromSdlScancode(sc);
-                if (code > 0) keys[code] = 0x80;
+                if (code > 0)
+                    keys[code] = 0x80;
             }
         return true;
     }
@@ -103,10 +109,13 @@ public:
 
     bool OpenController(int index) override
     {
-        if (index < 0) return false;
-        if (static_cast<size_t>(index) >= Opened.size()) Opened.resize(index + 1);
+        if (index < 0)
+            return false;
+        if (static_cast<size_t>(index) >= Opened.size())
+            Opened.resize(index + 1);
         OpenedController& c = Opened[index];
-        if (!c.Joystick) c.Joystick = SDL_JoystickOpen(index);
+        if (!c.Joystick)
+            c.Joystick = SDL_JoystickOpen(index);
         if (c.Joystick && HaveHaptic && SDL_JoystickIsHaptic(c.Joystick) == 1)
             c.Haptic = SDL_HapticOpenFromJoystick(c.Joystick);
         return c.Joystick != nullptr;
@@ -114,17 +123,21 @@ public:
 
     void CloseController(int index) override
     {
-        if (index < 0 || static_cast<size_t>(index) >= Opened.size()) return;
+        if (index < 0 || static_cast<size_t>(index) >= Opened.size())
+            return;
         OpenedController& c = Opened[index];
-        if (c.Haptic) SDL_HapticClose(c.Haptic);
-        if (c.Joystick) SDL_JoystickClose(c.Joystick);
+        if (c.Haptic)
+            SDL_HapticClose(c.Haptic);
+        if (c.Joystick)
+            SDL_JoystickClose(c.Joystick);
         c = OpenedController{};
     }
 
     bool SetControllerRange(int index, int axis, int minimum, int maximum) override
     {
         OpenedController* c = Find(index);
-        if (!c || axis < 0 || axis >= INPUT_CONTROLLER_AXES || minimum >= maximum) return false;
+        if (!c || axis < 0 || axis >= INPUT_CONTROLLER_AXES || minimum >= maximum)
+            return false;
         c->Minimum[axis] = minimum;
         c->Maximum[axis] = maximum;
         return true;
@@ -133,7 +146,8 @@ public:
     bool SetControllerDeadZone(int index, int axis, int deadZone) override
     {
         OpenedController* c = Find(index);
-        if (!c || axis < 0 || axis >= INPUT_CONTROLLER_AXES || deadZone < 0 || deadZone > 10000) return false;
+        if (!c || axis < 0 || axis >= INPUT_CONTROLLER_AXES || deadZone < 0 || deadZone > 10000)
+            return false;
         c->DeadZone[axis] = deadZone;
         return true;
     }
@@ -141,12 +155,14 @@ public:
     bool ReadController(int index, ControllerDeviceState& state) override
     {
         OpenedController* c = Find(index);
-        if (!c || !SDL_JoystickGetAttached(c->Joystick)) return false;
+        if (!c || !SDL_JoystickGetAttached(c->Joystick))
+            return false;
         SDL_JoystickUpdate();
         const int axes = SDL_JoystickNumAxes(c->Joystick);
         for (int a = 0; a < INPUT_CONTROLLER_AXES; ++a) {
             double v = 0;
-            if (SDL_AXIS_OF[a] < axes) v = SDL_JoystickGetAxis(c->Joystick, SDL_AXIS_OF[a]) / 32767.0;
+            if (SDL_AXIS_OF[a] < axes)
+                v = SDL_JoystickGetAxis(c->Joystick, SDL_AXIS_OF[a]) / 32767.0;
             v = std::clamp(v, -1.0, 1.0);
             const double dead = c->DeadZone[a] / 10000.0;
             const double magnitude = std::fabs(v) <= dead ? 0.0 : (std::fabs(v) - dead) / (1.0 - dead);
@@ -178,7 +194,8 @@ public:
     bool CreateEffect(int index, int effect, bool constantForce) override
     {
         OpenedController* c = Find(index);
-        if (!c || !c->Haptic || effect < 0 || effect >= 4) return false;
+        if (!c || !c->Haptic || effect < 0 || effect >= 4)
+            return false;
         SDL_HapticEffect e{};
         if (constantForce) {
             e.type = SDL_HAPTIC_CONSTANT;
@@ -196,7 +213,8 @@ public:
                    uint32_t period, int gain) override
     {
         OpenedController* c = Find(index);
-        if (!c || !c->Haptic || effect < 0 || effect >= 4 || c->Effect[effect] < 0) return -1;
+        if (!c || !c->Haptic || effect < 0 || effect >= 4 || c->Effect[effect] < 0)
+            return -1;
         SDL_HapticEffect e{};
         SDL_HapticDirection direction{};
         direction.type = SDL_HAPTIC_CARTESIAN;
@@ -217,14 +235,16 @@ public:
             e.periodic.period = static_cast<Uint16>(std::min<uint32_t>(period / 1000, 65535));
         }
         SDL_HapticSetGain(c->Haptic, std::clamp(gain / 100, 0, 100));
-        if (SDL_HapticUpdateEffect(c->Haptic, c->Effect[effect], &e) != 0) return -1;
+        if (SDL_HapticUpdateEffect(c->Haptic, c->Effect[effect], &e) != 0)
+            return -1;
         return SDL_HapticRunEffect(c->Haptic, c->Effect[effect], 1) == 0 ? 0 : -1;
     }
 
 private:
     OpenedController* Find(int index)
     {
-        if (index < 0 || static_cast<size_t>(index) >= Opened.size() || !Opened[index].Joystick) return nullptr;
+        if (index < 0 || static_cast<size_t>(index) >= Opened.size() || !Opened[index].Joystick)
+            return nullptr;
         return &Opened[index];
     }
 
@@ -233,6 +253,6 @@ private:
     std::vector<OpenedController> Opened;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<InputDevice> CreateSdlInputDevice() { return std::make_unique<SdlInputDevice>(); }

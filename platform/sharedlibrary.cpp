@@ -8,5 +8,6 @@ void* FindLibraryEntry(void* library, const char* name) { return library ? dlsym
 
 void CloseSharedLibrary(void* library)
 {
-    if (library) dlclose(library);
+    if (library)
+        dlclose(library);
 }

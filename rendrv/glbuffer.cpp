@@ -6,8 +6,8 @@
 #include <cstddef>
 
 GLBuffer::GLBuffer(GLRenderDriver& driver, uint32_t vertexCount)
-    : driver_(driver), generation_(driver.Generation()), vertices_(vertexCount, BATCHVERTEX{}), indices_(vertexCount, 0),
-      drawCount_(static_cast<int32_t>(vertexCount))
+    : driver_(driver), generation_(driver.Generation()), vertices_(vertexCount, BATCHVERTEX{}),
+      indices_(vertexCount, 0), drawCount_(static_cast<int32_t>(vertexCount))
 {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -21,9 +21,11 @@ GLBuffer::GLBuffer(GLRenderDriver& driver, uint32_t vertexCount)
                  GL_DYNAMIC_DRAW);
     const GLsizei stride = sizeof(BATCHVERTEX);
     glEnableVertexAttribArray(ATTRIB_POSITION);
-    glVertexAttribPointer(ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BATCHVERTEX, x)));
+    glVertexAttribPointer(ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BATCHVERTEX, x)));
     glEnableVertexAttribArray(ATTRIB_NORMAL);
-    glVertexAttribPointer(ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BATCHVERTEX, nx)));
+    glVertexAttribPointer(ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BATCHVERTEX, nx)));
     glEnableVertexAttribArray(ATTRIB_DIFFUSE);
     glVertexAttribPointer(ATTRIB_DIFFUSE, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<void*>(offsetof(BATCHVERTEX, Color)));
@@ -33,7 +35,8 @@ GLBuffer::GLBuffer(GLRenderDriver& driver, uint32_t vertexCount)
     glEnableVertexAttribArray(ATTRIB_UV0);
     glVertexAttribPointer(ATTRIB_UV0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BATCHVERTEX, u)));
     glEnableVertexAttribArray(ATTRIB_UV1);
-    glVertexAttribPointer(ATTRIB_UV1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BATCHVERTEX, Extra)));
+    glVertexAttribPointer(ATTRIB_UV1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(BATCHVERTEX, Extra)));
     glBindVertexArray(0);
 }
 
@@ -50,7 +53,8 @@ void GLBuffer::Release() { delete this; }
 
 BATCHVERTEX* GLBuffer::LockVertices(uint32_t first, uint32_t count)
 {
-    if (first >= vertices_.size()) return nullptr;
+    if (first >= vertices_.size())
+        return nullptr;
     lockFirst_ = first;
     lockCount_ = std::min<uint32_t>(count, static_cast<uint32_t>(vertices_.size()) - first);
     return vertices_.data() + first;
@@ -58,7 +62,8 @@ BATCHVERTEX* GLBuffer::LockVertices(uint32_t first, uint32_t count)
 
 void GLBuffer::UnlockVertices()
 {
-    if (lockCount_ == 0 || !driver_.Owns(generation_)) return;
+    if (lockCount_ == 0 || !driver_.Owns(generation_))
+        return;
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(lockFirst_ * sizeof(BATCHVERTEX)),
                     static_cast<GLsizeiptr>(lockCount_ * sizeof(BATCHVERTEX)), vertices_.data() + lockFirst_);
@@ -67,7 +72,8 @@ void GLBuffer::UnlockVertices()
 
 uint16_t* GLBuffer::LockIndices(uint32_t first, uint32_t count)
 {
-    if (first >= indices_.size()) return nullptr;
+    if (first >= indices_.size())
+        return nullptr;
     indexLockFirst_ = first;
     indexLockCount_ = std::min<uint32_t>(count, static_cast<uint32_t>(indices_.size()) - first);
     return indices_.data() + first;
@@ -75,11 +81,14 @@ uint16_t* GLBuffer::LockIndices(uint32_t first, uint32_t count)
 
 void GLBuffer::UnlockIndices()
 {
-    if (indexLockCount_ == 0 || !driver_.Owns(generation_)) return;
+    if (indexLockCount_ == 0 || !driver_.Owns(generation_))
+        return;
     // Indices past the last vertex reach the device as the last vertex.
-    std::vector<uint16_t> upload(indices_.begin() + indexLockFirst_, indices_.begin() + indexLockFirst_ + indexLockCount_);
+    std::vector<uint16_t> upload(indices_.begin() + indexLockFirst_,
+                                 indices_.begin() + indexLockFirst_ + indexLockCount_);
     const uint16_t last = static_cast<uint16_t>(vertices_.size() - 1);
-    for (uint16_t& i : upload) i = std::min(i, last);
+    for (uint16_t& i : upload)
+        i = std::min(i, last);
     glBindVertexArray(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(indexLockFirst_ * sizeof(uint16_t)),
@@ -96,13 +105,15 @@ void GLBuffer::SetDrawRange(int32_t first, int32_t count, int32_t flag)
 
 void GLBuffer::DrawBuffer()
 {
-    if (!driver_.Owns(generation_)) return;
+    if (!driver_.Owns(generation_))
+        return;
     // The range is kept inside the buffer; whole triangles only.
     int64_t size = static_cast<int64_t>(drawFlag_ == DRAWRANGE_INDICES ? indices_.size() : vertices_.size());
     int64_t first = std::clamp<int64_t>(drawFirst_, 0, size);
     int64_t count = std::clamp<int64_t>(drawCount_, 0, size - first);
     count -= count % 3;
-    if (count == 0) return;
+    if (count == 0)
+        return;
     driver_.PrepareDraw(true);
     glBindVertexArray(vao_);
     if (drawFlag_ == DRAWRANGE_INDICES)

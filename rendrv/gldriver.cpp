@@ -37,17 +37,19 @@ std::unordered_map<GLuint, FixedLocations> fixedLocations;
 const CommonLocations& Common(GLuint program)
 {
     auto it = commonLocations.find(program);
-    if (it != commonLocations.end()) return it->second;
+    if (it != commonLocations.end())
+        return it->second;
     CommonLocations l{glGetUniformLocation(program, "uViewport"), glGetUniformLocation(program, "uAlphaTest"),
-                      glGetUniformLocation(program, "uAlphaRef"),  glGetUniformLocation(program, "uFog"),
-                      glGetUniformLocation(program, "uFogColor"),  glGetUniformLocation(program, "uFogRange")};
+                      glGetUniformLocation(program, "uAlphaRef"), glGetUniformLocation(program, "uFog"),
+                      glGetUniformLocation(program, "uFogColor"), glGetUniformLocation(program, "uFogRange")};
     return commonLocations.emplace(program, l).first->second;
 }
 
 const FixedLocations& Fixed(GLuint program)
 {
     auto it = fixedLocations.find(program);
-    if (it != fixedLocations.end()) return it->second;
+    if (it != fixedLocations.end())
+        return it->second;
     FixedLocations l{glGetUniformLocation(program, "uWorld"), glGetUniformLocation(program, "uView"),
                      glGetUniformLocation(program, "uProjection")};
     return fixedLocations.emplace(program, l).first->second;
@@ -104,13 +106,14 @@ void PinLoadedLibraries()
 {
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            if (info->dlpi_name && info->dlpi_name[0])
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
 }
 
-} // namespace
+}  // namespace
 
 bool GLRenderDriver::Start(WindowCallback callback)
 {
@@ -206,7 +209,8 @@ GLuint GLRenderDriver::FixedProgram(bool world, const FixedKey& key)
 {
     std::map<FixedKey, GLuint>& cache = world ? worldPrograms_ : screenPrograms_;
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     std::string error;
     GLuint program = BuildProgram(world ? WorldVertexShader : ScreenVertexShader, FixedFragmentSource(key), error);
     if (!program) {
@@ -233,19 +237,26 @@ void GLRenderDriver::BindTarget()
 
 void GLRenderDriver::Shutdown()
 {
-    if (!context_) return;
+    if (!context_)
+        return;
     for (auto& p : programs_) {
-        if (p.second.World) glDeleteProgram(p.second.World);
-        if (p.second.Screen) glDeleteProgram(p.second.Screen);
+        if (p.second.World)
+            glDeleteProgram(p.second.World);
+        if (p.second.Screen)
+            glDeleteProgram(p.second.Screen);
         p.second.World = p.second.Screen = 0;
     }
     for (auto* cache : {&screenPrograms_, &worldPrograms_}) {
-        for (auto& p : *cache) glDeleteProgram(p.second);
+        for (auto& p : *cache)
+            glDeleteProgram(p.second);
         cache->clear();
     }
-    if (streamVbo_) glDeleteBuffers(1, &streamVbo_);
-    if (screenVao_) glDeleteVertexArrays(1, &screenVao_);
-    if (dualVao_) glDeleteVertexArrays(1, &dualVao_);
+    if (streamVbo_)
+        glDeleteBuffers(1, &streamVbo_);
+    if (screenVao_)
+        glDeleteVertexArrays(1, &screenVao_);
+    if (dualVao_)
+        glDeleteVertexArrays(1, &dualVao_);
     if (backBuffer_) {
         glDeleteFramebuffers(1, &backBuffer_);
         glDeleteTextures(1, &backColor_);
@@ -268,22 +279,25 @@ void GLRenderDriver::Shutdown()
 
 void GLRenderDriver::SetGammaRamp(const uint16_t* ramp)
 {
-    if (!ramp) return;
+    if (!ramp)
+        return;
     std::copy(ramp, ramp + 768, gamma_.begin());
     gammaSet_ = true;
     // Like the device it stands in for, the ramp reaches the screen in full
     // screen only; the frame buffer keeps the colours as drawn.
-    if (window_ && refreshRate_ != 0) SDL_SetWindowGammaRamp(window_, &gamma_[0], &gamma_[256], &gamma_[512]);
+    if (window_ && refreshRate_ != 0)
+        SDL_SetWindowGammaRamp(window_, &gamma_[0], &gamma_[256], &gamma_[512]);
 }
 
 uint8_t GLRenderDriver::SetDisplayMode(const DRIVERMODE* mode)
 {
-    if (!context_ || !mode || mode->Width == 0 || mode->Height == 0 || mode->Width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) ||
-        mode->Height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
+    if (!context_ || !mode || mode->Width == 0 || mode->Height == 0 ||
+        mode->Width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) || mode->Height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
         return 0;
     int w = static_cast<int>(mode->Width), h = static_cast<int>(mode->Height);
     if (mode->RefreshRate == 0) {
-        if (refreshRate_ != 0) SDL_SetWindowFullscreen(window_, 0);
+        if (refreshRate_ != 0)
+            SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, w, h);
         refreshRate_ = 0;
     } else {
@@ -292,16 +306,21 @@ uint8_t GLRenderDriver::SetDisplayMode(const DRIVERMODE* mode)
         bool have = false;
         for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
             SDL_DisplayMode m{};
-            if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w != w || m.h != h) continue;
+            if (SDL_GetDisplayMode(display, i, &m) != 0 || m.w != w || m.h != h)
+                continue;
             uint32_t rate = m.refresh_rate > 0 ? static_cast<uint32_t>(m.refresh_rate) : DEFAULT_REFRESH;
-            if (!have || rate == mode->RefreshRate) found = m;
+            if (!have || rate == mode->RefreshRate)
+                found = m;
             have = true;
         }
-        if (!have) return 0;
-        if (SDL_SetWindowDisplayMode(window_, &found) != 0 || SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
+        if (!have)
+            return 0;
+        if (SDL_SetWindowDisplayMode(window_, &found) != 0 ||
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
             return 0;
         refreshRate_ = found.refresh_rate > 0 ? static_cast<uint32_t>(found.refresh_rate) : DEFAULT_REFRESH;
-        if (gammaSet_) SDL_SetWindowGammaRamp(window_, &gamma_[0], &gamma_[256], &gamma_[512]);
+        if (gammaSet_)
+            SDL_SetWindowGammaRamp(window_, &gamma_[0], &gamma_[256], &gamma_[512]);
     }
     if (w != width_ || h != height_) {
         GLTexture* keep = target_;
@@ -342,16 +361,19 @@ void GLRenderDriver::PlayVideoFile(const char* name, uint32_t, float, float)
 
 DriverTexture* GLRenderDriver::CreateTextureFromFile(const char* path, uint8_t mipmaps)
 {
-    if (!context_ || !path) return nullptr;
+    if (!context_ || !path)
+        return nullptr;
     TextureImage image;
     std::string error;
-    if (!image.LoadFile(ResolvePath(path), mipmaps != 0, error)) return nullptr;
+    if (!image.LoadFile(ResolvePath(path), mipmaps != 0, error))
+        return nullptr;
     return new GLTexture(*this, std::move(image), mipmaps != 0);
 }
 
 DriverTexture* GLRenderDriver::CreateTexture(uint32_t width, uint32_t height, const SURFACEDESC* format)
 {
-    if (!context_ || width == 0 || height == 0 || width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) || height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
+    if (!context_ || width == 0 || height == 0 || width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) ||
+        height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
         return nullptr;
     TextureImage image;
     image.CreateEmpty(static_cast<int>(width), static_cast<int>(height), format ? format->HasAlpha != 0 : true);
@@ -360,14 +382,15 @@ DriverTexture* GLRenderDriver::CreateTexture(uint32_t width, uint32_t height, co
 
 DriverBuffer* GLRenderDriver::CreateBuffer(uint32_t vertexCount, uint32_t)
 {
-    if (!context_ || vertexCount == 0) return nullptr;
+    if (!context_ || vertexCount == 0)
+        return nullptr;
     return new GLBuffer(*this, vertexCount);
 }
 
 DriverRenderTarget* GLRenderDriver::CreateRenderTarget(const DRIVERMODE* size)
 {
-    if (!context_ || !size || size->Width == 0 || size->Height == 0 || size->Width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) ||
-        size->Height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
+    if (!context_ || !size || size->Width == 0 || size->Height == 0 ||
+        size->Width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) || size->Height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
         return nullptr;
     auto* target = new GLTexture(*this, static_cast<int>(size->Width), static_cast<int>(size->Height));
     if (!target->FrameBuffer()) {
@@ -384,7 +407,8 @@ const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
     EffectPrograms* entry = nullptr;
     for (auto& p : programs_)
         if (p.first == &def) {
-            if (p.second.World || p.second.Screen) return &p.second;
+            if (p.second.World || p.second.Screen)
+                return &p.second;
             entry = &p.second;
         }
     EffectPrograms programs;
@@ -400,7 +424,8 @@ const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
         programs.Screen = BuildProgram(ScreenVertexShader, def.ScreenFragmentSource, error);
         if (!programs.Screen) {
             std::fprintf(stderr, "rendrv: effect %s: %s\n", def.Name, error.c_str());
-            if (programs.World) glDeleteProgram(programs.World);
+            if (programs.World)
+                glDeleteProgram(programs.World);
             return nullptr;
         }
     }
@@ -418,12 +443,16 @@ const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
 
 DriverEffect* GLRenderDriver::CreateEffect(const char* path, const char*)
 {
-    if (!context_ || !path) return nullptr;
-    if (!PathExists(path) || IsDirectory(path)) return nullptr;
+    if (!context_ || !path)
+        return nullptr;
+    if (!PathExists(path) || IsDirectory(path))
+        return nullptr;
     const EffectProgramDef* def = FindEffectProgram(path);
-    if (!def) return nullptr;
+    if (!def)
+        return nullptr;
     const EffectPrograms* programs = Programs(*def);
-    if (!programs) return nullptr;
+    if (!programs)
+        return nullptr;
     auto* effect = new GLEffect(*this, *def, *programs);
     effects_.insert(effect);
     return effect;
@@ -431,14 +460,16 @@ DriverEffect* GLRenderDriver::CreateEffect(const char* path, const char*)
 
 void GLRenderDriver::SetRenderTarget(DriverRenderTarget* target)
 {
-    if (!context_) return;
+    if (!context_)
+        return;
     target_ = static_cast<GLTexture*>(target);
     BindTarget();
 }
 
 void GLRenderDriver::ClearTarget(uint32_t, uint32_t, float red, float green, float blue)
 {
-    if (!context_) return;
+    if (!context_)
+        return;
     glClearColor(red, green, blue, 1.0f);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearDepth(1.0);
@@ -449,12 +480,14 @@ void GLRenderDriver::ClearTarget(uint32_t, uint32_t, float red, float green, flo
 
 void GLRenderDriver::EndDeviceScene()
 {
-    if (context_) glFlush();
+    if (context_)
+        glFlush();
 }
 
 void GLRenderDriver::Present()
 {
-    if (!context_) return;
+    if (!context_)
+        return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_);
@@ -469,7 +502,8 @@ void GLRenderDriver::Present()
 
 void* GLRenderDriver::LockFrameBuffer(SURFACEDESC* desc)
 {
-    if (!context_) return nullptr;
+    if (!context_)
+        return nullptr;
     framePixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer_);
     glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, framePixels_.data());
@@ -487,31 +521,33 @@ void* GLRenderDriver::LockFrameBuffer(SURFACEDESC* desc)
 
 void GLRenderDriver::UnlockFrameBuffer() {}
 
-void GLRenderDriver::ApplyRenderStateBlock(const RASTERSTATE* block)
-{
-    state_ = block ? block : &defaultState_;
-}
+void GLRenderDriver::ApplyRenderStateBlock(const RASTERSTATE* block) { state_ = block ? block : &defaultState_; }
 
 void GLRenderDriver::BindStage(uint32_t stage, GLTexture* texture)
 {
-    if (stage < stages_.size()) stages_[stage] = texture;
+    if (stage < stages_.size())
+        stages_[stage] = texture;
 }
 
 void GLRenderDriver::Forget(GLTexture* texture)
 {
     for (GLTexture*& t : stages_)
-        if (t == texture) t = nullptr;
+        if (t == texture)
+            t = nullptr;
     if (target_ == texture) {
         target_ = nullptr;
-        if (context_) BindTarget();
+        if (context_)
+            BindTarget();
     }
-    for (GLEffect* e : effects_) e->Forget(texture);
+    for (GLEffect* e : effects_)
+        e->Forget(texture);
 }
 
 void GLRenderDriver::Forget(GLEffect* effect)
 {
     effects_.erase(effect);
-    if (activeEffect_ == effect) activeEffect_ = nullptr;
+    if (activeEffect_ == effect)
+        activeEffect_ = nullptr;
 }
 
 void GLRenderDriver::SetFinishUniforms(GLuint program)
@@ -556,7 +592,8 @@ void GLRenderDriver::PrepareDraw(bool world)
         glCullFace(GL_BACK);
     }
 
-    if (activeEffect_ && activeEffect_->Use(world, stages_[0])) return;
+    if (activeEffect_ && activeEffect_->Use(world, stages_[0]))
+        return;
 
     FixedKey key{};
     for (int i = 0; i < 2; ++i) {
@@ -585,7 +622,8 @@ void GLRenderDriver::PrepareDraw(bool world)
 
 void GLRenderDriver::DrawScreen(const void* vertices, uint32_t count, uint32_t primitive, bool dualTex)
 {
-    if (!context_ || !vertices || count == 0) return;
+    if (!context_ || !vertices || count == 0)
+        return;
     PrepareDraw(false);
     size_t stride = dualTex ? sizeof(DUALTEXVERTEX) : sizeof(SCREENVERTEX);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
@@ -612,8 +650,11 @@ GLRenderDriver* TheDriver = nullptr;
 extern "C" __attribute__((visibility("default"))) RenderDriverInterface*
 rendrv_init(void*, WindowHandle* window, const char*, WindowCallback callback)
 {
-    if (!TheDriver) TheDriver = new GLRenderDriver();
-    if (!TheDriver->Running() && !TheDriver->Start(callback)) return nullptr;
-    if (window) *window = SDL_GL_GetCurrentWindow();
+    if (!TheDriver)
+        TheDriver = new GLRenderDriver();
+    if (!TheDriver->Running() && !TheDriver->Start(callback))
+        return nullptr;
+    if (window)
+        *window = SDL_GL_GetCurrentWindow();
     return TheDriver;
 }

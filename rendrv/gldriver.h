@@ -24,7 +24,7 @@ class GLRenderDriver;
 class GLTexture final : public DriverRenderTarget {
 public:
     GLTexture(GLRenderDriver& driver, TextureImage image, bool mipmaps);
-    GLTexture(GLRenderDriver& driver, int width, int height); // render target
+    GLTexture(GLRenderDriver& driver, int width, int height);  // render target
     virtual ~GLTexture();
 
     void Release() override;
@@ -81,8 +81,8 @@ private:
 
 // A compiled program pair of one built-in effect.
 struct EffectPrograms {
-    GLuint World = 0;  // buffer vertices
-    GLuint Screen = 0; // pre-transformed vertices
+    GLuint World = 0;   // buffer vertices
+    GLuint Screen = 0;  // pre-transformed vertices
     std::vector<GLint> WorldLocations;
     std::vector<GLint> ScreenLocations;
 };

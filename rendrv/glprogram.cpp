@@ -28,12 +28,13 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error)
     return shader;
 }
 
-} // namespace
+}  // namespace
 
 GLuint BuildProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& error)
 {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (!vs) return 0;
+    if (!vs)
+        return 0;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);

@@ -156,14 +156,11 @@ void main() {
 }
 )";
 
-static std::string Fragment(const char* body)
-{
-    return std::string("#version 330 core\n") + FinishSource + body;
-}
+static std::string Fragment(const char* body) { return std::string("#version 330 core\n") + FinishSource + body; }
 
 std::string FixedFragmentSource(const FixedKey& key)
 {
-    static const char* const names[FIXED_KEY_SIZE] = {"C0OP", "C0A1", "C0A2", "A0OP", "A0A1", "C1OP", "C1A1",
+    static const char* const names[FIXED_KEY_SIZE] = {"C0OP", "C0A1", "C0A2", "A0OP", "A0A1", "C1OP",      "C1A1",
                                                       "C1A2", "A1OP", "A1A1", "HAS0", "HAS1", "ALPHATEST", "FOG"};
     std::string text = "#version 330 core\n";
     for (size_t i = 0; i < FIXED_KEY_SIZE; ++i)
@@ -330,10 +327,18 @@ void main() {
 std::vector<EffectParamDef> BaseParams()
 {
     using K = EffectParamKind;
-    return {{"TM", K::Matrix},           {"Diffuse", K::Texture},        {"Dimmed", K::Float},
-            {"SunDir", K::Vector},       {"SunCol", K::Vector},          {"LightPower", K::Float},
-            {"AmbientSkyCol", K::Vector}, {"AmbientGroundCol", K::Vector}, {"MaxLightValue", K::Float},
-            {"TMWorld", K::Matrix},      {"TMSunRot", K::Matrix},        {"SunState", K::Float}};
+    return {{"TM", K::Matrix},
+            {"Diffuse", K::Texture},
+            {"Dimmed", K::Float},
+            {"SunDir", K::Vector},
+            {"SunCol", K::Vector},
+            {"LightPower", K::Float},
+            {"AmbientSkyCol", K::Vector},
+            {"AmbientGroundCol", K::Vector},
+            {"MaxLightValue", K::Float},
+            {"TMWorld", K::Matrix},
+            {"TMSunRot", K::Matrix},
+            {"SunState", K::Float}};
 }
 
 std::vector<EffectParamDef> With(std::vector<EffectParamDef> base, std::vector<EffectParamDef> more)
@@ -345,23 +350,30 @@ std::vector<EffectParamDef> With(std::vector<EffectParamDef> base, std::vector<E
 std::vector<EffectParamDef> SpecularParams()
 {
     using K = EffectParamKind;
-    return With(BaseParams(), {{"L", K::Vector}, {"LColor", K::Vector}, {"Gloss", K::Texture},
-                               {"SpecularPower", K::Float}, {"C", K::Vector}, {"Fullstrength", K::Float}});
+    return With(BaseParams(), {{"L", K::Vector},
+                               {"LColor", K::Vector},
+                               {"Gloss", K::Texture},
+                               {"SpecularPower", K::Float},
+                               {"C", K::Vector},
+                               {"Fullstrength", K::Float}});
 }
 
 std::vector<EffectParamDef> EnvParams()
 {
     using K = EffectParamKind;
-    return With(BaseParams(), {{"HDRFakeMap", K::Texture}, {"EnvMap", K::Texture}, {"TextureTM", K::Matrix},
-                               {"TextureTM2", K::Matrix}, {"FresnelTerm", K::Float}, {"MinStrength", K::Float},
-                               {"StrengthDiv", K::Float}, {"ChromeStrength", K::Float}, {"C", K::Vector},
+    return With(BaseParams(), {{"HDRFakeMap", K::Texture},
+                               {"EnvMap", K::Texture},
+                               {"TextureTM", K::Matrix},
+                               {"TextureTM2", K::Matrix},
+                               {"FresnelTerm", K::Float},
+                               {"MinStrength", K::Float},
+                               {"StrengthDiv", K::Float},
+                               {"ChromeStrength", K::Float},
+                               {"C", K::Vector},
                                {"Fullstrength", K::Float}});
 }
 
-std::string VertexWith(const char* defines)
-{
-    return std::string("#version 330 core\n") + defines + EffectVertexBody;
-}
+std::string VertexWith(const char* defines) { return std::string("#version 330 core\n") + defines + EffectVertexBody; }
 
 std::string FragmentWith(const char* defines, const char* body)
 {
@@ -373,24 +385,29 @@ std::vector<EffectProgramDef> MakeEffects()
     using K = EffectParamKind;
     std::vector<EffectProgramDef> e;
     e.push_back({"diffuse", BaseParams(), VertexWith(""), FragmentWith("", DiffuseFragment), "", 1});
-    e.push_back({"diffusestatic", BaseParams(), VertexWith("#define STATIC\n"), FragmentWith("", DiffuseFragment), "", 1});
+    e.push_back(
+        {"diffusestatic", BaseParams(), VertexWith("#define STATIC\n"), FragmentWith("", DiffuseFragment), "", 1});
     e.push_back({"specular", SpecularParams(), VertexWith(""), FragmentWith("", SpecularFragment), "", 1});
     for (const char* name : {"specularstatic_2_0", "specularstatic_1_1", "specularstatic_0_0"})
-        e.push_back({name, SpecularParams(), VertexWith("#define STATIC\n"), FragmentWith("", SpecularFragment), "", 1});
+        e.push_back(
+            {name, SpecularParams(), VertexWith("#define STATIC\n"), FragmentWith("", SpecularFragment), "", 1});
     e.push_back({"envmap", EnvParams(), VertexWith(""), FragmentWith("", EnvFragment), "", 1});
     e.push_back({"envmapalpha", EnvParams(), VertexWith(""), FragmentWith("#define ALPHA\n", EnvFragment), "", 1});
     e.push_back({"chrome", EnvParams(), VertexWith(""), FragmentWith("#define CHROME\n", EnvFragment), "", 1});
     e.push_back({"projector_map",
-                 With(SpecularParams(), {{"SilWidth", K::Float}, {"SunTM", K::Matrix}, {"SunMap", K::Texture},
-                                         {"UpsideDown", K::Float}}),
+                 With(SpecularParams(),
+                      {{"SilWidth", K::Float}, {"SunTM", K::Matrix}, {"SunMap", K::Texture}, {"UpsideDown", K::Float}}),
                  VertexWith("#define PROJECTOR\n"), FragmentWith("", ProjectorFragment), "", 1});
     e.push_back({"postfx",
                  {{"FrameBuffer", K::Texture}, {"PixelWidth", K::Float}, {"PixelHeight", K::Float}},
-                 "", "", Fragment(PostScreenFragment), 1});
+                 "",
+                 "",
+                 Fragment(PostScreenFragment),
+                 1});
     return e;
 }
 
-} // namespace
+}  // namespace
 
 const EffectProgramDef* FindEffectProgram(const std::string& fileName)
 {
@@ -398,9 +415,12 @@ const EffectProgramDef* FindEffectProgram(const std::string& fileName)
     size_t slash = fileName.find_last_of("/\\");
     std::string stem = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
     size_t dot = stem.find_last_of('.');
-    if (dot != std::string::npos) stem.resize(dot);
-    std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (dot != std::string::npos)
+        stem.resize(dot);
+    std::transform(stem.begin(), stem.end(), stem.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     for (const EffectProgramDef& def : effects)
-        if (stem == def.Name) return &def;
+        if (stem == def.Name)
+            return &def;
     return nullptr;
 }

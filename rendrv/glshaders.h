@@ -17,8 +17,8 @@ constexpr unsigned ATTRIB_UV1 = 4;
 constexpr unsigned ATTRIB_NORMAL = 5;
 constexpr unsigned ATTRIB_LIT = 6;
 
-extern const char* const ScreenVertexShader;   // pre-transformed vertices
-extern const char* const WorldVertexShader;    // buffer vertices through the block's matrices
+extern const char* const ScreenVertexShader;  // pre-transformed vertices
+extern const char* const WorldVertexShader;   // buffer vertices through the block's matrices
 
 // The fixed-function state a fragment program is made for: colour operation,
 // colour arguments 1 and 2, alpha operation and alpha argument 1 of stages 0
@@ -35,11 +35,11 @@ struct EffectParamDef {
 };
 
 struct EffectProgramDef {
-    const char* Name;                 // the effect file's name without folder and extension, lower case
+    const char* Name;  // the effect file's name without folder and extension, lower case
     std::vector<EffectParamDef> Params;
-    std::string VertexSource;         // empty: the effect draws screen vertices only
+    std::string VertexSource;  // empty: the effect draws screen vertices only
     std::string FragmentSource;
-    std::string ScreenFragmentSource; // empty: screen vertices draw without the effect
+    std::string ScreenFragmentSource;  // empty: screen vertices draw without the effect
     int Passes = 1;
 };
 

@@ -19,10 +19,11 @@ bool HasS3TC()
     return has;
 }
 
-} // namespace
+}  // namespace
 
 GLTexture::GLTexture(GLRenderDriver& driver, TextureImage image, bool mipmaps)
-    : driver_(driver), generation_(driver.Generation()), image_(std::move(image)), width_(image_.Width()), height_(image_.Height())
+    : driver_(driver), generation_(driver.Generation()), image_(std::move(image)), width_(image_.Width()),
+      height_(image_.Height())
 {
     (void)mipmaps;
     glGenTextures(1, &texture_);
@@ -34,7 +35,8 @@ GLTexture::GLTexture(GLRenderDriver& driver, TextureImage image, bool mipmaps)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    for (int i = 0; i < levels; ++i) Upload(i);
+    for (int i = 0; i < levels; ++i)
+        Upload(i);
 }
 
 GLTexture::GLTexture(GLRenderDriver& driver, int width, int height)
@@ -70,9 +72,12 @@ GLTexture::GLTexture(GLRenderDriver& driver, int width, int height)
 GLTexture::~GLTexture()
 {
     if (driver_.Owns(generation_)) {
-        if (frameBuffer_) glDeleteFramebuffers(1, &frameBuffer_);
-        if (depth_) glDeleteRenderbuffers(1, &depth_);
-        if (texture_) glDeleteTextures(1, &texture_);
+        if (frameBuffer_)
+            glDeleteFramebuffers(1, &frameBuffer_);
+        if (depth_)
+            glDeleteRenderbuffers(1, &depth_);
+        if (texture_)
+            glDeleteTextures(1, &texture_);
     }
 }
 
@@ -98,12 +103,14 @@ void GLTexture::Release()
 
 void GLTexture::BindToStage(uint32_t stage)
 {
-    if (driver_.Owns(generation_)) driver_.BindStage(stage, this);
+    if (driver_.Owns(generation_))
+        driver_.BindStage(stage, this);
 }
 
 void GLTexture::GetDescription(SURFACEDESC* desc)
 {
-    if (!desc) return;
+    if (!desc)
+        return;
     *desc = SURFACEDESC{};
     desc->Width = width_;
     desc->Height = height_;
@@ -117,7 +124,8 @@ void* GLTexture::LockLevel(uint32_t level, SURFACEDESC* desc)
     int w = 0, h = 0, pitch = 0;
     void* pixels = nullptr;
     if (IsTarget()) {
-        if (level != 0 || !driver_.Owns(generation_)) return nullptr;
+        if (level != 0 || !driver_.Owns(generation_))
+            return nullptr;
         targetPixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frameBuffer_);
         glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, targetPixels_.data());
@@ -127,7 +135,8 @@ void* GLTexture::LockLevel(uint32_t level, SURFACEDESC* desc)
         pitch = width_ * 4;
         pixels = targetPixels_.data();
     } else {
-        if (level > 64) return nullptr;
+        if (level > 64)
+            return nullptr;
         pixels = image_.LockLevel(static_cast<int>(level), w, h, pitch);
     }
     if (pixels && desc) {
@@ -143,7 +152,8 @@ void* GLTexture::LockLevel(uint32_t level, SURFACEDESC* desc)
 
 void GLTexture::UnlockLevel(uint32_t level)
 {
-    if (IsTarget()) return;
+    if (IsTarget())
+        return;
     if (image_.UnlockLevel(static_cast<int>(level)) && driver_.Owns(generation_)) {
         const TextureLevel& l = image_.Level(static_cast<int>(level));
         glBindTexture(GL_TEXTURE_2D, texture_);

@@ -34,7 +34,8 @@ void Record(const char* object, int32_t slot, const std::string& text, const voi
     e.Object = object;
     e.Slot = slot;
     e.Text = text;
-    if (data && size) e.Data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    if (data && size)
+        e.Data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
 }
 
 template <class... T>
@@ -64,7 +65,8 @@ public:
     void GetDescription(SURFACEDESC* desc) override
     {
         Record("texture", 3, Words("GetDescription", id_));
-        if (!desc) return;
+        if (!desc)
+            return;
         *desc = SURFACEDESC{};
         desc->Width = image_.Width();
         desc->Height = image_.Height();
@@ -103,8 +105,7 @@ class RecordBuffer final : public DriverBuffer {
 public:
     RecordBuffer(uint32_t count, int id)
         : vertices_(count, BATCHVERTEX{}), indices_(count, 0), id_(id), count_(static_cast<int32_t>(count))
-    {
-    }
+    {}
     virtual ~RecordBuffer() = default;
 
     void Release() override
@@ -112,10 +113,7 @@ public:
         Record("buffer", 0, Words("Release", id_));
         delete this;
     }
-    void DrawBuffer() override
-    {
-        Record("buffer", 1, Words("DrawBuffer", id_, first_, count_, flag_));
-    }
+    void DrawBuffer() override { Record("buffer", 1, Words("DrawBuffer", id_, first_, count_, flag_)); }
     BATCHVERTEX* LockVertices(uint32_t first, uint32_t count) override
     {
         Record("buffer", 2, Words("LockVertices", id_, first, count));
@@ -169,9 +167,11 @@ public:
     EffectHandle GetParameterByName(const char* name) override
     {
         Record("effect", 5, Words("GetParameterByName", id_, name ? name : ""));
-        if (!name) return nullptr;
+        if (!name)
+            return nullptr;
         for (const std::string& p : params_)
-            if (p == name) return &p;
+            if (p == name)
+                return &p;
         return &params_.emplace_back(name);
     }
     void SetFloat(const EffectHandle* handle, const float* value) override
@@ -191,7 +191,8 @@ private:
     std::string NameOf(EffectHandle handle) const
     {
         for (const std::string& p : params_)
-            if (&p == handle) return p;
+            if (&p == handle)
+                return p;
         return "(null)";
     }
 
@@ -209,15 +210,18 @@ public:
     }
     uint8_t SetDisplayMode(const DRIVERMODE* mode) override
     {
-        if (!mode) return 0;
+        if (!mode)
+            return 0;
         Record("driver", 3, Words("SetDisplayMode", mode->Width, mode->Height, mode->RefreshRate));
         if (mode->Width == 0 || mode->Height == 0 || mode->Width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) ||
             mode->Height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
             return 0;
         if (mode->RefreshRate != 0) {
             bool listed = false;
-            for (const DRIVERMODE& m : MODES) listed |= m.Width == mode->Width && m.Height == mode->Height;
-            if (!listed) return 0;
+            for (const DRIVERMODE& m : MODES)
+                listed |= m.Width == mode->Width && m.Height == mode->Height;
+            if (!listed)
+                return 0;
         }
         current_ = *mode;
         return 1;
@@ -226,8 +230,10 @@ public:
     {
         Record("driver", 4, Words("GetDisplayMode", index));
         if (mode) {
-            if (index == -1) *mode = current_;
-            else if (index >= 1 && index <= MODE_COUNT) *mode = MODES[index - 1];
+            if (index == -1)
+                *mode = current_;
+            else if (index >= 1 && index <= MODE_COUNT)
+                *mode = MODES[index - 1];
         }
         return MODE_COUNT + 1;
     }
@@ -243,16 +249,19 @@ public:
     DriverTexture* CreateTextureFromFile(const char* path, uint8_t mipmaps) override
     {
         Record("driver", 11, Words("CreateTextureFromFile", path ? path : "", static_cast<int>(mipmaps)));
-        if (!path) return nullptr;
+        if (!path)
+            return nullptr;
         TextureImage image;
         std::string error;
-        if (!image.LoadFile(ResolvePath(path), mipmaps != 0, error)) return nullptr;
+        if (!image.LoadFile(ResolvePath(path), mipmaps != 0, error))
+            return nullptr;
         return new RecordTexture(std::move(image), ++objects_, false);
     }
     DriverEffect* CreateEffect(const char* path, const char* options) override
     {
         Record("driver", 12, Words("CreateEffect", path ? path : "", options ? options : ""));
-        if (!path || !PathExists(path) || IsDirectory(path)) return nullptr;
+        if (!path || !PathExists(path) || IsDirectory(path))
+            return nullptr;
         return new RecordEffect(path, ++objects_);
     }
     DriverTexture* CreateTexture(uint32_t width, uint32_t height, const SURFACEDESC* format) override
@@ -268,12 +277,14 @@ public:
     DriverBuffer* CreateBuffer(uint32_t count, uint32_t flags) override
     {
         Record("driver", 15, Words("CreateBuffer", count, flags));
-        if (count == 0) return nullptr;
+        if (count == 0)
+            return nullptr;
         return new RecordBuffer(count, ++objects_);
     }
     DriverRenderTarget* CreateRenderTarget(const DRIVERMODE* size) override
     {
-        if (!size) return nullptr;
+        if (!size)
+            return nullptr;
         Record("driver", 16, Words("CreateRenderTarget", size->Width, size->Height));
         if (size->Width == 0 || size->Height == 0 || size->Width > static_cast<uint32_t>(MAX_TEXTURE_SIZE) ||
             size->Height > static_cast<uint32_t>(MAX_TEXTURE_SIZE))
@@ -292,7 +303,8 @@ public:
         Frame();
         auto channel = [](float v) { return static_cast<uint8_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255.0f + 0.5f); };
         uint8_t bgra[4] = {channel(b), channel(g), channel(r), 255};
-        for (size_t i = 0; i < frame_.size(); i += 4) std::memcpy(&frame_[i], bgra, 4);
+        for (size_t i = 0; i < frame_.size(); i += 4)
+            std::memcpy(&frame_[i], bgra, 4);
     }
     void EndDeviceScene() override { Record("driver", 20, "EndDeviceScene"); }
     void Present() override { Record("driver", 21, "Present"); }
@@ -331,7 +343,8 @@ private:
     void Frame()
     {
         size_t size = static_cast<size_t>(current_.Width) * current_.Height * 4;
-        if (frame_.size() != size) frame_.assign(size, 0);
+        if (frame_.size() != size)
+            frame_.assign(size, 0);
     }
 
     DRIVERMODE current_{640, 480, {}, 0};
@@ -341,14 +354,16 @@ private:
 
 RecordDriver* TheDriver = nullptr;
 
-} // namespace
+}  // namespace
 
 extern "C" RECORD_EXPORT RenderDriverInterface* rendrv_init(void*, WindowHandle* window, const char* options,
-                                                           WindowCallback)
+                                                            WindowCallback)
 {
     Record("driver", -1, Words("rendrv_init", options ? options : ""));
-    if (!TheDriver) TheDriver = new RecordDriver();
-    if (window) *window = nullptr;
+    if (!TheDriver)
+        TheDriver = new RecordDriver();
+    if (window)
+        *window = nullptr;
     return TheDriver;
 }
 
@@ -356,10 +371,11 @@ extern "C" RECORD_EXPORT size_t rendrv_record_count() { return Log.size(); }
 
 extern "C" RECORD_EXPORT const RecordedCall* rendrv_record_call(size_t index)
 {
-    if (index >= Log.size()) return nullptr;
+    if (index >= Log.size())
+        return nullptr;
     Entry& e = Log[index];
-    e.Call = RecordedCall{e.Object.c_str(), e.Slot, e.Text.c_str(), e.Data.empty() ? nullptr : e.Data.data(),
-                          e.Data.size()};
+    e.Call =
+        RecordedCall{e.Object.c_str(), e.Slot, e.Text.c_str(), e.Data.empty() ? nullptr : e.Data.data(), e.Data.size()};
     return &e.Call;
 }
 

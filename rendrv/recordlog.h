@@ -9,11 +9,11 @@
 #include <cstdint>
 
 struct RecordedCall {
-    const char* Object; // "driver", "texture", "buffer" or "effect"
-    int32_t Slot;       // the operation's slot
-    const char* Text;   // operation name and arguments, e.g. "DrawScreenVertices 4 6"
-    const void* Data;   // a copy of what the call handed over (vertices, render states, gamma ramp), or null
-    size_t Size;        // bytes of Data
+    const char* Object;  // "driver", "texture", "buffer" or "effect"
+    int32_t Slot;        // the operation's slot
+    const char* Text;    // operation name and arguments, e.g. "DrawScreenVertices 4 6"
+    const void* Data;    // a copy of what the call handed over (vertices, render states, gamma ramp), or null
+    size_t Size;         // bytes of Data
 };
 
 extern "C" {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t DDS_MAGIC = 0x20534444; // "DDS "
+constexpr uint32_t DDS_MAGIC = 0x20534444;  // "DDS "
 constexpr uint32_t DDS_HEADER_SIZE = 124;
 constexpr uint32_t DDSD_MIPMAPCOUNT = 0x20000;
 constexpr uint32_t DDPF_ALPHAPIXELS = 0x1;
@@ -20,7 +20,7 @@ constexpr uint32_t DDPF_FOURCC = 0x4;
 constexpr uint32_t DDPF_RGB = 0x40;
 constexpr uint32_t DDPF_LUMINANCE = 0x20000;
 constexpr int MAX_DDS_LEVELS = 16;
-constexpr size_t TGA_MAX_RUN = 128; // pixels of one run-length packet
+constexpr size_t TGA_MAX_RUN = 128;  // pixels of one run-length packet
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
 {
@@ -40,9 +40,11 @@ int SquishFlags(TextureBlocks blocks)
 // Value of a channel given by a bit mask, scaled to 0..255.
 uint8_t MaskedChannel(uint32_t pixel, uint32_t mask)
 {
-    if (mask == 0) return 0;
+    if (mask == 0)
+        return 0;
     int shift = 0;
-    while (((mask >> shift) & 1u) == 0) ++shift;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
     uint32_t max = mask >> shift;
     uint32_t v = (pixel & mask) >> shift;
     return static_cast<uint8_t>((v * 255u + max / 2) / max);
@@ -57,8 +59,10 @@ std::vector<uint8_t> HalfLevel(const TextureLevel& src, int w, int h)
             int x0 = std::min(x * 2, src.Width - 1), x1 = std::min(x * 2 + 1, src.Width - 1);
             for (int c = 0; c < 4; ++c) {
                 auto at = [&](int px, int py) {
-                    return static_cast<unsigned>(src.Data[(static_cast<size_t>(py) * static_cast<size_t>(src.Width) +
-                                                            static_cast<size_t>(px)) * 4 + static_cast<size_t>(c)]);
+                    return static_cast<unsigned>(
+                        src.Data[(static_cast<size_t>(py) * static_cast<size_t>(src.Width) + static_cast<size_t>(px)) *
+                                     4 +
+                                 static_cast<size_t>(c)]);
                 };
                 unsigned sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
                 out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
@@ -69,7 +73,7 @@ std::vector<uint8_t> HalfLevel(const TextureLevel& src, int w, int h)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 size_t DxtLevelSize(TextureBlocks blocks, int width, int height)
 {
@@ -81,7 +85,8 @@ size_t DxtLevelSize(TextureBlocks blocks, int width, int height)
 bool TextureImage::LoadFile(const std::string& path, bool mipmaps, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(path, bytes, error)) return false;
+    if (!LoadFileBytes(path, bytes, error))
+        return false;
     return Decode(bytes, path, mipmaps, error);
 }
 
@@ -107,7 +112,8 @@ bool TextureImage::Decode(const std::vector<uint8_t>& bytes, const std::string& 
         error = e.what();
         return false;
     }
-    if (mipmaps && blocks_ == TextureBlocks::None && levels_.size() == 1) BuildMipChain();
+    if (mipmaps && blocks_ == TextureBlocks::None && levels_.size() == 1)
+        BuildMipChain();
     return true;
 }
 
@@ -117,18 +123,20 @@ bool TextureImage::DecodeTGA(const std::vector<uint8_t>& bytes, const std::strin
     uint8_t idLength = r.U8();
     uint8_t colorMapType = r.U8();
     uint8_t imageType = r.U8();
-    r.Skip(5); // colour-map first entry, length, entry size
-    r.Skip(4); // origin
+    r.Skip(5);  // colour-map first entry, length, entry size
+    r.Skip(4);  // origin
     int width = r.U16();
     int height = r.U16();
     uint8_t bits = r.U8();
     uint8_t descriptor = r.U8();
     r.Skip(idLength);
-    if (colorMapType > 1 || (imageType != 1 && imageType != 2 && imageType != 3 && imageType != 9 &&
-                             imageType != 10 && imageType != 11))
+    if (colorMapType > 1 ||
+        (imageType != 1 && imageType != 2 && imageType != 3 && imageType != 9 && imageType != 10 && imageType != 11))
         r.Fail("not a TGA image (type " + std::to_string(imageType) + ")");
-    if (width <= 0 || height <= 0) r.Fail("TGA image without pixels");
-    if (width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) r.Fail("TGA image too large");
+    if (width <= 0 || height <= 0)
+        r.Fail("TGA image without pixels");
+    if (width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE)
+        r.Fail("TGA image too large");
     // The pixels must be there before any memory is given to them: stored
     // pixels need their bytes, run-length packets hold at most 128 pixels.
     size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -163,33 +171,41 @@ bool TextureImage::DecodeDDS(const std::vector<uint8_t>& bytes, const std::strin
 {
     (void)error;
     ByteReader r(bytes, source);
-    r.U32(); // magic
-    if (r.U32() != DDS_HEADER_SIZE) r.Fail("DDS header size is not 124");
+    r.U32();  // magic
+    if (r.U32() != DDS_HEADER_SIZE)
+        r.Fail("DDS header size is not 124");
     uint32_t flags = r.U32();
     int height = static_cast<int>(r.U32());
     int width = static_cast<int>(r.U32());
-    r.U32(); // pitch or linear size
-    r.U32(); // depth
+    r.U32();  // pitch or linear size
+    r.U32();  // depth
     uint32_t mipCount = r.U32();
     r.Skip(11 * 4);
-    r.U32(); // pixel-format size
+    r.U32();  // pixel-format size
     uint32_t pfFlags = r.U32();
     uint32_t fourCC = r.U32();
     uint32_t bitCount = r.U32();
     uint32_t rMask = r.U32(), gMask = r.U32(), bMask = r.U32(), aMask = r.U32();
-    r.Skip(5 * 4); // caps, reserved
-    if (width <= 0 || height <= 0) r.Fail("DDS image without pixels");
-    if (width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE) r.Fail("DDS image too large");
+    r.Skip(5 * 4);  // caps, reserved
+    if (width <= 0 || height <= 0)
+        r.Fail("DDS image without pixels");
+    if (width > MAX_TEXTURE_SIZE || height > MAX_TEXTURE_SIZE)
+        r.Fail("DDS image too large");
 
     int levelCount = (flags & DDSD_MIPMAPCOUNT) && mipCount > 0 ? static_cast<int>(mipCount) : 1;
     levelCount = std::min(levelCount, MAX_DDS_LEVELS);
-    if (!mipmaps) levelCount = 1;
+    if (!mipmaps)
+        levelCount = 1;
 
     if (pfFlags & DDPF_FOURCC) {
-        if (fourCC == FourCC('D', 'X', 'T', '1')) blocks_ = TextureBlocks::DXT1;
-        else if (fourCC == FourCC('D', 'X', 'T', '2') || fourCC == FourCC('D', 'X', 'T', '3')) blocks_ = TextureBlocks::DXT3;
-        else if (fourCC == FourCC('D', 'X', 'T', '4') || fourCC == FourCC('D', 'X', 'T', '5')) blocks_ = TextureBlocks::DXT5;
-        else r.Fail("DDS compression not supported");
+        if (fourCC == FourCC('D', 'X', 'T', '1'))
+            blocks_ = TextureBlocks::DXT1;
+        else if (fourCC == FourCC('D', 'X', 'T', '2') || fourCC == FourCC('D', 'X', 'T', '3'))
+            blocks_ = TextureBlocks::DXT3;
+        else if (fourCC == FourCC('D', 'X', 'T', '4') || fourCC == FourCC('D', 'X', 'T', '5'))
+            blocks_ = TextureBlocks::DXT5;
+        else
+            r.Fail("DDS compression not supported");
         hasAlpha_ = blocks_ != TextureBlocks::DXT1;
         int w = width, h = height;
         for (int i = 0; i < levelCount; ++i) {
@@ -198,13 +214,15 @@ bool TextureImage::DecodeDDS(const std::vector<uint8_t>& bytes, const std::strin
             level.Height = h;
             level.Data = r.Bytes(DxtLevelSize(blocks_, w, h));
             levels_.push_back(std::move(level));
-            if (w == 1 && h == 1) break;
+            if (w == 1 && h == 1)
+                break;
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
         }
         return true;
     }
-    if (!(pfFlags & (DDPF_RGB | DDPF_LUMINANCE)) || (bitCount != 16 && bitCount != 24 && bitCount != 32 && bitCount != 8))
+    if (!(pfFlags & (DDPF_RGB | DDPF_LUMINANCE)) ||
+        (bitCount != 16 && bitCount != 24 && bitCount != 32 && bitCount != 8))
         r.Fail("DDS pixel format not supported");
     hasAlpha_ = (pfFlags & DDPF_ALPHAPIXELS) && aMask != 0;
     bool luminance = (pfFlags & DDPF_LUMINANCE) != 0;
@@ -219,7 +237,8 @@ bool TextureImage::DecodeDDS(const std::vector<uint8_t>& bytes, const std::strin
         level.Data.resize(count * 4);
         for (size_t p = 0; p < count; ++p) {
             uint32_t v = 0;
-            for (size_t b = 0; b < bytesPerPixel; ++b) v |= static_cast<uint32_t>(raw[p * bytesPerPixel + b]) << (8 * b);
+            for (size_t b = 0; b < bytesPerPixel; ++b)
+                v |= static_cast<uint32_t>(raw[p * bytesPerPixel + b]) << (8 * b);
             uint8_t red = MaskedChannel(v, rMask);
             uint8_t green = luminance ? red : MaskedChannel(v, gMask);
             uint8_t blue = luminance ? red : MaskedChannel(v, bMask);
@@ -229,7 +248,8 @@ bool TextureImage::DecodeDDS(const std::vector<uint8_t>& bytes, const std::strin
             level.Data[p * 4 + 3] = hasAlpha_ ? MaskedChannel(v, aMask) : 255;
         }
         levels_.push_back(std::move(level));
-        if (w == 1 && h == 1) break;
+        if (w == 1 && h == 1)
+            break;
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
     }
@@ -264,29 +284,34 @@ void TextureImage::BuildMipChain()
 std::vector<uint8_t> TextureImage::LevelPixels(int level) const
 {
     const TextureLevel& l = Level(level);
-    if (blocks_ == TextureBlocks::None) return l.Data;
+    if (blocks_ == TextureBlocks::None)
+        return l.Data;
     std::vector<uint8_t> rgba(static_cast<size_t>(l.Width) * static_cast<size_t>(l.Height) * 4);
     squish::DecompressImage(rgba.data(), l.Width, l.Height, l.Data.data(), SquishFlags(blocks_));
-    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        std::swap(rgba[i], rgba[i + 2]);
     return rgba;
 }
 
 uint8_t* TextureImage::LockLevel(int level, int& width, int& height, int& pitch)
 {
-    if (level < 0 || level >= LevelCount()) return nullptr;
+    if (level < 0 || level >= LevelCount())
+        return nullptr;
     TextureLevel& l = levels_[static_cast<size_t>(level)];
     width = l.Width;
     height = l.Height;
     pitch = l.Width * 4;
     lockedLevel_ = level;
-    if (blocks_ == TextureBlocks::None) return l.Data.data();
+    if (blocks_ == TextureBlocks::None)
+        return l.Data.data();
     lockCopy_ = LevelPixels(level);
     return lockCopy_.data();
 }
 
 bool TextureImage::UnlockLevel(int level)
 {
-    if (level != lockedLevel_) return false;
+    if (level != lockedLevel_)
+        return false;
     lockedLevel_ = -1;
     if (blocks_ != TextureBlocks::None) {
         lockCopy_.clear();

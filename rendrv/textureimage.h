@@ -16,7 +16,7 @@ enum class TextureBlocks { None, DXT1, DXT3, DXT5 };
 struct TextureLevel {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Data; // BGRA rows, top first; or DXT blocks
+    std::vector<uint8_t> Data;  // BGRA rows, top first; or DXT blocks
 };
 
 class TextureImage {

@@ -13,17 +13,20 @@
 
 namespace {
 
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
     std::string error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    if (!SaveFileWhole(path, bytes, error)) throw std::runtime_error(error);
+    if (!SaveFileWhole(path, bytes, error))
+        throw std::runtime_error(error);
 }
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
 // A car information file: the car's name on line 11, its body model on line 17
 // and its wheel models after "wheel=".
-std::string CarInfo(const std::string& nameLine, const std::string& model) {
+std::string CarInfo(const std::string& nameLine, const std::string& model)
+{
     return "# Brakkon car information\r\n"
            "# text after # is a comment\r\n"
            "[CarInfo]\r\n"
@@ -40,15 +43,14 @@ std::string CarInfo(const std::string& nameLine, const std::string& model) {
            "Seats=2\r\n"
            "Colour=0xC02020\r\n"
            "[Models]\r\n" +
-           model + ".p3d\t# body\r\n" +
-           "wheel=" + model + ".front.p3d\r\n" +
-           "wheel=" + model + ".rear.p3d\r\n" +
+           model + ".p3d\t# body\r\n" + "wheel=" + model + ".front.p3d\r\n" + "wheel=" + model + ".rear.p3d\r\n" +
            "Wheel=tyre.p3d # shared tyre\r\n"
            "Shadow=shadow.p3d\r\n";
 }
 
 // A 24-bit bottom-up bitmap: a gradient of the given colour.
-std::vector<uint8_t> PreviewBitmap(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+std::vector<uint8_t> PreviewBitmap(int width, int height, uint8_t r, uint8_t g, uint8_t b)
+{
     int stride = (width * 3 + 3) / 4 * 4;
     ByteWriter w;
     w.U8('B');
@@ -80,7 +82,8 @@ std::vector<uint8_t> PreviewBitmap(int width, int height, uint8_t r, uint8_t g, 
 }
 
 // A 2 x 2 uncompressed true-colour TGA.
-std::vector<uint8_t> TinyTga(uint8_t r, uint8_t g, uint8_t b) {
+std::vector<uint8_t> TinyTga(uint8_t r, uint8_t g, uint8_t b)
+{
     ByteWriter w;
     w.U8(0);
     w.U8(0);
@@ -107,7 +110,8 @@ struct PackageFile {
 };
 
 // The package layout: count, 272-byte entries, then 1024-byte chunks per file.
-std::vector<uint8_t> CarPackageBytes(const std::vector<PackageFile>& files) {
+std::vector<uint8_t> CarPackageBytes(const std::vector<PackageFile>& files)
+{
     ByteWriter w;
     w.I32(static_cast<int32_t>(files.size()));
     size_t offset = 4 + 272 * files.size();
@@ -128,7 +132,8 @@ std::vector<uint8_t> CarPackageBytes(const std::vector<PackageFile>& files) {
 
 }  // namespace
 
-std::string WriteSampleCars(const std::string& root) {
+std::string WriteSampleCars(const std::string& root)
+{
     const std::string cars = root + "/TrkData/Cars/";
     for (const char* folder : {"bandit", "cobra"}) {
         std::string nameLine = std::string("$ID trkdata/cars/") + folder + "/carinfo.bca CarInfo.Name";
@@ -144,11 +149,13 @@ std::string WriteSampleCars(const std::string& root) {
 
     const std::string program = root + "/Tools/CarKeeper";
     std::string absoluteRoot = std::filesystem::absolute(root).lexically_normal().string();
-    if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/') absoluteRoot.pop_back();
+    if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/')
+        absoluteRoot.pop_back();
     WriteBytes(program + "/carkeep.cfg", Bytes(absoluteRoot));
 
     std::vector<uint8_t> engineSound(1500);
-    for (size_t i = 0; i < engineSound.size(); ++i) engineSound[i] = static_cast<uint8_t>(i * 7);
+    for (size_t i = 0; i < engineSound.size(); ++i)
+        engineSound[i] = static_cast<uint8_t>(i * 7);
     std::vector<PackageFile> files = {
         {"carinfo.bca", 0, Bytes(CarInfo("Blue Streak", "bluestreak"))},
         {"preview.bmp", 0, PreviewBitmap(48, 36, 32, 64, 220)},

@@ -21,7 +21,8 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string error;
-    if (!SaveFileWhole(path, bytes, error)) throw std::runtime_error(error);
+    if (!SaveFileWhole(path, bytes, error))
+        throw std::runtime_error(error);
 }
 
 void SaveText(const std::string& path, const std::string& text)
@@ -35,8 +36,10 @@ std::vector<uint32_t> FramedPicture(int w, int h, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), argb);
     const uint32_t dark = (argb & 0xFF000000) | ((argb >> 1) & 0x7F7F7F);
-    for (int x = 0; x < w; ++x) px[static_cast<size_t>(x)] = px[static_cast<size_t>((h - 1) * w + x)] = dark;
-    for (int y = 0; y < h; ++y) px[static_cast<size_t>(y * w)] = px[static_cast<size_t>(y * w + w - 1)] = dark;
+    for (int x = 0; x < w; ++x)
+        px[static_cast<size_t>(x)] = px[static_cast<size_t>((h - 1) * w + x)] = dark;
+    for (int y = 0; y < h; ++y)
+        px[static_cast<size_t>(y * w)] = px[static_cast<size_t>(y * w + w - 1)] = dark;
     return px;
 }
 
@@ -45,8 +48,10 @@ std::vector<uint32_t> FramedPicture(int w, int h, uint32_t argb)
 // every glyph shows.
 bool GlyphBit(int code, int x, int y)
 {
-    if (code <= 32 || code == 127) return false;
-    if (x == 0) return true;
+    if (code <= 32 || code == 127)
+        return false;
+    if (x == 0)
+        return true;
     uint32_t h = static_cast<uint32_t>(code) * 2654435761u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
@@ -62,13 +67,15 @@ std::vector<uint8_t> MakeSampleTGA(int width, int height, const uint32_t* argb)
     w.U8(0), w.U8(0), w.U8(2), w.U16(0), w.U16(0), w.U8(0), w.U16(0), w.U16(0);
     w.U16(static_cast<uint16_t>(width)), w.U16(static_cast<uint16_t>(height)), w.U8(32), w.U8(8);
     for (int y = height - 1; y >= 0; --y)  // rows from the bottom
-        for (int x = 0; x < width; ++x) w.U32(argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]);
+        for (int x = 0; x < width; ++x)
+            w.U32(argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]);
     return w.Data();
 }
 
 std::vector<uint8_t> MakeSampleDDS(int width, int height, const uint32_t* argb)
 {
-    constexpr uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PITCH = 0x8, DDSD_PIXELFORMAT = 0x1000;
+    constexpr uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PITCH = 0x8,
+                       DDSD_PIXELFORMAT = 0x1000;
     constexpr uint32_t DDPF_ALPHAPIXELS = 0x1, DDPF_RGB = 0x40, DDSCAPS_TEXTURE = 0x1000;
     ByteWriter w;
     w.Bytes("DDS ", 4);
@@ -83,7 +90,8 @@ std::vector<uint8_t> MakeSampleDDS(int width, int height, const uint32_t* argb)
     w.U32(0x00FF0000), w.U32(0x0000FF00), w.U32(0x000000FF), w.U32(0xFF000000);
     w.U32(DDSCAPS_TEXTURE);
     w.Zeros(4 * 4);
-    for (int i = 0; i < width * height; ++i) w.U32(argb[i]);
+    for (int i = 0; i < width * height; ++i)
+        w.U32(argb[i]);
     return w.Data();
 }
 
@@ -126,7 +134,8 @@ void WriteSampleEngine(const std::string& root)
     picture("gfx/lensfl2.tga", 32, 32, 0xFF8080FF);
     picture("gfx/lensfl3.tga", 32, 32, 0xFFFF8080);
     for (int frame = 0; frame < 9; ++frame)
-        picture("gfx/lensmisc_ANI_" + std::to_string(frame) + ".tga", 16, 16, 0xFF202020u + 0x101010u * static_cast<uint32_t>(frame));
+        picture("gfx/lensmisc_ANI_" + std::to_string(frame) + ".tga", 16, 16,
+                0xFF202020u + 0x101010u * static_cast<uint32_t>(frame));
 
     // The default ambience's sky box and the map of the specular-mapping shader.
     picture("Ambience/def.tga", 64, 64, 0xFF6080C0);
@@ -134,13 +143,12 @@ void WriteSampleEngine(const std::string& root)
     picture("Ambience/morns.tga", 32, 32, 0xFFFFC080);
 
     // Fonts: six entries sharing one look at different sizes and outlines.
-    std::string dbs = "# Brakkon font database\r\n# texture size cellwidth slant spacing linegap left top right bottom outline\r\n";
-    const char* const lines[6] = {"fonts/font0.tga 8 1.0 0.0 0.0 0.25 0 0 16 16 noframe",
-                                  "fonts/font1.tga 10 1.0 0.1 0.05 0.25 0 0 16 16 frame",
-                                  "fonts/font2.tga 7 1.0 0.0 0.0 0.25 0 0 16 16 noframe",
-                                  "fonts/font3.tga 14 1.0 0.1 0.05 0.25 0 0 16 16 frame",
-                                  "fonts/font4.tga 12 1.0 0.0 0.05 0.25 0 0 16 16 drop",
-                                  "fonts/font5.tga 20 1.0 0.0 0.05 0.25 0 0 16 16 drop"};
+    std::string dbs =
+        "# Brakkon font database\r\n# texture size cellwidth slant spacing linegap left top right bottom outline\r\n";
+    const char* const lines[6] = {
+        "fonts/font0.tga 8 1.0 0.0 0.0 0.25 0 0 16 16 noframe", "fonts/font1.tga 10 1.0 0.1 0.05 0.25 0 0 16 16 frame",
+        "fonts/font2.tga 7 1.0 0.0 0.0 0.25 0 0 16 16 noframe", "fonts/font3.tga 14 1.0 0.1 0.05 0.25 0 0 16 16 frame",
+        "fonts/font4.tga 12 1.0 0.0 0.05 0.25 0 0 16 16 drop",  "fonts/font5.tga 20 1.0 0.0 0.05 0.25 0 0 16 16 drop"};
     const std::vector<uint8_t> fontPicture = MakeSampleFontPicture();
     std::vector<uint8_t> widths(256, 134);  // advance = byte x cell width / 84: 1.6 cell widths of a 2-cell quad
     widths[' '] = 84;
@@ -164,13 +172,15 @@ void WriteSampleEngine(const std::string& root)
              "\r\n\r\ndefault\r\nspecularvertex   # shiny paint\r\nhigh\r\nshading/specmask.tga\r\n0.5\r\n8\r\n2\r\n");
     picture("shading/specmask.tga", 32, 32, 0xFFFFFFFF);
     picture("shading/specmap.tga", 32, 32, 0xFF40FF40);
-    SaveText(textures + "shading/specmap.tex", "\r\n\r\ndefault\r\nspecularmapping\r\nlow\r\nshading/specmask.tga\r\n3\r\n4\r\n");
+    SaveText(textures + "shading/specmap.tex",
+             "\r\n\r\ndefault\r\nspecularmapping\r\nlow\r\nshading/specmask.tga\r\n3\r\n4\r\n");
     picture("shading/grass.tga", 32, 32, 0xFF20A020);
     SaveText(textures + "shading/grass.tex", "has_alpha\r\n\r\ngrass\r\nalphatest\r\n");
     picture("shading/borrowed.tga", 32, 32, 0xFFA0A0A0);
     SaveText(textures + "shading/borrowed.tex", "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/grass.tga\r\n");
     picture("shading/selfcycle.tga", 32, 32, 0xFFA0A000);
-    SaveText(textures + "shading/selfcycle.tex", "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/SelfCycle.tga\r\n");
+    SaveText(textures + "shading/selfcycle.tex",
+             "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/SelfCycle.tga\r\n");
     {
         const std::vector<uint32_t> px = FramedPicture(64, 32, 0xFF00C0C0);
         Save(textures + "shading/ddsonly.dds", MakeSampleDDS(64, 32, px.data()));

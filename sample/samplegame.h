@@ -20,13 +20,15 @@ struct SampleGameOptions {
 std::string WriteSampleGame(const std::string& root, const SampleGameOptions& options = {});
 
 // The parts, each in its own file; WriteSampleGame calls them in this order.
-std::string WriteSampleTree(const std::string& root);          // sampletree.cpp: folders, brknpath.ini, game.dbs
-void WriteSampleLocalization(const std::string& root);         // sampleloc.cpp: LOC texts
+std::string WriteSampleTree(const std::string& root);   // sampletree.cpp: folders, brknpath.ini, game.dbs
+void WriteSampleLocalization(const std::string& root);  // sampleloc.cpp: LOC texts
 // sampleloc.cpp: LOC/language.ini naming the user's language ("eng" after WriteSampleLocalization, or "ger").
 void WriteSampleLanguage(const std::string& root, const std::string& code);
-void WriteSampleModels(const std::string& root);               // samplemodels.cpp: 3DS and P3D models
-void WriteSampleEngine(const std::string& root);               // sampleengine.cpp: effects, standard textures, fonts, sky, shading files
-void WriteSampleScene(const std::string& root);                // samplescene.cpp: engine P3D models, their textures, particle definitions
+void WriteSampleModels(const std::string& root);  // samplemodels.cpp: 3DS and P3D models
+void WriteSampleEngine(
+    const std::string& root);  // sampleengine.cpp: effects, standard textures, fonts, sky, shading files
+void WriteSampleScene(
+    const std::string& root);  // samplescene.cpp: engine P3D models, their textures, particle definitions
 // sampletiles.cpp: track tiles (.bfl) with stunt sets (.bst), vegetation (.veg) and their P3D models.
 void WriteSampleTiles(const std::string& root);
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car

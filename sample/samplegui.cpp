@@ -19,20 +19,23 @@ void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string error;
-    if (!SaveFileWhole(path, bytes, error)) throw std::runtime_error(error);
+    if (!SaveFileWhole(path, bytes, error))
+        throw std::runtime_error(error);
 }
 
 void Picture(const std::string& path, int w, int h, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(w * h), argb);
-    for (int x = 0; x < w; ++x) px[static_cast<size_t>(x)] = 0xFF000000 | (argb & 0x7F7F7F);
+    for (int x = 0; x < w; ++x)
+        px[static_cast<size_t>(x)] = 0xFF000000 | (argb & 0x7F7F7F);
     SaveBytes(path, MakeSampleTGA(w, h, px.data()));
 }
 
 // A texture of several pictures: name_ANI_0.tga, name_ANI_1.tga ...
 void Frames(const std::string& base, int count, int w, int h, uint32_t argb)
 {
-    for (int n = 0; n < count; ++n) Picture(base + "_ANI_" + std::to_string(n) + ".tga", w, h, argb + 0x101010u * static_cast<uint32_t>(n));
+    for (int n = 0; n < count; ++n)
+        Picture(base + "_ANI_" + std::to_string(n) + ".tga", w, h, argb + 0x101010u * static_cast<uint32_t>(n));
 }
 
 void Click(const std::string& path, double hz)
@@ -53,7 +56,8 @@ void Click(const std::string& path, double hz)
     w.Bytes("data", 4);
     w.U32(static_cast<uint32_t>(frames * 2));
     for (int i = 0; i < frames; ++i)
-        w.I16(static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 8000 * (1.0 - static_cast<double>(i) / frames)));
+        w.I16(
+            static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 8000 * (1.0 - static_cast<double>(i) / frames)));
     SaveBytes(path, w.Data());
 }
 
@@ -71,22 +75,20 @@ std::string Element(const std::string& type, const std::string& name, const std:
 
 std::string SampleGUIPage()
 {
-    std::string page =
-        "# Brakkon GUI sample page\r\n"
-        "backsample.tga\r\n"
-        "Sample page\r\n"
-        "full\r\n"
-        "main\r\n"
-        "default\r\n"
-        "default\r\n";
+    std::string page = "# Brakkon GUI sample page\r\n"
+                       "backsample.tga\r\n"
+                       "Sample page\r\n"
+                       "full\r\n"
+                       "main\r\n"
+                       "default\r\n"
+                       "default\r\n";
     page += Element("GUIFrame", "frmMain", "default", "frame_hud", "Settings", 230, 80, "390", "300");
     page += Element("GUILabel", "lblInfo", "default", "default", "Choose your settings", 20, 60, "default", "default");
     page += Element("GUIChecker", "chkSound", "frmMain", "halign_toparent", "Sound", 0, 140, "default", "default");
     page += Element("GUIInputBox", "inpName", "frmMain", "halign_toparent valign_belowlast", "Name", 0, 0, "default",
                     "default", "InputType: filename\r\nMaxChars: 12\r\n");
-    page += Element("GUISlider", "sldVolume", "frmMain", "halign_toparent valign_belowlast", "Volume", 0, 0,
-                    "default", "default",
-                    "MinValue: 0\r\nMaxValue: 10\r\nStepSize: 1\r\nStartValue: 5\r\nShowValues: true\r\n");
+    page += Element("GUISlider", "sldVolume", "frmMain", "halign_toparent valign_belowlast", "Volume", 0, 0, "default",
+                    "default", "MinValue: 0\r\nMaxValue: 10\r\nStepSize: 1\r\nStartValue: 5\r\nShowValues: true\r\n");
     page += Element("GUISwitch", "swMode", "frmMain", "halign_toparent valign_belowlast", "Mode", 0, 0, "default",
                     "default", "ShowTextNames: default\r\nShowPictures: false\r\nRendermode: default\r\n");
     page += Element("GUIButton", "btnApply", "frmMain", "halign_toparent valign_belowlast", "Apply", 0, 0, "default",

@@ -38,7 +38,8 @@ const std::vector<SampleSection>& SampleSections()
         {"gametext/errors.txt",
          {{"GENERICFILEERROR",
            "A file required to run the program has been deleted or is corrupted!\nPlease reinstall the application.",
-           "Eine ben\xF6tigte Datei wurde gel\xF6scht oder ist besch\xE4""digt!\nBitte installieren Sie das Spiel "
+           "Eine ben\xF6tigte Datei wurde gel\xF6scht oder ist besch\xE4"
+           "digt!\nBitte installieren Sie das Spiel "
            "neu."},
           {"INSTALLDIRNOTFOUND", "The game folder could not be found!", "Das Spielverzeichnis wurde nicht gefunden!"},
           {"SHADERERROR", "Failed to create shaders on current hardware!",
@@ -71,37 +72,26 @@ const std::vector<SampleSection>& SampleSections()
           {"TESTDRIVEMODESHORT", "TST", "PRO"},
           {"CTFMODE", "Capture the flag", "Flaggenjagd"},
           {"CTFMODESHORT", "CTF", "FLG"},
-          {"PASSTHEBOMBMODE", "Pass the bomb", "Hei\xDF""e Bombe"},
+          {"PASSTHEBOMBMODE", "Pass the bomb",
+           "Hei\xDF"
+           "e Bombe"},
           {"PASSTHEBOMBMODESHORT", "PTB", "HBO"},
           {"MINIGAMEMODE", "Mini game", "Minispiel"},
           {"MINIGAMEMODESHORT", "MIN", "MIN"}}},
         {"gametext/controls.txt", {{"KEYBOARD", "Keyboard", "Tastatur"}}},
         {"gametext/sound.txt", {{"NOWPLAYING", "Now playing:", "Es l\xE4uft:"}}},
-        {"gametext/inpnamdx.lst",
-         {{"Key_222", "Button 1", "Knopf 1"},
-          {"Key_223", "Button 2", "Knopf 2"},
-          {"Key_224", "Button 3", "Knopf 3"},
-          {"Key_225", "Button 4", "Knopf 4"},
-          {"Key_226", "Button 5", "Knopf 5"},
-          {"Key_227", "Button 6", "Knopf 6"},
-          {"Key_228", "Button 7", "Knopf 7"},
-          {"Key_229", "Button 8", "Knopf 8"},
-          {"Key_230", "Button 9", "Knopf 9"},
-          {"Key_231", "Button 10", "Knopf 10"},
-          {"Key_232", "Button 11", "Knopf 11"},
-          {"Key_233", "Button 12", "Knopf 12"},
-          {"Key_234", "X axis -", "X Achse -"},
-          {"Key_235", "X axis +", "X Achse +"},
-          {"Key_236", "Y axis -", "Y Achse -"},
-          {"Key_237", "Y axis +", "Y Achse +"},
-          {"Key_238", "Z axis -", "Z Achse -"},
-          {"Key_239", "Z axis +", "Z Achse +"},
-          {"Key_240", "RZ axis -", "RZ Achse -"},
-          {"Key_241", "RZ axis +", "RZ Achse +"},
-          {"Key_242", "RX axis -", "RX Achse -"},
-          {"Key_243", "RX axis +", "RX Achse +"},
-          {"Key_244", "RY axis -", "RY Achse -"},
-          {"Key_245", "RY axis +", "RY Achse +"}}},
+        {"gametext/inpnamdx.lst", {{"Key_222", "Button 1", "Knopf 1"},     {"Key_223", "Button 2", "Knopf 2"},
+                                   {"Key_224", "Button 3", "Knopf 3"},     {"Key_225", "Button 4", "Knopf 4"},
+                                   {"Key_226", "Button 5", "Knopf 5"},     {"Key_227", "Button 6", "Knopf 6"},
+                                   {"Key_228", "Button 7", "Knopf 7"},     {"Key_229", "Button 8", "Knopf 8"},
+                                   {"Key_230", "Button 9", "Knopf 9"},     {"Key_231", "Button 10", "Knopf 10"},
+                                   {"Key_232", "Button 11", "Knopf 11"},   {"Key_233", "Button 12", "Knopf 12"},
+                                   {"Key_234", "X axis -", "X Achse -"},   {"Key_235", "X axis +", "X Achse +"},
+                                   {"Key_236", "Y axis -", "Y Achse -"},   {"Key_237", "Y axis +", "Y Achse +"},
+                                   {"Key_238", "Z axis -", "Z Achse -"},   {"Key_239", "Z axis +", "Z Achse +"},
+                                   {"Key_240", "RZ axis -", "RZ Achse -"}, {"Key_241", "RZ axis +", "RZ Achse +"},
+                                   {"Key_242", "RX axis -", "RX Achse -"}, {"Key_243", "RX axis +", "RX Achse +"},
+                                   {"Key_244", "RY axis -", "RY Achse -"}, {"Key_245", "RY axis +", "RY Achse +"}}},
         {"gametext/eventnam.lst",
          {{"ACCELERATE", "Accelerate", "Gas geben"},
           {"STEERLEFT", "Steer left", "Links lenken"},
@@ -109,8 +99,12 @@ const std::vector<SampleSection>& SampleSections()
           {"BRAKE", "Brake", "Bremsen"},
           {"HANDBRAKE", "Handbrake", "Handbremse"},
           {"CHANGEVIEW", "Change view", "Ansicht wechseln"},
-          {"RESETCAR", "Reset car", "Auto zur\xFC""cksetzen"},
-          {"LOOKBACK", "Look back", "Zur\xFC""ckschauen"},
+          {"RESETCAR", "Reset car",
+           "Auto zur\xFC"
+           "cksetzen"},
+          {"LOOKBACK", "Look back",
+           "Zur\xFC"
+           "ckschauen"},
           {"NITRO", "Nitro", "Nitro"},
           {"GEARUP", "Gear up", "Hochschalten"},
           {"CAMERA", "Camera", "Kamera"},
@@ -136,16 +130,16 @@ struct SampleUnit {
     const char* Factor;
 };
 const SampleUnit SampleUnits[] = {
-    {"Mass", "kg", "lbs", "2.2046"},       {"Speed", "km/h", "mph", "0.6214"},
-    {"Distance", "km", "mi", "0.6214"},    {"Length", "m", "ft", "3.2808"},
-    {"Power", "kW", "hp", "1.3410"},       {"Torque", "Nm", "lb-ft", "0.7376"},
+    {"Mass", "kg", "lbs", "2.2046"}, {"Speed", "km/h", "mph", "0.6214"}, {"Distance", "km", "mi", "0.6214"},
+    {"Length", "m", "ft", "3.2808"}, {"Power", "kW", "hp", "1.3410"},    {"Torque", "Nm", "lb-ft", "0.7376"},
     {"Time", "s", "s", "1.0"},
 };
 
 std::string CrLf(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     return text;
 }
 
@@ -159,7 +153,8 @@ void WriteFile(const std::string& path, const std::string& content)
 std::string Folder(const std::string& parent, const std::string& name)
 {
     for (const std::string& entry : ListDirectory(parent))
-        if (SameNameIgnoringCase(entry, name) && IsDirectory(parent + "/" + entry)) return parent + "/" + entry;
+        if (SameNameIgnoringCase(entry, name) && IsDirectory(parent + "/" + entry))
+            return parent + "/" + entry;
     std::filesystem::create_directories(parent + "/" + name);
     return parent + "/" + name;
 }
@@ -197,7 +192,8 @@ std::string PlainText(const char* code, const char* languageName, bool german)
 std::string CaseTable(bool german)
 {
     std::vector<std::string> lines;
-    for (char c = 'a'; c <= 'z'; ++c) lines.push_back(std::string(1, c) + " " + std::string(1, char(c - 'a' + 'A')));
+    for (char c = 'a'; c <= 'z'; ++c)
+        lines.push_back(std::string(1, c) + " " + std::string(1, char(c - 'a' + 'A')));
     if (german) {
         lines.push_back("\xE4 \xC4");
         lines.push_back("\xF6 \xD6");
@@ -208,7 +204,8 @@ std::string CaseTable(bool german)
 
 std::string UnitsText()
 {
-    std::vector<std::string> lines = {"# Units of measurement: two comment lines, unit system 1, unit system 0, factor"};
+    std::vector<std::string> lines = {
+        "# Units of measurement: two comment lines, unit system 1, unit system 0, factor"};
     for (const SampleUnit& unit : SampleUnits) {
         lines.push_back(std::string("# ") + unit.Label);
         lines.push_back("#");

@@ -17,12 +17,14 @@ namespace {
 // 3DS chunks: a 16-bit id and a 32-bit length that counts the 6 header bytes.
 class ChunkWriter {
 public:
-    void Begin(uint16_t id) {
+    void Begin(uint16_t id)
+    {
         w.U16(id);
         open.push_back(w.Size());
         w.U32(0);
     }
-    void End() {
+    void End()
+    {
         size_t at = open.back();
         open.pop_back();
         w.PatchU32(at, static_cast<uint32_t>(w.Size() - at + 2));
@@ -39,7 +41,8 @@ struct Face {
 
 // Adds the 12 triangles of a box from lo to hi (3DS axes, z up) to the lists.
 void AddBox(std::array<float, 3> lo, std::array<float, 3> hi, std::vector<std::array<float, 3>>& points,
-            std::vector<Face>& faces) {
+            std::vector<Face>& faces)
+{
     uint16_t base = static_cast<uint16_t>(points.size());
     for (int i = 0; i < 8; ++i)
         points.push_back({i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]});
@@ -50,7 +53,8 @@ void AddBox(std::array<float, 3> lo, std::array<float, 3> hi, std::vector<std::a
     }
 }
 
-void Material(ChunkWriter& c, const char* name, const char* texture, const char* reflection) {
+void Material(ChunkWriter& c, const char* name, const char* texture, const char* reflection)
+{
     c.Begin(0xAFFF);
     c.Begin(0xA000);
     c.w.CString(name);
@@ -65,7 +69,8 @@ void Material(ChunkWriter& c, const char* name, const char* texture, const char*
         c.End();
     }
     for (auto [id, map] : {std::pair<uint16_t, const char*>{0xA200, texture}, {0xA220, reflection}}) {
-        if (!map) continue;
+        if (!map)
+            continue;
         c.Begin(id);
         c.Begin(0xA300);
         c.w.CString(map);
@@ -76,14 +81,16 @@ void Material(ChunkWriter& c, const char* name, const char* texture, const char*
 }
 
 void Mesh(ChunkWriter& c, const char* name, const std::vector<std::array<float, 3>>& points,
-          const std::vector<Face>& faces, const char* material, uint32_t smoothing) {
+          const std::vector<Face>& faces, const char* material, uint32_t smoothing)
+{
     c.Begin(0x4000);
     c.w.CString(name);
     c.Begin(0x4100);
     c.Begin(0x4110);
     c.w.U16(static_cast<uint16_t>(points.size()));
     for (const auto& p : points)
-        for (float v : p) c.w.F32(v);
+        for (float v : p)
+            c.w.F32(v);
     c.End();
     c.Begin(0x4140);
     c.w.U16(static_cast<uint16_t>(points.size()));
@@ -93,7 +100,8 @@ void Mesh(ChunkWriter& c, const char* name, const std::vector<std::array<float, 
     }
     c.End();
     c.Begin(0x4160);
-    for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f}) c.w.F32(v);
+    for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f})
+        c.w.F32(v);
     c.End();
     c.Begin(0x4120);
     c.w.U16(static_cast<uint16_t>(faces.size()));
@@ -106,23 +114,28 @@ void Mesh(ChunkWriter& c, const char* name, const std::vector<std::array<float, 
     c.Begin(0x4130);
     c.w.CString(material);
     c.w.U16(static_cast<uint16_t>(faces.size()));
-    for (size_t i = 0; i < faces.size(); ++i) c.w.U16(static_cast<uint16_t>(i));
+    for (size_t i = 0; i < faces.size(); ++i)
+        c.w.U16(static_cast<uint16_t>(i));
     c.End();
     c.Begin(0x4150);
-    for (size_t i = 0; i < faces.size(); ++i) c.w.U32(smoothing);
+    for (size_t i = 0; i < faces.size(); ++i)
+        c.w.U32(smoothing);
     c.End();  // smoothing groups
     c.End();  // faces
     c.End();  // triangle object
     c.End();  // named object
 }
 
-void Light(ChunkWriter& c, const char* name, std::array<float, 3> position) {
+void Light(ChunkWriter& c, const char* name, std::array<float, 3> position)
+{
     c.Begin(0x4000);
     c.w.CString(name);
     c.Begin(0x4600);
-    for (float v : position) c.w.F32(v);
+    for (float v : position)
+        c.w.F32(v);
     c.Begin(0x0010);
-    for (float v : {1.f, 0.95f, 0.8f}) c.w.F32(v);
+    for (float v : {1.f, 0.95f, 0.8f})
+        c.w.F32(v);
     c.End();
     c.Begin(0x465A);
     c.w.F32(8);
@@ -136,7 +149,8 @@ void Light(ChunkWriter& c, const char* name, std::array<float, 3> position) {
 
 }  // namespace
 
-void WriteSampleModels(const std::string& root) {
+void WriteSampleModels(const std::string& root)
+{
     std::string editor = ResolvePath(root + "/EDITOR");
     if (!IsDirectory(editor)) {
         editor = root + "/Editor";
@@ -169,7 +183,8 @@ void WriteSampleModels(const std::string& root) {
     c.End();
     c.End();
     std::string error;
-    if (!SaveFileWhole(editor + "/samplecar.3ds", c.w.Data(), error)) throw std::runtime_error(error);
+    if (!SaveFileWhole(editor + "/samplecar.3ds", c.w.Data(), error))
+        throw std::runtime_error(error);
 
     constexpr int paintSize = 16;
     std::vector<uint32_t> paint(paintSize * paintSize, 0xFF2050C0);

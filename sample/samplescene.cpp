@@ -16,12 +16,16 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes)
     SaveFileWhole(path, bytes, error);
 }
 
-void SaveText(const std::string& path, const std::string& text) { Save(path, std::vector<uint8_t>(text.begin(), text.end())); }
+void SaveText(const std::string& path, const std::string& text)
+{
+    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
 
 void Picture(const std::string& path, int size, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(size * size), argb);
-    for (int i = 0; i < size; ++i) px[static_cast<size_t>(i)] = 0xFF000000;  // a dark top row
+    for (int i = 0; i < size; ++i)
+        px[static_cast<size_t>(i)] = 0xFF000000;  // a dark top row
     Save(path, MakeSampleTGA(size, size, px.data()));
 }
 
@@ -32,23 +36,28 @@ std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model)
     ByteWriter w;
     w.Bytes("P3D", 3);
     w.U8(2);
-    for (float f : model.Extent) w.F32(f);
+    for (float f : model.Extent)
+        w.F32(f);
 
     w.Bytes("TEX", 3);
     uint32_t texSize = 1;
-    for (const std::string& t : model.Textures) texSize += static_cast<uint32_t>(t.size() + 1);
+    for (const std::string& t : model.Textures)
+        texSize += static_cast<uint32_t>(t.size() + 1);
     w.U32(texSize);
     w.U8(static_cast<uint8_t>(model.Textures.size()));
-    for (const std::string& t : model.Textures) w.CString(t);
+    for (const std::string& t : model.Textures)
+        w.CString(t);
 
     w.Bytes("LIGHTS", 6);
     uint32_t lightSize = 2;
-    for (const SampleP3DLight& l : model.Lights) lightSize += static_cast<uint32_t>(l.Name.size() + 1 + 23);
+    for (const SampleP3DLight& l : model.Lights)
+        lightSize += static_cast<uint32_t>(l.Name.size() + 1 + 23);
     w.U32(lightSize);
     w.U16(static_cast<uint16_t>(model.Lights.size()));
     for (const SampleP3DLight& l : model.Lights) {
         w.CString(l.Name);
-        for (float f : l.Position) w.F32(f);
+        for (float f : l.Position)
+            w.F32(f);
         w.F32(l.Range);
         w.U32(l.Color);
         w.U8(l.Coronas), w.U8(l.LensFlares), w.U8(l.LightUp);
@@ -65,8 +74,10 @@ std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model)
         w.U32(0);
         w.CString(m.Name);
         w.U32(m.Flags);
-        for (float f : m.Position) w.F32(f);
-        for (float f : m.Extent) w.F32(f);
+        for (float f : m.Position)
+            w.F32(f);
+        for (float f : m.Extent)
+            w.F32(f);
         std::vector<SampleP3DTriangle> sorted = m.Triangles;
         std::stable_sort(sorted.begin(), sorted.end(), [](const SampleP3DTriangle& a, const SampleP3DTriangle& b) {
             return a.Texture != b.Texture ? a.Texture < b.Texture : a.Kind < b.Kind;
@@ -75,7 +86,8 @@ std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model)
         for (size_t t = 0; t < nt; ++t) {
             int16_t kinds[6] = {0, 0, 0, 0, 0, 0};
             for (const SampleP3DTriangle& tr : sorted)
-                if (tr.Texture == t) ++kinds[tr.Kind];
+                if (tr.Texture == t)
+                    ++kinds[tr.Kind];
             w.I16(first);
             for (int16_t k : kinds) {
                 w.I16(k);
@@ -83,7 +95,8 @@ std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model)
             }
         }
         w.U16(static_cast<uint16_t>(m.Vertices.size() / 3));
-        for (float f : m.Vertices) w.F32(f);
+        for (float f : m.Vertices)
+            w.F32(f);
         w.U16(static_cast<uint16_t>(sorted.size()));
         for (const SampleP3DTriangle& tr : sorted)
             for (int k = 0; k < 3; ++k) {
@@ -98,7 +111,8 @@ std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model)
     w.Bytes("USER", 4);
     w.U32(static_cast<uint32_t>(4 + model.UserData.size()));
     w.U32(static_cast<uint32_t>(model.UserData.size()));
-    if (!model.UserData.empty()) w.Bytes(model.UserData.data(), model.UserData.size());
+    if (!model.UserData.empty())
+        w.Bytes(model.UserData.data(), model.UserData.size());
     return w.Data();
 }
 
@@ -184,35 +198,34 @@ void WriteSampleScene(const std::string& root)
     Picture(editor + "crates/skin.tga", 8, 0xFF806040);
     Picture(textures + "crates/skin.tga", 8, 0xFF806040);
 
-    SaveText(root + "/Particles/sparks.txt",
-             "# sparks of the sample game\r\n"
-             "texture scene/spark.tga\r\n"
-             "respawntype auto\r\n"
-             "shadertype additive\r\n"
-             "maxparticles 64\r\n"
-             "partsatcreation 8\r\n"
-             "partspersec 40\r\n"
-             "lifetime 1.5\r\n"
-             "lifetimespread 0.25\r\n"
-             "parentvel 0 0 0\r\n"
-             "parentveltakeover 0.5\r\n"
-             "parentvelspread 0.1\r\n"
-             "gravity 0 -9.81 0\r\n"
-             "gravityspread 0.2\r\n"
-             "spawnspreadradius 0.1\r\n"
-             "spawndir 0 1 0\r\n"
-             "spawndirspread 0.3\r\n"
-             "spawnpower 6\r\n"
-             "spawnpowerspread 0.4\r\n"
-             "midkeyframe 0.5\r\n"
-             "colors FFE080 FF8000 400000\r\n"
-             "alpha 1 0.8 0\r\n"
-             "size 0.2 0.15 0.05\r\n"
-             "heightscale 1\r\n"
-             "angle 0 1.5 3\r\n"
-             "spawnalphaspread 0.1\r\n"
-             "spawnsizespread 0.2\r\n"
-             "spawnanglespread 1\r\n"
-             "rotationspeedspread 0.5\r\n"
-             "EOF\r\n");
+    SaveText(root + "/Particles/sparks.txt", "# sparks of the sample game\r\n"
+                                             "texture scene/spark.tga\r\n"
+                                             "respawntype auto\r\n"
+                                             "shadertype additive\r\n"
+                                             "maxparticles 64\r\n"
+                                             "partsatcreation 8\r\n"
+                                             "partspersec 40\r\n"
+                                             "lifetime 1.5\r\n"
+                                             "lifetimespread 0.25\r\n"
+                                             "parentvel 0 0 0\r\n"
+                                             "parentveltakeover 0.5\r\n"
+                                             "parentvelspread 0.1\r\n"
+                                             "gravity 0 -9.81 0\r\n"
+                                             "gravityspread 0.2\r\n"
+                                             "spawnspreadradius 0.1\r\n"
+                                             "spawndir 0 1 0\r\n"
+                                             "spawndirspread 0.3\r\n"
+                                             "spawnpower 6\r\n"
+                                             "spawnpowerspread 0.4\r\n"
+                                             "midkeyframe 0.5\r\n"
+                                             "colors FFE080 FF8000 400000\r\n"
+                                             "alpha 1 0.8 0\r\n"
+                                             "size 0.2 0.15 0.05\r\n"
+                                             "heightscale 1\r\n"
+                                             "angle 0 1.5 3\r\n"
+                                             "spawnalphaspread 0.1\r\n"
+                                             "spawnsizespread 0.2\r\n"
+                                             "spawnanglespread 1\r\n"
+                                             "rotationspeedspread 0.5\r\n"
+                                             "EOF\r\n");
 }

@@ -20,7 +20,8 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string error;
-    if (!SaveFileWhole(path, bytes, error)) throw std::runtime_error(error);
+    if (!SaveFileWhole(path, bytes, error))
+        throw std::runtime_error(error);
 }
 
 void SaveText(const std::string& path, const std::string& text)
@@ -32,7 +33,8 @@ void SaveText(const std::string& path, const std::string& text)
 std::string Folder(const std::string& parent, const std::string& name)
 {
     for (const std::string& entry : ListDirectory(parent))
-        if (SameNameIgnoringCase(entry, name) && IsDirectory(parent + "/" + entry)) return parent + "/" + entry;
+        if (SameNameIgnoringCase(entry, name) && IsDirectory(parent + "/" + entry))
+            return parent + "/" + entry;
     std::filesystem::create_directories(parent + "/" + name);
     return parent + "/" + name;
 }
@@ -45,7 +47,8 @@ std::vector<int16_t> Tone(double hz, double seconds, int rate, int channels)
     for (size_t i = 0; i < frames; ++i) {
         const double envelope = 1.0 - static_cast<double>(i) / frames;
         const auto v = static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 12000 * envelope);
-        for (int c = 0; c < channels; ++c) samples.push_back(v);
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(v);
     }
     return samples;
 }
@@ -65,7 +68,8 @@ void WriteWave(const std::string& path, const std::vector<int16_t>& samples, int
     w.U16(16);
     w.Bytes("data", 4);
     w.U32(static_cast<uint32_t>(samples.size() * 2));
-    for (int16_t s : samples) w.I16(s);
+    for (int16_t s : samples)
+        w.I16(s);
     Save(path, w.Data());
 }
 
@@ -73,7 +77,8 @@ void WriteOgg(const std::string& path, double hz, double seconds)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::string error;
-    if (!WriteOggVorbisFile(path, Tone(hz, seconds, 22050, 1), 1, 22050, error)) throw std::runtime_error(error);
+    if (!WriteOggVorbisFile(path, Tone(hz, seconds, 22050, 1), 1, 22050, error))
+        throw std::runtime_error(error);
 }
 
 // An uncompressed 32-bit TGA of one colour.
@@ -87,7 +92,8 @@ void WriteSky(const std::string& path, uint32_t argb)
     w.U16(32);
     w.U8(32);
     w.U8(0x28);
-    for (int i = 0; i < 32 * 32; ++i) w.U32(argb);
+    for (int i = 0; i < 32 * 32; ++i)
+        w.U32(argb);
     Save(path, w.Data());
 }
 
@@ -145,7 +151,8 @@ const SampleAmbience SAMPLE_AMBIENCES[] = {
 std::vector<uint8_t> SoundSettingsDefaults()
 {
     ByteWriter w;
-    for (uint8_t b : {55, 1, 100, 80, 60, 80, 1, 50}) w.U8(b);
+    for (uint8_t b : {55, 1, 100, 80, 60, 80, 1, 50})
+        w.U8(b);
     w.CString("ALL");
     w.CString("ALL");
     w.CString("NONE");
@@ -172,12 +179,13 @@ std::vector<uint8_t> ControlSettingsDefaults()
         w.F32(1.0f);
         w.I8(controller ? 10 : 0);
         w.F32(controller ? 0.75f : 1.0f);
-        for (int16_t b : controller ? pads : keys) w.I16(b);
+        for (int16_t b : controller ? pads : keys)
+            w.I16(b);
     }
     return w.Data();
 }
 
-} // namespace
+}  // namespace
 
 std::vector<uint8_t> SampleSoundSettings() { return SoundSettingsDefaults(); }
 std::vector<uint8_t> SampleControlSettings() { return ControlSettingsDefaults(); }
@@ -199,7 +207,8 @@ void WriteSampleSound(const std::string& root)
     Save(root + "/contrldx.cfg", ControlSettingsDefaults());
     const std::string textures = Folder(root, "Textures");
     const std::string ambience = Folder(textures, "Ambience");
-    for (const SampleAmbience& a : SAMPLE_AMBIENCES) SaveText(ambience + "/" + a.File, AmbienceText(a));
+    for (const SampleAmbience& a : SAMPLE_AMBIENCES)
+        SaveText(ambience + "/" + a.File, AmbienceText(a));
     WriteSky(ambience + "/day.tga", 0xFF6090E0);
     WriteSky(ambience + "/dayh.tga", 0xFFFFFFF0);
     WriteSky(ambience + "/even.tga", 0xFFC07040);

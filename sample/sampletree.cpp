@@ -9,39 +9,43 @@ namespace {
 
 // The folders of the game's folder keys, named as a Windows copy has them.
 const char* const SAMPLE_FOLDERS[] = {
-    "Loc",          "Loc/Eng",         "Editor",         "Textures",      "Textures/Ambience",
-    "Sounds",       "Sounds/Music",    "Particles",      "VidOutput",     "Intrface",
+    "Loc",           "Loc/Eng",        "Editor",           "Textures",        "Textures/Ambience",
+    "Sounds",        "Sounds/Music",   "Particles",        "VidOutput",       "Intrface",
     "TrkData/Tiles", "TrkData/Tracks", "TrkData/Dynamics", "TrkData/Vegetat", "TrkData/Terrain",
     "TrkData/Cars",
 };
 
 // The tuning values the engine looks up.
-const char* const SAMPLE_GAMEDBS =
-    "# Brakkon game database\r\n"
-    "# name value\r\n"
-    "Physics.TOIModifier\t\t0.5\r\n"
-    "Physics.ExplosiveObjectImpulse\t\t25.0\r\n"
-    "\r\n"
-    "# damage and missiles\r\n"
-    "Damage.OverallDeformFactor\t\t1.0\r\n"
-    "Missile.ExploImpulse\t\t40.0\r\n"
-    "GlobalWind.WindBlowVegBend\t\t0.2\r\n"
-    "GlobalWind.WindBlowVegBendSpeed\t\t1.5\r\n"
-    "EOF\r\n";
+const char* const SAMPLE_GAMEDBS = "# Brakkon game database\r\n"
+                                   "# name value\r\n"
+                                   "Physics.TOIModifier\t\t0.5\r\n"
+                                   "Physics.ExplosiveObjectImpulse\t\t25.0\r\n"
+                                   "\r\n"
+                                   "# damage and missiles\r\n"
+                                   "Damage.OverallDeformFactor\t\t1.0\r\n"
+                                   "Missile.ExploImpulse\t\t40.0\r\n"
+                                   "GlobalWind.WindBlowVegBend\t\t0.2\r\n"
+                                   "GlobalWind.WindBlowVegBendSpeed\t\t1.5\r\n"
+                                   "EOF\r\n";
 
-void WriteText(const std::string& path, const std::string& text) {
+void WriteText(const std::string& path, const std::string& text)
+{
     std::string error;
-    if (!SaveFileWhole(path, text.data(), text.size(), error)) throw std::runtime_error(error);
+    if (!SaveFileWhole(path, text.data(), text.size(), error))
+        throw std::runtime_error(error);
 }
 
 }  // namespace
 
-std::string WriteSampleTree(const std::string& root) {
+std::string WriteSampleTree(const std::string& root)
+{
     namespace fs = std::filesystem;
     fs::create_directories(root);
     std::string absoluteRoot = fs::absolute(root).lexically_normal().string();
-    if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/') absoluteRoot.pop_back();
-    for (const char* folder : SAMPLE_FOLDERS) fs::create_directories(absoluteRoot + "/" + folder);
+    if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/')
+        absoluteRoot.pop_back();
+    for (const char* folder : SAMPLE_FOLDERS)
+        fs::create_directories(absoluteRoot + "/" + folder);
     std::string program = absoluteRoot + "/Tools/ModKit";
     fs::create_directories(program);
     WriteText(absoluteRoot + "/brknpath.ini", "[Brakkon]\r\nGamePath=" + absoluteRoot + "\r\n");

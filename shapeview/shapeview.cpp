@@ -50,7 +50,8 @@ String ViewerModelPath;
 
 void WriteLogText(const char* text)
 {
-    if (BKLog) BKLog->WriteToLog(text);
+    if (BKLog)
+        BKLog->WriteToLog(text);
 }
 
 // One fixed step of the game timer; false when Escape ends the program.
@@ -61,7 +62,8 @@ bool ViewerStep()
         BKControl->ClearInputStates();
         BKControl->UpdateControls();
     }
-    if (!HandleViewerKeys(step)) return false;
+    if (!HandleViewerKeys(step))
+        return false;
 
     float length = ViewerModel->Length;
     float angle = CameraAngle * TWO_PI / 256.0f;
@@ -97,7 +99,8 @@ bool ViewerFrame()
 {
     GameTimer->AdvanceTimer(BKRender->GetFrameTime());
     while (GameTimer->IsTimerStepDue())
-        if (!ViewerStep()) return false;
+        if (!ViewerStep())
+            return false;
     DrawViewerFrame();
     return true;
 }
@@ -110,7 +113,8 @@ void CreateViewerModel()
 
 void ShutDownViewer()
 {
-    if (BKWorld && ViewerModel) BKWorld->DeleteObject(VIEWER_MODEL_NAME, true);
+    if (BKWorld && ViewerModel)
+        BKWorld->DeleteObject(VIEWER_MODEL_NAME, true);
     ViewerModel = nullptr;
     delete ViewerAmbience;
     ViewerAmbience = nullptr;
@@ -139,9 +143,11 @@ void ShutDownViewer()
 String ShapeViewModelPath(const String& argument)
 {
     String path = ReplaceChar(argument, '\\', '/');
-    if (GetPathFromFileName(path).empty()) return path;
+    if (GetPathFromFileName(path).empty())
+        return path;
     size_t at = path.find(CARS_FOLDER);
-    if (at == String::npos) return path;
+    if (at == String::npos)
+        return path;
     return String(CARS_FOLDER_UP) + path.substr(at + std::char_traits<char>::length(CARS_FOLDER) - 1);
 }
 
@@ -184,13 +190,15 @@ int ShapeViewMain(int argc, char** argv, ShapeViewDevices devices)
 {
     ReadDesktopMode();
     String programFolder = GetProgramFolder(argc > 0 ? argv[0] : "");
-    if (argc < 2) ErrorMessage(NO_MODEL_TEXT, SOURCE_NAME, NO_MODEL_LINE);
+    if (argc < 2)
+        ErrorMessage(NO_MODEL_TEXT, SOURCE_NAME, NO_MODEL_LINE);
     std::filesystem::current_path(programFolder);
     BKLog = new LogFile(SHAPEVIEW_LOG);
     WriteLogText("-- Shape View --\n\n");
     std::filesystem::current_path("..");
     std::filesystem::current_path("..");
-    if (!std::filesystem::exists("brknpath.ini")) ErrorMessage(NO_ROOT_TEXT, SOURCE_NAME, NO_ROOT_LINE);
+    if (!std::filesystem::exists("brknpath.ini"))
+        ErrorMessage(NO_ROOT_TEXT, SOURCE_NAME, NO_ROOT_LINE);
 
     BKDir = new BrakkonDirectory();
     BKLocalize = new LocalizationEngine();
@@ -198,7 +206,8 @@ int ShapeViewMain(int argc, char** argv, ShapeViewDevices devices)
     SystemTimer = new PERFTIMER();
     GameTimer = new GAMETIMER();
     StartRenderEngine(nullptr, 0, SHAPEVIEW_TITLE, STARTUP_NORMAL);
-    if (!(argc >= 3 && String(argv[2]) == "-windowed")) BKRender->ToggleFullscreen();
+    if (!(argc >= 3 && String(argv[2]) == "-windowed"))
+        BKRender->ToggleFullscreen();
     BKSound = new SoundEngine(BKRender->GetWindowHandle(), std::move(devices.Sound));
     BKControl = new ControllerInterface(nullptr, BKRender->GetWindowHandle(), std::move(devices.Input));
     BKWorld = new BK3DWORLD(VIEWER_WORLD_SIZE, VIEWER_WORLD_SIZE);

@@ -47,7 +47,8 @@ constexpr float TURN_SPEED = 20.0f;
 // A key that acts once per press: true when it is down, and then released.
 bool Pressed(int16_t key)
 {
-    if (!BKControl->IsInputDown(key)) return false;
+    if (!BKControl->IsInputDown(key))
+        return false;
     BKControl->ReleaseInput(key);
     return true;
 }
@@ -68,14 +69,17 @@ void SetAllMeshesShown(bool shown)
 
 int16_t MeshKeyScanCode(int mesh)
 {
-    if (mesh < 0 || mesh >= NUM_KEYED_MESHES) return 0;
+    if (mesh < 0 || mesh >= NUM_KEYED_MESHES)
+        return 0;
     return MESH_KEY_CODES[mesh % NUM_MESH_KEYS];
 }
 
 String MeshKeyLabel(int mesh)
 {
-    if (mesh < 0 || mesh >= NUM_KEYED_MESHES) return String();
-    if (mesh < NUM_MESH_KEYS) return MESH_KEY_LABELS[mesh];
+    if (mesh < 0 || mesh >= NUM_KEYED_MESHES)
+        return String();
+    if (mesh < NUM_MESH_KEYS)
+        return MESH_KEY_LABELS[mesh];
     return String("Ctrl]+[") + MESH_KEY_LABELS[mesh - NUM_MESH_KEYS];
 }
 
@@ -83,7 +87,8 @@ String NextMood(const String& mood)
 {
     constexpr int count = sizeof(MOODS) / sizeof(MOODS[0]);
     for (int i = 0; i < count; ++i)
-        if (mood == MOODS[i]) return MOODS[(i + 1) % count];
+        if (mood == MOODS[i])
+            return MOODS[(i + 1) % count];
     return MOODS[0];
 }
 
@@ -92,13 +97,16 @@ bool HandleViewerKeys(float step)
     bool ctrl = BKControl->IsInputDown(KEY_LCTRL) || BKControl->IsInputDown(KEY_RCTRL);
     for (int k = 0; k < NUM_MESH_KEYS; ++k) {
         int mesh = ctrl ? k + NUM_MESH_KEYS : k;
-        if (mesh >= ViewerModel->GetNumMeshes() || !BKControl->IsInputDown(MESH_KEY_CODES[k])) continue;
+        if (mesh >= ViewerModel->GetNumMeshes() || !BKControl->IsInputDown(MESH_KEY_CODES[k]))
+            continue;
         BKControl->ReleaseInput(MESH_KEY_CODES[k]);
         ViewerModel->GetMeshes()[mesh].Flags ^= MESHFLAG_VISIBLE;
         ViewerModel->MarkMoved();
     }
-    if (Pressed(KEY_B)) SetAllMeshesShown(false);
-    if (Pressed(KEY_N)) SetAllMeshesShown(true);
+    if (Pressed(KEY_B))
+        SetAllMeshesShown(false);
+    if (Pressed(KEY_N))
+        SetAllMeshesShown(true);
     if (Pressed(KEY_X)) {
         CurrentMood = NextMood(CurrentMood);
         RecreateViewerObjects();
@@ -111,8 +119,10 @@ bool HandleViewerKeys(float step)
         BKRender->ToggleFullscreen();
         BKControl->ReleaseInput(KEY_F4);
     }
-    if (Pressed(KEY_M)) ShowMeshList = 1 - ShowMeshList;
-    if (BKControl->GetLastInput() == KEY_ESCAPE) return false;
+    if (Pressed(KEY_M))
+        ShowMeshList = 1 - ShowMeshList;
+    if (BKControl->GetLastInput() == KEY_ESCAPE)
+        return false;
     if (Pressed(KEY_F1)) {
         uint8_t mode = BKRender->GetEnvMapMode();
         if (mode == ENVMAP_OFF) {
@@ -124,18 +134,28 @@ bool HandleViewerKeys(float step)
             BKRender->SetEnvMapMode(ENVMAP_OFF);
         }
     }
-    if (Pressed(KEY_F2)) BKRender->SetCoronaOption(BKRender->GetCoronaOption() ? 0 : 1);
-    if (Pressed(KEY_F5)) BKRender->TakeScreenshot("");
-    if (Pressed(KEY_F7)) BKRender->WriteTextureLog();
+    if (Pressed(KEY_F2))
+        BKRender->SetCoronaOption(BKRender->GetCoronaOption() ? 0 : 1);
+    if (Pressed(KEY_F5))
+        BKRender->TakeScreenshot("");
+    if (Pressed(KEY_F7))
+        BKRender->WriteTextureLog();
     if (BKControl->IsInputDown(KEY_PAGEUP)) {
         CameraZoom -= ZOOM_SPEED * step;
-        if (CameraZoom < VIEWER_MIN_ZOOM) CameraZoom = VIEWER_MIN_ZOOM;
+        if (CameraZoom < VIEWER_MIN_ZOOM)
+            CameraZoom = VIEWER_MIN_ZOOM;
     }
-    if (BKControl->IsInputDown(KEY_PAGEDOWN)) CameraZoom += ZOOM_SPEED * step;
-    if (BKControl->IsInputDown(KEY_UP)) CameraHeight += HEIGHT_SPEED * step;
-    if (BKControl->IsInputDown(KEY_DOWN)) CameraHeight -= HEIGHT_SPEED * step;
-    if (BKControl->IsInputDown(KEY_LEFT)) CameraAngle -= TURN_SPEED * step;
-    if (BKControl->IsInputDown(KEY_RIGHT)) CameraAngle += TURN_SPEED * step;
-    if (AutoRotate) CameraAngle += TURN_SPEED * step;
+    if (BKControl->IsInputDown(KEY_PAGEDOWN))
+        CameraZoom += ZOOM_SPEED * step;
+    if (BKControl->IsInputDown(KEY_UP))
+        CameraHeight += HEIGHT_SPEED * step;
+    if (BKControl->IsInputDown(KEY_DOWN))
+        CameraHeight -= HEIGHT_SPEED * step;
+    if (BKControl->IsInputDown(KEY_LEFT))
+        CameraAngle -= TURN_SPEED * step;
+    if (BKControl->IsInputDown(KEY_RIGHT))
+        CameraAngle += TURN_SPEED * step;
+    if (AutoRotate)
+        CameraAngle += TURN_SPEED * step;
     return true;
 }

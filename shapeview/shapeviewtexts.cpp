@@ -22,8 +22,7 @@ constexpr float RIGHT_MARGIN = 20.0f;
 void DrawText(uint8_t alignX, uint8_t alignY, int8_t font, float size, float x, float y, const String& text,
               uint32_t color)
 {
-    DrawAnimatedText(0, alignX, alignY, font, size, x, y, text.c_str(), color, 1.0f, 0.0f, TEXT_DURATION,
-                     LINE_SPACING);
+    DrawAnimatedText(0, alignX, alignY, font, size, x, y, text.c_str(), color, 1.0f, 0.0f, TEXT_DURATION, LINE_SPACING);
 }
 
 }  // namespace

@@ -12,17 +12,19 @@ namespace {
 
 std::unique_ptr<AudioStream> OpenStream(AudioStreamPlayer* streams, const String& name)
 {
-    if (!streams) return nullptr;
+    if (!streams)
+        return nullptr;
     return streams->CreateFileStream(ResolvePath(name));
 }
 
-} // namespace
+}  // namespace
 
 BASSMUSICPLAYER::BASSMUSICPLAYER(AudioStreamPlayer* streams) : Streams(streams)
 {
     if (MusicPlayerExists == 1)
         ErrorMessage("You cannot have more than one bassmusic player objects.", "bassmusicplayer", __LINE__);
-    if (!Streams) ErrorMessage("Can't initialize digital music sound system\n", "bassmusicplayer", __LINE__);
+    if (!Streams)
+        ErrorMessage("Can't initialize digital music sound system\n", "bassmusicplayer", __LINE__);
     MusicPlayerExists = 1;
 }
 
@@ -36,7 +38,8 @@ bool BASSMUSICPLAYER::PlayMusicFile(const String& name)
 {
     StopMusicFile();
     MusicStream = OpenStream(Streams, name);
-    if (!MusicStream) return false;
+    if (!MusicStream)
+        return false;
     if (!MusicStream->Play()) {
         MusicStream.reset();
         return false;
@@ -48,7 +51,8 @@ bool BASSMUSICPLAYER::PlayMusicFile(const String& name)
 
 void BASSMUSICPLAYER::StopMusicFile()
 {
-    if (!MusicStream) return;
+    if (!MusicStream)
+        return;
     MusicStream->Stop();
     MusicStream.reset();
     PLAYER_ASSERT(CurrOpenedMusicFile != "", "CurrOpenedMusicFile != \"\"");
@@ -57,7 +61,8 @@ void BASSMUSICPLAYER::StopMusicFile()
 
 void BASSMUSICPLAYER::PauseMusic()
 {
-    if (!MusicStream) return;  // no stream: nothing to pause
+    if (!MusicStream)
+        return;  // no stream: nothing to pause
     if (MusicStream->IsActive() == STREAM_PAUSED)
         MusicStream->Resume();
     else
@@ -66,14 +71,17 @@ void BASSMUSICPLAYER::PauseMusic()
 
 void BASSMUSICPLAYER::CheckMusicEnd()
 {
-    if (!MusicStream) return;
+    if (!MusicStream)
+        return;
     PLAYER_ASSERT(CurrOpenedMusicFile != "", "CurrOpenedMusicFile != \"\"");
-    if (MusicStream->IsActive() == STREAM_STOPPED) StopMusicFile();
+    if (MusicStream->IsActive() == STREAM_STOPPED)
+        StopMusicFile();
 }
 
 void BASSMUSICPLAYER::SetMusicStreamVolume(int volume)
 {
-    if (MusicStream) MusicStream->SetVolume(volume);
+    if (MusicStream)
+        MusicStream->SetVolume(volume);
     MusicStreamVolume = volume;
 }
 
@@ -81,7 +89,8 @@ bool BASSMUSICPLAYER::PlayVoiceFile(const String& name)
 {
     StopVoiceFile();
     VoiceStream = OpenStream(Streams, name);
-    if (!VoiceStream) return false;
+    if (!VoiceStream)
+        return false;
     if (!VoiceStream->Play()) {
         VoiceStream.reset();
         return false;
@@ -93,18 +102,17 @@ bool BASSMUSICPLAYER::PlayVoiceFile(const String& name)
 
 void BASSMUSICPLAYER::StopVoiceFile()
 {
-    if (!VoiceStream) return;
+    if (!VoiceStream)
+        return;
     VoiceStream->Stop();
     VoiceStream.reset();
 }
 
 void BASSMUSICPLAYER::SetVoiceStreamVolume(int volume)
 {
-    if (VoiceStream) VoiceStream->SetVolume(volume);
+    if (VoiceStream)
+        VoiceStream->SetVolume(volume);
     VoiceStreamVolume = volume;
 }
 
-bool BASSMUSICPLAYER::IsVoicePlaying()
-{
-    return VoiceStream && VoiceStream->IsActive() != STREAM_STOPPED;
-}
+bool BASSMUSICPLAYER::IsVoicePlaying() { return VoiceStream && VoiceStream->IsActive() != STREAM_STOPPED; }

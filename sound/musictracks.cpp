@@ -30,12 +30,13 @@ bool IsTrackName(const String& lower)
     return ext == "mp3" || ext == "ogg";
 }
 
-} // namespace
+}  // namespace
 
 void SoundEngine::SetMusicEnvironment(int8_t environment)
 {
     CheckEnvironment(environment);
-    if (environment < MUSIC_INGAME || environment > MUSIC_CAREER || environment == MusicEnvironment) return;
+    if (environment < MUSIC_INGAME || environment > MUSIC_CAREER || environment == MusicEnvironment)
+        return;
     if (MusicFolder[environment] != MusicFolder[MusicEnvironment]) {
         StopMusic();
         MusicEnvironment = environment;
@@ -48,15 +49,18 @@ void SoundEngine::SetMusicEnvironment(int8_t environment)
 void SoundEngine::SetEnvironmentFolder(int8_t environment, const String& folder)
 {
     CheckEnvironment(environment);
-    if (environment < MUSIC_INGAME || environment > MUSIC_CAREER) return;
+    if (environment < MUSIC_INGAME || environment > MUSIC_CAREER)
+        return;
     MusicFolder[environment] = folder;
-    if (environment == MusicEnvironment) NextMusicTrack();
+    if (environment == MusicEnvironment)
+        NextMusicTrack();
 }
 
 String SoundEngine::GetEnvironmentFolder(int8_t environment) const
 {
     CheckEnvironment(environment);
-    if (environment < MUSIC_INGAME || environment > MUSIC_CAREER) return "";
+    if (environment < MUSIC_INGAME || environment > MUSIC_CAREER)
+        return "";
     return MusicFolder[environment];
 }
 
@@ -71,7 +75,8 @@ void SoundEngine::NextMusicTrack()
 
 void SoundEngine::StopMusic()
 {
-    if (BKMusicPlayer) BKMusicPlayer->StopMusicFile();
+    if (BKMusicPlayer)
+        BKMusicPlayer->StopMusicFile();
 }
 
 void SoundEngine::ChooseMusicTrack(const String& folderName, const String& trackName)
@@ -87,7 +92,8 @@ void SoundEngine::ChooseMusicTrack(const String& folderName, const String& track
         std::vector<String> folders;
         for (const std::string& entry : ListDirectory(".")) {
             const String lower = StringToLower(entry);
-            if (IsDirectory(entry) && lower != "." && lower != ".." && lower != "career") folders.push_back(lower);
+            if (IsDirectory(entry) && lower != "." && lower != ".." && lower != "career")
+                folders.push_back(lower);
         }
         SOUND_ASSERT(!folders.empty(), "NumFolders > 0");
         if (folders.empty()) {
@@ -101,7 +107,8 @@ void SoundEngine::ChooseMusicTrack(const String& folderName, const String& track
         std::vector<String> tracks;
         for (const std::string& entry : ListDirectory(".")) {
             const String lower = StringToLower(entry);
-            if (!IsDirectory(entry) && IsTrackName(lower)) tracks.push_back(lower);
+            if (!IsDirectory(entry) && IsTrackName(lower))
+                tracks.push_back(lower);
         }
         if (tracks.empty()) {
             CurrentMusicTrack = "";
@@ -120,12 +127,14 @@ void SoundEngine::ChooseMusicTrack(const String& folderName, const String& track
                              NOWPLAYING_COLOR);
     }
     WriteLog("Loading music track '" + track + "'...\n");
-    if (!BKMusicPlayer->PlayMusicFile(track)) CurrentMusicTrack = "";
+    if (!BKMusicPlayer->PlayMusicFile(track))
+        CurrentMusicTrack = "";
 }
 
 void SoundEngine::PlayVoiceTrack(const String& folder, const String& name)
 {
-    if (WaveSoundOn == 0) return;
+    if (WaveSoundOn == 0)
+        return;
     BKMusicPlayer->StopVoiceFile();
     const String p = "sounds\\voice\\" + folder + "\\" + name;
     BKDir->ChangeDir("ROOT");

@@ -16,19 +16,17 @@ namespace {
 
 void ShutdownSoundForReport()
 {
-    if (!SoundInitialised) return;
+    if (!SoundInitialised)
+        return;
     delete BKSound;
     BKSound = nullptr;
 }
 
 SoundVector ToSoundVector(const BK3DVECTOR& v) { return SoundVector{v.x, v.y, v.z}; }
 
-} // namespace
+}  // namespace
 
-int VolumeToAttenuation(int volume)
-{
-    return static_cast<int>(std::pow(volume / 100.0, 0.06) * 10000.0 - 10000.0);
-}
+int VolumeToAttenuation(int volume) { return static_cast<int>(std::pow(volume / 100.0, 0.06) * 10000.0 - 10000.0); }
 
 SoundEngine::SoundEngine(WindowHandle window, std::unique_ptr<SoundDevice> device,
                          std::unique_ptr<AudioStreamPlayer> streams)
@@ -61,7 +59,8 @@ void SoundEngine::StartDirectSound()
 {
     WriteLog("Starting DirectSound...\n");
     BKMusicPlayer = nullptr;
-    if (!BKDirectSound) BKDirectSound = CreateOpenALSoundDevice();
+    if (!BKDirectSound)
+        BKDirectSound = CreateOpenALSoundDevice();
     switch (BKDirectSound->Start()) {
     case 0: break;
     case 1:
@@ -79,9 +78,7 @@ void SoundEngine::StartDirectSound()
     case 4:
         SOUND_ERROR("Error in sound interface!\nThe requested primary sound buffer format couldn't be set!");
         return;
-    default:
-        SOUND_ERROR("Error in sound interface!\nQueryInterface() for 3d listener failed!");
-        return;
+    default: SOUND_ERROR("Error in sound interface!\nQueryInterface() for 3d listener failed!"); return;
     }
     PrimaryBuffer = true;
     BKDSoundListener = true;
@@ -92,8 +89,10 @@ void SoundEngine::StopDirectSound()
     WriteLog("Shut down DirectSound...\n");
     SOUND_ASSERT(BKMusicPlayer == nullptr, "BKMusicPlayer == NULL");
     for (int i = 0; i < MAX_SLOTS; ++i)
-        if (SoundSlot[i].IsUsed) FreeSlot(i);
-    for (SOUNDSLOT& slot : SoundSlot) slot.Buffer.reset();
+        if (SoundSlot[i].IsUsed)
+            FreeSlot(i);
+    for (SOUNDSLOT& slot : SoundSlot)
+        slot.Buffer.reset();
     BKDSoundListener = false;
     PrimaryBuffer = false;
     if (BKDirectSound) {
@@ -105,7 +104,8 @@ void SoundEngine::StopDirectSound()
 void SoundEngine::StartMusicPlayer()
 {
     WriteLog("Starting ogg music player...");
-    if (!Streams) Streams = CreateOpenALStreamPlayer();
+    if (!Streams)
+        Streams = CreateOpenALStreamPlayer();
     BKMusicPlayer = new BASSMUSICPLAYER(Streams.get());
     WriteLog(" ok!\n");
 }
@@ -114,7 +114,8 @@ void SoundEngine::StopMusicPlayer()
 {
     WriteLog("Shut down ogg music player...");
     StopMusic();
-    if (BKMusicPlayer) BKMusicPlayer->StopVoiceFile();
+    if (BKMusicPlayer)
+        BKMusicPlayer->StopVoiceFile();
     delete BKMusicPlayer;
     BKMusicPlayer = nullptr;
     Streams.reset();
@@ -127,21 +128,26 @@ void SoundEngine::UpdateSound(float dt)
         MusicCheckTimer += dt;
         if (MusicCheckTimer > MUSIC_CHECK_INTERVAL) {
             BKMusicPlayer->CheckMusicEnd();
-            if (BKMusicPlayer->CurrOpenedMusicFile.empty()) NextMusicTrack();
+            if (BKMusicPlayer->CurrOpenedMusicFile.empty())
+                NextMusicTrack();
             MusicCheckTimer = 0;
         }
     }
     UpdateSlots3D(dt);
     SoundClock += dt;
-    if (SoundClock > SOUND_CLOCK_WRAP) SoundClock = 0;
+    if (SoundClock > SOUND_CLOCK_WRAP)
+        SoundClock = 0;
     if (!BKDirectSound->CommitDeferredSettings())
         SOUND_ERROR("Error in sound interface!\nCommitDeferredSettings() failed!");
     for (int i = 0; i < MAX_SLOTS; ++i) {
         SOUNDSLOT& slot = SoundSlot[i];
-        if (slot.IsUsed != 1) continue;
+        if (slot.IsUsed != 1)
+            continue;
         const uint32_t status = slot.Buffer ? slot.Buffer->GetStatus() : 0;
-        if (status & SOUNDSTATUS_BUFFERLOST) RestoreSlot(i);
-        if (!(status & SOUNDSTATUS_PLAYING)) FreeSlot(i);
+        if (status & SOUNDSTATUS_BUFFERLOST)
+            RestoreSlot(i);
+        if (!(status & SOUNDSTATUS_PLAYING))
+            FreeSlot(i);
         slot.Updated = 0;
     }
 }
@@ -149,7 +155,8 @@ void SoundEngine::UpdateSound(float dt)
 void SoundEngine::SetWaveSoundOn(uint8_t state)
 {
     SOUND_ASSERT(state == 0 || state == 1, "state == 0 || state == 1");
-    if (state == WaveSoundOn) return;
+    if (state == WaveSoundOn)
+        return;
     WaveSoundOn = state;
     if (state == 0) {
         StopAllSlots();
@@ -162,7 +169,8 @@ void SoundEngine::SetWaveSoundOn(uint8_t state)
 void SoundEngine::SetMusicOn(uint8_t state)
 {
     SOUND_ASSERT(state == 0 || state == 1, "state == 0 || state == 1");
-    if (state == MusicOn) return;
+    if (state == MusicOn)
+        return;
     MusicOn = state;
     if (state == 0) {
         StopMusic();

@@ -14,7 +14,8 @@ SoundSettingsResult ParseSoundSettings(const uint8_t* bytes, size_t size, SoundS
     try {
         ByteReader r(bytes, size, SOUND_SETTINGS_FILE);
         out.Version = r.U8();
-        if (out.Version != SOUND_SETTINGS_VERSION) return SoundSettingsResult::OlderVersion;
+        if (out.Version != SOUND_SETTINGS_VERSION)
+            return SoundSettingsResult::OlderVersion;
         out.WaveSoundOn = r.U8();
         out.GeneralVolume = r.U8();
         out.EffectVolume = r.U8();
@@ -22,7 +23,8 @@ SoundSettingsResult ParseSoundSettings(const uint8_t* bytes, size_t size, SoundS
         out.VoiceVolume = r.U8();
         out.MusicOn = r.U8();
         out.MusicVolume = r.U8();
-        for (String& folder : out.MusicFolder) folder = r.CString(SOUND_SETTINGS_FOLDER_MAX);
+        for (String& folder : out.MusicFolder)
+            folder = r.CString(SOUND_SETTINGS_FOLDER_MAX);
     } catch (const FormatError&) {
         return SoundSettingsResult::Damaged;
     }
@@ -37,7 +39,7 @@ bool IsPlainFolderName(const String& name)
     return !name.empty() && name.find_first_of("/\\") == String::npos && name != "." && name != "..";
 }
 
-} // namespace
+}  // namespace
 
 void SoundEngine::LoadSoundSettings()
 {
@@ -72,12 +74,15 @@ void SoundEngine::LoadSoundSettings()
     SetMusicOn(file.MusicOn);
     MusicVolume = file.MusicVolume;
     SetMusicVolume(file.MusicVolume);
-    for (int i = 0; i < SOUND_SETTINGS_FOLDERS; ++i) MusicFolder[i] = file.MusicFolder[i];
+    for (int i = 0; i < SOUND_SETTINGS_FOLDERS; ++i)
+        MusicFolder[i] = file.MusicFolder[i];
     BKDir->ChangeDir("SOUNDS/MUSIC");
     for (int i = 0; i < SOUND_SETTINGS_FOLDERS; ++i) {
         String& folder = MusicFolder[i];
-        if (folder == "ALL" || folder == "NONE") continue;
-        if (!IsPlainFolderName(folder) || !PathExists(folder)) folder = i < 2 ? "ALL" : "NONE";
+        if (folder == "ALL" || folder == "NONE")
+            continue;
+        if (!IsPlainFolderName(folder) || !PathExists(folder))
+            folder = i < 2 ? "ALL" : "NONE";
     }
     WriteLog("ok\n");
 }

@@ -13,7 +13,7 @@ constexpr int TICKS_PER_CHANGE = 8;
 
 bool Is3DStored(int8_t type) { return type == SLOT_3D_FREQUENCY_VOLUME; }
 
-} // namespace
+}  // namespace
 
 int SoundEngine::ScaleVolume(int volume, int8_t type) const
 {
@@ -34,22 +34,26 @@ int SoundEngine::NewSoundHandle() const
         const int a = BKrand() % 200;
         const int handle = a * BKrand();
         bool taken = false;
-        for (const SOUNDSLOT& slot : SoundSlot) taken = taken || (slot.IsUsed == 1 && slot.Handle == handle);
-        if (!taken) return handle;
+        for (const SOUNDSLOT& slot : SoundSlot)
+            taken = taken || (slot.IsUsed == 1 && slot.Handle == handle);
+        if (!taken)
+            return handle;
     }
 }
 
 int SoundEngine::FindFreeSlot() const
 {
     for (int i = 0; i < MAX_SLOTS; ++i)
-        if (SoundSlot[i].IsUsed == 0) return i;
+        if (SoundSlot[i].IsUsed == 0)
+            return i;
     return -1;
 }
 
 int SoundEngine::FindSlotOfHandle(int handle) const
 {
     for (int i = 0; i < MAX_SLOTS; ++i)
-        if (SoundSlot[i].IsUsed == 1 && SoundSlot[i].Handle == handle) return i;
+        if (SoundSlot[i].IsUsed == 1 && SoundSlot[i].Handle == handle)
+            return i;
     return 255;
 }
 
@@ -57,13 +61,15 @@ int SoundEngine::PlaySound(int8_t slottype, const char* name, int volume, int8_t
 {
     SOUND_ASSERT(loop == 0 || loop == 1, "loop == 0 || loop == 1");
     SOUND_ASSERT(slottype == SLOT_2D, "slottype == SLOT_2D");
-    if (WaveSoundOn == 0) return -1;
+    if (WaveSoundOn == 0)
+        return -1;
     const int id = LookUpSound(name);
     if (id < 0 || !Sound[id]) {
         SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
         return -1;
     }
-    if (volume == -1) volume = 50;
+    if (volume == -1)
+        volume = 50;
     const int frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
     return StartSoundInSlot(slottype, static_cast<int16_t>(id), 0, nullptr, nullptr, frequency, volume, loop,
                             soundtype);
@@ -74,14 +80,17 @@ int SoundEngine::PlaySoundFreqVol(int8_t slottype, const char* name, int frequen
 {
     SOUND_ASSERT(loop == 0 || loop == 1, "loop == 0 || loop == 1");
     SOUND_ASSERT(slottype == SLOT_2D_FREQUENCY_VOLUME, "slottype == SLOT_2D_FREQUENCY_VOLUME");
-    if (WaveSoundOn == 0) return -1;
+    if (WaveSoundOn == 0)
+        return -1;
     const int id = LookUpSound(name);
     if (id < 0 || !Sound[id]) {
         SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
         return -1;
     }
-    if (frequency == 0) frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
-    if (volume == -1) volume = 50;
+    if (frequency == 0)
+        frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
+    if (volume == -1)
+        volume = 50;
     return StartSoundInSlot(slottype, static_cast<int16_t>(id), 0, nullptr, nullptr, frequency, volume, loop,
                             soundtype);
 }
@@ -94,19 +103,25 @@ int SoundEngine::PlaySound3D(int8_t slottype, const char* name, int8_t distancec
                  "slottype == SLOT_3D || slottype == SLOT_3D_FREQUENCY || slottype == SLOT_3D_FREQUENCY_VOLUME");
     SOUND_ASSERT(pos != nullptr, "pos != NULL");
     SOUND_ASSERT(vel != nullptr, "vel != NULL");
-    if (!pos || !vel) return -1;
-    if (WaveSoundOn == 0) return -1;
-    if (distanceclass < 0 || distanceclass >= NUM_DISTANCE_CLASSES) distanceclass = NUM_DISTANCE_CLASSES - 1;
+    if (!pos || !vel)
+        return -1;
+    if (WaveSoundOn == 0)
+        return -1;
+    if (distanceclass < 0 || distanceclass >= NUM_DISTANCE_CLASSES)
+        distanceclass = NUM_DISTANCE_CLASSES - 1;
     const SoundVector listener = BKDirectSound->GetListenerPosition();
     const float dx = listener.x - pos->x, dy = listener.y - pos->y, dz = listener.z - pos->z;
-    if (MaxDistance[distanceclass] * MaxDistance[distanceclass] < dx * dx + dy * dy + dz * dz) return -1;
+    if (MaxDistance[distanceclass] * MaxDistance[distanceclass] < dx * dx + dy * dy + dz * dz)
+        return -1;
     const int id = LookUpSound(name);
     if (id < 0 || !Sound[id]) {
         SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
         return -1;
     }
-    if (volume == -1) volume = 100;
-    if (frequency == 0) frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
+    if (volume == -1)
+        volume = 100;
+    if (frequency == 0)
+        frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
     return StartSoundInSlot(slottype, static_cast<int16_t>(id), distanceclass, pos, vel, frequency, volume, loop,
                             soundtype);
 }
@@ -128,14 +143,16 @@ Sound3DParameters SoundEngine::SlotParameters(const SOUNDSLOT& slot, bool threeD
 
 void SoundEngine::FillSlotBuffer(SOUNDSLOT& slot)
 {
-    if (slot.Buffer) slot.Buffer->Fill(slot.Samples.data(), slot.Samples.size());
+    if (slot.Buffer)
+        slot.Buffer->Fill(slot.Samples.data(), slot.Samples.size());
 }
 
 int SoundEngine::StartSoundInSlot(int8_t slottype, int16_t soundid, int8_t distanceclass, const BK3DVECTOR* pos,
                                   const BK3DVECTOR* vel, int frequency, int volume, int8_t loop, int8_t soundtype)
 {
     const int s = FindFreeSlot();
-    if (s < 0) return -1;
+    if (s < 0)
+        return -1;
     SOUNDSAMPLE& sound = *Sound[soundid];
     const int handle = NewSoundHandle();
     sound.LastPlayed = SoundClock;
@@ -193,12 +210,15 @@ bool SoundEngine::StepAllowsChange() const
 
 void SoundEngine::SetSoundFrequencyVolume(int handle, int frequency, int volume)
 {
-    if (!StepAllowsChange() || handle == -1) return;
+    if (!StepAllowsChange() || handle == -1)
+        return;
     const int s = FindSlotOfHandle(handle);
-    if (s == 255) return;
+    if (s == 255)
+        return;
     SOUNDSLOT& slot = SoundSlot[s];
     SOUND_ASSERT(slot.IsUsed == 1, "SoundSlot[ SlotFound ].IsUsed == 1");
-    if (Is3DStored(slot.SlotType)) return;
+    if (Is3DStored(slot.SlotType))
+        return;
     slot.Frequency = frequency;
     slot.Buffer->SetFrequency(frequency);
     if (volume != KEEP_VOLUME) {
@@ -211,14 +231,19 @@ void SoundEngine::SetSoundFrequencyVolume(int handle, int frequency, int volume)
 void SoundEngine::SetSound3DParameters(int handle, const BK3DVECTOR* pos, const BK3DVECTOR* vel, int frequency,
                                        int volume)
 {
-    if (!StepAllowsChange() || handle == -1) return;
+    if (!StepAllowsChange() || handle == -1)
+        return;
     const int s = FindSlotOfHandle(handle);
-    if (s == 255) return;
+    if (s == 255)
+        return;
     SOUNDSLOT& slot = SoundSlot[s];
     SOUND_ASSERT(slot.IsUsed == 1, "SoundSlot[ SlotFound ].IsUsed == 1");
-    if (!Is3DStored(slot.SlotType)) return;
-    if (pos) slot.Position = *pos;
-    if (vel) slot.Velocity = *vel;
+    if (!Is3DStored(slot.SlotType))
+        return;
+    if (pos)
+        slot.Position = *pos;
+    if (vel)
+        slot.Velocity = *vel;
     slot.Buffer->Set3DParameters(SlotParameters(slot, true));
     if (frequency != KEEP_FREQUENCY) {
         slot.Frequency = frequency;
@@ -233,12 +258,15 @@ void SoundEngine::SetSound3DParameters(int handle, const BK3DVECTOR* pos, const 
 
 void SoundEngine::UpdateSlots3D(float dt)
 {
-    if (dt == 0) return;
+    if (dt == 0)
+        return;
     for (SOUNDSLOT& slot : SoundSlot) {
-        if (slot.IsUsed != 1 || slot.Updated != 0 || !Is3DStored(slot.SlotType)) continue;
+        if (slot.IsUsed != 1 || slot.Updated != 0 || !Is3DStored(slot.SlotType))
+            continue;
         slot.Position.x += slot.Velocity.x * dt;
         slot.Position.z += slot.Velocity.z * dt;
-        if (slot.Buffer) slot.Buffer->Set3DParameters(SlotParameters(slot, true));
+        if (slot.Buffer)
+            slot.Buffer->Set3DParameters(SlotParameters(slot, true));
         slot.Updated = 1;
     }
 }
@@ -248,7 +276,8 @@ void SoundEngine::RestoreSlot(int slotnum)
     SOUND_ASSERT(slotnum >= 0 && slotnum < MAX_SLOTS, "slotnum >= 0 && slotnum < MAX_SLOTS");
     SOUND_ASSERT(SoundSlot[slotnum].IsUsed == 1, "SoundSlot[ slotnum ].IsUsed == 1");
     SOUNDSLOT& slot = SoundSlot[slotnum];
-    if (!slot.Buffer) return;
+    if (!slot.Buffer)
+        return;
     slot.Buffer->Restore();
     FillSlotBuffer(slot);
     slot.Buffer->SetFrequency(slot.Frequency);
@@ -261,7 +290,8 @@ void SoundEngine::FreeSlot(int slotnum)
     SOUND_ASSERT(slotnum >= 0 && slotnum < MAX_SLOTS, "slotnum >= 0 && slotnum < MAX_SLOTS");
     SOUND_ASSERT(SoundSlot[slotnum].IsUsed == 1, "SoundSlot[ slotnum ].IsUsed == 1");
     SOUNDSLOT& slot = SoundSlot[slotnum];
-    if (slot.Buffer) slot.Buffer->Stop();
+    if (slot.Buffer)
+        slot.Buffer->Stop();
     slot.IsUsed = 0;
     slot.Buffer.reset();
     slot.Buffer3D = false;
@@ -270,19 +300,23 @@ void SoundEngine::FreeSlot(int slotnum)
 
 int SoundEngine::IsSoundHandlePlaying(int handle) const
 {
-    if (handle == -1) return -1;
+    if (handle == -1)
+        return -1;
     return FindSlotOfHandle(handle) == 255 ? -1 : handle;
 }
 
 void SoundEngine::StopSoundHandle(int handle)
 {
-    if (handle == -1) return;
+    if (handle == -1)
+        return;
     const int s = FindSlotOfHandle(handle);
-    if (s != 255) FreeSlot(s);
+    if (s != 255)
+        FreeSlot(s);
 }
 
 void SoundEngine::StopAllSlots()
 {
     for (int i = 0; i < MAX_SLOTS; ++i)
-        if (SoundSlot[i].IsUsed) FreeSlot(i);
+        if (SoundSlot[i].IsUsed)
+            FreeSlot(i);
 }

@@ -15,12 +15,13 @@ namespace {
 
 CharIntHashTable SoundNameTable(SOUND_NAME_BUCKETS, SOUND_NAMES_PER_BUCKET);
 
-} // namespace
+}  // namespace
 
 void SoundEngine::ClearSoundTable()
 {
     SoundNameTable.Clear();
-    for (auto& sound : Sound) sound.reset();
+    for (auto& sound : Sound)
+        sound.reset();
 }
 
 int SoundEngine::LookUpSound(const char* name) const
@@ -40,7 +41,8 @@ void SoundEngine::ReferenceSound(const String& file)
     }
     int id = -1;
     for (int i = 0; i < MAX_SOUNDS && id < 0; ++i)
-        if (!Sound[i]) id = i;
+        if (!Sound[i])
+            id = i;
     if (id < 0) {
         SOUND_ERROR("Error in sound interface\nThe maximum of loadable soundfiles\nis reached!\n");
         return;
@@ -83,7 +85,8 @@ void SoundEngine::LoadWaveFile(SOUNDSAMPLE& sample)
     std::string error;
     WaveData wave;
     WaveResult result = WaveResult::NotPcm;
-    if (LoadFileBytes(ResolvePath(name), bytes, error)) result = ParseWaveFile(bytes.data(), bytes.size(), wave);
+    if (LoadFileBytes(ResolvePath(name), bytes, error))
+        result = ParseWaveFile(bytes.data(), bytes.size(), wave);
     switch (result) {
     case WaveResult::Ok: break;
     case WaveResult::NotPcm: SOUND_ERRORSTRING("Error in sound interface\nNo PCM wave file!", "filename", name); return;
@@ -128,7 +131,8 @@ float SoundEngine::GetTimeSinceLastPlayed(const char* name)
     }
     SOUND_ASSERT(Sound[id] != nullptr, "Sound[soundid] != NULL");
     float t = SoundClock - Sound[id]->LastPlayed;
-    if (t < 0) t += SOUND_CLOCK_WRAP;
+    if (t < 0)
+        t += SOUND_CLOCK_WRAP;
     return t;
 }
 
@@ -137,6 +141,7 @@ bool SoundEngine::IsSoundLoaded(const String& name) const { return FindSound(nam
 int SoundEngine::FindSound(const String& name) const
 {
     for (int i = 0; i < MAX_SOUNDS; ++i)
-        if (Sound[i] && Sound[i]->SoundFile == name) return i;
+        if (Sound[i] && Sound[i]->SoundFile == name)
+            return i;
     return -1;
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr size_t WAVE_HEADER = 20;
 constexpr uint32_t WAVE_MIN_FMT = 14;  // the fmt fields the reader looks at
 
-} // namespace
+}  // namespace
 
 WaveResult ParseWaveFile(const uint8_t* bytes, size_t size, WaveData& out)
 {
@@ -33,12 +33,15 @@ WaveResult ParseWaveFile(const uint8_t* bytes, size_t size, WaveData& out)
         out.HighRate = 1;
     else
         return WaveResult::WrongRate;
-    if ((blockAlign & 0xFF) != (out.Stereo ? 4 : 2)) return WaveResult::WrongSampleSize;
+    if ((blockAlign & 0xFF) != (out.Stereo ? 4 : 2))
+        return WaveResult::WrongSampleSize;
     r.Seek(static_cast<size_t>(dataTag) + 4);
     const uint32_t dataBytes = r.U32();
     const size_t values = dataBytes / 2;
-    if (r.Remaining() / 2 < values) return WaveResult::Truncated;
+    if (r.Remaining() / 2 < values)
+        return WaveResult::Truncated;
     out.Samples.resize(values);
-    for (size_t i = 0; i < values; ++i) out.Samples[i] = r.I16();
+    for (size_t i = 0; i < values; ++i)
+        out.Samples[i] = r.I16();
     return WaveResult::Ok;
 }

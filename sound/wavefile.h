@@ -9,11 +9,11 @@
 
 enum class WaveResult {
     Ok,
-    NotPcm,          // no "RIFF" / "WAVEfmt " header
-    DataNotNext,     // the chunk after the fmt chunk is not "data" (or the fmt chunk is cut)
-    WrongRate,       // not 22050 or 44100 samples per second
-    WrongSampleSize, // block align not 2 (mono) or 4 (stereo)
-    Truncated,       // fewer sample bytes than the data chunk states
+    NotPcm,           // no "RIFF" / "WAVEfmt " header
+    DataNotNext,      // the chunk after the fmt chunk is not "data" (or the fmt chunk is cut)
+    WrongRate,        // not 22050 or 44100 samples per second
+    WrongSampleSize,  // block align not 2 (mono) or 4 (stereo)
+    Truncated,        // fewer sample bytes than the data chunk states
 };
 
 struct WaveData {

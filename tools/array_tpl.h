@@ -24,12 +24,15 @@ public:
     uint32_t GetNum() const { return Size; }
     uint32_t GetCapacity() const { return Capacity; }
 
-    void Fill(T value) {
-        for (uint32_t i = 0; i < Size; ++i) x[i] = value;
+    void Fill(T value)
+    {
+        for (uint32_t i = 0; i < Size; ++i)
+            x[i] = value;
     }
 
     // Size 0; with release, the buffer is given back as well.
-    void Clear(bool release) {
+    void Clear(bool release)
+    {
         Size = 0;
         if (release && Capacity > 0) {
             delete[] x;
@@ -43,12 +46,15 @@ public:
     const T* Begin() const { return x; }
     const T* End() const { return x + Size; }
 
-    void Add(T value) {
+    void Add(T value)
+    {
         if (Size >= Capacity) {
             uint32_t capacity = Capacity * 2 + 6;
             T* buffer = new T[capacity];
-            if (Size > 0) std::memcpy(buffer, x, Size * sizeof(T));
-            if (Capacity > 0) delete[] x;
+            if (Size > 0)
+                std::memcpy(buffer, x, Size * sizeof(T));
+            if (Capacity > 0)
+                delete[] x;
             x = buffer;
             Capacity = capacity;
         }
@@ -56,30 +62,42 @@ public:
     }
 
     // The removed element stays in the buffer until the next Add.
-    void RemoveLast() {
+    void RemoveLast()
+    {
+        // clang-format off: the report shows the condition as written
         BKASSERT(Size>0);
-        if (Size > 0) --Size;
+        // clang-format on
+        if (Size > 0)
+            --Size;
     }
 
     // Any integer index (an exact match, so the pointer conversion below never
     // competes with it); it must be below Size.
     template <class I, class = std::enable_if_t<std::is_integral_v<I>>>
-    T& operator[](I index) {
+    T& operator[](I index)
+    {
         unsigned n = static_cast<unsigned>(index);
+        // clang-format off: the report shows the condition as written
         BKASSERT(n<Size);
+        // clang-format on
         return x[n];
     }
     template <class I, class = std::enable_if_t<std::is_integral_v<I>>>
-    const T& operator[](I index) const {
+    const T& operator[](I index) const
+    {
         unsigned n = static_cast<unsigned>(index);
+        // clang-format off: the report shows the condition as written
         BKASSERT(n<Size);
+        // clang-format on
         return x[n];
     }
 
     // Exactly the other's elements in a new buffer of their count. Assigning
     // an array to itself leaves it as it is.
-    DynArray& operator=(const DynArray& other) {
-        if (this == &other) return *this;
+    DynArray& operator=(const DynArray& other)
+    {
+        if (this == &other)
+            return *this;
         Clear(true);
         Size = Capacity = other.Size;
         if (Size > 0) {
@@ -89,18 +107,21 @@ public:
         return *this;
     }
 
-    T& operator*() {
+    T& operator*()
+    {
         BKASSERT(x);
         return *x;
     }
 
     // No element type has members: always a fatal error.
-    T* operator->() {
+    T* operator->()
+    {
         ErrorMessage("wrong usage of -> operator", BKSourceName(__FILE__), __LINE__);
         return x;
     }
 
-    operator T*() {
+    operator T*()
+    {
         BKASSERT(x);
         return x;
     }

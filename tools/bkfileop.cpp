@@ -19,10 +19,12 @@ unsigned char FileOpened = 0;
 std::FILE* FilePointer = nullptr;
 char StringBuffer[FILE_STRINGBUFFER];
 
-String CurrentDirectory() {
+String CurrentDirectory()
+{
     std::vector<char> buffer(4096);
     while (!getcwd(buffer.data(), buffer.size())) {
-        if (buffer.size() > (1u << 20)) return ".";
+        if (buffer.size() > (1u << 20))
+            return ".";
         buffer.resize(buffer.size() * 2);
     }
     return buffer.data();
@@ -30,14 +32,18 @@ String CurrentDirectory() {
 
 // Reads one NUL-terminated string with the bound of the string buffer. The
 // returned text is empty on success, else the reason.
-String ReadBoundedString(std::FILE* stream, String& out) {
+String ReadBoundedString(std::FILE* stream, String& out)
+{
     out.clear();
     int n = 0;
     for (;;) {
         int c = std::fgetc(stream);
-        if (c == EOF) return "The file ends inside a string!";
-        if (c == 0) break;
-        if (n == FILE_STRINGBUFFER - 1) return "String longer than 16383 characters!";
+        if (c == EOF)
+            return "The file ends inside a string!";
+        if (c == 0)
+            break;
+        if (n == FILE_STRINGBUFFER - 1)
+            return "String longer than 16383 characters!";
         StringBuffer[n++] = static_cast<char>(c);
     }
     StringBuffer[n] = 0;
@@ -47,34 +53,41 @@ String ReadBoundedString(std::FILE* stream, String& out) {
 
 // The characters of s and, unless withoutTerminator, the NUL, in one write
 // (c_str() holds the NUL, so no copy and no length limit are needed).
-int WriteString(std::FILE* stream, const String& s, int withoutTerminator) {
+int WriteString(std::FILE* stream, const String& s, int withoutTerminator)
+{
     std::fwrite(s.c_str(), 1, withoutTerminator ? s.size() : s.size() + 1, stream);
     return 0;
 }
 
-bool FileSize(const String& name, int& size) {
+bool FileSize(const String& name, int& size)
+{
     struct stat st;
-    if (stat(name.c_str(), &st) != 0 || st.st_size > INT32_MAX) return false;
+    if (stat(name.c_str(), &st) != 0 || st.st_size > INT32_MAX)
+        return false;
     size = static_cast<int>(st.st_size);
     return true;
 }
 
 }  // namespace
 
-#define NO_FILE_CHECK(operation)                                         \
-    if (!FileOpened) {                                                   \
-        BKERROR("Error at " operation "() in a file!\nNo file opened!"); \
-        return -1;                                                       \
+#define NO_FILE_CHECK(operation)                                                                                       \
+    if (!FileOpened) {                                                                                                 \
+        BKERROR("Error at " operation "() in a file!\nNo file opened!");                                               \
+        return -1;                                                                                                     \
     }
 
-String FullFileName(const String& name) {
-    if (name.size() < 2 || HasDriveLetter(name)) return name;
+String FullFileName(const String& name)
+{
+    if (name.size() < 2 || HasDriveLetter(name))
+        return name;
     String native = NativeSeparators(name);
-    if (native[0] != '/') native = CurrentDirectory() + "/" + native;
+    if (native[0] != '/')
+        native = CurrentDirectory() + "/" + native;
     return ResolvePath(native);
 }
 
-int BKfopen(String& name, const String& mode) {
+int BKfopen(String& name, const String& mode)
+{
     if (HasDriveLetter(name)) {
         BKERRORSTRING("Error while opening file!\nA name with a drive letter cannot be opened; name files "
                       "relative to the game folder!",
@@ -84,8 +97,7 @@ int BKfopen(String& name, const String& mode) {
     name = FullFileName(name);
     if (FileOpened) {
         BKERRORSTRING("Error while opening file!\nBKFileOperations can only open one file at the same time!\n",
-                      "\"opened: \" + FileName + \", new: \" + filename",
-                      "opened: " + FileName + ", new: " + name);
+                      "\"opened: \" + FileName + \", new: \" + filename", "opened: " + FileName + ", new: " + name);
         return -1;
     }
     BKASSERT(FilePointer == NULL);
@@ -101,7 +113,8 @@ int BKfopen(String& name, const String& mode) {
     return 0;
 }
 
-int BKfclose() {
+int BKfclose()
+{
     if (!FileOpened) {
         BKERROR("Error while closing file!\nTried to close an already closed file!");
         return -1;
@@ -113,26 +126,30 @@ int BKfclose() {
     return 0;
 }
 
-int BKfseek(int32_t offset, int origin) {
+int BKfseek(int32_t offset, int origin)
+{
     NO_FILE_CHECK("BKfseek");
     std::fseek(FilePointer, offset, origin);
     return 0;
 }
 
-long BKftell() {
+long BKftell()
+{
     NO_FILE_CHECK("BKftell");
     return std::ftell(FilePointer);
 }
 
 std::FILE* BKGetFilePointer() { return FilePointer; }
 
-int BKfread(void* buffer, size_t size, size_t count) {
+int BKfread(void* buffer, size_t size, size_t count)
+{
     NO_FILE_CHECK("BKfread");
     std::fread(buffer, size, count, FilePointer);
     return 0;
 }
 
-int BKfreadstring(String& out) {
+int BKfreadstring(String& out)
+{
     out.clear();
     NO_FILE_CHECK("BKfreadstring");
     String problem = ReadBoundedString(FilePointer, out);
@@ -144,7 +161,8 @@ int BKfreadstring(String& out) {
     return 0;
 }
 
-int BKfreadwholefile(char*& buffer, int& size) {
+int BKfreadwholefile(char*& buffer, int& size)
+{
     buffer = nullptr;
     size = 0;
     NO_FILE_CHECK("BKfreadwholefile");
@@ -159,23 +177,27 @@ int BKfreadwholefile(char*& buffer, int& size) {
     size = fileSize;
     buffer = new char[size > 0 ? size : 1];
     size_t got = std::fread(buffer, 1, size, FilePointer);
-    if (got < static_cast<size_t>(size)) std::fill(buffer + got, buffer + size, 0);
+    if (got < static_cast<size_t>(size))
+        std::fill(buffer + got, buffer + size, 0);
     std::fseek(FilePointer, position, SEEK_SET);
     return 0;
 }
 
-int BKfwrite(const void* buffer, size_t size, size_t count) {
+int BKfwrite(const void* buffer, size_t size, size_t count)
+{
     NO_FILE_CHECK("BKfwrite");
     std::fwrite(buffer, size, count, FilePointer);
     return 0;
 }
 
-int BKwritestring(const String& s, int withoutTerminator) {
+int BKwritestring(const String& s, int withoutTerminator)
+{
     NO_FILE_CHECK("BKwritestring");
     return WriteString(FilePointer, s, withoutTerminator);
 }
 
-int BKwritereturn() {
+int BKwritereturn()
+{
     NO_FILE_CHECK("BKwritereturn");
     return fwritereturn(FilePointer);
 }
@@ -184,17 +206,20 @@ int BKfgetc() { return FilePointer ? std::fgetc(FilePointer) : -1; }
 
 int BKfputc(int value) { return FilePointer ? std::fputc(value, FilePointer) : EOF; }
 
-int BKfeof() {
+int BKfeof()
+{
     NO_FILE_CHECK("BKfeof");
     return std::feof(FilePointer);
 }
 
-int BKferror() {
+int BKferror()
+{
     NO_FILE_CHECK("BKferror");
     return std::ferror(FilePointer);
 }
 
-const char* ReadTextLine() {
+const char* ReadTextLine()
+{
     if (!FileOpened) {
         BKERROR("Error at ReadTextLine() in a file!\nNo file opened!");
         return "";
@@ -202,7 +227,8 @@ const char* ReadTextLine() {
     return ReadLine(FilePointer);
 }
 
-const char* ReadTextWord() {
+const char* ReadTextWord()
+{
     if (!FileOpened) {
         BKERROR("Error at ReadTextLine() in a file!\nNo file opened!");
         return "";
@@ -210,26 +236,29 @@ const char* ReadTextWord() {
     return ReadWord(FilePointer);
 }
 
-int GetCurrentLineNumber() {
+int GetCurrentLineNumber()
+{
     NO_FILE_CHECK("BKfseek");
     long before = std::ftell(FilePointer);
     std::fseek(FilePointer, 0, SEEK_SET);
     int count = 0;
     for (long i = 0; i < before; ++i) {
         int c = std::fgetc(FilePointer);
-        if (c == EOF) break;
-        if (c == 13) ++count;
+        if (c == EOF)
+            break;
+        if (c == 13)
+            ++count;
     }
     long now = std::ftell(FilePointer);
     if (now != before) {
-        BKERRORSTRING("Wrong filepos :", "sInfo",
-                      "Now: " + IntToString(now) + ", Before: " + IntToString(before));
+        BKERRORSTRING("Wrong filepos :", "sInfo", "Now: " + IntToString(now) + ", Before: " + IntToString(before));
         return -1;
     }
     return count + 1;
 }
 
-void LoadFileToMemory(const String& name, char*& buffer, int& size) {
+void LoadFileToMemory(const String& name, char*& buffer, int& size)
+{
     buffer = nullptr;
     size = 0;
     String path = FullFileName(name);
@@ -248,18 +277,21 @@ void LoadFileToMemory(const String& name, char*& buffer, int& size) {
     size = fileSize;
     buffer = new char[size > 0 ? size : 1];
     size_t got = std::fread(buffer, 1, size, f);
-    if (got < static_cast<size_t>(size)) std::fill(buffer + got, buffer + size, 0);
+    if (got < static_cast<size_t>(size))
+        std::fill(buffer + got, buffer + size, 0);
     std::fclose(f);
 }
 
-void SaveMemoryToFile(const String& name, const char* const& buffer, int size) {
+void SaveMemoryToFile(const String& name, const char* const& buffer, int size)
+{
     String error;
     if (HasDriveLetter(name) || size < 0 ||
         !SaveFileWhole(FullFileName(name), buffer, static_cast<size_t>(size), error))
         BKERRORSTRING("File in SaveMemoryToFile() could not be opened!\n", "file", name);
 }
 
-int freadstring(std::FILE* stream, String& out) {
+int freadstring(std::FILE* stream, String& out)
+{
     out.clear();
     if (!stream) {
         BKERROR("Error at freadstring() in a file!\nFile pointer is NULL!");
@@ -274,7 +306,8 @@ int freadstring(std::FILE* stream, String& out) {
     return 0;
 }
 
-int fwritestring(std::FILE* stream, const String& s, int withoutTerminator) {
+int fwritestring(std::FILE* stream, const String& s, int withoutTerminator)
+{
     if (!stream) {
         BKERROR("Error at fwritestring() in a file!\nFile pointer is NULL!");
         return -1;
@@ -282,15 +315,18 @@ int fwritestring(std::FILE* stream, const String& s, int withoutTerminator) {
     return WriteString(stream, s, withoutTerminator);
 }
 
-int fwritereturn(std::FILE* stream) {
+int fwritereturn(std::FILE* stream)
+{
     static const char CRLF[2] = {13, 10};
     std::fwrite(CRLF, 1, 2, stream);
     return 0;
 }
 
-bool IsFileWriteProtected(const String& name) {
+bool IsFileWriteProtected(const String& name)
+{
     String path = FullFileName(name);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return false;
+    if (stat(path.c_str(), &st) != 0)
+        return false;
     return (st.st_mode & S_IWUSR) == 0;
 }

@@ -13,7 +13,8 @@ inline String StringToLower(std::string_view s)
 {
     String r(s);
     for (char& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
 
@@ -22,7 +23,8 @@ inline String StringToUpper(std::string_view s)
 {
     String r(s);
     for (char& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return r;
 }
 

@@ -34,14 +34,18 @@ const RESULTTEXT ResultTexts[] = {
 
 }  // namespace
 
-String DirectXErrorDescription(uint32_t result) {
+String DirectXErrorDescription(uint32_t result)
+{
     for (const RESULTTEXT& entry : ResultTexts)
-        if (entry.Code == result) return entry.Text;
+        if (entry.Code == result)
+            return entry.Text;
     return "Unrecognized error value.";
 }
 
-void DirectXErrorText(uint32_t result, const String& file, int line) {
-    if (result == 0) return;
+void DirectXErrorText(uint32_t result, const String& file, int line)
+{
+    if (result == 0)
+        return;
     String text = DirectXErrorDescription(result) + "\n(file " + file + ", line " + IntToString(line) + ")\n";
     ShowMouseCursor();
     ShowMessageBox(text, "DirectX error!");

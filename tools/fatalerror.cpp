@@ -24,16 +24,20 @@ const char* const FATAL_LOG_BLOCK = "\n\n!!! Fatal error !!!\n";
 const char* const CAPTION_ERROR = "Error!";
 const char* const CAPTION_ASSERTION = "Assertion failed!";
 
-String TracePart() {
+String TracePart()
+{
     return String("\nTrace stack:\n") + (CallStackTextHook ? CallStackTextHook() : String("\n")) + "\n";
 }
 
-void RunHook(FatalHook hook) {
-    if (hook) hook();
+void RunHook(FatalHook hook)
+{
+    if (hook)
+        hook();
 }
 
 // Steps 3 to 14 of every report; boxText and caption are what the box shows.
-[[noreturn]] void FinishReport(const String& text, const String& boxText, const String& caption) {
+[[noreturn]] void FinishReport(const String& text, const String& boxText, const String& caption)
+{
     if (BKLog) {
         BKLog->WriteToLog(FATAL_LOG_BLOCK);
         BKLog->WriteToLog(text);
@@ -45,7 +49,8 @@ void RunHook(FatalHook hook) {
     RunHook(ShutdownEngineHook);
     RunHook(ShutdownSoundHook);
     RunHook(ShutdownControlHook);
-    for (int i = 0; i < FATAL_BEEPS; ++i) Beep();
+    for (int i = 0; i < FATAL_BEEPS; ++i)
+        Beep();
     if (BKLog) {
         BKLog->WriteToLog(FATAL_LOG_BLOCK);
         BKLog->WriteToLog(text);
@@ -56,86 +61,106 @@ void RunHook(FatalHook hook) {
 }
 
 // Step 1: false while a report is already running.
-bool EnterReport() {
-    if (InFatalError) return false;
+bool EnterReport()
+{
+    if (InFatalError)
+        return false;
     InFatalError = 1;
     return true;
 }
 
 }  // namespace
 
-String FormatSignificant(double value, int digits) {
+String FormatSignificant(double value, int digits)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
     return buffer;
 }
 
-String ErrorMessageText(const String& message, const String& file, int line) {
+String ErrorMessageText(const String& message, const String& file, int line)
+{
     return message + "\n(this message was produced in:\nfile " + file + ", line " + IntToString(line) + ")\n" +
            TracePart();
 }
 
-String ErrorMessageValueText(const String& message, const String& name, const String& value,
-                             const String& file, int line) {
+String ErrorMessageValueText(const String& message, const String& name, const String& value, const String& file,
+                             int line)
+{
     return message + "\n" + name + " = " + value + "\n(this message was produced in:\n " + file + ", line " +
            IntToString(line) + ")\n" + TracePart();
 }
 
-String AssertFailedText(const String& expression, const String& file, int line) {
+String AssertFailedText(const String& expression, const String& file, int line)
+{
     return "Assertion failed!\n" + expression + "\n" + "\n(file " + file + ", line " + IntToString(line) + ")\n" +
            TracePart();
 }
 
-String AssertFailedValueText(const String& expression, const String& name, const String& value,
-                             const String& file, int line) {
+String AssertFailedValueText(const String& expression, const String& name, const String& value, const String& file,
+                             int line)
+{
     return "Assertion failed!\n" + expression + "\n" + name + " = " + value + "\n(file " + file + ", line " +
            IntToString(line) + ")\n" + TracePart();
 }
 
-String FileMissingText(const String& fileName) {
+String FileMissingText(const String& fileName)
+{
     return String("File missing or corrupted!\n") + "\n(file " + fileName + ")\n";
 }
 
-void ErrorMessage(const String& message, const String& file, int line) {
-    if (!EnterReport()) return;
+void ErrorMessage(const String& message, const String& file, int line)
+{
+    if (!EnterReport())
+        return;
     String text = ErrorMessageText(message, file, line);
     FinishReport(text, text, CAPTION_ERROR);
 }
 
-void ErrorMessageInt(const String& message, const String& name, int value, const String& file, int line) {
-    if (!EnterReport()) return;
+void ErrorMessageInt(const String& message, const String& name, int value, const String& file, int line)
+{
+    if (!EnterReport())
+        return;
     String text = ErrorMessageValueText(message, name, IntToString(value), file, line);
     FinishReport(text, text, CAPTION_ERROR);
 }
 
-void ErrorMessageString(const String& message, const String& name, const String& value, const String& file,
-                        int line) {
-    if (!EnterReport()) return;
+void ErrorMessageString(const String& message, const String& name, const String& value, const String& file, int line)
+{
+    if (!EnterReport())
+        return;
     String text = ErrorMessageValueText(message, name, value, file, line);
     FinishReport(text, text, CAPTION_ERROR);
 }
 
-void AssertFailed(const String& expression, const String& file, int line) {
-    if (!EnterReport()) return;
+void AssertFailed(const String& expression, const String& file, int line)
+{
+    if (!EnterReport())
+        return;
     String text = AssertFailedText(expression, file, line);
     FinishReport(text, text, CAPTION_ASSERTION);
 }
 
-void AssertFailedString(const String& expression, const String& value, const String& name, const String& file,
-                        int line) {
-    if (!EnterReport()) return;
+void AssertFailedString(const String& expression, const String& value, const String& name, const String& file, int line)
+{
+    if (!EnterReport())
+        return;
     String text = AssertFailedValueText(expression, name, value, file, line);
     FinishReport(text, text, CAPTION_ASSERTION);
 }
 
-void AssertFailedFloat(const String& expression, float value, const String& name, const String& file, int line) {
-    if (!EnterReport()) return;
+void AssertFailedFloat(const String& expression, float value, const String& name, const String& file, int line)
+{
+    if (!EnterReport())
+        return;
     String text = AssertFailedValueText(expression, name, FormatSignificant(value, 3), file, line);
     FinishReport(text, text, CAPTION_ASSERTION);
 }
 
-void FileMissingError(const String& fileName) {
-    if (!EnterReport()) return;
+void FileMissingError(const String& fileName)
+{
+    if (!EnterReport())
+        return;
     String text = FileMissingText(fileName);
     // The box names no file (the log does). A localized text is used only when
     // both keys are there; otherwise the English text with its caption.

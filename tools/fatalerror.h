@@ -45,13 +45,11 @@ extern bool (*LocalizedTextHook)(const String& file, const String& key, String& 
 
 void ErrorMessage(const String& message, const String& file, int line);
 void ErrorMessageInt(const String& message, const String& name, int value, const String& file, int line);
-void ErrorMessageString(const String& message, const String& name, const String& value,
-                        const String& file, int line);
+void ErrorMessageString(const String& message, const String& name, const String& value, const String& file, int line);
 void AssertFailed(const String& expression, const String& file, int line);
-void AssertFailedString(const String& expression, const String& value, const String& name,
-                        const String& file, int line);
-void AssertFailedFloat(const String& expression, float value, const String& name,
-                       const String& file, int line);
+void AssertFailedString(const String& expression, const String& value, const String& name, const String& file,
+                        int line);
+void AssertFailedFloat(const String& expression, float value, const String& name, const String& file, int line);
 void FileMissingError(const String& fileName);
 // Result code 0 returns at once; any other code reports and ends the process,
 // without the re-entry guard and without shutting the services down.
@@ -61,33 +59,33 @@ String DirectXErrorDescription(uint32_t result);
 
 // The report texts, as the reporters compose them (the trace part included).
 String ErrorMessageText(const String& message, const String& file, int line);
-String ErrorMessageValueText(const String& message, const String& name, const String& value,
-                             const String& file, int line);
+String ErrorMessageValueText(const String& message, const String& name, const String& value, const String& file,
+                             int line);
 String AssertFailedText(const String& expression, const String& file, int line);
-String AssertFailedValueText(const String& expression, const String& name, const String& value,
-                             const String& file, int line);
+String AssertFailedValueText(const String& expression, const String& name, const String& value, const String& file,
+                             int line);
 String FileMissingText(const String& fileName);
 
 // The C library's gcvt formatting: value with the given significant digits ("%.*g").
 String FormatSignificant(double value, int digits);
 
 // The source file's own name, without its folders, for the reports.
-constexpr const char* BKSourceName(const char* path) {
+constexpr const char* BKSourceName(const char* path)
+{
     const char* name = path;
     for (const char* p = path; *p; ++p)
-        if (*p == '/' || *p == '\\') name = p + 1;
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
     return name;
 }
 
 // The system's assertion check: reports the expression's text when it is false.
-#define BKASSERT(expr) \
-    ((expr) ? static_cast<void>(0) : AssertFailed(#expr, BKSourceName(__FILE__), __LINE__))
+#define BKASSERT(expr) ((expr) ? static_cast<void>(0) : AssertFailed(#expr, BKSourceName(__FILE__), __LINE__))
 // The same with the expression's text as the system writes it.
-#define BKASSERT_TEXT(expr, text) \
+#define BKASSERT_TEXT(expr, text)                                                                                      \
     ((expr) ? static_cast<void>(0) : AssertFailed((text), BKSourceName(__FILE__), __LINE__))
 // The fatal error with this source file and line.
 #define BKERROR(message) ErrorMessage((message), BKSourceName(__FILE__), __LINE__)
-#define BKERRORINT(message, name, value) \
-    ErrorMessageInt((message), (name), (value), BKSourceName(__FILE__), __LINE__)
-#define BKERRORSTRING(message, name, value) \
+#define BKERRORINT(message, name, value) ErrorMessageInt((message), (name), (value), BKSourceName(__FILE__), __LINE__)
+#define BKERRORSTRING(message, name, value)                                                                            \
     ErrorMessageString((message), (name), (value), BKSourceName(__FILE__), __LINE__)

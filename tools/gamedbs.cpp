@@ -18,30 +18,39 @@ constexpr int GAMEDBS_HEADERLINES = 2;
 
 }  // namespace
 
-GameDatabaseStatus ParseGameDatabase(const char* text, int length, std::vector<GAMEDBSENTRY>& entries) {
+GameDatabaseStatus ParseGameDatabase(const char* text, int length, std::vector<GAMEDBSENTRY>& entries)
+{
     entries.clear();
     // Counting pass: the non-empty lines up to and including "EOF".
     int position = 0;
-    for (int i = 0; i < GAMEDBS_HEADERLINES; ++i) ReadLineFromMemory(text, position, length);
+    for (int i = 0; i < GAMEDBS_HEADERLINES; ++i)
+        ReadLineFromMemory(text, position, length);
     int count = 0;
     for (;;) {
-        if (position >= length) return GameDatabaseStatus::NoEndLine;
+        if (position >= length)
+            return GameDatabaseStatus::NoEndLine;
         const char* line = ReadLineFromMemory(text, position, length);
-        if (line[0] == 0) continue;
-        if (std::strcmp(line, "EOF") == 0) break;
-        if (++count > GAMEDBS_MAXENTRIES) return GameDatabaseStatus::TooManyValues;
+        if (line[0] == 0)
+            continue;
+        if (std::strcmp(line, "EOF") == 0)
+            break;
+        if (++count > GAMEDBS_MAXENTRIES)
+            return GameDatabaseStatus::TooManyValues;
     }
     // Value pass: a name (the first non-empty word), then the rest of its line.
     position = 0;
-    for (int i = 0; i < GAMEDBS_HEADERLINES; ++i) ReadLineFromMemory(text, position, length);
+    for (int i = 0; i < GAMEDBS_HEADERLINES; ++i)
+        ReadLineFromMemory(text, position, length);
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         String name;
         while (name.empty()) {
-            if (position >= length) return GameDatabaseStatus::NoEndLine;
+            if (position >= length)
+                return GameDatabaseStatus::NoEndLine;
             name = ReadWordFromMemory(text, position, length);
         }
-        if (name.length() >= GAMEDBS_MAXNAME) return GameDatabaseStatus::NameTooLong;
+        if (name.length() >= GAMEDBS_MAXNAME)
+            return GameDatabaseStatus::NameTooLong;
         GAMEDBSENTRY entry{};
         std::memcpy(entry.Name, name.c_str(), name.length() + 1);
         entry.Length = static_cast<int32_t>(name.length());
@@ -51,9 +60,11 @@ GameDatabaseStatus ParseGameDatabase(const char* text, int length, std::vector<G
     return GameDatabaseStatus::Ok;
 }
 
-GameDatabase::GameDatabase() {
+GameDatabase::GameDatabase()
+{
     BKASSERT(BKDir != NULL);
-    if (!BKDir) return;
+    if (!BKDir)
+        return;
     WriteLog("Create and read out game database...\n");
     BKDir->ChangeDir("ROOT");
     if (!PathExists("game.dbs")) {
@@ -69,17 +80,14 @@ GameDatabase::GameDatabase() {
     GameDatabaseStatus status = ParseGameDatabase(text, size, Entries);
     delete[] text;
     switch (status) {
-    case GameDatabaseStatus::Ok:
-        break;
+    case GameDatabaseStatus::Ok: break;
     case GameDatabaseStatus::NoEndLine:
         BKERRORSTRING("Error in game database!\nThe file ends before its line EOF!", "FileName", name);
         return;
     case GameDatabaseStatus::TooManyValues:
         BKERRORINT("Error in game database!\nToo many values!", "maximum", GAMEDBS_MAXENTRIES);
         return;
-    case GameDatabaseStatus::NameTooLong:
-        AssertFailed("Temp.length()<128", BKSourceName(__FILE__), __LINE__);
-        return;
+    case GameDatabaseStatus::NameTooLong: AssertFailed("Temp.length()<128", BKSourceName(__FILE__), __LINE__); return;
     }
     WriteLogNumber(static_cast<double>(Entries.size()));
     WriteLog(" values read out of database\n");
@@ -88,7 +96,8 @@ GameDatabase::GameDatabase() {
 
 GameDatabase::~GameDatabase() { WriteLog("Game database shut down\n"); }
 
-float GameDatabase::GetValue(const char* name) const {
+float GameDatabase::GetValue(const char* name) const
+{
     size_t length = std::strlen(name);
     for (const GAMEDBSENTRY& entry : Entries)
         if (static_cast<size_t>(entry.Length) == length && std::memcmp(entry.Name, name, length) == 0)

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int GAMEDBS_MAXNAME = 128;          // name field: 127 characters and the NUL
-constexpr int GAMEDBS_MAXENTRIES = 32767;     // the entry count is 16-bit signed
+constexpr int GAMEDBS_MAXNAME = 128;       // name field: 127 characters and the NUL
+constexpr int GAMEDBS_MAXENTRIES = 32767;  // the entry count is 16-bit signed
 
 struct GAMEDBSENTRY {
     char Name[GAMEDBS_MAXNAME];
@@ -25,9 +25,9 @@ struct GAMEDBSENTRY {
 // Why ParseGameDatabase stopped.
 enum class GameDatabaseStatus {
     Ok,
-    NoEndLine,     // the text ends before the line "EOF"
-    TooManyValues, // more than GAMEDBS_MAXENTRIES value lines
-    NameTooLong,   // a name of GAMEDBS_MAXNAME characters or more
+    NoEndLine,      // the text ends before the line "EOF"
+    TooManyValues,  // more than GAMEDBS_MAXENTRIES value lines
+    NameTooLong,    // a name of GAMEDBS_MAXNAME characters or more
 };
 
 // Reads the entries of a game.dbs text held in memory. Never ends the

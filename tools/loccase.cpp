@@ -30,7 +30,8 @@ void LocalizationEngine::LoadCaseTable()
     while (pairs < LOC_MAX_CASE_PAIRS && !BKfeof()) {
         const String lower = ReadTextWord();
         const String upper = ReadTextWord();
-        if (lower.empty() || upper.empty()) break;
+        if (lower.empty() || upper.empty())
+            break;
         const uint8_t l = static_cast<uint8_t>(lower[0]);
         const uint8_t u = static_cast<uint8_t>(upper[0]);
         Lower2Upper[l] = u;
@@ -59,7 +60,8 @@ String LocalizationEngine::ToUpperLocalized(const String& text)
 String LocalizationEngine::ToLowerLocalized(const String& text)
 {
     String result = text;
-    for (char& ch : result) ch = static_cast<char>(Upper2Lower[static_cast<uint8_t>(ch)]);
+    for (char& ch : result)
+        ch = static_cast<char>(Upper2Lower[static_cast<uint8_t>(ch)]);
     return result;
 }
 
@@ -84,7 +86,8 @@ const char* LocalizationEngine::ToLowerLocalized(const char* text)
 
 void LocalizationEngine::FoldName(char* name) const
 {
-    for (; *name; ++name) *name = static_cast<char>(Upper2Lower[static_cast<uint8_t>(*name)]);
+    for (; *name; ++name)
+        *name = static_cast<char>(Upper2Lower[static_cast<uint8_t>(*name)]);
 }
 
 void LocalizationEngine::LoadUnits()
@@ -119,18 +122,22 @@ uint8_t LocalizationEngine::GetUnitSystem() const
 int LocalizationEngine::ConvertUnitValue(int8_t unit, int value) const
 {
     BKASSERT(unit >= UNIT_MASS && unit <= UNIT_TIME);
-    if (UnitSystem == 1 || unit < UNIT_MASS || unit > UNIT_TIME) return value;
+    if (UnitSystem == 1 || unit < UNIT_MASS || unit > UNIT_TIME)
+        return value;
     const float converted = static_cast<float>(value) * Units[unit].Factor;
     // Values beyond the int range stay at its ends.
-    if (!(converted > static_cast<float>(INT_MIN))) return std::isnan(converted) ? 0 : INT_MIN;
-    if (!(converted < static_cast<float>(INT_MAX))) return INT_MAX;
+    if (!(converted > static_cast<float>(INT_MIN)))
+        return std::isnan(converted) ? 0 : INT_MIN;
+    if (!(converted < static_cast<float>(INT_MAX)))
+        return INT_MAX;
     return static_cast<int>(converted);
 }
 
 const char* LocalizationEngine::GetUnitNameCStr(int8_t unit) const
 {
     BKASSERT(unit >= UNIT_MASS && unit <= UNIT_TIME);
-    if (unit < UNIT_MASS || unit > UNIT_TIME) return "";
+    if (unit < UNIT_MASS || unit > UNIT_TIME)
+        return "";
     return UnitSystem == 1 ? Units[unit].Name1 : Units[unit].Name0;
 }
 
@@ -140,8 +147,14 @@ String LocalizationEngine::GetUnitName(int8_t unit) const { return GetUnitNameCS
 // false for those two.
 static bool UnitDigits(const LocalizationEngine& engine, int8_t unit, int value, String& text)
 {
-    if (value >= 1000000000) { text = "inf"; return false; }
-    if (value < -999999999) { text = "-inf"; return false; }
+    if (value >= 1000000000) {
+        text = "inf";
+        return false;
+    }
+    if (value < -999999999) {
+        text = "-inf";
+        return false;
+    }
     BKASSERT(unit >= UNIT_MASS && unit <= UNIT_TIME);
     const long long shown = engine.UnitSystem == 0 ? engine.ConvertUnitValue(unit, value) : value;
     text = IntToString(shown);
@@ -151,14 +164,16 @@ static bool UnitDigits(const LocalizationEngine& engine, int8_t unit, int value,
 String LocalizationEngine::FormatUnitValue(int8_t unit, int value)
 {
     String text;
-    if (!UnitDigits(*this, unit, value, text)) return text;
+    if (!UnitDigits(*this, unit, value, text))
+        return text;
     return text + "\\- " + GetUnitNameCStr(unit) + "\\+";
 }
 
 char* LocalizationEngine::FormatUnitValueInto(int8_t unit, int value, char* buffer, size_t size)
 {
     String text;
-    if (UnitDigits(*this, unit, value, text)) text += "\\-" + String(GetUnitNameCStr(unit)) + "\\+";
+    if (UnitDigits(*this, unit, value, text))
+        text += "\\-" + String(GetUnitNameCStr(unit)) + "\\+";
     const size_t n = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';

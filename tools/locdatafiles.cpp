@@ -25,8 +25,10 @@ std::vector<String> MatchPattern(const String& pattern)
     std::vector<String> names;
     const String dir = folder.empty() ? String(".") : ResolvePath(folder);
     for (const String& entry : ListDirectory(dir)) {
-        if (fnmatch(namePattern.c_str(), entry.c_str(), FNM_CASEFOLD) != 0) continue;
-        if (IsDirectory(dir + "/" + entry)) continue;
+        if (fnmatch(namePattern.c_str(), entry.c_str(), FNM_CASEFOLD) != 0)
+            continue;
+        if (IsDirectory(dir + "/" + entry))
+            continue;
         names.push_back(folder + entry);
     }
     return names;
@@ -56,14 +58,16 @@ void LocalizationEngine::LoadDataFileList()
     std::vector<String> patterns;
     while (!in.AtEnd()) {
         const String line = in.Line();
-        if (!line.empty()) patterns.push_back(line);
+        if (!line.empty())
+            patterns.push_back(line);
     }
 
     BKDir->ChangeDir("ROOT");
     DataFiles.clear();
     for (const String& pattern : patterns)
         for (const String& name : MatchPattern(pattern)) {
-            if (DataFiles.size() >= MAX_DATAFILES) break;
+            if (DataFiles.size() >= MAX_DATAFILES)
+                break;
             DATAFILE& file = DataFiles.emplace_back();
             CopyBounded(file.Name, name);
             FoldName(file.Name);
@@ -73,7 +77,8 @@ void LocalizationEngine::LoadDataFileList()
 
     BKDir->ChangeDir("LOC/" + String(LanguageCode));
     for (DATAFILE& file : DataFiles)
-        if (PathExists(file.Name)) file.Status = LOCSTATUS_LOCALIZED;
+        if (PathExists(file.Name))
+            file.Status = LOCSTATUS_LOCALIZED;
 }
 
 uint16_t LocalizationEngine::GetNumDataFiles() const
@@ -93,10 +98,12 @@ int LocalizationEngine::GetDataFileProgress() const
 {
     BKASSERT(LocalKitMode);
     // An empty list has nothing left to localize.
-    if (NumDataFiles == 0) return 100;
+    if (NumDataFiles == 0)
+        return 100;
     int count = 0;
     for (const DATAFILE& file : DataFiles)
-        if (file.Status == LOCSTATUS_LOCALIZED) ++count;
+        if (file.Status == LOCSTATUS_LOCALIZED)
+            ++count;
     return count * 100 / NumDataFiles;
 }
 
@@ -108,12 +115,14 @@ void LocalizationEngine::ReadListDataFile(const String& path, TEXTFILE* file)
     in.SkipLines(2);
     int count = 0;
     while (!in.AtEnd())
-        if (!in.Line().empty()) ++count;
+        if (!in.Line().empty())
+            ++count;
     in.Rewind();
     in.SkipLines(2);
     for (int i = 0; i < count; ++i) {
         String keyword;
-        while (keyword.empty() && !in.AtEnd()) keyword = in.Word();
+        while (keyword.empty() && !in.AtEnd())
+            keyword = in.Word();
         if (keyword.empty()) {
             BKERRORSTRING("List data file seems to be corrupted!\n(Reached the end of the file before all "
                           "entries were read!)\n",
@@ -131,11 +140,13 @@ void LocalizationEngine::ReadShopDataFile(const String& path, TEXTFILE* file)
     StartFile(file, path);
     int articles = 0;
     while (!in.AtEnd())
-        if (in.Line() == "Next:") ++articles;
+        if (in.Line() == "Next:")
+            ++articles;
     in.Rewind();
     const size_t lastSlash = path.find_last_of('/');
-    const size_t folderSlash = lastSlash == String::npos || lastSlash == 0 ? String::npos : path.rfind('/', lastSlash - 1);
-    const String carFolder = lastSlash == String::npos ? String()
+    const size_t folderSlash =
+        lastSlash == String::npos || lastSlash == 0 ? String::npos : path.rfind('/', lastSlash - 1);
+    const String carFolder = lastSlash == String::npos     ? String()
                              : folderSlash == String::npos ? path.substr(0, lastSlash)
                                                            : path.substr(folderSlash + 1, lastSlash - folderSlash - 1);
     for (int n = 0; n < articles;) {
@@ -144,12 +155,14 @@ void LocalizationEngine::ReadShopDataFile(const String& path, TEXTFILE* file)
                           "file", path);
             return;
         }
-        if (in.Line() != "Next:") continue;
+        if (in.Line() != "Next:")
+            continue;
         String article = in.Line();
         in.SkipLines(2);
         const String name = in.Line();
         const String description = in.Line();
-        if (article == "*currentcar*") article = carFolder;
+        if (article == "*currentcar*")
+            article = carFolder;
         AddEntry(file, article + ".Name", name);
         AddEntry(file, article + ".Desc", description);
         ++n;
@@ -163,7 +176,8 @@ void LocalizationEngine::ReadInterfaceDataFile(const String& path, TEXTFILE* fil
     StartFile(file, path);
     int elements = 0;
     while (!in.AtEnd())
-        if (in.Line() == "Next:") ++elements;
+        if (in.Line() == "Next:")
+            ++elements;
     in.Rewind();
     for (int n = 0; n < elements;) {
         if (in.AtEnd()) {
@@ -172,7 +186,8 @@ void LocalizationEngine::ReadInterfaceDataFile(const String& path, TEXTFILE* fil
                           "file", path);
             return;
         }
-        if (in.Line() != "Next:") continue;
+        if (in.Line() != "Next:")
+            continue;
         in.SkipLines(1);
         in.Word();
         const String element = in.Line();
@@ -180,7 +195,8 @@ void LocalizationEngine::ReadInterfaceDataFile(const String& path, TEXTFILE* fil
         in.Word();
         const String caption = in.Line();
         in.SkipLines(8);
-        if (caption != "default") AddEntry(file, element + ".Caption", caption);
+        if (caption != "default")
+            AddEntry(file, element + ".Caption", caption);
         ++n;
     }
 }
@@ -199,7 +215,8 @@ void LocalizationEngine::ReadCareerDataFile(const String& path, TEXTFILE* file)
                           "file", path);
             return;
         }
-        if (in.Line() == "START_OF_BRIEFING_TEXT") break;
+        if (in.Line() == "START_OF_BRIEFING_TEXT")
+            break;
     }
     String briefing;
     while (true) {
@@ -210,7 +227,8 @@ void LocalizationEngine::ReadCareerDataFile(const String& path, TEXTFILE* file)
             return;
         }
         const String line = in.Line();
-        if (line == "END_OF_BRIEFING_TEXT") break;
+        if (line == "END_OF_BRIEFING_TEXT")
+            break;
         briefing += line + "|";
     }
     AddEntry(file, path + ".BriefingText", briefing);
@@ -238,7 +256,8 @@ void LocalizationEngine::ReadTrackPieceDataFile(const String& path, TEXTFILE* fi
                           "file", path);
             return;
         }
-        if (in.Line() != "Next:") continue;
+        if (in.Line() != "Next:")
+            continue;
         ++category;
         AddEntry(file, "CategorySet" + IntToString(category), in.Line());
         const long pieces = std::atol(in.Line().c_str());

@@ -19,7 +19,8 @@ namespace {
 // The reporters' look-up of their localized texts while the engine exists.
 bool LookupForReports(const String& file, const String& key, String& text)
 {
-    if (!BKLocalize || !BKLocalize->HasLocalizedString(file.c_str(), key.c_str())) return false;
+    if (!BKLocalize || !BKLocalize->HasLocalizedString(file.c_str(), key.c_str()))
+        return false;
     text = BKLocalize->GetLocalizedString(file.c_str(), key.c_str());
     return true;
 }
@@ -69,7 +70,8 @@ void LocalizationEngine::LoadLanguage()
 
 LocalizationEngine::~LocalizationEngine()
 {
-    if (LocalizedTextHook == &LookupForReports) LocalizedTextHook = nullptr;
+    if (LocalizedTextHook == &LookupForReports)
+        LocalizedTextHook = nullptr;
     TextFiles.clear();
     DataFiles.clear();
     NumTextFiles = 0;
@@ -81,7 +83,8 @@ LocalizationEngine::~LocalizationEngine()
 TEXTENTRY* LocalizationEngine::FindEntry(const char* section, const char* keyword)
 {
     for (uint16_t i = 0; i < NumTextFiles; ++i)
-        if (std::strcmp(TextFiles[i].Name, section) == 0) return TextFiles[i].FindKeyword(keyword);
+        if (std::strcmp(TextFiles[i].Name, section) == 0)
+            return TextFiles[i].FindKeyword(keyword);
     return nullptr;
 }
 
@@ -97,7 +100,8 @@ TEXTENTRY* LocalizationEngine::FindEntryOrFail(const char* section, const char* 
 const char* LocalizationEngine::GetLocalizedString(const char* section, const char* keyword)
 {
     const TEXTENTRY* entry = FindEntryOrFail(section, keyword);
-    if (!entry) return "";
+    if (!entry)
+        return "";
     return entry->Status == LOCSTATUS_LOCALIZED ? entry->Translation.c_str() : entry->Text.c_str();
 }
 
@@ -114,7 +118,8 @@ bool LocalizationEngine::HasLocalizedString(const char* section, const char* key
 TEXTFILE* LocalizationEngine::FindTextFile(const char* name)
 {
     for (uint16_t i = 0; i < NumTextFiles; ++i)
-        if (std::strcmp(TextFiles[i].Name, name) == 0) return &TextFiles[i];
+        if (std::strcmp(TextFiles[i].Name, name) == 0)
+            return &TextFiles[i];
     BKERRORSTRING("Error in localization engine!\nCan't find localized file/section!", "sInfo",
                   "File/section '" + String(name) + "'");
     return nullptr;
@@ -123,21 +128,25 @@ TEXTFILE* LocalizationEngine::FindTextFile(const char* name)
 const char* LocalizationEngine::ResolveLocalizedId(const char* text)
 {
     const size_t len = std::strlen(text);
-    if (len <= 4 || std::strncmp(text, "$ID ", 4) != 0) return text;
+    if (len <= 4 || std::strncmp(text, "$ID ", 4) != 0)
+        return text;
     size_t pos = 4;
-    while (pos < len && IsBlankOrTab(text[pos])) ++pos;
+    while (pos < len && IsBlankOrTab(text[pos]))
+        ++pos;
     const size_t sectionStart = pos;
-    while (pos < len && !IsBlankOrTab(text[pos])) ++pos;
+    while (pos < len && !IsBlankOrTab(text[pos]))
+        ++pos;
     // The section must be ended by a blank and followed by more text.
     if (pos >= len || pos + 1 >= len) {
-        BKERRORSTRING("No valid file/section in id! Either no end-of-line/whitespace or keyword missing?", "id",
-                      text);
+        BKERRORSTRING("No valid file/section in id! Either no end-of-line/whitespace or keyword missing?", "id", text);
         return text;
     }
     const String section(text + sectionStart, pos - sectionStart);
-    while (pos < len && IsBlankOrTab(text[pos])) ++pos;
+    while (pos < len && IsBlankOrTab(text[pos]))
+        ++pos;
     const size_t keywordStart = pos;
-    while (pos < len && !IsBlankOrTab(text[pos]) && text[pos] != '\n' && text[pos] != '#') ++pos;
+    while (pos < len && !IsBlankOrTab(text[pos]) && text[pos] != '\n' && text[pos] != '#')
+        ++pos;
     const String keyword(text + keywordStart, pos - keywordStart);
     return GetLocalizedString(section.c_str(), keyword.c_str());
 }
@@ -148,8 +157,10 @@ String LocalizationEngine::GetLocalizedFilePath(const String& name)
 {
     const String path = "loc/" + String(LanguageCode) + "/" + name;
     BKDir->ChangeDir("ROOT");
-    if (PathExists(path)) return path;
-    if (PathExists(name)) return name;
+    if (PathExists(path))
+        return path;
+    if (PathExists(name))
+        return name;
     BKERRORSTRING("File not found!\nThis file is required to run the program!", "pathandfile", name);
     return name;
 }
@@ -157,7 +168,8 @@ String LocalizationEngine::GetLocalizedFilePath(const String& name)
 const char* LocalizationEngine::GetLocalizedFilePath(const char* name)
 {
     const String path = GetLocalizedFilePath(String(name));
-    if (path == name) return name;
+    if (path == name)
+        return name;
     filePath_ = path;
     return filePath_.c_str();
 }

@@ -26,8 +26,8 @@ constexpr int LOC_MAX_BLOCK_LINES = 15;       // lines of a ">>>" ... "<<<" text
 constexpr size_t LOC_OUTPUT_SIZE = 10000;     // formatted lookups, C-string case conversions
 constexpr size_t LOC_NUMBER_SIZE = 1024;      // one number printed into a formatted text
 constexpr size_t LOC_DATAFILE_NAME_SIZE = 256;
-constexpr size_t LOC_UNIT_NAME_SIZE = 32;     // unit names: 31 characters
-constexpr size_t LOC_UNIT_TEXT_SIZE = 64;     // C form of a formatted unit value
+constexpr size_t LOC_UNIT_NAME_SIZE = 32;  // unit names: 31 characters
+constexpr size_t LOC_UNIT_TEXT_SIZE = 64;  // C form of a formatted unit value
 constexpr int LOC_MAX_CASE_PAIRS = 256;
 
 // Status of a keyword.
@@ -51,8 +51,8 @@ enum UNITTYPE : int8_t {
 
 struct TEXTENTRY {
     char Keyword[LOC_NAME_SIZE] = {};
-    String Text;               // English text
-    String Translation;        // valid when HasTranslation
+    String Text;         // English text
+    String Translation;  // valid when HasTranslation
     bool HasTranslation = false;
     int32_t Status = LOCSTATUS_KEYWORDMISSING;
 };
@@ -114,8 +114,8 @@ void CopyBounded(char (&dest)[N], std::string_view text)
 
 class LocalizationEngine {
 public:
-    LocalizationEngine();                              // game mode
-    explicit LocalizationEngine(const char* language); // localization kit mode
+    LocalizationEngine();                               // game mode
+    explicit LocalizationEngine(const char* language);  // localization kit mode
     ~LocalizationEngine();
     LocalizationEngine(const LocalizationEngine&) = delete;
     LocalizationEngine& operator=(const LocalizationEngine&) = delete;

@@ -16,10 +16,13 @@ bool MarkersFit(const char* templ, const LocArg* values, size_t count)
 {
     size_t k = 0;
     for (const char* p = templ; *p; ++p) {
-        if (*p != '%') continue;
+        if (*p != '%')
+            continue;
         const char kind = p[1];
-        if (kind != 'd' && kind != 'f' && kind != 's') return false;
-        if (k >= count || values[k].Kind != kind) return false;
+        if (kind != 'd' && kind != 'f' && kind != 's')
+            return false;
+        if (k >= count || values[k].Kind != kind)
+            return false;
         ++k;
         ++p;
     }
@@ -33,11 +36,13 @@ char* Fill(const char* templ, char* dest, size_t size, const LocArg* values, cha
     size_t out = 0;
     size_t k = 0;
     auto append = [&](const char* text) {
-        for (; *text && out < size - 1; ++text) dest[out++] = *text;
+        for (; *text && out < size - 1; ++text)
+            dest[out++] = *text;
     };
     for (const char* p = templ; *p; ++p) {
         if (*p != '%') {
-            if (out < size - 1) dest[out++] = *p;
+            if (out < size - 1)
+                dest[out++] = *p;
             continue;
         }
         const LocArg& value = values[k++];
@@ -75,8 +80,7 @@ const char* LocalizationEngine::FormatLookup(const char* section, const char* ke
     if (entry->Status == LOCSTATUS_LOCALIZED && !MarkersFit(templ, values, count)) {
         // A translated template whose markers don't fit would read past the values.
         WriteLog("Localized string for id '" + String(keyword) + "' in file/section '" + section +
-                 "' has markers that don't fit its values, the English text is used: '" + entry->Translation +
-                 "'\n");
+                 "' has markers that don't fit its values, the English text is used: '" + entry->Translation + "'\n");
         templ = entry->Text.c_str();
     }
     if (!MarkersFit(templ, values, count)) {
@@ -100,10 +104,12 @@ char* FormatLocalizedStringInto(const char* templ, char* dest, size_t size, cons
 
 void StrCpyCatNInto(char* dest, size_t size, int n, const char* const* strings, size_t count, bool copyFirst)
 {
-    if (copyFirst) BKASSERT(n);
+    if (copyFirst)
+        BKASSERT(n);
     BKASSERT(n >= 0 && static_cast<size_t>(n) == count);
     size_t out = copyFirst ? 0 : strnlen(dest, size - 1);
     for (size_t i = 0; i < count; ++i)
-        for (const char* p = strings[i]; p && *p && out < size - 1; ++p) dest[out++] = *p;
+        for (const char* p = strings[i]; p && *p && out < size - 1; ++p)
+            dest[out++] = *p;
     dest[out] = '\0';
 }

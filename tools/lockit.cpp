@@ -30,9 +30,11 @@ void LocalizationEngine::SetTranslation(const char* section, const char* keyword
 {
     BKASSERT(LocalKitMode);
     for (uint16_t i = 0; i < NumTextFiles; ++i) {
-        if (std::strcmp(TextFiles[i].Name, section) != 0) continue;
+        if (std::strcmp(TextFiles[i].Name, section) != 0)
+            continue;
         TEXTENTRY* entry = TextFiles[i].FindKeyword(keyword);
-        if (!entry) break;
+        if (!entry)
+            break;
         entry->Translation = String(text).substr(0, LOC_OUTPUT_SIZE - 1);
         entry->HasTranslation = true;
         entry->Status = entry->Translation.empty()
@@ -64,16 +66,19 @@ String LocalizationEngine::GetTranslation(const String& section, const String& k
 int LocalizationEngine::CheckTranslation(uint16_t fileid, uint16_t keywordnum)
 {
     BKASSERT(fileid < NumTextFiles);
-    if (fileid < NumTextFiles) BKASSERT(keywordnum < TextFiles[fileid].NumKeywords());
+    if (fileid < NumTextFiles)
+        BKASSERT(keywordnum < TextFiles[fileid].NumKeywords());
     return 0;
 }
 
 int LocalizationEngine::CheckTranslation(const char* section, const char* keyword)
 {
     for (uint16_t i = 0; i < NumTextFiles; ++i) {
-        if (std::strcmp(TextFiles[i].Name, section) != 0) continue;
+        if (std::strcmp(TextFiles[i].Name, section) != 0)
+            continue;
         const TEXTENTRY* entry = TextFiles[i].FindKeyword(keyword);
-        if (!entry) break;
+        if (!entry)
+            break;
         return CheckTranslation(i, static_cast<uint16_t>(entry - TextFiles[i].Keywords.data()));
     }
     BKERROR("Shouldnt land here!");
@@ -97,7 +102,8 @@ TEXTFILE* LocalizationEngine::GetTextFileByName(const char* name)
 {
     BKASSERT(LocalKitMode);
     for (uint16_t i = 0; i < NumTextFiles; ++i)
-        if (std::strcmp(TextFiles[i].Name, name) == 0) return &TextFiles[i];
+        if (std::strcmp(TextFiles[i].Name, name) == 0)
+            return &TextFiles[i];
     BKERRORSTRING("Error in localization engine!\nRequested file with localization text could not be found in "
                   "lists!\n",
                   "file", name);
@@ -108,12 +114,15 @@ int LocalizationEngine::GetTranslationProgress(uint16_t num) const
 {
     BKASSERT(num < NumTextFiles);
     BKASSERT(LocalKitMode);
-    if (num >= NumTextFiles) return 0;
+    if (num >= NumTextFiles)
+        return 0;
     const TEXTFILE& section = TextFiles[num];
     // A section without keywords has nothing left to translate.
-    if (section.Keywords.empty()) return 100;
+    if (section.Keywords.empty())
+        return 100;
     int localized = 0;
     for (const TEXTENTRY& entry : section.Keywords)
-        if (entry.Status == LOCSTATUS_LOCALIZED) ++localized;
+        if (entry.Status == LOCSTATUS_LOCALIZED)
+            ++localized;
     return localized * 100 / static_cast<int>(section.Keywords.size());
 }

@@ -18,15 +18,18 @@ String Bounded(const String& text, size_t size) { return text.substr(0, size - 1
 bool SeekWord(LocTextReader& in, const char* word)
 {
     while (!in.AtEnd())
-        if (in.Word() == word) return true;
+        if (in.Word() == word)
+            return true;
     return false;
 }
 
 void ReadHeader(LocTextReader& in, PlainHeader& header)
 {
-    if (!SeekWord(in, "Language:")) Fail("Reached end of language file before 'Language:' was found!");
+    if (!SeekWord(in, "Language:"))
+        Fail("Reached end of language file before 'Language:' was found!");
     CopyBounded(header.Language, in.Line());
-    if (!SeekWord(in, "LanguageName:")) Fail("Reached end of language file before 'LanguageName:' was found!");
+    if (!SeekWord(in, "LanguageName:"))
+        Fail("Reached end of language file before 'LanguageName:' was found!");
     CopyBounded(header.LanguageName, in.Line());
 }
 
@@ -43,18 +46,21 @@ int ReadSectionCount(LocTextReader& in, String& declared)
 String ReadText(LocTextReader& in, const String& keyword, const String& file, const String& section)
 {
     const String first = in.Line();
-    if (first != ">>>") return Bounded(first, LOC_LINE_SIZE);
+    if (first != ">>>")
+        return Bounded(first, LOC_LINE_SIZE);
     String text;
     for (int lines = 0;; ++lines) {
         if (in.AtEnd())
             Fail("Hit file end while reading text block entry of keyword '" + keyword + "' found in file '" + file +
                  "' entry '" + section + ".\n");
         const String line = in.Line();
-        if (line == "<<<") break;
+        if (line == "<<<")
+            break;
         if (lines == LOC_MAX_BLOCK_LINES)
             Fail("Text block end '<<<' not found for keyword '" + keyword + "' in file '" + file + "' entry '" +
                  section + "'  (Read 'til line " + IntToString(in.LineNumber() - 1) + ").\n");
-        if (lines > 0) text += '|';
+        if (lines > 0)
+            text += '|';
         text += Bounded(line, LOC_LINE_SIZE);
     }
     return text;
@@ -72,7 +78,8 @@ int KeyCount(const String& text)
 TEXTENTRY* TEXTFILE::FindKeyword(const char* keyword)
 {
     for (TEXTENTRY& entry : Keywords)
-        if (std::strcmp(entry.Keyword, keyword) == 0) return &entry;
+        if (std::strcmp(entry.Keyword, keyword) == 0)
+            return &entry;
     return nullptr;
 }
 
@@ -80,14 +87,17 @@ void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE
                      PlainFileStats& stats, String& log)
 {
     ReadHeader(in, header);
-    if (std::strcmp(header.Language, "eng") != 0) Fail("Wrong language (not 'eng') defined in 'loc/eng/eng.plain'!");
+    if (std::strcmp(header.Language, "eng") != 0)
+        Fail("Wrong language (not 'eng') defined in 'loc/eng/eng.plain'!");
     String declared;
     const int declaredCount = ReadSectionCount(in, declared);
-    if (declaredCount < 1) Fail("Got no Sections defined in 'loc/eng/eng.plain'!");
+    if (declaredCount < 1)
+        Fail("Got no Sections defined in 'loc/eng/eng.plain'!");
 
     while (SeekWord(in, "SECTION:")) {
         const String name = Bounded(in.Line(), LOC_NAME_SIZE);
-        if (in.Word() != "Keys:") Fail("Got no 'Keys:' entry in section in 'loc/eng/eng.plain'!");
+        if (in.Word() != "Keys:")
+            Fail("Got no 'Keys:' entry in section in 'loc/eng/eng.plain'!");
         const int count = KeyCount(in.Line());
         in.SkipLines(1);
         if (sections.size() >= static_cast<size_t>(LOC_MAX_TEXTFILES - 1) + 1)
@@ -96,7 +106,8 @@ void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE
         CopyBounded(section.Name, name);
         section.Status = LOCSTATUS_FILEMISSING;
         ++stats.Sections;
-        if (count == 0) log += "Warning: Section '" + name + "' has no keys defined!\n";
+        if (count == 0)
+            log += "Warning: Section '" + name + "' has no keys defined!\n";
         for (int k = 0; k < count; ++k) {
             if (in.Word() != "ID")
                 Fail("Got no 'ID' entry in section '" + name + "' in 'loc/eng/eng.plain' (Line " +
@@ -127,16 +138,19 @@ void ReadTranslationPlain(LocTextReader& in, const String& file, const char* cod
                           PlainHeader& header, TranslationFileStats& stats, String& log, uint8_t& loadState,
                           const std::function<int(uint16_t, uint16_t)>& check)
 {
-    if (!SeekWord(in, "Language:")) Fail("Reached end of language file before 'Language:' was found!");
+    if (!SeekWord(in, "Language:"))
+        Fail("Reached end of language file before 'Language:' was found!");
     CopyBounded(header.Language, in.Line());
     if (std::strcmp(header.Language, code) != 0)
-        Fail("Wrong language (not '" + String(code) + "') defined in localized language file '" + file +
-             "  (Line " + IntToString(in.LineNumber() - 1) + ")'!");
-    if (!SeekWord(in, "LanguageName:")) Fail("Reached end of language file before 'LanguageName:' was found!");
+        Fail("Wrong language (not '" + String(code) + "') defined in localized language file '" + file + "  (Line " +
+             IntToString(in.LineNumber() - 1) + ")'!");
+    if (!SeekWord(in, "LanguageName:"))
+        Fail("Reached end of language file before 'LanguageName:' was found!");
     CopyBounded(header.LanguageName, in.Line());
     String declared;
     const int declaredCount = ReadSectionCount(in, declared);
-    if (declaredCount < 1) Fail("Got no Sections defined in localized language file'!");
+    if (declaredCount < 1)
+        Fail("Got no Sections defined in localized language file'!");
 
     int sectionsRead = 0;
     String lastSection = "(unknown)";
@@ -145,21 +159,26 @@ void ReadTranslationPlain(LocTextReader& in, const String& file, const char* cod
         bool found = false;
         while (!in.AtEnd()) {
             const String word = in.Word();
-            if (word == "SECTION:") { found = true; break; }
+            if (word == "SECTION:") {
+                found = true;
+                break;
+            }
             if (word == "ID" && !skippingObsolete) {
                 const String keyword = in.Word();
-                Fail("Found unexpected " + lastSection + ". 'ID " + keyword + "' entry in file '" + file +
-                     " (Line " + IntToString(in.LineNumber()) + ")'! Make sure 'Keys:'-count in preceeding section '" +
+                Fail("Found unexpected " + lastSection + ". 'ID " + keyword + "' entry in file '" + file + " (Line " +
+                     IntToString(in.LineNumber()) + ")'! Make sure 'Keys:'-count in preceeding section '" +
                      lastSection + "' is correct.");
             }
         }
-        if (!found) break;
+        if (!found)
+            break;
         skippingObsolete = false;
         const String name = Bounded(in.Line(), LOC_NAME_SIZE);
         ++sectionsRead;
 
         size_t fileid = 0;
-        while (fileid < sections.size() && name != sections[fileid].Name) ++fileid;
+        while (fileid < sections.size() && name != sections[fileid].Name)
+            ++fileid;
         if (fileid == sections.size()) {
             log += "-  Section \"" + name + "\" (Line " + IntToString(in.LineNumber() - 1) + ").\n";
             loadState = 2;
@@ -179,16 +198,16 @@ void ReadTranslationPlain(LocTextReader& in, const String& file, const char* cod
             const String word = in.Word();
             if (word != "ID")
                 Fail("Didn't find the " + IntToString(n + 1) + ". 'ID' entry in section '" + name + "' in file '" +
-                         file + "' (Line " + IntToString(in.LineNumber()) + ")! Make sure the counter (\"Keys: " +
-                         countText + "\") entry is correct.",
+                         file + "' (Line " + IntToString(in.LineNumber()) +
+                         ")! Make sure the counter (\"Keys: " + countText + "\") entry is correct.",
                      "LOCChars", word);
             const String keyword = Bounded(in.Line(), LOC_NAME_SIZE);
             size_t keywordnum = 0;
             while (keywordnum < section.Keywords.size() && keyword != section.Keywords[keywordnum].Keyword)
                 ++keywordnum;
             if (keywordnum == section.Keywords.size()) {
-                log += "-  \"" + keyword + "\" in Section \"" + name + "\" (Line " +
-                       IntToString(in.LineNumber() - 1) + ").\n";
+                log += "-  \"" + keyword + "\" in Section \"" + name + "\" (Line " + IntToString(in.LineNumber() - 1) +
+                       ").\n";
                 loadState = 2;
                 ++stats.ObsoleteKeywords;
                 in.SkipLines(3);
@@ -222,8 +241,10 @@ String TranslationSummary(const std::vector<TEXTFILE>& sections)
     for (const TEXTFILE& section : sections) {
         bool allNotLocalized = true;
         for (const TEXTENTRY& entry : section.Keywords) {
-            if (entry.Status != LOCSTATUS_NOTLOCALIZED) allNotLocalized = false;
-            if (entry.Status == LOCSTATUS_LOCALIZED) ++localized;
+            if (entry.Status != LOCSTATUS_NOTLOCALIZED)
+                allNotLocalized = false;
+            if (entry.Status == LOCSTATUS_LOCALIZED)
+                ++localized;
             ++total;
         }
         if (allNotLocalized) {
@@ -265,10 +286,14 @@ int LocalizationEngine::CountWords(const String& text)
     int count = 0;
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && std::strchr(" |\t\n", text[i]) && text[i] != '\0') ++i;
-        if (i >= text.size()) break;
-        if (text[i] != '\\' && text[i] != '%') ++count;
-        while (i < text.size() && !(std::strchr(" |\t\n", text[i]) && text[i] != '\0')) ++i;
+        while (i < text.size() && std::strchr(" |\t\n", text[i]) && text[i] != '\0')
+            ++i;
+        if (i >= text.size())
+            break;
+        if (text[i] != '\\' && text[i] != '%')
+            ++count;
+        while (i < text.size() && !(std::strchr(" |\t\n", text[i]) && text[i] != '\0'))
+            ++i;
     }
     return count;
 }

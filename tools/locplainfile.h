@@ -38,13 +38,12 @@ struct PlainHeader {
     char LanguageName[LOC_LANGUAGENAME_SIZE] = {};
 };
 
-void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE>& sections,
-                     PlainHeader& header, PlainFileStats& stats, String& log);
+void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE>& sections, PlainHeader& header,
+                     PlainFileStats& stats, String& log);
 
 // check: the keyword check of a translation (fileid, keywordnum) → status bits.
-void ReadTranslationPlain(LocTextReader& in, const String& file, const char* code,
-                          std::vector<TEXTFILE>& sections, PlainHeader& header,
-                          TranslationFileStats& stats, String& log, uint8_t& loadState,
+void ReadTranslationPlain(LocTextReader& in, const String& file, const char* code, std::vector<TEXTFILE>& sections,
+                          PlainHeader& header, TranslationFileStats& stats, String& log, uint8_t& loadState,
                           const std::function<int(uint16_t, uint16_t)>& check);
 
 // The text summary written to "<code>_summary.log".

@@ -70,7 +70,8 @@ void LocalizationEngine::LoadMasterTexts()
 
     PlainFileStats all;
     for (const String& name : entries) {
-        if (!IsPlainFile(name)) continue;
+        if (!IsPlainFile(name))
+            continue;
         const std::vector<char> text = LoadLocalizationFile(name);
         LocTextReader in(text);
         String log = LogHeader("eng");
@@ -117,11 +118,15 @@ void LocalizationEngine::LoadTranslation()
     const String mainFile = code + ".plain";
     bool mainFileSeen = false;
     for (const String& name : entries) {
-        if (IsDirectory(name)) continue;
-        if (name == mainFile) mainFileSeen = true;
-        if (!IsPlainFile(name)) continue;
+        if (IsDirectory(name))
+            continue;
+        if (name == mainFile)
+            mainFileSeen = true;
+        if (!IsPlainFile(name))
+            continue;
         WriteLog("Trying to open localization file: '" + name + "... ");
-        if (!PathExists(name)) continue;
+        if (!PathExists(name))
+            continue;
         WriteLog("Parsing localization file: '" + name + "\n");
         const std::vector<char> text = LoadLocalizationFile(name);
         WriteLog("Logging to '" + name + ".log" + "'\n");
@@ -133,10 +138,9 @@ void LocalizationEngine::LoadTranslation()
         PlainHeader header;
         TranslationFileStats stats;
         try {
-            ReadTranslationPlain(in, name, code.c_str(), TextFiles, header, stats, log, LoadState,
-                                 [this](uint16_t fileid, uint16_t keywordnum) {
-                                     return CheckTranslation(fileid, keywordnum);
-                                 });
+            ReadTranslationPlain(
+                in, name, code.c_str(), TextFiles, header, stats, log, LoadState,
+                [this](uint16_t fileid, uint16_t keywordnum) { return CheckTranslation(fileid, keywordnum); });
         } catch (const LocFileError& error) {
             ReportFileError(error, name + ".log", log);
             return;
@@ -168,13 +172,16 @@ void LocalizationEngine::WritePlainText()
         const TEXTFILE& section = TextFiles[i];
         int translated = 0;
         for (const TEXTENTRY& entry : section.Keywords)
-            if (entry.HasTranslation) ++translated;
+            if (entry.HasTranslation)
+                ++translated;
         text += "FILE " + String(section.Name) + "\n" + IntToString(translated) + "\n";
-        for (const TEXTENTRY& entry : section.Keywords) text += String(entry.Keyword) + " " + entry.Text + "\n";
+        for (const TEXTENTRY& entry : section.Keywords)
+            text += String(entry.Keyword) + " " + entry.Text + "\n";
         text += "\n";
     }
     String error;
-    if (!IsDirectory(code)) std::filesystem::create_directory(ResolvePath(code));
+    if (!IsDirectory(code))
+        std::filesystem::create_directory(ResolvePath(code));
     if (!SaveFileWhole(ResolvePath(code + "/" + code + ".plain"), text.data(), text.size(), error))
         ErrorMessageString("Couldn't write the localized plain text file!", "file", code + "/" + code + ".plain",
                            BKSourceName(__FILE__), __LINE__);

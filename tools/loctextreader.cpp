@@ -5,10 +5,8 @@
 
 LocTextReader::LocTextReader(const char* text, int length) : text_(text), length_(length < 0 ? 0 : length) {}
 
-LocTextReader::LocTextReader(const std::vector<char>& text)
-    : text_(text.data()), length_(static_cast<int>(text.size()))
-{
-}
+LocTextReader::LocTextReader(const std::vector<char>& text) : text_(text.data()), length_(static_cast<int>(text.size()))
+{}
 
 String LocTextReader::Line() { return ReadLineFromMemory(text_, position_, length_); }
 
@@ -16,14 +14,16 @@ String LocTextReader::Word() { return ReadWordFromMemory(text_, position_, lengt
 
 void LocTextReader::SkipLines(int count)
 {
-    for (int i = 0; i < count && !AtEnd(); ++i) ReadLineFromMemory(text_, position_, length_);
+    for (int i = 0; i < count && !AtEnd(); ++i)
+        ReadLineFromMemory(text_, position_, length_);
 }
 
 int LocTextReader::LineNumber() const
 {
     int line = 1;
     for (int i = 0; i < position_; ++i)
-        if (text_[i] == '\r') ++line;
+        if (text_[i] == '\r')
+            ++line;
     return line;
 }
 

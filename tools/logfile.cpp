@@ -12,34 +12,43 @@ LogFile* BKLog = nullptr;
 namespace {
 
 // Creates or empties the file with permission 0644.
-std::FILE* CreateLogStream(const String& name) {
+std::FILE* CreateLogStream(const String& name)
+{
     int fd = ::open(ResolvePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     std::FILE* f = fdopen(fd, "w");
-    if (!f) ::close(fd);
+    if (!f)
+        ::close(fd);
     return f;
 }
 
 }  // namespace
 
-LogFile::LogFile(const String& fileName) {
+LogFile::LogFile(const String& fileName)
+{
     Log = CreateLogStream(fileName);
     size_t separator = fileName.find_last_of("/\\");
     String folder = separator == String::npos ? String() : fileName.substr(0, separator + 1);
     ScreenLog = CreateLogStream(folder + "screen.log");
     std::time_t now = std::time(nullptr);
     char timeText[64] = "";
-    if (const char* t = std::ctime(&now)) std::snprintf(timeText, sizeof timeText, "%s", t);
+    if (const char* t = std::ctime(&now))
+        std::snprintf(timeText, sizeof timeText, "%s", t);
     WriteToLog(String("Brakkon - LogFile\n") + timeText + "\n");
 }
 
-LogFile::~LogFile() {
+LogFile::~LogFile()
+{
     WriteToLog("\n\nLogFile closed\n");
-    if (Log) std::fclose(Log);
-    if (ScreenLog) std::fclose(ScreenLog);
+    if (Log)
+        std::fclose(Log);
+    if (ScreenLog)
+        std::fclose(ScreenLog);
 }
 
-void LogFile::WriteToLog(const String& text) {
+void LogFile::WriteToLog(const String& text)
+{
     if (Log) {
         std::fwrite(text.data(), 1, text.size(), Log);
         std::fflush(Log);
@@ -50,14 +59,17 @@ void LogFile::WriteToLog(const String& text) {
 
 void LogFile::WriteNumberToLog(double value) { WriteToLog(FormatSignificant(value, 8)); }
 
-void LogFile::AddScreenLine(const String& text, int color) {
+void LogFile::AddScreenLine(const String& text, int color)
+{
     Newest = static_cast<int16_t>(Newest + 1);
-    if (Newest >= Capacity) Newest = 0;
+    if (Newest >= Capacity)
+        Newest = 0;
     NumLines = static_cast<int16_t>(NumLines + 1);
     if (NumLines > Capacity) {
         NumLines = static_cast<int16_t>(Capacity);
         int oldest = Newest + 1;
-        if (oldest >= Capacity) oldest -= Capacity;
+        if (oldest >= Capacity)
+            oldest -= Capacity;
         Oldest = static_cast<uint16_t>(oldest);
     }
     Lines[Newest].Text = text;
@@ -67,41 +79,56 @@ void LogFile::AddScreenLine(const String& text, int color) {
 
 void LogFile::AddScreenLineNumber(double value, int color) { AddScreenLine(FormatSignificant(value, 8), color); }
 
-int LogFile::Slot(uint16_t index) const {
+int LogFile::Slot(uint16_t index) const
+{
     int slot = Oldest + index;
-    if (slot >= Capacity) slot -= Capacity;
+    if (slot >= Capacity)
+        slot -= Capacity;
     return slot;
 }
 
-String LogFile::GetScreenLine(uint16_t index) const {
-    if (index >= NumLines) return "xxx INVALID!!! xxx";
+String LogFile::GetScreenLine(uint16_t index) const
+{
+    if (index >= NumLines)
+        return "xxx INVALID!!! xxx";
     return Lines[Slot(index)].Text;
 }
 
-int LogFile::GetScreenLineColor(uint16_t index) const {
-    if (index >= NumLines) return 0xFFFFFF;
+int LogFile::GetScreenLineColor(uint16_t index) const
+{
+    if (index >= NumLines)
+        return 0xFFFFFF;
     return Lines[Slot(index)].Color;
 }
 
-float LogFile::GetScreenLineAge(uint16_t index) const {
-    if (index >= NumLines) return 0.0f;
+float LogFile::GetScreenLineAge(uint16_t index) const
+{
+    if (index >= NumLines)
+        return 0.0f;
     return Lines[Slot(index)].Age;
 }
 
-void LogFile::AgeScreenLines(float seconds) {
-    for (int i = 0; i < NumLines; ++i) Lines[Slot(static_cast<uint16_t>(i))].Age += seconds;
+void LogFile::AgeScreenLines(float seconds)
+{
+    for (int i = 0; i < NumLines; ++i)
+        Lines[Slot(static_cast<uint16_t>(i))].Age += seconds;
 }
 
-void LogFile::ClearScreenLines() {
+void LogFile::ClearScreenLines()
+{
     NumLines = 0;
     Oldest = 0;
     Newest = -1;
 }
 
-void WriteLog(const String& text) {
-    if (BKLog) BKLog->WriteToLog(text);
+void WriteLog(const String& text)
+{
+    if (BKLog)
+        BKLog->WriteToLog(text);
 }
 
-void WriteLogNumber(double value) {
-    if (BKLog) BKLog->WriteNumberToLog(value);
+void WriteLogNumber(double value)
+{
+    if (BKLog)
+        BKLog->WriteNumberToLog(value);
 }

@@ -44,8 +44,16 @@ public:
     void ClearScreenLines();
     void SetScreenLinesPermanent(bool permanent) { Permanent = permanent ? 1 : 0; }
     bool AreScreenLinesPermanent() const { return Permanent != 0; }
-    void SetScreenLinePosition(int x, int y) { X = x; Y = y; }
-    void ResetScreenLinePosition() { X = 10; Y = 10; }
+    void SetScreenLinePosition(int x, int y)
+    {
+        X = x;
+        Y = y;
+    }
+    void ResetScreenLinePosition()
+    {
+        X = 10;
+        Y = 10;
+    }
     int GetScreenLineX() const { return X; }
     int GetScreenLineY() const { return Y; }
     void SetNumVisibleScreenLines(uint16_t count) { VisibleLines = count; }

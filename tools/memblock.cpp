@@ -22,7 +22,8 @@ int WastedBytes = 0;
 int Allocations = 0;
 int StillAllocated = 0;
 
-void StartBlockEmpty(BLOCKRECORD& block) {
+void StartBlockEmpty(BLOCKRECORD& block)
+{
     block.Used = 0;
     block.Free = BM_BYTESPERBLOCK;
     block.NextFree = block.Base;
@@ -30,11 +31,16 @@ void StartBlockEmpty(BLOCKRECORD& block) {
 
 // Moves to the next block, obtaining it when none is left; false when the
 // limit of blocks is reached.
-bool NextBlock() {
-    if (CurrentBlock >= 0) WastedBytes += static_cast<int>(Blocks[CurrentBlock].Free);
+bool NextBlock()
+{
+    if (CurrentBlock >= 0)
+        WastedBytes += static_cast<int>(Blocks[CurrentBlock].Free);
     if (CurrentBlock + 1 == numblocksallocated) {
+        // clang-format off: the report shows the condition as written
         BKASSERT(numblocksallocated<BM_MAX_BLOCKS);
-        if (numblocksallocated >= BM_MAX_BLOCKS) return false;
+        // clang-format on
+        if (numblocksallocated >= BM_MAX_BLOCKS)
+            return false;
         Blocks[numblocksallocated].Base =
             static_cast<char*>(MemAllocArray(BM_BYTESPERBLOCK, BKSourceName(__FILE__), __LINE__));
         ++numblocksallocated;
@@ -59,9 +65,11 @@ void* operator new[](size_t size, const char* file, int line) { return MemAllocA
 void operator delete(void* block, const char*, int) noexcept { MemFree(block); }
 void operator delete[](void* block, const char*, int) noexcept { MemFreeArray(block); }
 
-void WriteMemoryLeakReport(const String& fileName) {
+void WriteMemoryLeakReport(const String& fileName)
+{
     std::FILE* f = std::fopen(fileName.c_str(), "w");
-    if (!f) return;
+    if (!f)
+        return;
     std::fputs(REPORT_RULE, f);
     std::fputs("*                     Memory Leaks                     * \n", f);
     std::fputs(REPORT_RULE, f);
@@ -74,12 +82,17 @@ void WriteMemoryLeakReport(const String& fileName) {
     std::fclose(f);
 }
 
-void* BlockMemAlloc(size_t size, const char*) {
+void* BlockMemAlloc(size_t size, const char*)
+{
     size = (size + BM_ALIGNMENT - 1) & ~(BM_ALIGNMENT - 1);
+    // clang-format off: the report shows the condition as written
     BKASSERT(size<BM_BYTESPERBLOCK);
-    if (size >= BM_BYTESPERBLOCK) return nullptr;
+    // clang-format on
+    if (size >= BM_BYTESPERBLOCK)
+        return nullptr;
     if (CurrentBlock < 0 || Blocks[CurrentBlock].Free < size)
-        if (!NextBlock()) return nullptr;
+        if (!NextBlock())
+            return nullptr;
     BLOCKRECORD& block = Blocks[CurrentBlock];
     void* result = block.NextFree;
     block.NextFree += size;
@@ -90,28 +103,35 @@ void* BlockMemAlloc(size_t size, const char*) {
     return result;
 }
 
-void BlockMemFree(void* block, const char* classTag) {
+void BlockMemFree(void* block, const char* classTag)
+{
     if (!IsInBlockMem(block))
         AssertFailedString("IsInBlockMem(m)", classTag ? classTag : "", "classname", BKSourceName(__FILE__), __LINE__);
     --StillAllocated;
 }
 
-bool IsInBlockMem(const void* block) {
+bool IsInBlockMem(const void* block)
+{
     const char* p = static_cast<const char*>(block);
     for (int i = 0; i <= CurrentBlock && i < numblocksallocated; ++i)
-        if (p >= Blocks[i].Base && p < Blocks[i].Base + BM_BYTESPERBLOCK) return true;
+        if (p >= Blocks[i].Base && p < Blocks[i].Base + BM_BYTESPERBLOCK)
+            return true;
     return false;
 }
 
-void BlockMemReset() {
-    if (numblocksallocated == 0) return;
-    for (int i = 0; i < numblocksallocated; ++i) StartBlockEmpty(Blocks[i]);
+void BlockMemReset()
+{
+    if (numblocksallocated == 0)
+        return;
+    for (int i = 0; i < numblocksallocated; ++i)
+        StartBlockEmpty(Blocks[i]);
     CurrentBlock = 0;
     TotalBytes = 0;
     WastedBytes = 0;
 }
 
-void BlockMemRelease() {
+void BlockMemRelease()
+{
     for (int i = 0; i < numblocksallocated; ++i) {
         MemFreeArray(Blocks[i].Base);
         Blocks[i] = BLOCKRECORD{};
@@ -122,7 +142,8 @@ void BlockMemRelease() {
     WastedBytes = 0;
 }
 
-void WriteBlockMemStats(std::ostream& out) {
+void WriteBlockMemStats(std::ostream& out)
+{
     out << "Blocks Allocated: " << numblocksallocated << std::endl;
     out << "Last Current Block#: " << CurrentBlock << std::endl;
     out << "Total Blockmem (Mbytes): " << TotalBytes / 1048576 << std::endl;
@@ -134,6 +155,7 @@ void WriteBlockMemStats(std::ostream& out) {
         out << "Block #" << i << " @" << static_cast<const void*>(Blocks[i].Base) << std::endl;
 }
 
-BLOCKMEMSTATS GetBlockMemStats() {
+BLOCKMEMSTATS GetBlockMemStats()
+{
     return {numblocksallocated, CurrentBlock, TotalBytes, WastedBytes, Allocations, StillAllocated};
 }

@@ -14,29 +14,37 @@ namespace {
 const char* const PATH_FILE = "brknpath.ini";
 
 // The native folder of a key below the root ("ROOT" is the root itself).
-String FolderOfKey(const String& root, const String& key) {
-    if (key == "ROOT") return ResolvePath(root);
+String FolderOfKey(const String& root, const String& key)
+{
+    if (key == "ROOT")
+        return ResolvePath(root);
     return ResolvePath(NativeSeparators(root + "/" + key));
 }
 
 // The text of INSTALLDIRNOTFOUND when the localization can give it.
-String InstallDirNotFoundText() {
+String InstallDirNotFoundText()
+{
     String text;
-    if (LocalizedTextHook && LocalizedTextHook("gametext/errors.txt", "INSTALLDIRNOTFOUND", text)) return text;
+    if (LocalizedTextHook && LocalizedTextHook("gametext/errors.txt", "INSTALLDIRNOTFOUND", text))
+        return text;
     return "The game directory could not be found!";
 }
 
 }  // namespace
 
-String RootFromPathLine(const String& line) {
+String RootFromPathLine(const String& line)
+{
     size_t equals = line.find('=');
-    if (equals == String::npos) return "";
+    if (equals == String::npos)
+        return "";
     String root = line.substr(equals + 1);
-    if (!root.empty() && root.back() == '\\') root.pop_back();
+    if (!root.empty() && root.back() == '\\')
+        root.pop_back();
     return root;
 }
 
-BrakkonDirectory::BrakkonDirectory() {
+BrakkonDirectory::BrakkonDirectory()
+{
     WriteLog("Create BrakkonDirectory object...\n");
     WriteLog("Read game directory from 'brknpath.txt'...\n");
     if (!PathExists(PATH_FILE)) {
@@ -56,7 +64,8 @@ BrakkonDirectory::BrakkonDirectory() {
     WriteLog("Brakkon directory: " + RootDirectory + "\n\n");
 }
 
-BrakkonDirectory::BrakkonDirectory(const String& root) {
+BrakkonDirectory::BrakkonDirectory(const String& root)
+{
     WriteLog("Create BrakkonDirectory object...\n");
     WriteLog("Use parameter string for game directory...\n");
     RootDirectory = root;
@@ -70,7 +79,8 @@ BrakkonDirectory::BrakkonDirectory(const String& root) {
 
 BrakkonDirectory::~BrakkonDirectory() { WriteLog("\nBrakkonDirectory object deleted\n"); }
 
-int BrakkonDirectory::ChangeDir(const String& key) {
+int BrakkonDirectory::ChangeDir(const String& key)
+{
     SubDirectory = key;
     String folder = FolderOfKey(RootDirectory, key);
     if (key != "ROOT" && !IsDirectory(folder)) {
@@ -79,6 +89,7 @@ int BrakkonDirectory::ChangeDir(const String& key) {
     }
     // As before, only the existence test reports: a folder that cannot be
     // entered is left to the open that follows, which names the file.
-    if (chdir(folder.c_str()) != 0) return 0;
+    if (chdir(folder.c_str()) != 0)
+        return 0;
     return 0;
 }

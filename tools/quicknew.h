@@ -10,19 +10,21 @@
 
 #include <cstddef>
 
-#define BLOCKMEM_OPERATORS(tag)                                                                   \
-    static void* operator new(std::size_t size) { return BlockMemAlloc(size, tag); }              \
-    static void* operator new[](std::size_t size) { return BlockMemAlloc(size, tag); }            \
-    static void* operator new(std::size_t size, const char*, int) { return BlockMemAlloc(size, tag); }   \
-    static void* operator new[](std::size_t size, const char*, int) { return BlockMemAlloc(size, tag); } \
-    static void operator delete(void* block) { ReleaseBlockMemRecord(block, tag); }              \
-    static void operator delete[](void* block) { ReleaseBlockMemRecord(block, tag); }            \
-    static void operator delete(void* block, const char*, int) { ReleaseBlockMemRecord(block, tag); }   \
+#define BLOCKMEM_OPERATORS(tag)                                                                                        \
+    static void* operator new(std::size_t size) { return BlockMemAlloc(size, tag); }                                   \
+    static void* operator new[](std::size_t size) { return BlockMemAlloc(size, tag); }                                 \
+    static void* operator new(std::size_t size, const char*, int) { return BlockMemAlloc(size, tag); }                 \
+    static void* operator new[](std::size_t size, const char*, int) { return BlockMemAlloc(size, tag); }               \
+    static void operator delete(void* block) { ReleaseBlockMemRecord(block, tag); }                                    \
+    static void operator delete[](void* block) { ReleaseBlockMemRecord(block, tag); }                                  \
+    static void operator delete(void* block, const char*, int) { ReleaseBlockMemRecord(block, tag); }                  \
     static void operator delete[](void* block, const char*, int) { ReleaseBlockMemRecord(block, tag); }
 
 // A record from block memory is announced to it; any other goes back to the heap.
-inline void ReleaseBlockMemRecord(void* block, const char* tag) {
-    if (!block) return;
+inline void ReleaseBlockMemRecord(void* block, const char* tag)
+{
+    if (!block)
+        return;
     if (IsInBlockMem(block))
         BlockMemFree(block, tag);
     else

@@ -15,7 +15,7 @@ namespace {
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 constexpr int TRIANGLES = 10000;
-constexpr int BLOCK_TRIANGLES = 512; // the renderer's block size
+constexpr int BLOCK_TRIANGLES = 512;  // the renderer's block size
 
 struct Scene {
     RenderDriverInterface* Driver = nullptr;
@@ -97,20 +97,22 @@ void DrawFrame(Scene& s, bool lock)
 void BM_FrameWithLock(benchmark::State& state)
 {
     Scene& s = TheScene();
-    for (auto _ : state) DrawFrame(s, true);
+    for (auto _ : state)
+        DrawFrame(s, true);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_FrameWithoutLock(benchmark::State& state)
 {
     Scene& s = TheScene();
-    for (auto _ : state) DrawFrame(s, false);
+    for (auto _ : state)
+        DrawFrame(s, false);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_FrameWithLock)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameWithoutLock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

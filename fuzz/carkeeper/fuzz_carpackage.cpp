@@ -5,17 +5,18 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     try {
         ByteReader reader(data, size, "fuzz.bpk");
         for (const CarPackageEntry& entry : ReadCarPackageDirectory(reader)) {
             std::string problem;
-            if (!CheckCarPackageName(entry.name, problem)) std::abort();
+            if (!CheckCarPackageName(entry.name, problem))
+                std::abort();
             if (entry.offset < 0 || entry.size < 0 ||
                 static_cast<size_t>(entry.offset) + static_cast<size_t>(entry.size) > size)
                 std::abort();
         }
-    } catch (const FormatError&) {
-    }
+    } catch (const FormatError&) {}
     return 0;
 }

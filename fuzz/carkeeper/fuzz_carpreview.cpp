@@ -3,12 +3,13 @@
 
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     try {
         ByteReader reader(data, size, "preview.bmp");
         PreviewImage image = ReadPreviewBitmap(reader);
-        if (image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3) std::abort();
-    } catch (const FormatError&) {
-    }
+        if (image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
+            std::abort();
+    } catch (const FormatError&) {}
     return 0;
 }

@@ -1,16 +1,20 @@
 // The host's materials and textures (the stand-in for the host's 3D engine library).
 #include "zmodeler.h"
 
-const char* tTextureSet::GetName(long index) {
-    if (index < 0 || size_t(index) >= names_.size()) return nullptr;
+const char* tTextureSet::GetName(long index)
+{
+    if (index < 0 || size_t(index) >= names_.size())
+        return nullptr;
     return names_[size_t(index)].c_str();
 }
 
-long tTextureSet::Add(const char* path) {
+long tTextureSet::Add(const char* path)
+{
     // The set keeps the file name without its folders.
     std::string name = path;
     size_t slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
     names_.push_back(name);
     return static_cast<long>(names_.size() - 1);
 }
@@ -25,7 +29,8 @@ int CDirect3D::CreateMaterial(float diffuse, float ambient, float specular, floa
                               const char* name, unsigned stages, unsigned colourOp1, unsigned alphaOp1,
                               unsigned colourOp2, unsigned alphaOp2, unsigned sourceBlend, unsigned destBlend,
                               uint8_t flag1, uint8_t flag2, uint8_t flag3, unsigned reserved1, unsigned reserved2,
-                              int lit) {
+                              int lit)
+{
     tMaterial m;
     m.Colour[0] = diffuse;
     m.Colour[1] = ambient;
@@ -37,7 +42,8 @@ int CDirect3D::CreateMaterial(float diffuse, float ambient, float specular, floa
         m.TexturePath = texture;
         m.FirstTexture = static_cast<int32_t>(textures_->Add(texture));
     }
-    if (texture2 && *texture2) m.SecondTexture = static_cast<int32_t>(textures_->Add(texture2));
+    if (texture2 && *texture2)
+        m.SecondTexture = static_cast<int32_t>(textures_->Add(texture2));
     (void)texture3;
     (void)texture4;
     m.Name = name ? name : "";

@@ -4,11 +4,10 @@
 #include <cmath>
 
 tObject::tObject(const char* name, int vertexCount, int faceCount)
-    : name_(name ? name : ""),
-      numVertices_(static_cast<int16_t>(vertexCount)),
-      numFaces_(static_cast<int16_t>(faceCount)),
-      vertices_(static_cast<size_t>(vertexCount > 0 ? vertexCount : 0)),
-      faces_(static_cast<size_t>(faceCount > 0 ? faceCount : 0)) {}
+    : name_(name ? name : ""), numVertices_(static_cast<int16_t>(vertexCount)),
+      numFaces_(static_cast<int16_t>(faceCount)), vertices_(static_cast<size_t>(vertexCount > 0 ? vertexCount : 0)),
+      faces_(static_cast<size_t>(faceCount > 0 ? faceCount : 0))
+{}
 
 tObject::tObject(const tObject& other) = default;
 tObject::~tObject() = default;
@@ -19,19 +18,26 @@ int16_t tObject::FaceCount() const { return numFaces_; }
 tVertex* tObject::Vertices() { return vertices_.data(); }
 tFace* tObject::Faces() { return faces_.data(); }
 
-void tObject::MarkUpAllVertices(int mark, int) {
-    for (tVertex& v : vertices_) v.marked = mark != 0;
+void tObject::MarkUpAllVertices(int mark, int)
+{
+    for (tVertex& v : vertices_)
+        v.marked = mark != 0;
 }
 
-void tObject::UnMarkUpAllVertices(int, int) {
-    for (tVertex& v : vertices_) v.marked = false;
+void tObject::UnMarkUpAllVertices(int, int)
+{
+    for (tVertex& v : vertices_)
+        v.marked = false;
 }
 
-void tObject::UpdateNormals(int, int) {
-    for (tVertex& v : vertices_) v.nx = v.ny = v.nz = 0;
+void tObject::UpdateNormals(int, int)
+{
+    for (tVertex& v : vertices_)
+        v.nx = v.ny = v.nz = 0;
     const size_t n = vertices_.size();
     for (tFace& f : faces_) {
-        if (f.P1 < 0 || f.P2 < 0 || f.P3 < 0 || size_t(f.P1) >= n || size_t(f.P2) >= n || size_t(f.P3) >= n) continue;
+        if (f.P1 < 0 || f.P2 < 0 || f.P3 < 0 || size_t(f.P1) >= n || size_t(f.P2) >= n || size_t(f.P3) >= n)
+            continue;
         const tVertex& a = vertices_[size_t(f.P1)];
         const tVertex& b = vertices_[size_t(f.P2)];
         const tVertex& c = vertices_[size_t(f.P3)];
@@ -42,7 +48,8 @@ void tObject::UpdateNormals(int, int) {
         f.nz = ux * vy - uy * vx;
         for (int32_t i : {f.P1, f.P2, f.P3}) {
             tVertex& v = vertices_[size_t(i)];
-            if (!v.marked) continue;
+            if (!v.marked)
+                continue;
             v.nx += f.nx;
             v.ny += f.ny;
             v.nz += f.nz;
@@ -60,14 +67,18 @@ void tObject::UpdateNormals(int, int) {
 
 tObjectSet::tObjectSet() = default;
 
-tObjectSet::~tObjectSet() {
-    for (tObject* o : objects_) delete o;
+tObjectSet::~tObjectSet()
+{
+    for (tObject* o : objects_)
+        delete o;
 }
 
 int16_t tObjectSet::ObjectCount() const { return static_cast<int16_t>(objects_.size()); }
 
-tObject* tObjectSet::Object(int index) {
-    if (index < 0 || size_t(index) >= objects_.size()) return nullptr;
+tObject* tObjectSet::Object(int index)
+{
+    if (index < 0 || size_t(index) >= objects_.size())
+        return nullptr;
     return objects_[size_t(index)];
 }
 

@@ -6,14 +6,17 @@
 namespace {
 
 template <typename Proc>
-void Find(void* handle, const char* name, Proc& proc, std::string& error) {
+void Find(void* handle, const char* name, Proc& proc, std::string& error)
+{
     proc = reinterpret_cast<Proc>(dlsym(handle, name));
-    if (!proc && error.empty()) error = std::string("entry ") + name + " not found";
+    if (!proc && error.empty())
+        error = std::string("entry ") + name + " not found";
 }
 
 }  // namespace
 
-FilterPlugin::FilterPlugin(const std::string& path) {
+FilterPlugin::FilterPlugin(const std::string& path)
+{
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
@@ -29,12 +32,16 @@ FilterPlugin::FilterPlugin(const std::string& path) {
     Find(handle_, "Export", Export, error_);
 }
 
-FilterPlugin::~FilterPlugin() {
-    if (handle_) dlclose(handle_);
+FilterPlugin::~FilterPlugin()
+{
+    if (handle_)
+        dlclose(handle_);
 }
 
-int RecordingWindow::MessageBox(const char* text, const char* caption, unsigned style) {
+int RecordingWindow::MessageBox(const char* text, const char* caption, unsigned style)
+{
     boxes.push_back({text ? text : "", caption ? caption : "", style});
-    if (echo_) std::fprintf(stderr, "[%s] %s\n", caption ? caption : "ZModeler", text ? text : "");
+    if (echo_)
+        std::fprintf(stderr, "[%s] %s\n", caption ? caption : "ZModeler", text ? text : "");
     return 1;  // OK
 }

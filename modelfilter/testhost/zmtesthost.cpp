@@ -11,15 +11,16 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: zmtesthost <plugin.so> info\n"
-                 "       zmtesthost <plugin.so> import <file.p3d>\n"
-                 "       zmtesthost <plugin.so> roundtrip <in.p3d> <out.p3d>\n");
+int Usage()
+{
+    std::fprintf(stderr, "usage: zmtesthost <plugin.so> info\n"
+                         "       zmtesthost <plugin.so> import <file.p3d>\n"
+                         "       zmtesthost <plugin.so> roundtrip <in.p3d> <out.p3d>\n");
     return 2;
 }
 
-void PrintScene(tObjectSet& objects, CDirect3D& direct3d) {
+void PrintScene(tObjectSet& objects, CDirect3D& direct3d)
+{
     for (int m = 0; m < direct3d.MaterialCount(); ++m) {
         const tMaterial& mat = direct3d.Materials()[m];
         std::printf("material %d \"%s\" texture \"%s\"%s\n", m, mat.Name.c_str(), mat.TexturePath.c_str(),
@@ -33,8 +34,10 @@ void PrintScene(tObjectSet& objects, CDirect3D& direct3d) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 3) return Usage();
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
     FilterPlugin plugin(argv[1]);
     if (!plugin.Loaded()) {
         std::fprintf(stderr, "zmtesthost: %s\n", plugin.Error().c_str());

@@ -6,15 +6,18 @@
 
 namespace {
 
-std::string TenLines() {
+std::string TenLines()
+{
     std::string s;
-    for (int i = 1; i <= 10; ++i) s += "line " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 10; ++i)
+        s += "line " + std::to_string(i) + "\r\n";
     return s;
 }
 
 }  // namespace
 
-TEST(ReadCarName, TakesTheUsefulTextOfLineEleven) {
+TEST(ReadCarName, TakesTheUsefulTextOfLineEleven)
+{
     struct Case {
         const char* line11;
         const char* name;
@@ -34,7 +37,8 @@ TEST(ReadCarName, TakesTheUsefulTextOfLineEleven) {
     }
 }
 
-TEST(ReadCarName, MissingFileIsFalseAndShortFileGivesAnEmptyName) {
+TEST(ReadCarName, MissingFileIsFalseAndShortFileGivesAnEmptyName)
+{
     ScratchDir dir;
     std::string name;
     EXPECT_FALSE(ReadCarName(dir / "", name));
@@ -48,7 +52,8 @@ TEST(ReadCarName, MissingFileIsFalseAndShortFileGivesAnEmptyName) {
     EXPECT_EQ(name, "Name");
 }
 
-TEST(ReadCarVersion, VersionWordAndComment) {
+TEST(ReadCarVersion, VersionWordAndComment)
+{
     struct Case {
         const char* file;
         const char* version;
@@ -69,7 +74,8 @@ TEST(ReadCarVersion, VersionWordAndComment) {
     }
 }
 
-TEST(ReadCarVersion, DefaultsAndCommentLimit) {
+TEST(ReadCarVersion, DefaultsAndCommentLimit)
+{
     ScratchDir dir;
     std::string version = "x", comment = "y";
     ReadCarVersion(dir / "", version, comment);
@@ -80,9 +86,11 @@ TEST(ReadCarVersion, DefaultsAndCommentLimit) {
     EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
 }
 
-TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName) {
+TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName)
+{
     std::string head;
-    for (int i = 1; i <= 16; ++i) head += "l" + std::to_string(i) + "\n";
+    for (int i = 1; i <= 16; ++i)
+        head += "l" + std::to_string(i) + "\n";
     struct Case {
         std::string in;
         std::string out;
@@ -99,13 +107,16 @@ TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName) {
         // A '#' ends the value and starts the next word.
         {"wheel=a.b.p3d#wheel=c.d.p3d\n", "wheel=mycar_(1_0).b.p3d#wheel=c.d.p3d\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(RetargetCarInfoText(c.in, "mycar_(1_0)"), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(RetargetCarInfoText(c.in, "mycar_(1_0)"), c.out) << c.in;
 }
 
-TEST(RetargetCarInfo, RewritesTheFileWholeWithCrLf) {
+TEST(RetargetCarInfo, RewritesTheFileWholeWithCrLf)
+{
     ScratchDir dir;
     std::string text;
-    for (int i = 1; i <= 16; ++i) text += "l" + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 16; ++i)
+        text += "l" + std::to_string(i) + "\r\n";
     dir.Write("car/CARINFO.bca", text + "old.p3d\r\nwheel=old.front.p3d\r\n");
     std::string error;
     ASSERT_TRUE(RetargetCarInfo(dir / "car/", "new_(2_0)", error)) << error;
@@ -115,7 +126,8 @@ TEST(RetargetCarInfo, RewritesTheFileWholeWithCrLf) {
     EXPECT_NE(error.find("carinfo.bca"), std::string::npos);
 }
 
-TEST(IsBuiltInCar, NameLinesOfTheGameCarsBecomeDisplayNames) {
+TEST(IsBuiltInCar, NameLinesOfTheGameCarsBecomeDisplayNames)
+{
     std::string name = "$ID trkdata/cars/bandit/carinfo.bca CarInfo.Name";
     EXPECT_TRUE(IsBuiltInCar(name));
     EXPECT_EQ(name, "Bandit");

@@ -13,7 +13,8 @@ namespace {
 
 class CarKeeperDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WriteSampleTree(game());
         package = WriteSampleCars(game());
         dialog = std::make_unique<CarKeeperDialog>(view, game(), dir / "temp");
@@ -21,13 +22,16 @@ protected:
     }
     std::string game() const { return dir / "game"; }
     std::string cars() const { return dir / "game/TrkData/Cars/"; }
-    std::vector<std::string> Errors() const {
+    std::vector<std::string> Errors() const
+    {
         std::vector<std::string> errors;
         for (const ShownMessage& m : view.messages)
-            if (m.caption == "Error" && m.kind == MessageKind::Error) errors.push_back(m.text);
+            if (m.caption == "Error" && m.kind == MessageKind::Error)
+                errors.push_back(m.text);
         return errors;
     }
-    void Load(const std::string& path) {
+    void Load(const std::string& path)
+    {
         view.files.push_back(std::vector<std::string>{path});
         dialog->OnCommand(IDC_LOAD);
     }
@@ -40,17 +44,21 @@ protected:
 
 }  // namespace
 
-TEST(CarFolderName, LowerCaseWithSeparatorsReplaced) {
+TEST(CarFolderName, LowerCaseWithSeparatorsReplaced)
+{
     EXPECT_EQ(CarFolderName("Red Wing", "1.2"), "red_wing_(1_2)");
     EXPECT_EQ(CarFolderName("A/B\\C..D", "x y"), "a_b_c__d_(x_y)");
 }
 
-TEST_F(CarKeeperDialogTest, ListsInstalledCarsWithDisplayNamesAndVersions) {
+TEST_F(CarKeeperDialogTest, ListsInstalledCarsWithDisplayNamesAndVersions)
+{
     EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
-    for (int control : {IDC_IMPORT, IDC_PREVIEW, IDC_EXPORT, IDC_REMOVE}) EXPECT_FALSE(view.Enabled(control));
+    for (int control : {IDC_IMPORT, IDC_PREVIEW, IDC_EXPORT, IDC_REMOVE})
+        EXPECT_FALSE(view.Enabled(control));
 }
 
-TEST_F(CarKeeperDialogTest, SelectingACarShowsItsFilesAndPreview) {
+TEST_F(CarKeeperDialogTest, SelectingACarShowsItsFilesAndPreview)
+{
     ASSERT_TRUE(view.Select("Red Wing"));
     dialog->OnCommand(IDC_CARLIST);
     EXPECT_EQ(view.Text(IDC_NAME), "Red Wing");
@@ -72,7 +80,8 @@ TEST_F(CarKeeperDialogTest, SelectingACarShowsItsFilesAndPreview) {
     EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(CarKeeperDialogTest, ErrorsBeforeAnythingIsLoadedOrSelected) {
+TEST_F(CarKeeperDialogTest, ErrorsBeforeAnythingIsLoadedOrSelected)
+{
     struct Case {
         const char* select;
         int control;
@@ -99,7 +108,8 @@ TEST_F(CarKeeperDialogTest, ErrorsBeforeAnythingIsLoadedOrSelected) {
     EXPECT_TRUE(view.fileRequests.empty());
 }
 
-TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt) {
+TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt)
+{
     Load(package);
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(view.fileRequests.at(0).filters.at(0).label, "Brakkon Cars(*.bpk)");
@@ -129,15 +139,16 @@ TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt) {
     EXPECT_NE(carinfo.find("\nWheel=tyre.p3d # shared tyre\n"), std::string::npos) << carinfo;
     EXPECT_TRUE(std::filesystem::exists(installed + "textures/bluestreak.tga"));
     EXPECT_TRUE(std::filesystem::exists(game() + "/Sounds/bluestreak/engine.raw"));
-    EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Blue Streak (2.0)", "Cobra GT (1.1)",
-                                                   "Red Wing (1.2)"}));
+    EXPECT_EQ(view.list,
+              (std::vector<std::string>{"Bandit (1.0)", "Blue Streak (2.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
 
     // Again: the installed car and the additional file are asked for.
     view.messages.clear();
     view.answers = {true, false};
     dialog->OnCommand(IDC_IMPORT);
     ASSERT_EQ(view.questions.size(), 2u);
-    EXPECT_EQ(view.questions[0], std::make_pair(std::string("This Car is Installed, overwrite ?"), std::string("Question")));
+    EXPECT_EQ(view.questions[0],
+              std::make_pair(std::string("This Car is Installed, overwrite ?"), std::string("Question")));
     EXPECT_EQ(view.questions[1].first, "An additional file to be extracted from the car archive already exists (" +
                                            game() + "/Sounds/bluestreak/engine.raw)! Do you want to overwrite it?");
     EXPECT_EQ(view.questions[1].second, "Car package extraction");
@@ -153,7 +164,8 @@ TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt) {
     EXPECT_FALSE(std::filesystem::exists(installed + "version.txt"));
 }
 
-TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage) {
+TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage)
+{
     Load(package);
     view.files.push_back(std::nullopt);
     dialog->OnCommand(IDC_LOAD);
@@ -172,7 +184,8 @@ TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage) {
     EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
 }
 
-TEST_F(CarKeeperDialogTest, PackageSpoiledAfterLoadingInstallsNothing) {
+TEST_F(CarKeeperDialogTest, PackageSpoiledAfterLoadingInstallsNothing)
+{
     Load(package);
     // The same file, now with an entry that climbs out of the car folder.
     std::string bytes = dir.Read("game/Tools/CarKeeper/bluestreak.bpk");
@@ -186,7 +199,8 @@ TEST_F(CarKeeperDialogTest, PackageSpoiledAfterLoadingInstallsNothing) {
     EXPECT_EQ(view.list.size(), 3u);
 }
 
-TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled) {
+TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled)
+{
     std::string error;
     dir.Write("nocar/readme.txt", "no car here");
     ASSERT_TRUE(WriteCarPackage(dir / "nocar.bpk", dir / "nocar/", game() + "/", {}, error)) << error;
@@ -199,7 +213,8 @@ TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled) {
     EXPECT_FALSE(std::filesystem::exists(cars() + "_(1_0)"));
 }
 
-TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields) {
+TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields)
+{
     ASSERT_TRUE(view.Select("Red Wing"));
     dialog->OnCommand(IDC_CARLIST);
     dialog->OnCommand(IDC_REMOVE);  // answered No
@@ -212,7 +227,8 @@ TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields) {
     dialog->OnCommand(IDC_REMOVE);
     EXPECT_FALSE(std::filesystem::exists(cars() + "red_wing_(1_2)"));
     EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)"}));
-    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS}) EXPECT_EQ(view.Text(control), "");
+    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS})
+        EXPECT_EQ(view.Text(control), "");
     EXPECT_EQ(view.Text(IDC_FOLDER), "-");
     EXPECT_FALSE(view.Enabled(IDC_EXPORT));
     EXPECT_FALSE(view.Enabled(IDC_REMOVE));
@@ -220,7 +236,8 @@ TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields) {
     EXPECT_TRUE(std::filesystem::exists(cars() + "cobra/carinfo.bca"));
 }
 
-TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder) {
+TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder)
+{
     dir.Write("game/Sounds/a.wav", "aaa");
     dir.Write("game/Sounds/b.wav", "bbbb");
     dir.Write("outside.wav", "x");
@@ -245,12 +262,14 @@ TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolde
     std::string error;
     ASSERT_TRUE(LoadCarPackage(out, exported, error)) << error;
     std::vector<std::string> names;
-    for (const CarPackageEntry& e : exported.entries) names.push_back(std::to_string(e.kind) + " " + e.name);
+    for (const CarPackageEntry& e : exported.entries)
+        names.push_back(std::to_string(e.kind) + " " + e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"0 carinfo.bca", "0 preview.bmp", "0 textures\\redwing.tga",
                                                "0 version.txt", "1 Sounds\\a.wav", "1 Sounds\\b.wav"}));
 }
 
-TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed) {
+TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)
+{
     ASSERT_TRUE(view.Select("Red Wing"));
     view.files = {std::vector<std::string>{dir / "no/such/folder/out.bpk"}};
     dialog->OnCommand(IDC_EXPORT);
@@ -259,7 +278,8 @@ TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed) {
     EXPECT_EQ(view.messages.size(), 1u);
 }
 
-TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt) {
+TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt)
+{
     ScratchDir dir;
     dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
     FakeView view;

@@ -10,13 +10,16 @@
 
 namespace {
 
-std::vector<uint8_t> Pattern(size_t size, int seed) {
+std::vector<uint8_t> Pattern(size_t size, int seed)
+{
     std::vector<uint8_t> v(size);
-    for (size_t i = 0; i < size; ++i) v[i] = static_cast<uint8_t>(i * 31 + seed);
+    for (size_t i = 0; i < size; ++i)
+        v[i] = static_cast<uint8_t>(i * 31 + seed);
     return v;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(LoadFileBytes(path, bytes, error)) << error;
@@ -30,7 +33,8 @@ struct RawEntry {
     int32_t size;
     int32_t offset;
 };
-std::vector<uint8_t> RawPackage(int32_t count, const std::vector<RawEntry>& entries, size_t dataBytes) {
+std::vector<uint8_t> RawPackage(int32_t count, const std::vector<RawEntry>& entries, size_t dataBytes)
+{
     ByteWriter w;
     w.I32(count);
     for (const RawEntry& e : entries) {
@@ -40,13 +44,16 @@ std::vector<uint8_t> RawPackage(int32_t count, const std::vector<RawEntry>& entr
         w.I32(e.size);
         w.I32(e.offset);
     }
-    for (size_t i = 0; i < dataBytes; ++i) w.U8(static_cast<uint8_t>('a' + i % 26));
+    for (size_t i = 0; i < dataBytes; ++i)
+        w.U8(static_cast<uint8_t>('a' + i % 26));
     return w.Data();
 }
 
-std::vector<std::string> FilesBelow(const std::string& folder) {
+std::vector<std::string> FilesBelow(const std::string& folder)
+{
     std::vector<std::string> files;
-    if (!std::filesystem::exists(folder)) return files;
+    if (!std::filesystem::exists(folder))
+        return files;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
         files.push_back(std::filesystem::relative(e.path(), folder).string());
     std::sort(files.begin(), files.end());
@@ -55,7 +62,8 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
 
 }  // namespace
 
-TEST(CarPackage, DirectoryAndBlocksFollowTheLayout) {
+TEST(CarPackage, DirectoryAndBlocksFollowTheLayout)
+{
     ScratchDir dir;
     dir.Write("game/trkdata/cars/car/carinfo.bca", Pattern(2048, 1));
     dir.Write("game/trkdata/cars/car/empty.txt", std::string());
@@ -93,10 +101,12 @@ TEST(CarPackage, DirectoryAndBlocksFollowTheLayout) {
     }
     EXPECT_EQ(bytes.size(), 4 + 272 * 5 + 3072 + 1024 + 2048 + 1024 + 1024u);
     // Name fields hold zero bytes after the terminator; the three bytes after the kind are zero.
-    for (size_t k = 4 + 11; k < 4 + 264; ++k) EXPECT_EQ(bytes[k], 0) << k;
+    for (size_t k = 4 + 11; k < 4 + 264; ++k)
+        EXPECT_EQ(bytes[k], 0) << k;
 }
 
-TEST(CarPackage, ExportThenExtractThenExportGivesTheSameBytes) {
+TEST(CarPackage, ExportThenExtractThenExportGivesTheSameBytes)
+{
     ScratchDir dir;
     dir.Write("game/trkdata/cars/car/carinfo.bca", Pattern(3000, 5));
     dir.Write("game/trkdata/cars/car/textures/body.tga", Pattern(2048, 6));
@@ -112,17 +122,19 @@ TEST(CarPackage, ExportThenExtractThenExportGivesTheSameBytes) {
     EXPECT_EQ(ReadBytes(dir / "again.bpk"), ReadBytes(dir / "car.bpk"));
 }
 
-TEST(CarPackage, SamplePackageExtractsBothKinds) {
+TEST(CarPackage, SamplePackageExtractsBothKinds)
+{
     ScratchDir dir;
     std::string package = WriteSampleCars(dir / "game");
     std::string error;
     ASSERT_TRUE(ExtractCarPackage(package, dir / "car/", dir / "game/", nullptr, error)) << error;
     EXPECT_EQ(FilesBelow(dir / "car"), (std::vector<std::string>{"carinfo.bca", "preview.bmp", "textures",
-                                                                  "textures/bluestreak.tga", "version.txt"}));
+                                                                 "textures/bluestreak.tga", "version.txt"}));
     EXPECT_EQ(dir.Read("game/Sounds/bluestreak/engine.raw").size(), 1500u);
 }
 
-TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten) {
+TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten)
+{
     ScratchDir dir;
     dir.Write("src/carinfo.bca", "new car");
     dir.Write("game/sounds/a.wav", "new sound");
@@ -146,15 +158,24 @@ TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten) {
     }
 }
 
-TEST(CarPackage, NamesThatLeaveTheirFolderAreRefused) {
+TEST(CarPackage, NamesThatLeaveTheirFolderAreRefused)
+{
     struct Case {
         const char* name;
         bool safe;
     } cases[] = {
-        {"carinfo.bca", true},      {"textures\\body.tga", true}, {"a\\..b\\c", true},
-        {"..\\evil.txt", false},    {"a\\..\\..\\evil", false},   {"a/../../evil", false},
-        {"\\etc\\passwd", false},   {"/etc/passwd", false},       {"C:\\evil.txt", false},
-        {"c:evil.txt", false},      {"..", false},                {"", false},
+        {"carinfo.bca", true},
+        {"textures\\body.tga", true},
+        {"a\\..b\\c", true},
+        {"..\\evil.txt", false},
+        {"a\\..\\..\\evil", false},
+        {"a/../../evil", false},
+        {"\\etc\\passwd", false},
+        {"/etc/passwd", false},
+        {"C:\\evil.txt", false},
+        {"c:evil.txt", false},
+        {"..", false},
+        {"", false},
         {"textures\\", false},
     };
     for (const Case& c : cases) {
@@ -164,7 +185,8 @@ TEST(CarPackage, NamesThatLeaveTheirFolderAreRefused) {
     }
 }
 
-TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing) {
+TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing)
+{
     const int32_t data = 4 + 272;
     const int32_t data2 = 4 + 2 * 272;
     struct Case {
@@ -199,7 +221,8 @@ TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing) {
     }
 }
 
-TEST(CarPackage, EmptyOrNegativeCountExtractsNothing) {
+TEST(CarPackage, EmptyOrNegativeCountExtractsNothing)
+{
     for (int32_t count : {0, -5}) {
         ScratchDir dir;
         dir.Write("p.bpk", RawPackage(count, {}, 0));
@@ -209,7 +232,8 @@ TEST(CarPackage, EmptyOrNegativeCountExtractsNothing) {
     }
 }
 
-TEST(CarPackage, AFailedExtractionUndoesWhatItWrote) {
+TEST(CarPackage, AFailedExtractionUndoesWhatItWrote)
+{
     ScratchDir dir;
     const int32_t data = 4 + 3 * 272;
     // The third entry needs a folder where the package's first entry put a file.
@@ -226,7 +250,8 @@ TEST(CarPackage, AFailedExtractionUndoesWhatItWrote) {
     EXPECT_EQ(FilesBelow(dir / "car"), std::vector<std::string>{"keep.txt"});
 }
 
-TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport) {
+TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport)
+{
     ScratchDir dir;
     dir.Write("car/carinfo.bca", "x");
     AdditionalFiles additional;

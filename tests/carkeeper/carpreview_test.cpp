@@ -10,7 +10,8 @@ namespace {
 
 // A bitmap with a 40-byte header; palette and rows as given.
 std::vector<uint8_t> Bitmap(int32_t width, int32_t height, uint16_t bits, uint32_t compression,
-                            const std::vector<uint8_t>& extra, const std::vector<uint8_t>& rows) {
+                            const std::vector<uint8_t>& extra, const std::vector<uint8_t>& rows)
+{
     ByteWriter w;
     w.U8('B');
     w.U8('M');
@@ -31,14 +32,16 @@ std::vector<uint8_t> Bitmap(int32_t width, int32_t height, uint16_t bits, uint32
     return w.Data();
 }
 
-PreviewImage Read(const std::vector<uint8_t>& bytes) {
+PreviewImage Read(const std::vector<uint8_t>& bytes)
+{
     ByteReader reader(bytes, "preview.bmp");
     return ReadPreviewBitmap(reader);
 }
 
 }  // namespace
 
-TEST(PreviewBitmap, SamplePreviewIsBottomUpTwentyFourBits) {
+TEST(PreviewBitmap, SamplePreviewIsBottomUpTwentyFourBits)
+{
     ScratchDir dir;
     WriteSampleCars(dir.Path());
     PreviewImage image;
@@ -51,7 +54,8 @@ TEST(PreviewBitmap, SamplePreviewIsBottomUpTwentyFourBits) {
     EXPECT_FALSE(LoadPreviewBitmap(dir / "missing.bmp", image));
 }
 
-TEST(PreviewBitmap, PixelFormats) {
+TEST(PreviewBitmap, PixelFormats)
+{
     // Two pixels a row, two rows: top row red, green; bottom row blue, white.
     const std::vector<uint8_t> palette = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
     const std::vector<uint8_t> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
@@ -64,9 +68,8 @@ TEST(PreviewBitmap, PixelFormats) {
         {"8 bits palette", Bitmap(2, 2, 8, 0, palette, {2, 3, 0, 0, 0, 1, 0, 0})},
         {"4 bits palette", Bitmap(2, 2, 4, 0, palette, {0x23, 0, 0, 0, 0x01, 0, 0, 0})},
         {"16 bits 5-5-5", Bitmap(2, -2, 16, 0, {}, {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F})},
-        {"16 bits 5-6-5 fields",
-         Bitmap(2, -2, 16, 3, {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
-                {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF})},
+        {"16 bits 5-6-5 fields", Bitmap(2, -2, 16, 3, {0x00, 0xF8, 0, 0, 0xE0, 0x07, 0, 0, 0x1F, 0, 0, 0},
+                                        {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF})},
     };
     for (const Case& c : cases) {
         PreviewImage image = Read(c.bytes);
@@ -76,7 +79,8 @@ TEST(PreviewBitmap, PixelFormats) {
     }
 }
 
-TEST(PreviewBitmap, BrokenFilesAreRefused) {
+TEST(PreviewBitmap, BrokenFilesAreRefused)
+{
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-TEST(PtrList, WalksInTheOrderItemsWereAdded) {
+TEST(PtrList, WalksInTheOrderItemsWereAdded)
+{
     int a = 1, b = 2, c = 3;
     PtrList list;
     EXPECT_FALSE(list.First());
@@ -15,13 +16,15 @@ TEST(PtrList, WalksInTheOrderItemsWereAdded) {
     EXPECT_EQ(list.GetCurrent(), &c);
     std::vector<void*> seen;
     ASSERT_TRUE(list.First());
-    do seen.push_back(list.GetCurrent());
+    do
+        seen.push_back(list.GetCurrent());
     while (list.Next());
     EXPECT_EQ(seen, (std::vector<void*>{&a, &b, &c}));
     EXPECT_EQ(list.GetCurrent(), &c);  // Next at the newest node leaves the cursor there
 }
 
-TEST(PtrList, RemovingMovesTheCursorToTheOlderNeighbourElseTheNewer) {
+TEST(PtrList, RemovingMovesTheCursorToTheOlderNeighbourElseTheNewer)
+{
     int a = 1, b = 2, c = 3;
     PtrList list;
     list.Add(&a);
@@ -41,7 +44,8 @@ TEST(PtrList, RemovingMovesTheCursorToTheOlderNeighbourElseTheNewer) {
     EXPECT_EQ(list.GetCount(), 0);
 }
 
-TEST(CarRegistry, IdsCountFromOneAndLookupsFindEveryEntry) {
+TEST(CarRegistry, IdsCountFromOneAndLookupsFindEveryEntry)
+{
     CarRegistry registry;
     EXPECT_EQ(registry.GetFolder(1), nullptr);
     EXPECT_EQ(registry.IsBuiltIn(1), 0);
@@ -66,7 +70,8 @@ TEST(CarRegistry, IdsCountFromOneAndLookupsFindEveryEntry) {
     EXPECT_EQ(registry.Add("/g/x/", false), 1);
 }
 
-TEST(CarRegistry, RemovingTheOnlyEntryKeepsTheNextId) {
+TEST(CarRegistry, RemovingTheOnlyEntryKeepsTheNextId)
+{
     CarRegistry registry;
     int id = registry.Add("/g/a/", false);
     registry.Remove(id);

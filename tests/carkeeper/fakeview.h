@@ -20,7 +20,8 @@ class FakeView : public CarKeeperView {
 public:
     void SetControlText(int control, const std::string& text) override { texts[control] = text; }
     void EnableControl(int control, bool enabled) override { enabled_[control] = enabled; }
-    void ResetList() override {
+    void ResetList() override
+    {
         list.clear();
         selection = -1;
     }
@@ -28,18 +29,21 @@ public:
     void DeleteListItem(int index) override;
     int ListSelection() const override { return selection; }
     void ShowPreview(const PreviewImage* image) override;
-    void ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) override {
+    void ShowMessage(const std::string& text, const std::string& caption, MessageKind kind) override
+    {
         messages.push_back({text, caption, kind});
     }
     bool AskYesNo(const std::string& text, const std::string& caption) override;
     bool ChooseFile(const FileDialogRequest& request, std::vector<std::string>& paths) override;
     bool PickFolder(const std::string& title, std::string& folder) override;
 
-    bool Enabled(int control) const {
+    bool Enabled(int control) const
+    {
         auto it = enabled_.find(control);
         return it != enabled_.end() && it->second;
     }
-    std::string Text(int control) const {
+    std::string Text(int control) const
+    {
         auto it = texts.find(control);
         return it == texts.end() ? "" : it->second;
     }
@@ -53,8 +57,8 @@ public:
     PreviewImage preview;
     std::vector<ShownMessage> messages;
     std::vector<std::pair<std::string, std::string>> questions;  // text, caption
-    std::deque<bool> answers;                                     // for AskYesNo; No when empty
-    std::deque<std::optional<std::vector<std::string>>> files;    // for ChooseFile; cancel when empty or nullopt
+    std::deque<bool> answers;                                    // for AskYesNo; No when empty
+    std::deque<std::optional<std::vector<std::string>>> files;   // for ChooseFile; cancel when empty or nullopt
     std::vector<FileDialogRequest> fileRequests;
     std::optional<std::string> pickedFolder;
     std::vector<std::string> pickerTitles;

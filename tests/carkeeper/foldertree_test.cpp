@@ -6,7 +6,8 @@
 
 #include <filesystem>
 
-TEST(DeleteFolderTree, DeletesEverythingBelowButFollowsNoLink) {
+TEST(DeleteFolderTree, DeletesEverythingBelowButFollowsNoLink)
+{
     ScratchDir dir;
     dir.Write("car/carinfo.bca", "x");
     dir.Write("car/textures/body.tga", "x");
@@ -23,7 +24,8 @@ TEST(DeleteFolderTree, DeletesEverythingBelowButFollowsNoLink) {
     EXPECT_EQ(dir.Read("outside/keep.txt"), "keep");
 }
 
-TEST(DeleteFolderTree, NamesStartingWithADotAreLeft) {
+TEST(DeleteFolderTree, NamesStartingWithADotAreLeft)
+{
     ScratchDir dir;
     dir.Write("car/a.txt", "x");
     dir.Write("car/.svn/entries", "x");

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-TEST(CarKeeperWindow, OpensShowsACarAndCloses) {
-    if (!gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "no display";
+TEST(CarKeeperWindow, OpensShowsACarAndCloses)
+{
+    if (!gtk_init_check(nullptr, nullptr))
+        GTEST_SKIP() << "no display";
     ScratchDir dir;
     WriteSampleTree(dir / "game");
     WriteSampleCars(dir / "game");
@@ -27,5 +29,6 @@ TEST(CarKeeperWindow, OpensShowsACarAndCloses) {
         EXPECT_EQ(view.ControlText(IDC_FOLDER), "red_wing_(1_2)");
         view.Attach(nullptr);
     }
-    while (gtk_events_pending()) gtk_main_iteration();
+    while (gtk_events_pending())
+        gtk_main_iteration();
 }

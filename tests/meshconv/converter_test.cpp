@@ -18,28 +18,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Clean(const ConverterRun& r) {
+bool Clean(const ConverterRun& r)
+{
     return r.err.find("Sanitizer") == std::string::npos && r.err.find("runtime error") == std::string::npos;
 }
 
 // Triangles the converter must write for a 3DS file: per distinct mesh name the
 // first mesh's faces, less those with two corners on one point; a mesh keeps at
 // least one.
-long ExpectedTriangles(const std::string& path) {
+long ExpectedTriangles(const std::string& path)
+{
     Lib3dsFile* f = lib3ds_file_load(path.c_str());
-    if (!f) return -1;
+    if (!f)
+        return -1;
     long total = 0;
     std::vector<std::string> names;
     for (Lib3dsMesh* m = f->meshes; m; m = m->next) {
         std::string name(m->name, strnlen(m->name, sizeof m->name));
-        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            continue;
         names.push_back(name);
         long whole = 0;
         for (unsigned i = 0; i < m->faces; ++i) {
             const float* p[3];
-            for (int c = 0; c < 3; ++c) p[c] = m->pointL[m->faceL[i].points[c]].pos;
+            for (int c = 0; c < 3; ++c)
+                p[c] = m->pointL[m->faceL[i].points[c]].pos;
             auto same = [](const float* a, const float* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; };
-            if (!same(p[0], p[1]) && !same(p[0], p[2]) && !same(p[1], p[2])) ++whole;
+            if (!same(p[0], p[1]) && !same(p[0], p[2]) && !same(p[1], p[2]))
+                ++whole;
         }
         total += whole > 0 ? whole : 1;
     }
@@ -47,13 +53,15 @@ long ExpectedTriangles(const std::string& path) {
     return total;
 }
 
-TEST(ConverterTest, EveryAssimpTestModelConvertsToASoundP3D) {
+TEST(ConverterTest, EveryAssimpTestModelConvertsToASoundP3D)
+{
     ConverterGame game;
     int converted = 0;
     for (const auto& entry : fs::directory_iterator(ASSIMP_3DS_DIR)) {
         std::string name = entry.path().filename();
         std::string ext = entry.path().extension();
-        if (ext != ".3ds" && ext != ".3DS" && name != "testFormatDetection") continue;
+        if (ext != ".3ds" && ext != ".3DS" && name != "testFormatDetection")
+            continue;
         SCOPED_TRACE(name);
         std::string stem = entry.path().stem();
         fs::copy_file(entry.path(), game.Editor() + "/" + stem + ".3ds", fs::copy_options::overwrite_existing);
@@ -69,7 +77,8 @@ TEST(ConverterTest, EveryAssimpTestModelConvertsToASoundP3D) {
     EXPECT_GE(converted, 9);
 }
 
-TEST(ConverterTest, TheSampleCarConverts) {
+TEST(ConverterTest, TheSampleCarConverts)
+{
     ConverterGame game;
     WriteSampleModels(game.Root());
     ConverterRun r = game.Run({"-in", "samplecar", "-out", "samplecar", "-sgs"});
@@ -82,7 +91,8 @@ TEST(ConverterTest, TheSampleCarConverts) {
     EXPECT_EQ(w.triangles, 26);
 }
 
-TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage) {
+TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage)
+{
     ConverterGame game;
     struct Case {
         const char* what;
@@ -117,14 +127,16 @@ TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage) {
     EXPECT_EQ(log.find("beendet"), std::string::npos);
 }
 
-FixtureScene SmallScene() {
+FixtureScene SmallScene()
+{
     FixtureScene s;
     s.meshes.push_back(BoxMesh("car body", {0, 0, 0}, {2, 1, 4}, "paint", false));
     s.materials.push_back({"paint", "Paint.BMP", "", {0.2f, 0.2f, 0.2f}, false});
     return s;
 }
 
-TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput) {
+TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput)
+{
     ConverterGame game;
     ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
     ConverterRun r = game.Run({}, "car\ncar\n");
@@ -142,7 +154,8 @@ TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput) {
         << log;
 }
 
-TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees) {
+TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees)
+{
     ConverterGame game;
     ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
     const std::string out = game.Editor() + "/car.p3d";
@@ -163,7 +176,8 @@ TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(WalkP3D(ReadFileBytes(out)).error, "");
 }
 
-TEST(ConverterTest, NamesWithAFolderUseTheCarsFolder) {
+TEST(ConverterTest, NamesWithAFolderUseTheCarsFolder)
+{
     ConverterGame game;
     fs::create_directories(game.Cars() + "/mycar");
     ASSERT_TRUE(Write3DS(game.Cars() + "/mycar/body.3ds", SmallScene()));
@@ -177,7 +191,8 @@ TEST(ConverterTest, NamesWithAFolderUseTheCarsFolder) {
 
 // Models beyond a limit are refused with a message naming it, a non-zero exit
 // code, and an existing output file untouched.
-TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused) {
+TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused)
+{
     struct Case {
         const char* what;
         FixtureScene scene;
@@ -188,19 +203,22 @@ TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused) {
     std::vector<Case> cases;
     {
         FixtureScene s = SmallScene();
-        for (int i = 0; i < 256; ++i) s.lights.push_back({"l" + std::to_string(i), {0, 0, 0}, {1, 1, 1}});
+        for (int i = 0; i < 256; ++i)
+            s.lights.push_back({"l" + std::to_string(i), {0, 0, 0}, {1, 1, 1}});
         cases.push_back({"256 lights", s, {}, "\nP3D files cannot have more than 255 lights!", 1});
     }
     {
         FixtureScene s = SmallScene();
-        for (int i = 0; i < 128; ++i) s.meshes.push_back(BoxMesh("m" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, "", false));
+        for (int i = 0; i < 128; ++i)
+            s.meshes.push_back(BoxMesh("m" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, "", false));
         cases.push_back({"129 mesh names", s, {}, "at most 128 differently named meshes!", 1});
     }
     {
         FixtureScene s = SmallScene();
         FixtureMesh big;
         big.name = "big";
-        for (int i = 0; i < 32768; ++i) big.points.push_back({float(i), 0, 0});
+        for (int i = 0; i < 32768; ++i)
+            big.points.push_back({float(i), 0, 0});
         big.faces.push_back({0, 1, 2, "", 0});
         s.meshes.push_back(big);
         cases.push_back({"32768 points", s, {}, "\nMeshes in P3D files cannot have more than 32768 vertices!", 1});
@@ -234,7 +252,8 @@ TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused) {
 
 void IgnoreReport(const String&) {}
 
-TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen) {
+TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen)
+{
     struct Case {
         float width;
         float modelLength;
@@ -263,7 +282,8 @@ TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen) {
     P3DSetFailureHandler(nullptr);
 }
 
-TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue) {
+TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue)
+{
     ConverterGame game;
     ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
     for (const char* option : {"-scale", "-lowertopbound", "-liftbottombound"}) {
@@ -274,7 +294,8 @@ TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue) {
     }
 }
 
-TEST(ConverterTest, MissingGameFilesEndWithTheirReports) {
+TEST(ConverterTest, MissingGameFilesEndWithTheirReports)
+{
     ConverterGame game;
     fs::remove(game.Root() + "/brknpath.ini");
     ConverterRun r = game.Run({"-in", "car", "-out", "car"});
@@ -288,8 +309,7 @@ TEST(ConverterTest, MissingGameFilesEndWithTheirReports) {
     fs::remove_all(noEditor.Editor());
     r = noEditor.Run({"-in", "car", "-out", "car"});
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("Requested subdirectory not found in Brakkon folder!\ndirectory: EDITOR\n"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("Requested subdirectory not found in Brakkon folder!\ndirectory: EDITOR\n"), std::string::npos)
         << r.out;
 }
 

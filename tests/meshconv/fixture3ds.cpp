@@ -9,14 +9,16 @@
 
 namespace {
 
-void CopyName(char* to, size_t size, const std::string& from) {
+void CopyName(char* to, size_t size, const std::string& from)
+{
     std::strncpy(to, from.c_str(), size - 1);
     to[size - 1] = '\0';
 }
 
 }  // namespace
 
-bool Write3DS(const std::string& path, const FixtureScene& scene) {
+bool Write3DS(const std::string& path, const FixtureScene& scene)
+{
     Lib3dsFile* file = lib3ds_file_new();
     file->master_scale = scene.masterScale;
     // lib3ds keeps its lists sorted by name; equal names stay in the order inserted.
@@ -25,17 +27,20 @@ bool Write3DS(const std::string& path, const FixtureScene& scene) {
         CopyName(m->name, sizeof m->name, it->name);
         CopyName(m->texture1_map.name, sizeof m->texture1_map.name, it->texture);
         CopyName(m->reflection_map.name, sizeof m->reflection_map.name, it->reflection);
-        for (int c = 0; c < 3; ++c) m->ambient[c] = it->ambient[c];
+        for (int c = 0; c < 3; ++c)
+            m->ambient[c] = it->ambient[c];
         m->self_illum = it->selfIllum;
         lib3ds_file_insert_material(file, m);
     }
     for (auto it = scene.meshes.begin(); it != scene.meshes.end(); ++it) {
         Lib3dsMesh* mesh = lib3ds_mesh_new(it->name.c_str());
         lib3ds_matrix_identity(mesh->matrix);
-        for (int c = 0; c < 3; ++c) mesh->matrix[3][c] = it->translation[c];
+        for (int c = 0; c < 3; ++c)
+            mesh->matrix[3][c] = it->translation[c];
         lib3ds_mesh_new_point_list(mesh, static_cast<Lib3dsDword>(it->points.size()));
         for (size_t i = 0; i < it->points.size(); ++i)
-            for (int c = 0; c < 3; ++c) mesh->pointL[i].pos[c] = it->points[i][c];
+            for (int c = 0; c < 3; ++c)
+                mesh->pointL[i].pos[c] = it->points[i][c];
         if (!it->texels.empty()) {
             lib3ds_mesh_new_texel_list(mesh, static_cast<Lib3dsDword>(it->texels.size()));
             for (size_t i = 0; i < it->texels.size(); ++i) {
@@ -70,7 +75,8 @@ bool Write3DS(const std::string& path, const FixtureScene& scene) {
 }
 
 FixtureMesh BoxMesh(const std::string& name, std::array<float, 3> c, std::array<float, 3> s,
-                    const std::string& material, bool sideGroups) {
+                    const std::string& material, bool sideGroups)
+{
     FixtureMesh mesh;
     mesh.name = name;
     const float hx = s[0] / 2, hy = s[1] / 2, hz = s[2] / 2;
@@ -88,10 +94,10 @@ FixtureMesh BoxMesh(const std::string& name, std::array<float, 3> c, std::array<
             mesh.texels.push_back({k == 1 || k == 2 ? 1.0f : 0.0f, k >= 2 ? 1.0f : 0.0f});
         }
         unsigned group = sideGroups ? 1u << side : 1u;
-        mesh.faces.push_back({base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2),
-                              material, group});
-        mesh.faces.push_back({base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3),
-                              material, group});
+        mesh.faces.push_back(
+            {base, static_cast<unsigned short>(base + 1), static_cast<unsigned short>(base + 2), material, group});
+        mesh.faces.push_back(
+            {base, static_cast<unsigned short>(base + 2), static_cast<unsigned short>(base + 3), material, group});
     }
     return mesh;
 }

@@ -12,34 +12,41 @@
 
 namespace {
 
-uint32_t Read(const std::vector<uint8_t>& b, size_t at, int bytes) {
+uint32_t Read(const std::vector<uint8_t>& b, size_t at, int bytes)
+{
     uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | b[at + static_cast<size_t>(i)];
     return v;
 }
 
 // The first chunk of that id, walking the chunk tree of the meshes.
-size_t FindChunk(const std::vector<uint8_t>& b, uint16_t id, size_t from = 0, size_t end = 0) {
-    if (end == 0) end = b.size();
+size_t FindChunk(const std::vector<uint8_t>& b, uint16_t id, size_t from = 0, size_t end = 0)
+{
+    if (end == 0)
+        end = b.size();
     for (size_t at = from; at + 6 <= end;) {
         uint16_t cid = static_cast<uint16_t>(Read(b, at, 2));
         size_t next = at + Read(b, at + 2, 4);
-        if (cid == id) return at;
+        if (cid == id)
+            return at;
         size_t body = at + 6;
         if (cid == 0x4000)
-            while (b[body++] != 0) {
-            }
-        if (cid == 0x4120) body += 2 + 8 * Read(b, body, 2);
+            while (b[body++] != 0) {}
+        if (cid == 0x4120)
+            body += 2 + 8 * Read(b, body, 2);
         if (cid == 0x4D4D || cid == 0x3D3D || cid == 0x4000 || cid == 0x4100 || cid == 0x4120) {
             size_t found = FindChunk(b, id, body, next);
-            if (found < next) return found;
+            if (found < next)
+                return found;
         }
         at = next;
     }
     return b.size();
 }
 
-TEST(Load3DSTest, SoundFilesLoadAndHostileOnesAreRefused) {
+TEST(Load3DSTest, SoundFilesLoadAndHostileOnesAreRefused)
+{
     ScratchDir dir;
     FixtureScene scene;
     scene.meshes.push_back(BoxMesh("box", {0, 0, 0}, {1, 1, 1}, "paint", true));

@@ -15,7 +15,8 @@ namespace {
 
 // A body box whose last side has no texels, a shadow quad, a chrome wheel, one
 // light, master scale 0.5.
-FixtureScene MatrixScene() {
+FixtureScene MatrixScene()
+{
     FixtureScene s;
     s.masterScale = 0.5f;
     FixtureMesh body = BoxMesh("body", {1, 2, 0.5f}, {4, 1.5f, 2}, "paint", true);
@@ -63,7 +64,8 @@ const MatrixCase kCases[] = {
 
 void ThrowingHandler(const String&) {}
 
-TEST(OptionsMatrixTest, WrittenModelsMatchTheirGoldenDumps) {
+TEST(OptionsMatrixTest, WrittenModelsMatchTheirGoldenDumps)
+{
     P3DSetFailureHandler(ThrowingHandler);
     const bool update = std::getenv("BRAKKON_UPDATE_GOLDEN") != nullptr;
     for (const MatrixCase& c : kCases) {
@@ -77,7 +79,8 @@ TEST(OptionsMatrixTest, WrittenModelsMatchTheirGoldenDumps) {
         ConverterRun r = game.Run(args);
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
         std::vector<std::string> outputs = {"car.p3d"};
-        if (std::string(c.name) == "shadertest") outputs = {"shadertest_B.TGA_car.p3d", "shadertest_a.tga_car.p3d"};
+        if (std::string(c.name) == "shadertest")
+            outputs = {"shadertest_B.TGA_car.p3d", "shadertest_a.tga_car.p3d"};
         std::string dump;
         for (const std::string& o : outputs) {
             const std::string path = game.Editor() + "/" + o;
@@ -85,7 +88,8 @@ TEST(OptionsMatrixTest, WrittenModelsMatchTheirGoldenDumps) {
             dump += "file " + o + "\n" + DumpP3D(path);
         }
         const std::string golden = std::string(GOLDEN_DIR) + "/" + c.name + ".txt";
-        if (update) std::ofstream(golden, std::ios::binary) << dump;
+        if (update)
+            std::ofstream(golden, std::ios::binary) << dump;
         EXPECT_EQ(dump, ReadWholeFile(golden));
     }
     P3DSetFailureHandler(nullptr);

@@ -6,30 +6,29 @@
 
 namespace {
 
-ConverterOptions Parse(std::vector<std::string> words) {
+ConverterOptions Parse(std::vector<std::string> words)
+{
     words.insert(words.begin(), "meshconv");
     words.insert(words.end(), {"-in", "car", "-out", "car"});
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     ParseOptions(static_cast<int>(argv.size()), argv.data());
     return Options;
 }
 
-TEST(OptionsTest, WindingSwitchAndValueWords) {
+TEST(OptionsTest, WindingSwitchAndValueWords)
+{
     struct Case {
         std::vector<std::string> words;
         bool swapWinding, max;
         float scale;
     };
     const Case cases[] = {
-        {{"-swap", "-max"}, false, true, 1},
-        {{"-max", "-swap"}, true, true, 1},
-        {{"-max", "-max"}, false, true, 1},
-        {{"-scale", "-max"}, false, false, 0},
-        {{"-scale", "2.5x"}, false, false, 2.5f},
-        {{"-scale", "abc"}, false, false, 0},
-        {{"-scale", "-1e1"}, false, false, -10},
-        {{"-IN", "-Max"}, false, false, 1},
+        {{"-swap", "-max"}, false, true, 1},      {{"-max", "-swap"}, true, true, 1},
+        {{"-max", "-max"}, false, true, 1},       {{"-scale", "-max"}, false, false, 0},
+        {{"-scale", "2.5x"}, false, false, 2.5f}, {{"-scale", "abc"}, false, false, 0},
+        {{"-scale", "-1e1"}, false, false, -10},  {{"-IN", "-Max"}, false, false, 1},
     };
     for (const Case& c : cases) {
         ConverterOptions o = Parse(c.words);
@@ -40,7 +39,8 @@ TEST(OptionsTest, WindingSwitchAndValueWords) {
     EXPECT_EQ(InputFileName, "car");
 }
 
-TEST(OptionsTest, FileNameOperations) {
+TEST(OptionsTest, FileNameOperations)
+{
     struct Case {
         const char* name;
         const char* path;

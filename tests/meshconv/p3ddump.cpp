@@ -6,7 +6,8 @@
 
 namespace {
 
-std::string Format(const char* fmt, double a, double b, double c) {
+std::string Format(const char* fmt, double a, double b, double c)
+{
     char buf[128];
     std::snprintf(buf, sizeof buf, fmt, a, b, c);
     return buf;
@@ -14,16 +15,18 @@ std::string Format(const char* fmt, double a, double b, double c) {
 
 }  // namespace
 
-std::string DumpP3D(const std::string& path) {
-    if (P3DLoad(path) != 0) return "";
+std::string DumpP3D(const std::string& path)
+{
+    if (P3DLoad(path) != 0)
+        return "";
     std::string s = Format("model %g %g %g\n", P3DModelSize.Length, P3DModelSize.Height, P3DModelSize.Depth);
-    for (int t = 0; t < P3DNumTextures; ++t) s += "texture " + P3DRenderInfo[t].TextureName + "\n";
+    for (int t = 0; t < P3DNumTextures; ++t)
+        s += "texture " + P3DRenderInfo[t].TextureName + "\n";
     for (int i = 0; i < P3DNumLights; ++i) {
         const P3DLIGHT& l = P3DLight[i];
         s += "light " + l.Name + Format(" %g %g %g", l.X, l.Y, l.Z) + Format(" range %g", l.Range, 0, 0);
         char buf[96];
-        std::snprintf(buf, sizeof buf, " colour %06X switches %d %d %d\n", l.Color, l.coronas, l.lensflares,
-                      l.lightup);
+        std::snprintf(buf, sizeof buf, " colour %06X switches %d %d %d\n", l.Color, l.coronas, l.lensflares, l.lightup);
         s += buf;
     }
     for (int m = 0; m < P3DNumMeshes; ++m) {

@@ -15,7 +15,8 @@
 namespace {
 
 // Mesh 0 of the tables with the given vertices and corner triples; room for the split's copies.
-P3DMESH& MakeMesh(const std::vector<P3DVERTEX>& vertices, const std::vector<std::array<int16_t, 3>>& corners) {
+P3DMESH& MakeMesh(const std::vector<P3DVERTEX>& vertices, const std::vector<std::array<int16_t, 3>>& corners)
+{
     P3DAllocMeshes(1);
     P3DNumMeshes = 1;
     P3DAllocVertices(0, std::min<int>(3 * static_cast<int>(vertices.size()), P3D_MAXCOUNT));
@@ -34,7 +35,8 @@ P3DMESH& MakeMesh(const std::vector<P3DVERTEX>& vertices, const std::vector<std:
 }
 
 // A cube of 24 vertices, four per side, two triangles per side.
-void Cube(std::vector<P3DVERTEX>& v, std::vector<std::array<int16_t, 3>>& c) {
+void Cube(std::vector<P3DVERTEX>& v, std::vector<std::array<int16_t, 3>>& c)
+{
     const float sides[6][4][3] = {
         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 0, 1}},
         {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {{1, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}},
@@ -42,13 +44,15 @@ void Cube(std::vector<P3DVERTEX>& v, std::vector<std::array<int16_t, 3>>& c) {
     };
     for (int s = 0; s < 6; ++s) {
         int16_t b = static_cast<int16_t>(v.size());
-        for (int k = 0; k < 4; ++k) v.push_back({sides[s][k][0], sides[s][k][1], sides[s][k][2]});
+        for (int k = 0; k < 4; ++k)
+            v.push_back({sides[s][k][0], sides[s][k][1], sides[s][k][2]});
         c.push_back({b, static_cast<int16_t>(b + 1), static_cast<int16_t>(b + 2)});
         c.push_back({b, static_cast<int16_t>(b + 2), static_cast<int16_t>(b + 3)});
     }
 }
 
-TEST(WeldTest, CubeWeldsToEightAndSplitsBackPerSide) {
+TEST(WeldTest, CubeWeldsToEightAndSplitsBackPerSide)
+{
     std::vector<P3DVERTEX> v;
     std::vector<std::array<int16_t, 3>> c;
     Cube(v, c);
@@ -79,14 +83,16 @@ TEST(WeldTest, CubeWeldsToEightAndSplitsBackPerSide) {
     }
 }
 
-TEST(WeldTest, UnusedVerticesAreErasedWithoutDuplicates) {
+TEST(WeldTest, UnusedVerticesAreErasedWithoutDuplicates)
+{
     P3DMESH& m = MakeMesh({{0, 0, 0}, {5, 5, 5}, {1, 0, 0}, {0, 1, 0}}, {{0, 2, 3}});
     EXPECT_EQ(WeldMeshVertices(m), 1);
     EXPECT_EQ(m.Poly[0].P2, 1);
     EXPECT_EQ(m.Vertex[1].x, 1);
 }
 
-TEST(WeldTest, MoreThan257SmoothingValuesFallIntoGroupZero) {
+TEST(WeldTest, MoreThan257SmoothingValuesFallIntoGroupZero)
+{
     std::vector<P3DVERTEX> v;
     std::vector<std::array<int16_t, 3>> c;
     std::vector<uint32_t> smoothing;
@@ -108,7 +114,8 @@ TEST(WeldTest, MoreThan257SmoothingValuesFallIntoGroupZero) {
 
 // Random meshes with repeated points, degenerate triangles, negative zero and
 // undefined coordinates: the linear versions give exactly the reference result.
-TEST(WeldTest, LinearVersionsMatchThePairwiseScans) {
+TEST(WeldTest, LinearVersionsMatchThePairwiseScans)
+{
     for (unsigned seed = 1; seed <= 60; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
@@ -118,9 +125,12 @@ TEST(WeldTest, LinearVersionsMatchThePairwiseScans) {
         std::vector<P3DVERTEX> v;
         for (int i = 0; i < nv; ++i) {
             float x = float(rng() % 5), y = float(rng() % 3), z = float(rng() % 2);
-            if (rng() % 17 == 0) x = -0.0f;
-            if (rng() % 41 == 0) y = std::numeric_limits<float>::quiet_NaN();
-            if (rng() % 43 == 0) z = std::numeric_limits<float>::infinity();
+            if (rng() % 17 == 0)
+                x = -0.0f;
+            if (rng() % 41 == 0)
+                y = std::numeric_limits<float>::quiet_NaN();
+            if (rng() % 43 == 0)
+                z = std::numeric_limits<float>::infinity();
             v.push_back({x, y, z});
         }
         std::vector<std::array<int16_t, 3>> c;
@@ -133,20 +143,23 @@ TEST(WeldTest, LinearVersionsMatchThePairwiseScans) {
         }
         for (bool weld : {true, false}) {
             P3DMESH expected = MakeMesh(v, c);
-            if (weld) ReferenceWeld(expected);
+            if (weld)
+                ReferenceWeld(expected);
             std::vector<uint32_t> sExpected = smoothing;
             std::ostringstream outExpected;
             int addedExpected = ReferenceSplit(expected, sExpected, outExpected);
 
             P3DMESH& actual = MakeMesh(v, c);
-            if (weld) WeldMeshVertices(actual);
+            if (weld)
+                WeldMeshVertices(actual);
             std::vector<uint32_t> sActual = smoothing;
             std::ostringstream outActual;
             int addedActual = SplitSmoothingGroups(actual, sActual, outActual);
 
             ASSERT_EQ(addedActual, addedExpected);
             // Out of room the mesh is refused; what was half done does not matter.
-            if (addedExpected < 0) continue;
+            if (addedExpected < 0)
+                continue;
             ASSERT_EQ(outActual.str(), outExpected.str());
             ASSERT_EQ(actual.NumVertices, expected.NumVertices);
             ASSERT_EQ(sActual, sExpected);
@@ -163,7 +176,8 @@ TEST(WeldTest, LinearVersionsMatchThePairwiseScans) {
     }
 }
 
-TEST(WeldTest, SplitBeyondTheVertexRoomIsRefused) {
+TEST(WeldTest, SplitBeyondTheVertexRoomIsRefused)
+{
     // Two triangles of different groups sharing all corners, with no room for copies.
     P3DAllocMeshes(1);
     P3DNumMeshes = 1;

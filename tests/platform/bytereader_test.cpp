@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ByteReader, ReadsWhatTheWriterWrote) {
+TEST(ByteReader, ReadsWhatTheWriterWrote)
+{
     ByteWriter w;
     w.U8(0xAB);
     w.I16(-2);
@@ -21,13 +22,15 @@ TEST(ByteReader, ReadsWhatTheWriterWrote) {
     EXPECT_TRUE(r.AtEnd());
 }
 
-TEST(ByteReader, LittleEndianLayout) {
+TEST(ByteReader, LittleEndianLayout)
+{
     ByteWriter w;
     w.U32(0x01020304);
     EXPECT_EQ(w.Data(), (std::vector<uint8_t>{4, 3, 2, 1}));
 }
 
-TEST(ByteReader, ShortReadIsAnErrorWithSourceAndOffset) {
+TEST(ByteReader, ShortReadIsAnErrorWithSourceAndOffset)
+{
     std::vector<uint8_t> bytes{1, 2, 3};
     ByteReader r(bytes, "model.p3d");
     r.U16();
@@ -41,7 +44,8 @@ TEST(ByteReader, ShortReadIsAnErrorWithSourceAndOffset) {
     }
 }
 
-TEST(ByteReader, CStringIsBounded) {
+TEST(ByteReader, CStringIsBounded)
+{
     std::vector<uint8_t> longText(300, 'x');
     longText.push_back(0);
     ByteReader r(longText);

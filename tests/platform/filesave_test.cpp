@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(SaveFileWhole, ReplacesTheFileAndLeavesNoTemporary) {
+TEST(SaveFileWhole, ReplacesTheFileAndLeavesNoTemporary)
+{
     ScratchDir d;
     d.Write("a.bin", "old contents");
     std::string error;
@@ -13,7 +14,8 @@ TEST(SaveFileWhole, ReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
 }
 
-TEST(SaveFileWhole, FailureKeepsTheOldFile) {
+TEST(SaveFileWhole, FailureKeepsTheOldFile)
+{
     ScratchDir d;
     std::string error;
     EXPECT_FALSE(SaveFileWhole(d / "missing/a.bin", std::vector<uint8_t>{'x'}, error));

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Path, ResolvesEachComponentIgnoringCase) {
+TEST(Path, ResolvesEachComponentIgnoringCase)
+{
     ScratchDir d;
     d.Write("TrkData/Tiles/Road01.bfl", "x");
     struct Case {
@@ -11,13 +12,15 @@ TEST(Path, ResolvesEachComponentIgnoringCase) {
     } cases[] = {
         {"TRKDATA\\TILES\\road01.BFL", "TrkData/Tiles/Road01.bfl"},
         {"trkdata/tiles/Road01.bfl", "TrkData/Tiles/Road01.bfl"},
-        {"trkdata/tiles/new.bfl", "TrkData/Tiles/new.bfl"},       // new file keeps its name
-        {"trkdata/NewDir/x.bfl", "TrkData/NewDir/x.bfl"},         // below a missing folder, as given
+        {"trkdata/tiles/new.bfl", "TrkData/Tiles/new.bfl"},  // new file keeps its name
+        {"trkdata/NewDir/x.bfl", "TrkData/NewDir/x.bfl"},    // below a missing folder, as given
     };
-    for (const Case& c : cases) EXPECT_EQ(ResolvePath(d / c.given), d / c.expected) << c.given;
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePath(d / c.given), d / c.expected) << c.given;
 }
 
-TEST(Path, ExactMatchWinsThenFirstSortedVariant) {
+TEST(Path, ExactMatchWinsThenFirstSortedVariant)
+{
     ScratchDir d;
     d.Write("b/x", "");
     d.Write("B/x", "");
@@ -28,7 +31,8 @@ TEST(Path, ExactMatchWinsThenFirstSortedVariant) {
     EXPECT_EQ(ResolvePath(d / "AB"), d / "Ab");  // "Ab" sorts before "aB"
 }
 
-TEST(Path, DriveLettersAndListings) {
+TEST(Path, DriveLettersAndListings)
+{
     EXPECT_TRUE(HasDriveLetter("C:\\GAME"));
     EXPECT_TRUE(HasDriveLetter("d:/x.dat"));
     EXPECT_FALSE(HasDriveLetter("/home/x"));

@@ -37,14 +37,13 @@ TEST_P(BindingFailures, EndTheProgramWithTheirText)
 
 INSTANTIATE_TEST_SUITE_P(
     Binding, BindingFailures,
-    testing::Values(
-        BindingFailure{"MissingFile", "/nonexistent/librendrv.so", "Cannot open rendrv\\.dll"},
-        BindingFailure{"MissingDll", "nosuchdriver.dll", "Cannot open rendrv\\.dll"},
-        BindingFailure{"NoEntry", NOENTRY_DRIVER, "Cannot load rendrv\\.dll"},
-        BindingFailure{"NoObject", NULL_DRIVER,
-                       "Cannot initialize DirectX 9\\. Please make sure DirectX 9 is installed properly!"},
-        BindingFailure{"WrongVersion", WRONGVERSION_DRIVER,
-                       "Cannot initialize DirectX 9\\. Wrong \\.dll interface definititon\\."}),
+    testing::Values(BindingFailure{"MissingFile", "/nonexistent/librendrv.so", "Cannot open rendrv\\.dll"},
+                    BindingFailure{"MissingDll", "nosuchdriver.dll", "Cannot open rendrv\\.dll"},
+                    BindingFailure{"NoEntry", NOENTRY_DRIVER, "Cannot load rendrv\\.dll"},
+                    BindingFailure{"NoObject", NULL_DRIVER,
+                                   "Cannot initialize DirectX 9\\. Please make sure DirectX 9 is installed properly!"},
+                    BindingFailure{"WrongVersion", WRONGVERSION_DRIVER,
+                                   "Cannot initialize DirectX 9\\. Wrong \\.dll interface definititon\\."}),
     [](const testing::TestParamInfo<BindingFailure>& info) { return std::string(info.param.Name); });
 
 TEST(Binding, DllNamesBecomeSharedLibraryNames)
@@ -59,7 +58,8 @@ TEST(Binding, StoresTheDriverOnce)
     EXPECT_EXIT(
         {
             LoadRenderDriver(RECORD_DRIVER, nullptr, nullptr);
-            if (RenderDriver->GetInterfaceVersion() == RENDRV_INTERFACE_VERSION) std::fprintf(stderr, "bound\n");
+            if (RenderDriver->GetInterfaceVersion() == RENDRV_INTERFACE_VERSION)
+                std::fprintf(stderr, "bound\n");
             LoadRenderDriver(RECORD_DRIVER, nullptr, nullptr);
         },
         FatalExit, "bound\n(.|\n)*Assertion failed!\nx==0\n");
@@ -136,4 +136,4 @@ TEST(FaultHandlerInstalled, AFaultDuringAReportEndsTheProcessAtOnce)
         FatalExit, "");
 }
 
-} // namespace
+}  // namespace

@@ -42,7 +42,8 @@ protected:
     }
     void TearDown() override
     {
-        if (driver_) driver_->Shutdown();
+        if (driver_)
+            driver_->Shutdown();
     }
 
     // The BGRA pixel (x, y) of the locked frame, as 0xAARRGGBB.
@@ -60,7 +61,8 @@ protected:
     static void Quad(SCREENVERTEX* v, float x1, float y1, float x2, float y2, uint32_t diffuse)
     {
         const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2}, us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-        for (int i = 0; i < 4; ++i) v[i] = SCREENVERTEX{xs[i], ys[i], 0.5f, 1.0f, diffuse, 0xFF000000, us[i], vs[i]};
+        for (int i = 0; i < 4; ++i)
+            v[i] = SCREENVERTEX{xs[i], ys[i], 0.5f, 1.0f, diffuse, 0xFF000000, us[i], vs[i]};
     }
 
     void* library_ = nullptr;
@@ -166,13 +168,14 @@ TEST_F(GLDriver, CompressedTexturesDrawTheirColour)
 {
     // An 8 x 8 DXT1 texture with two mip levels, every texel pure red, drawn
     // at the top level over a 16 x 16 quad.
-    std::vector<uint8_t> dds = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 0x07, 0x10, 0x02, 0, 8, 0, 0, 0, 8, 0, 0, 0,
-                                0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+    std::vector<uint8_t> dds = {'D', 'D', 'S', ' ', 124, 0, 0, 0, 0x07, 0x10, 0x02, 0, 8, 0, 0, 0,
+                                8,   0,   0,   0,   0,   0, 0, 0, 0,    0,    0,    0, 2, 0, 0, 0};
     dds.resize(4 + 72, 0);
     const uint8_t pixelFormat[] = {32, 0, 0, 0, 4, 0, 0, 0, 'D', 'X', 'T', '1'};
     dds.insert(dds.end(), pixelFormat, pixelFormat + sizeof(pixelFormat));
     dds.resize(4 + 124, 0);
-    for (int block = 0; block < 5; ++block) dds.insert(dds.end(), {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0});
+    for (int block = 0; block < 5; ++block)
+        dds.insert(dds.end(), {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0});
     ScratchDir dir;
     dir.Write("red.dds", dds);
     DriverTexture* texture = driver_->CreateTextureFromFile((dir / "red.dds").c_str(), 1);
@@ -217,7 +220,7 @@ TEST_F(GLDriver, BlendingAndDiffuseFollowTheStateBlock)
     SCREENVERTEX quad[4];
     Quad(quad, 0, 0, 80, 60, 0xFFFF0000);
     driver_->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
-    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF00FFu); // red added to the blue clear
+    EXPECT_EQ(Pixel(5, 5) & 0xFFFFFF, 0xFF00FFu);  // red added to the blue clear
     EXPECT_EQ(Pixel(100, 100) & 0xFFFFFF, 0x0000FFu);
 }
 
@@ -230,8 +233,10 @@ TEST_F(GLDriver, NearerDepthWinsWhateverTheOrder)
     SCREENVERTEX nearQuad[4], farQuad[4];
     Quad(nearQuad, 0, 0, 80, 120, 0xFF00FF00);
     Quad(farQuad, 40, 0, 160, 120, 0xFFFF0000);
-    for (SCREENVERTEX& v : nearQuad) v.z = 0.2f;
-    for (SCREENVERTEX& v : farQuad) v.z = 0.8f;
+    for (SCREENVERTEX& v : nearQuad)
+        v.z = 0.2f;
+    for (SCREENVERTEX& v : farQuad)
+        v.z = 0.8f;
     driver_->DrawScreenVertices(nearQuad, 4, PRIMITIVE_TRIANGLEFAN);
     driver_->DrawScreenVertices(farQuad, 4, PRIMITIVE_TRIANGLEFAN);
     EXPECT_EQ(Pixel(60, 60) & 0xFFFFFF, 0x00FF00u);
@@ -254,10 +259,11 @@ TEST_F(GLDriver, FogAndAlphaTestFollowTheStateBlock)
     driver_->ApplyRenderStateBlock(&state_);
     driver_->ClearTarget(1, 1, 0, 0, 0);
     SCREENVERTEX nearQuad[4], farQuad[4], faint[4];
-    Quad(nearQuad, 0, 0, 50, 50, 0xFFFF0000); // depth w = 1 / rhw = 1: one tenth fogged
+    Quad(nearQuad, 0, 0, 50, 50, 0xFFFF0000);  // depth w = 1 / rhw = 1: one tenth fogged
     Quad(farQuad, 60, 0, 110, 50, 0xFFFF0000);
-    for (SCREENVERTEX& v : farQuad) v.rhw = 0.1f; // w = 10: the fog's end
-    Quad(faint, 0, 60, 50, 110, 0x40FFFFFF); // alpha 0.25, below the reference 0.5
+    for (SCREENVERTEX& v : farQuad)
+        v.rhw = 0.1f;                         // w = 10: the fog's end
+    Quad(faint, 0, 60, 50, 110, 0x40FFFFFF);  // alpha 0.25, below the reference 0.5
     driver_->DrawScreenVertices(nearQuad, 4, PRIMITIVE_TRIANGLEFAN);
     driver_->DrawScreenVertices(farQuad, 4, PRIMITIVE_TRIANGLEFAN);
     driver_->DrawScreenVertices(faint, 4, PRIMITIVE_TRIANGLEFAN);
@@ -277,11 +283,12 @@ TEST_F(GLDriver, BackFacesAreCulledWhenOneSided)
     driver_->ApplyRenderStateBlock(&state_);
     driver_->ClearTarget(1, 1, 0, 0, 0);
     // Clockwise on screen: front face, drawn.
-    SCREENVERTEX cw[3] = {{10, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {50, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0},
-                          {10, 50, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
+    SCREENVERTEX cw[3] = {
+        {10, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {50, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {10, 50, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
     driver_->DrawScreenVertices(cw, 3, PRIMITIVE_TRIANGLELIST);
     // Counter-clockwise: back face, culled.
-    SCREENVERTEX ccw[3] = {{100, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0}, {100, 50, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+    SCREENVERTEX ccw[3] = {{100, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                           {100, 50, 0, 1, 0xFFFFFFFF, 0, 0, 0},
                            {140, 10, 0, 1, 0xFFFFFFFF, 0, 0, 0}};
     driver_->DrawScreenVertices(ccw, 3, PRIMITIVE_TRIANGLELIST);
     EXPECT_EQ(Pixel(15, 15) & 0xFFFFFF, 0xFFFFFFu);
@@ -351,7 +358,7 @@ TEST_F(GLDriver, BufferDrawsThroughTheDiffuseEffect)
     v[0] = BATCHVERTEX{-1, 1, 0.5f, 0, 1, 0, 0x00FF8000, 0xFFFFFFFF, 0, 0, {0, 0}};
     v[1] = BATCHVERTEX{1, 1, 0.5f, 0, 1, 0, 0x00FF8000, 0xFFFFFFFF, 1, 0, {0, 0}};
     v[2] = BATCHVERTEX{-1, -1, 0.5f, 0, 1, 0, 0x00FF8000, 0xFFFFFFFF, 0, 1, {0, 0}};
-    buffer->UnlockVertices(); // no range set: the whole buffer draws
+    buffer->UnlockVertices();  // no range set: the whole buffer draws
 
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const float one = 1.0f;
@@ -421,19 +428,20 @@ TEST_F(GLDriver, MessagePumpDeliversCloseActivationAndKeys)
     e.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&e);
     SDL_Event quit{};
-    quit.type = SDL_QUIT; // an interrupt asks the program as a whole
+    quit.type = SDL_QUIT;  // an interrupt asks the program as a whole
     SDL_PushEvent(&quit);
     EXPECT_TRUE(PumpMessages());
     // The window system may add focus events of its own; ours arrive in order.
-    const std::vector<uint32_t> expected = {WM_ACTIVATEAPP, 0, WM_ACTIVATEAPP, 1, WM_KEYUP, VK_F11, WM_CLOSE, 0,
-                                            WM_CLOSE, 0};
+    const std::vector<uint32_t> expected = {WM_ACTIVATEAPP, 0, WM_ACTIVATEAPP, 1, WM_KEYUP, VK_F11,
+                                            WM_CLOSE,       0, WM_CLOSE,       0};
     size_t found = 0;
     for (size_t i = 0; i + 1 < Messages.size() && found < expected.size(); i += 2)
-        if (Messages[i] == expected[found] && Messages[i + 1] == expected[found + 1]) found += 2;
+        if (Messages[i] == expected[found] && Messages[i + 1] == expected[found + 1])
+            found += 2;
     EXPECT_EQ(found, expected.size());
     PostQuitMessage(0);
     EXPECT_FALSE(PumpMessages());
     ResetQuitMessage();
 }
 
-} // namespace
+}  // namespace

@@ -81,8 +81,8 @@ TEST(RecordDriver, KeepsModesFrameBufferTexturesAndBuffers)
     driver->UnlockFrameBuffer();
 
     ScratchDir dir;
-    dir.Write("white.tga", std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0,
-                                                1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3});
+    dir.Write("white.tga", std::vector<uint8_t>{0, 0,  2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2,
+                                                0, 24, 0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3});
     DriverTexture* texture = driver->CreateTextureFromFile((dir / "WHITE.TGA").c_str(), 1);
     ASSERT_NE(texture, nullptr);
     texture->GetDescription(&desc);
@@ -94,7 +94,7 @@ TEST(RecordDriver, KeepsModesFrameBufferTexturesAndBuffers)
     DriverBuffer* buffer = driver->CreateBuffer(6, 0);
     ASSERT_NE(buffer, nullptr);
     rendrv_record_clear();
-    buffer->DrawBuffer(); // a new buffer draws all its vertices
+    buffer->DrawBuffer();  // a new buffer draws all its vertices
     buffer->SetDrawRange(0, 6, DRAWRANGE_INDICES);
     buffer->DrawBuffer();
     using testing::MatchesRegex;
@@ -121,4 +121,4 @@ TEST(RecordDriver, EffectsNeedTheirFileAndNameTheirConstants)
     effect->Release();
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,7 @@ public:
     float GetInterfaceVersion() override { return 1.0f; }
 };
 WrongVersionDriver Driver;
-} // namespace
+}  // namespace
 
 extern "C" RenderDriverInterface* rendrv_init(void*, WindowHandle*, const char*, WindowCallback) { return &Driver; }
 #elif defined(STUB_NULL_DRIVER)

@@ -15,7 +15,8 @@ namespace {
 std::vector<uint8_t> Tga(int bits, bool topDown)
 {
     ByteWriter w;
-    for (int v : {0, 0, 2}) w.U8(static_cast<uint8_t>(v));
+    for (int v : {0, 0, 2})
+        w.U8(static_cast<uint8_t>(v));
     w.U16(0);
     w.U16(0);
     w.U8(0);
@@ -28,10 +29,11 @@ std::vector<uint8_t> Tga(int bits, bool topDown)
     // Stored rows: first the row with blue 10, then the row with blue 20.
     for (int row : {10, 20})
         for (int x = 0; x < 2; ++x) {
-            w.U8(static_cast<uint8_t>(row + x)); // blue
+            w.U8(static_cast<uint8_t>(row + x));  // blue
             w.U8(2);                              // green
             w.U8(3);                              // red
-            if (bits == 32) w.U8(128);
+            if (bits == 32)
+                w.U8(128);
         }
     return w.Data();
 }
@@ -49,12 +51,14 @@ std::vector<uint8_t> Dds(int width, int height, int levels, const char* fourCC, 
     w.U32(0);
     w.U32(0);
     w.U32(static_cast<uint32_t>(levels));
-    for (int i = 0; i < 11; ++i) w.U32(0);
+    for (int i = 0; i < 11; ++i)
+        w.U32(0);
     w.U32(32);
     if (fourCC) {
         w.U32(0x4);
         w.Bytes(fourCC, 4);
-        for (int i = 0; i < 5; ++i) w.U32(0);
+        for (int i = 0; i < 5; ++i)
+            w.U32(0);
     } else {
         w.U32(0x40 | (alphaMask ? 1 : 0));
         w.U32(0);
@@ -64,7 +68,8 @@ std::vector<uint8_t> Dds(int width, int height, int levels, const char* fourCC, 
         w.U32(0x000000FF);
         w.U32(alphaMask);
     }
-    for (int i = 0; i < 5; ++i) w.U32(0);
+    for (int i = 0; i < 5; ++i)
+        w.U32(0);
     w.Bytes(data.data(), data.size());
     return w.Data();
 }
@@ -75,13 +80,14 @@ std::vector<uint8_t> ColourBlock() { return {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0}
 std::vector<uint8_t> Repeat(const std::vector<uint8_t>& block, int times)
 {
     std::vector<uint8_t> out;
-    for (int i = 0; i < times; ++i) out.insert(out.end(), block.begin(), block.end());
+    for (int i = 0; i < times; ++i)
+        out.insert(out.end(), block.begin(), block.end());
     return out;
 }
 
 std::vector<uint8_t> Dxt3Block()
 {
-    std::vector<uint8_t> b(8, 0x88); // every alpha 8/15
+    std::vector<uint8_t> b(8, 0x88);  // every alpha 8/15
     auto c = ColourBlock();
     b.insert(b.end(), c.begin(), c.end());
     return b;
@@ -89,7 +95,7 @@ std::vector<uint8_t> Dxt3Block()
 
 std::vector<uint8_t> Dxt5Block()
 {
-    std::vector<uint8_t> b = {200, 100, 0, 0, 0, 0, 0, 0}; // every texel alpha 0 = 200
+    std::vector<uint8_t> b = {200, 100, 0, 0, 0, 0, 0, 0};  // every texel alpha 0 = 200
     auto c = ColourBlock();
     b.insert(b.end(), c.begin(), c.end());
     return b;
@@ -101,8 +107,8 @@ struct DecodeCase {
     bool Mipmaps;
     int Width, Height, Levels;
     bool HasAlpha;
-    uint32_t TopLeft;  // 0xAARRGGBB of the top-left texel of level 0
-    uint32_t LastLevel; // and of the last level
+    uint32_t TopLeft;    // 0xAARRGGBB of the top-left texel of level 0
+    uint32_t LastLevel;  // and of the last level
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.Name; }
@@ -135,33 +141,33 @@ TEST_P(Decoding, LevelsLockAsBgraRows)
     EXPECT_EQ(image.LockLevel(c.Levels, w, h, pitch), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Decoding,
-    testing::Values(
-        // Bottom-up TGA: the second stored row is the top row.
-        DecodeCase{"tga24", Tga(24, false), false, 2, 2, 1, false, 0xFF030214, 0xFF030214},
-        DecodeCase{"tga32_topdown", Tga(32, true), false, 2, 2, 1, true, 0x8003020A, 0x8003020A},
-        // Mip chain down to 1 x 1: the average of the four texels.
-        DecodeCase{"tga24_mips", Tga(24, false), true, 2, 2, 2, false, 0xFF030214, 0xFF030210},
-        DecodeCase{"dxt1", Dds(8, 8, 2, "DXT1", 0, 0, Repeat(ColourBlock(), 5)), true, 8, 8, 2, false, 0xFFFF0000,
-                   0xFFFF0000},
-        DecodeCase{"dxt3", Dds(4, 4, 1, "DXT3", 0, 0, Dxt3Block()), true, 4, 4, 1, true, 0x88FF0000, 0x88FF0000},
-        DecodeCase{"dxt5_no_mips_asked", Dds(4, 4, 3, "DXT5", 0, 0, Repeat(Dxt5Block(), 3)), false, 4, 4, 1, true,
-                   0xC8FF0000, 0xC8FF0000},
-        DecodeCase{"argb8", Dds(1, 1, 1, nullptr, 32, 0xFF000000, {0x11, 0x22, 0x33, 0x44}), false, 1, 1, 1, true,
-                   0x44332211, 0x44332211},
-        DecodeCase{"rgb24", Dds(1, 1, 1, nullptr, 24, 0, {0x11, 0x22, 0x33}), false, 1, 1, 1, false, 0xFF332211,
-                   0xFF332211}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Files, Decoding,
+                         testing::Values(
+                             // Bottom-up TGA: the second stored row is the top row.
+                             DecodeCase{"tga24", Tga(24, false), false, 2, 2, 1, false, 0xFF030214, 0xFF030214},
+                             DecodeCase{"tga32_topdown", Tga(32, true), false, 2, 2, 1, true, 0x8003020A, 0x8003020A},
+                             // Mip chain down to 1 x 1: the average of the four texels.
+                             DecodeCase{"tga24_mips", Tga(24, false), true, 2, 2, 2, false, 0xFF030214, 0xFF030210},
+                             DecodeCase{"dxt1", Dds(8, 8, 2, "DXT1", 0, 0, Repeat(ColourBlock(), 5)), true, 8, 8, 2,
+                                        false, 0xFFFF0000, 0xFFFF0000},
+                             DecodeCase{"dxt3", Dds(4, 4, 1, "DXT3", 0, 0, Dxt3Block()), true, 4, 4, 1, true,
+                                        0x88FF0000, 0x88FF0000},
+                             DecodeCase{"dxt5_no_mips_asked", Dds(4, 4, 3, "DXT5", 0, 0, Repeat(Dxt5Block(), 3)), false,
+                                        4, 4, 1, true, 0xC8FF0000, 0xC8FF0000},
+                             DecodeCase{"argb8", Dds(1, 1, 1, nullptr, 32, 0xFF000000, {0x11, 0x22, 0x33, 0x44}), false,
+                                        1, 1, 1, true, 0x44332211, 0x44332211},
+                             DecodeCase{"rgb24", Dds(1, 1, 1, nullptr, 24, 0, {0x11, 0x22, 0x33}), false, 1, 1, 1,
+                                        false, 0xFF332211, 0xFF332211}),
+                         [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.Name; });
 
 TEST(Decoding, BrokenFilesAreRefusedWithAReason)
 {
     const std::vector<std::vector<uint8_t>> broken = {
         {},
         {1, 2, 3},
-        Dds(8, 8, 1, "DXT1", 0, 0, ColourBlock()),           // blocks cut short
-        Dds(4, 4, 1, "ATI2", 0, 0, Repeat(ColourBlock(), 2)), // unknown compression
-        Dds(100000, 4, 1, "DXT1", 0, 0, ColourBlock()),       // too large
+        Dds(8, 8, 1, "DXT1", 0, 0, ColourBlock()),             // blocks cut short
+        Dds(4, 4, 1, "ATI2", 0, 0, Repeat(ColourBlock(), 2)),  // unknown compression
+        Dds(100000, 4, 1, "DXT1", 0, 0, ColourBlock()),        // too large
         // A run-length TGA claiming 4000 x 4000 pixels from one packet.
         {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xA0, 0x0F, 0xA0, 0x0F, 24, 0, 0xFF, 1, 2, 3},
     };
@@ -187,4 +193,4 @@ TEST(Decoding, LockedChangesStayInUncompressedLevels)
     image.UnlockLevel(0);
 }
 
-} // namespace
+}  // namespace

@@ -1,5 +1,5 @@
 // The times of day of the sample game handed to the engine (recording driver).
-#include "engine/enginefixture.h"
+#include "vexelcore/core/enginefixture.h"
 
 #include "ambsys.h"
 #include "logfile.h"
@@ -88,14 +88,15 @@ std::string AmbienceWith(const std::string& sample, int line, const std::string&
     size_t start = 0;
     for (int n = 1; start < sample.size(); ++n) {
         size_t end = sample.find("\r\n", start);
-        if (end == std::string::npos) end = sample.size();
+        if (end == std::string::npos)
+            end = sample.size();
         out += (n == line ? replacement : sample.substr(start, end - start)) + "\r\n";
         start = end + 2;
     }
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(Ambience, ValuesAsTheTokenizerReadsThem)
 {
@@ -123,5 +124,6 @@ TEST_F(Ambience, ValuesAsTheTokenizerReadsThem)
         {16, "2", "TempInt\\[0\\] == 0 \\|\\| TempInt\\[0\\] == 1"},
         {31, "1.5", "TempFloat\\[0\\] >= 0 && TempFloat\\[0\\] <= 1"},
     };
-    for (const Case& c : fatal) EXPECT_DEATH(read(AmbienceWith(even, c.line, c.text)), c.report) << c.line;
+    for (const Case& c : fatal)
+        EXPECT_DEATH(read(AmbienceWith(even, c.line, c.text)), c.report) << c.line;
 }

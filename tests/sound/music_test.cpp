@@ -16,13 +16,14 @@ bool Eventually(F condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
 
-} // namespace
+}  // namespace
 
 class Music : public SoundTest {};
 
@@ -82,7 +83,8 @@ TEST_F(Music, TracksFollowTheEnvironments)
 TEST_F(Music, OneTrackIsTheOnlyChoice)
 {
     game.Write("Sounds/Music/solo/readme.txt", "not music\r\n");
-    std::filesystem::copy_file(game.Root() + "/Sounds/Music/rock/theme.ogg", game.Root() + "/Sounds/Music/solo/Only_One.OGG");
+    std::filesystem::copy_file(game.Root() + "/Sounds/Music/rock/theme.ogg",
+                               game.Root() + "/Sounds/Music/solo/Only_One.OGG");
     SoundEngine& sound = Start();
     for (int i = 0; i < 3; ++i) {
         sound.ChooseMusicTrack("solo", "RANDOM");

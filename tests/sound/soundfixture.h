@@ -2,7 +2,7 @@
 // A sound engine on the sample game with the recording null device; music
 // and voice streams go through OpenAL Soft's null output.
 
-#include "input/gameservices.h"
+#include "control/gameservices.h"
 #include "musicplayer.h"
 #include "nullsound.h"
 #include "soundengine.h"
@@ -36,5 +36,5 @@ protected:
 
 // A WAV file's bytes: the fmt chunk of length fmt (16 normally), then chunk
 // `next` ("data" normally) holding `values` samples, declared as `declared` bytes.
-std::vector<uint8_t> WaveBytes(int channels, uint32_t rate, uint16_t blockAlign, size_t values,
-                               uint32_t fmt = 16, const char* next = "data", int64_t declared = -1);
+std::vector<uint8_t> WaveBytes(int channels, uint32_t rate, uint16_t blockAlign, size_t values, uint32_t fmt = 16,
+                               const char* next = "data", int64_t declared = -1);

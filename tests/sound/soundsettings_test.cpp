@@ -8,17 +8,17 @@
 
 namespace {
 
-std::vector<uint8_t> Settings(uint8_t version, uint8_t musicOn, std::vector<std::string> folders,
-                              uint8_t effect = 80)
+std::vector<uint8_t> Settings(uint8_t version, uint8_t musicOn, std::vector<std::string> folders, uint8_t effect = 80)
 {
     ByteWriter w;
     for (uint8_t b : {version, uint8_t(1), uint8_t(90), effect, uint8_t(60), uint8_t(70), musicOn, uint8_t(120)})
         w.U8(b);
-    for (const std::string& f : folders) w.CString(f);
+    for (const std::string& f : folders)
+        w.CString(f);
     return w.Data();
 }
 
-} // namespace
+}  // namespace
 
 class SoundSettings : public SoundTest {};
 
@@ -31,17 +31,51 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
         const char* folders[4];
         const char* log;
     } cases[] = {
-        {"no file", {}, 100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"},
+        {"no file",
+         {},
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
          "Load sound settings... -> sounddx.cfg couldn't be found!\n"},
         {"the sample's file", SampleSoundSettings(), 100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"}, "ok\n"},
-        {"older version", Settings(54, 1, {"rock", "rock", "rock"}), 100, 80, 80, 50,
-         {"ALL", "ALL", "NONE", "career"}, "-> sounddx.cfg is an older version. Being ignored!\n"},
-        {"folders that are gone", Settings(55, 1, {"rock", "NONE", "jazz"}, 150), 90, 150, 70, 120,
-         {"rock", "NONE", "NONE", "career"}, "general volume set to 90\nvoice volume set to 70\nmusic volume set to 120\n"},
-        {"folders outside the music folder", Settings(55, 1, {"../..", "rock/../../..", "/tmp"}), 90, 80, 70, 120,
-         {"ALL", "ALL", "NONE", "career"}, "ok\n"},
-        {"cut in a folder name", [] { auto b = Settings(55, 1, {"rock", "rock", "rock"}); b.pop_back(); return b; }(),
-         100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"}, "-> sounddx.cfg is damaged. Being ignored!\n"},
+        {"older version",
+         Settings(54, 1, {"rock", "rock", "rock"}),
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
+         "-> sounddx.cfg is an older version. Being ignored!\n"},
+        {"folders that are gone",
+         Settings(55, 1, {"rock", "NONE", "jazz"}, 150),
+         90,
+         150,
+         70,
+         120,
+         {"rock", "NONE", "NONE", "career"},
+         "general volume set to 90\nvoice volume set to 70\nmusic volume set to 120\n"},
+        {"folders outside the music folder",
+         Settings(55, 1, {"../..", "rock/../../..", "/tmp"}),
+         90,
+         80,
+         70,
+         120,
+         {"ALL", "ALL", "NONE", "career"},
+         "ok\n"},
+        {"cut in a folder name",
+         [] {
+             auto b = Settings(55, 1, {"rock", "rock", "rock"});
+             b.pop_back();
+             return b;
+         }(),
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
+         "-> sounddx.cfg is damaged. Being ignored!\n"},
     };
     for (const Case& c : cases) {
         if (c.bytes.empty())
@@ -55,7 +89,8 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
         EXPECT_EQ(sound.GetVoiceVolume(), c.voice) << c.what;
         EXPECT_EQ(sound.GetMusicVolume(), c.music) << c.what;
         EXPECT_EQ(sound.GetMusicPlayer()->MusicStreamVolume, c.music) << c.what;
-        for (int8_t e = 0; e < 4; ++e) EXPECT_EQ(sound.GetEnvironmentFolder(e), c.folders[e]) << c.what;
+        for (int8_t e = 0; e < 4; ++e)
+            EXPECT_EQ(sound.GetEnvironmentFolder(e), c.folders[e]) << c.what;
         EXPECT_NE(game.Log().find(c.log), std::string::npos) << c.what;
         Stop();
     }

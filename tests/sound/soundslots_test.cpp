@@ -29,12 +29,12 @@ TEST_F(SoundSlots, VolumesAndFrequenciesReachTheBuffers)
         int frequency, attenuation, channels;
         bool threeD;
     } cases[] = {
-        {"2D, volume -1 at effect volume 80", sound.PlaySound(SLOT_2D, "fireeffects/flames.wav", -1, 0, 0), 22050,
-         -534, 1, false},
-        {"3D, volume -1", sound.PlaySound3D(SLOT_3D, "explosions/explo1.wav", 1, &origin, &origin, 0, -1, 0, 0),
-         44100, -132, 1, true},
-        {"engine type at 60", sound.PlaySoundFreqVol(SLOT_2D_FREQUENCY_VOLUME, "fireeffects/flames.wav", 30000, 50, 1,
-                                                     SOUNDTYPE_ENGINE),
+        {"2D, volume -1 at effect volume 80", sound.PlaySound(SLOT_2D, "fireeffects/flames.wav", -1, 0, 0), 22050, -534,
+         1, false},
+        {"3D, volume -1", sound.PlaySound3D(SLOT_3D, "explosions/explo1.wav", 1, &origin, &origin, 0, -1, 0, 0), 44100,
+         -132, 1, true},
+        {"engine type at 60",
+         sound.PlaySoundFreqVol(SLOT_2D_FREQUENCY_VOLUME, "fireeffects/flames.wav", 30000, 50, 1, SOUNDTYPE_ENGINE),
          30000, -696, 1, false},
         {"voice type at 80", sound.PlaySound(SLOT_2D, "interface/click_stereo.wav", 100, 0, SOUNDTYPE_VOICE), 44100,
          -132, 2, false},
@@ -78,7 +78,8 @@ TEST_F(SoundSlots, HandlesNameTheirSlotsUntilTheSoundsEnd)
 {
     SoundEngine& sound = StartWithSounds();
     std::set<int> handles;
-    for (int i = 0; i < MAX_SLOTS; ++i) handles.insert(sound.PlaySound(SLOT_2D, "fireeffects/flames.wav", -1, 0, 0));
+    for (int i = 0; i < MAX_SLOTS; ++i)
+        handles.insert(sound.PlaySound(SLOT_2D, "fireeffects/flames.wav", -1, 0, 0));
     EXPECT_EQ(handles.size(), static_cast<size_t>(MAX_SLOTS));
     EXPECT_EQ(handles.count(-1), 0u);
     EXPECT_EQ(sound.PlaySound(SLOT_2D, "fireeffects/flames.wav", -1, 0, 0), -1);

@@ -21,7 +21,8 @@ TEST_F(SoundTable, NamesShareOneRecordWithACount)
     sound.ReferenceSound("explosions/explo1.wav");
     EXPECT_EQ(sound.FindSound("explosions/explo1.wav"), 1);
     EXPECT_EQ(sound.GetSound(1)->HighRate, 1);
-    for (int i = 0; i < 3; ++i) sound.DereferenceSound("fireeffects/flames.wav");
+    for (int i = 0; i < 3; ++i)
+        sound.DereferenceSound("fireeffects/flames.wav");
     EXPECT_FALSE(sound.IsSoundLoaded("fireeffects/flames.wav"));
     sound.ReferenceSound("interface/click_stereo.wav");
     EXPECT_EQ(sound.FindSound("interface/click_stereo.wav"), 0);  // the freed id is taken again
@@ -37,9 +38,11 @@ TEST_F(SoundTable, NamesShareOneRecordWithACount)
 TEST_F(SoundTable, At256SoundsTheTableIsFull)
 {
     const std::vector<uint8_t> tiny = WaveBytes(1, 22050, 2, 1);
-    for (int i = 0; i <= MAX_SOUNDS; ++i) game.Write("Sounds/many/s" + std::to_string(i) + ".wav", tiny);
+    for (int i = 0; i <= MAX_SOUNDS; ++i)
+        game.Write("Sounds/many/s" + std::to_string(i) + ".wav", tiny);
     SoundEngine& sound = Start();
-    for (int i = 0; i < MAX_SOUNDS; ++i) sound.ReferenceSound("many/s" + std::to_string(i) + ".wav");
+    for (int i = 0; i < MAX_SOUNDS; ++i)
+        sound.ReferenceSound("many/s" + std::to_string(i) + ".wav");
     EXPECT_EQ(sound.FindSound("many/s255.wav"), 255);
     EXPECT_DEATH(sound.ReferenceSound("many/s256.wav"), "The maximum of loadable soundfiles\nis reached!");
     sound.DereferenceSound("many/s17.wav");

@@ -19,6 +19,7 @@ std::vector<uint8_t> WaveBytes(int channels, uint32_t rate, uint16_t blockAlign,
     w.Zeros(fmt > 16 ? fmt - 16 : 0);
     w.Bytes(next, 4);
     w.U32(declared < 0 ? static_cast<uint32_t>(values * 2) : static_cast<uint32_t>(declared));
-    for (size_t i = 0; i < values; ++i) w.I16(static_cast<int16_t>(i * 100));
+    for (size_t i = 0; i < values; ++i)
+        w.I16(static_cast<int16_t>(i * 100));
     return w.Data();
 }

@@ -31,13 +31,14 @@ TEST(WaveFile, HeadersAreCheckedInTheirOrder)
         {"32-bit mono", WaveBytes(1, 22050, 4, 4), WaveResult::WrongSampleSize, 0, 0, 0},
         {"8-bit mono", WaveBytes(1, 22050, 1, 4), WaveResult::WrongSampleSize, 0, 0, 0},
         {"samples cut off", cut, WaveResult::Truncated, 0, 0, 0},
-        {"data length beyond the file", WaveBytes(1, 22050, 2, 4, 16, "data", 0x7FFFFFF0), WaveResult::Truncated, 0,
-         0, 0},
+        {"data length beyond the file", WaveBytes(1, 22050, 2, 4, 16, "data", 0x7FFFFFF0), WaveResult::Truncated, 0, 0,
+         0},
     };
     for (const Case& c : cases) {
         WaveData wave;
         EXPECT_EQ(ParseWaveFile(c.bytes.data(), c.bytes.size(), wave), c.result) << c.what;
-        if (c.result != WaveResult::Ok) continue;
+        if (c.result != WaveResult::Ok)
+            continue;
         EXPECT_EQ(wave.HighRate, c.highRate) << c.what;
         EXPECT_EQ(wave.Stereo, c.stereo) << c.what;
         ASSERT_EQ(wave.Samples.size(), c.values) << c.what;

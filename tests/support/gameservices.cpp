@@ -42,7 +42,8 @@ std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& pr
     std::vector<const RecordedCall*> out;
     for (size_t i = from; i < rendrv_record_count(); ++i) {
         const RecordedCall* c = rendrv_record_call(i);
-        if (std::string(c->Text).rfind(prefix, 0) == 0) out.push_back(c);
+        if (std::string(c->Text).rfind(prefix, 0) == 0)
+            out.push_back(c);
     }
     return out;
 }

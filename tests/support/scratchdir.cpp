@@ -8,28 +8,34 @@
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() {
+ScratchDir::ScratchDir()
+{
     std::string tmpl = (fs::temp_directory_path() / "brakkon-test-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create scratch folder");
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("cannot create scratch folder");
     path_ = tmpl;
 }
 
-ScratchDir::~ScratchDir() {
+ScratchDir::~ScratchDir()
+{
     std::error_code ec;
     fs::remove_all(path_, ec);
 }
 
-void ScratchDir::Write(const std::string& relative, const std::string& content) const {
+void ScratchDir::Write(const std::string& relative, const std::string& content) const
+{
     fs::path p = fs::path(path_) / relative;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
 }
 
-void ScratchDir::Write(const std::string& relative, const std::vector<uint8_t>& content) const {
+void ScratchDir::Write(const std::string& relative, const std::vector<uint8_t>& content) const
+{
     Write(relative, std::string(content.begin(), content.end()));
 }
 
-std::string ScratchDir::Read(const std::string& relative) const {
+std::string ScratchDir::Read(const std::string& relative) const
+{
     std::ifstream in(fs::path(path_) / relative, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

@@ -33,10 +33,12 @@ std::string ProgramFolder()
 {
     char path[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0) return "";
+    if (n <= 0)
+        return "";
     path[n] = 0;
     char* slash = std::strrchr(path, '/');
-    if (!slash) return "";
+    if (!slash)
+        return "";
     slash[1] = 0;
     return path;
 }
@@ -45,13 +47,17 @@ void* OpenLibrary(const char* libraryName)
 {
     const char* overrideName = std::getenv(DRIVER_OVERRIDE);
     std::string file = DriverLibraryFileName(overrideName && *overrideName ? overrideName : libraryName);
-    if (file.find('/') != std::string::npos) return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (file.find('/') != std::string::npos)
+        return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     // Beside the program, then the system loader's search, then the driver
     // folder of this build.
-    if (void* h = dlopen((ProgramFolder() + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
-    if (void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+    if (void* h = dlopen((ProgramFolder() + file).c_str(), RTLD_NOW | RTLD_LOCAL))
+        return h;
+    if (void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+        return h;
 #ifdef RENDRV_BUILD_FOLDER
-    if (void* h = dlopen((std::string(RENDRV_BUILD_FOLDER) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+    if (void* h = dlopen((std::string(RENDRV_BUILD_FOLDER) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL))
+        return h;
 #endif
     return nullptr;
 }
@@ -68,7 +74,7 @@ void InstallFaultHandler(int signalNumber)
     sigaction(signalNumber, &action, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 std::string DriverLibraryFileName(const std::string& libraryName)
 {
@@ -112,7 +118,8 @@ void FaultSignalHandler(int signalNumber)
     // A fault inside the report (or while another report runs, when the
     // reporter returns at once) would otherwise re-run the faulting
     // instruction forever.
-    if (InFaultHandler || InFatalError) _exit(FAULT_EXIT_STATUS);
+    if (InFaultHandler || InFatalError)
+        _exit(FAULT_EXIT_STATUS);
     InFaultHandler = 1;
     if (signalNumber == SIGSEGV)
         BKERROR("An illegal memory reference is detected");
@@ -123,7 +130,4 @@ void FaultSignalHandler(int signalNumber)
     _exit(FAULT_EXIT_STATUS);
 }
 
-void ToDriverMatrix(float* destination, const float* source)
-{
-    std::memcpy(destination, source, 16 * sizeof(float));
-}
+void ToDriverMatrix(float* destination, const float* source) { std::memcpy(destination, source, 16 * sizeof(float)); }

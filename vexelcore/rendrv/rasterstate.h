@@ -45,7 +45,7 @@ constexpr int RASTERSTATE_LIGHTS = 8;
 constexpr int RASTERSTATE_STAGES = 2;
 
 struct RASTERSTATE {
-    struct LIGHT { // 96 bytes; the engine leaves them at their initial values
+    struct LIGHT {  // 96 bytes; the engine leaves them at their initial values
         int32_t Type = 0;
         float Position[3] = {0, 0, 0};
         float Direction[3] = {0, 0, 0};
@@ -56,7 +56,7 @@ struct RASTERSTATE {
         float Falloff = 1.0f;
         int32_t Enabled = 0;
     };
-    struct STAGE { // 88 bytes, texture stages 0 and 1
+    struct STAGE {  // 88 bytes, texture stages 0 and 1
         int32_t ColorOp = TOP_MODULATE;
         int32_t AlphaOp = TOP_MODULATE;
         int32_t AlphaArg1 = TA_CURRENT;
@@ -73,13 +73,13 @@ struct RASTERSTATE {
     float AlphaRef = 0.5f;
     uint8_t AlphaBlendEnable = 0;
     uint8_t Reserved9 = 0;
-    uint8_t TwoSided = 1; // 1: no back-face culling
+    uint8_t TwoSided = 1;  // 1: no back-face culling
     uint8_t Reserved11 = 0;
     uint8_t FogEnable = 0;
     uint8_t Pad13[3] = {};
     float FogStart = 0;
     float FogEnd = 0;
-    uint32_t FogColor = 0; // 0x00RRGGBB
+    uint32_t FogColor = 0;  // 0x00RRGGBB
     uint8_t Reserved28 = 0;
     uint8_t Pad29[3] = {};
     int32_t DestBlend = BLEND_INVSRCALPHA;

@@ -38,7 +38,7 @@ struct DRIVERMODE {
 static_assert(sizeof(DRIVERMODE) == 28);
 
 // Pixel formats of a surface.
-constexpr int32_t SURFACEFORMAT_ARGB8 = 0; // 32-bit B, G, R, A bytes
+constexpr int32_t SURFACEFORMAT_ARGB8 = 0;  // 32-bit B, G, R, A bytes
 
 // Description of a texture, render target, locked level or locked frame
 // buffer: width and height in pixels, format, alpha channel, mip levels and
@@ -56,8 +56,8 @@ static_assert(sizeof(SURFACEDESC) == 24);
 // The 32-byte pre-transformed vertex of slot 29.
 struct SCREENVERTEX {
     float x, y, z, rhw;
-    uint32_t Diffuse;  // 0xAARRGGBB
-    uint32_t Specular; // 0xAARRGGBB
+    uint32_t Diffuse;   // 0xAARRGGBB
+    uint32_t Specular;  // 0xAARRGGBB
     float u, v;
 };
 static_assert(sizeof(SCREENVERTEX) == 32);
@@ -77,8 +77,8 @@ static_assert(sizeof(DUALTEXVERTEX) == 40);
 struct BATCHVERTEX {
     float x, y, z;
     float nx, ny, nz;
-    uint32_t Color; // 0xAARRGGBB
-    uint32_t Lit;   // all bits set when lit, 0 in shadow
+    uint32_t Color;  // 0xAARRGGBB
+    uint32_t Lit;    // all bits set when lit, 0 in shadow
     float u, v;
     uint32_t Extra[2];
 };
@@ -112,8 +112,8 @@ protected:
 };
 
 // Buffer-object flags of SetDrawRange.
-constexpr int32_t DRAWRANGE_VERTICES = 0; // first and count are vertices
-constexpr int32_t DRAWRANGE_INDICES = 1;  // first and count are 16-bit indices
+constexpr int32_t DRAWRANGE_VERTICES = 0;  // first and count are vertices
+constexpr int32_t DRAWRANGE_INDICES = 1;   // first and count are 16-bit indices
 
 // A vertex buffer of BATCHVERTEX with one 16-bit index per vertex.
 class DriverBuffer {
@@ -243,5 +243,5 @@ protected:
 // The driver library's entry, found by the name "rendrv_init": instance
 // handle, the window-handle variable the driver fills, the option text and the
 // engine's window callback. Answers the interface object or null.
-using RendrvInitFunction = RenderDriverInterface* (*)(void* instance, WindowHandle* window,
-                                                       const char* options, WindowCallback callback);
+using RendrvInitFunction = RenderDriverInterface* (*)(void* instance, WindowHandle* window, const char* options,
+                                                      WindowCallback callback);

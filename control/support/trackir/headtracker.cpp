@@ -45,7 +45,8 @@ uint8_t HeadTracker::PollHeadTracker()
 {
     uint8_t record[NPCLIENT_DATA_RECORD] = {};
     const int r = NP_GetData(record);
-    if (r != 0) return static_cast<uint8_t>(r);
+    if (r != 0)
+        return static_cast<uint8_t>(r);
     uint16_t status, frame;
     std::memcpy(&status, record, 2);
     std::memcpy(&frame, record + 2, 2);

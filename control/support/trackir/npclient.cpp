@@ -25,10 +25,18 @@ enum Entry {
     NUM_ENTRIES
 };
 
-const char* const ENTRY_NAMES[NUM_ENTRIES] = {
-    "NP_GetSignature",       "NP_RegisterWindowHandle", "NP_UnregisterWindowHandle", "NP_RegisterProgramProfileID",
-    "NP_QueryVersion",       "NP_RequestData",          "NP_GetData",                "NP_StartCursor",
-    "NP_StopCursor",         "NP_ReCenter",             "NP_StartDataTransmission",  "NP_StopDataTransmission"};
+const char* const ENTRY_NAMES[NUM_ENTRIES] = {"NP_GetSignature",
+                                              "NP_RegisterWindowHandle",
+                                              "NP_UnregisterWindowHandle",
+                                              "NP_RegisterProgramProfileID",
+                                              "NP_QueryVersion",
+                                              "NP_RequestData",
+                                              "NP_GetData",
+                                              "NP_StartCursor",
+                                              "NP_StopCursor",
+                                              "NP_ReCenter",
+                                              "NP_StartDataTransmission",
+                                              "NP_StopDataTransmission"};
 
 void* Entries[NUM_ENTRIES] = {};
 
@@ -38,12 +46,13 @@ F* Bound(Entry e)
     return Library ? reinterpret_cast<F*>(Entries[e]) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
 bool GetNPClientPath(String& folder)
 {
     std::string value;
-    if (!ReadUserSetting("paths", "npclient", value)) return false;
+    if (!ReadUserSetting("paths", "npclient", value))
+        return false;
     folder = value;
     return true;
 }
@@ -53,24 +62,29 @@ uint8_t LoadNPClient(const String& folder)
     const String file = folder.empty() ? String(NPCLIENT_LIBRARY) : folder + "/" + NPCLIENT_LIBRARY;
     UnloadNPClient();
     Library = OpenSharedLibrary(file);
-    if (!Library) return NP_NOT_BOUND;
+    if (!Library)
+        return NP_NOT_BOUND;
     Entries[E_GetSignature] = FindLibraryEntry(Library, ENTRY_NAMES[E_GetSignature]);
     char signature[2 * NPCLIENT_SIGNATURE_TEXT] = {};
-    if (NP_GetSignature(signature) != 0) return NP_NOT_BOUND;
+    if (NP_GetSignature(signature) != 0)
+        return NP_NOT_BOUND;
     signature[NPCLIENT_SIGNATURE_TEXT - 1] = '\0';
     signature[2 * NPCLIENT_SIGNATURE_TEXT - 1] = '\0';
     if (std::strcmp(signature, NPCLIENT_SIGNATURE1) != 0 ||
         std::strcmp(signature + NPCLIENT_SIGNATURE_TEXT, NPCLIENT_SIGNATURE2) != 0)
         return NP_NOT_BOUND;
-    for (int e = E_RegisterWindowHandle; e < NUM_ENTRIES; ++e) Entries[e] = FindLibraryEntry(Library, ENTRY_NAMES[e]);
+    for (int e = E_RegisterWindowHandle; e < NUM_ENTRIES; ++e)
+        Entries[e] = FindLibraryEntry(Library, ENTRY_NAMES[e]);
     return NP_OK;
 }
 
 void UnloadNPClient()
 {
-    if (Library) CloseSharedLibrary(Library);
+    if (Library)
+        CloseSharedLibrary(Library);
     Library = nullptr;
-    for (void*& e : Entries) e = nullptr;
+    for (void*& e : Entries)
+        e = nullptr;
 }
 
 int NP_GetSignature(char signature[2 * NPCLIENT_SIGNATURE_TEXT])

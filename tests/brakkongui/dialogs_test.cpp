@@ -1,0 +1,143 @@
+// Dialogs over the sample page: opening, keys, the reported buttons, closing.
+
+#include "guifixture.h"
+
+#include "controlinterface.h"
+#include "dialog.h"
+#include "engine.h"
+#include "inputbox.h"
+
+namespace {
+BrakkonGUI* Manager = nullptr;
+void OpenInfoOnFirst(GUIBaseObject* obj, int8_t msg)
+{
+    GUIFixture::Messages.emplace_back(obj->GetObjectName(), msg);
+    if (msg == MSG_DLG_ELEMENT2)
+        Manager->OpenInfoDialog("Saved", "The file was saved.", "OK", GUIFixture::Record);
+}
+}  // namespace
+
+class GUIDialogs : public GUIFixture {
+protected:
+    // One step of the open dialog, as the frame runs it.
+    void DialogStep()
+    {
+        if (!gui->GetOpenDialog())
+            return;
+        gui->RunDialog();
+        if (gui->GetOpenDialog())
+            gui->GetOpenDialog()->ProcessMessage(MSG_UPDATE);
+    }
+    // Opening released Return and Escape; a step sees them up before they count again.
+    void Settle() { DialogStep(); }
+    void DialogTap(const char* key)
+    {
+        Press(key);
+        DialogStep();
+        Let(key);
+        DialogStep();
+    }
+};
+
+TEST_F(GUIDialogs, TwoButtonDialogReportsTheChosenButton)
+{
+    Start();
+    gui->Open2ButtonDialog("Question", "Save the tile?", "Yes", "No", Record);
+    Settle();
+    GUIDialog* dialog = gui->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetObjectName(), "dlg2Button");
+    EXPECT_EQ(dialog->GetClassName(), "GUI2ButtonDialog");
+    EXPECT_EQ(dialog->GetSelectedElement(), 2);
+    EXPECT_EQ(Count("dlg2Button", MSG_INIT), 1);
+    DialogTap("Return");
+    EXPECT_EQ(Count("dlg2Button", MSG_DLG_ELEMENT3), 1);
+    EXPECT_EQ(Count("dlg2Button", MSG_DESTROY), 1);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+
+    Messages.clear();
+    gui->Open2ButtonDialog("Question", "Save the tile?", "Yes", "No", Record);
+    Settle();
+    DialogTap("Left");
+    DialogTap("Left");
+    EXPECT_EQ(gui->GetOpenDialog()->GetSelectedElement(), 1);
+    DialogTap("Return");
+    EXPECT_EQ(Count("dlg2Button", MSG_DLG_ELEMENT2), 1);
+    EXPECT_EQ(Count("dlg2Button", MSG_DLG_ELEMENT3), 0);
+}
+
+TEST_F(GUIDialogs, EscapeClosesWithOnlyTheDestroyMessage)
+{
+    Start();
+    gui->Open2ButtonDialog("Question", "Really?", "Yes", "No", Record);
+    Settle();
+    Messages.clear();
+    DialogTap("Escape");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(Count("dlg2Button", MSG_DESTROY), 1);
+    for (const auto& m : Messages)
+        EXPECT_LT(m.second, MSG_DLG_ELEMENT1);
+}
+
+TEST_F(GUIDialogs, StatusDialogStaysOpenUntilTheProgramClosesIt)
+{
+    Start();
+    gui->OpenStatusDialog("Status", "Loading|please wait", Record);
+    Settle();
+    DialogTap("Escape");
+    DialogTap("Return");
+    ASSERT_NE(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(gui->GetOpenDialog()->GetClassName(), "GUIStatusDialog");
+    gui->CloseDialog();
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EXIT(gui->CloseDialog(), testing::ExitedWithCode(255), "A non existing dialog should have been closed.");
+}
+
+TEST_F(GUIDialogs, ACallbackMayOpenTheNextDialog)
+{
+    Manager = Start();
+    gui->Open2ButtonDialog("Question", "Save?", "Yes", "No", OpenInfoOnFirst);
+    Settle();
+    DialogTap("Left");
+    DialogTap("Return");
+    ASSERT_NE(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(gui->GetOpenDialog()->GetClassName(), "GUIInfoDialog");
+    EXPECT_EQ(gui->GetOpenDialog()->IsClosing(), 0);
+    EXPECT_EQ(Count("dlg2Button", MSG_DESTROY), 1);
+    EXPECT_EQ(Count("dlgInfo", MSG_INIT), 1);
+    DialogTap("Return");
+    EXPECT_EQ(Count("dlgInfo", MSG_DLG_ELEMENT2), 1);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+}
+
+TEST_F(GUIDialogs, InputDialogTypesIntoItsField)
+{
+    Start();
+    gui->OpenInputDialog("Name", "Enter a name", ONLY_POSNUMBERS, 3, "OK", Record);
+    Settle();
+    auto* dialog = static_cast<GUIInputDialog*>(gui->GetOpenDialog());
+    for (const char* key : {"1", "A", "2", "3", "4"})
+        DialogTap(key);
+    EXPECT_EQ(dialog->GetInputText(), "123");
+    DialogTap("Return");
+    EXPECT_EQ(Count("dlginput", MSG_DLG_ELEMENT3), 1);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+
+    gui->OpenInputDialog("Name", "Enter a name", EVERYTHING, 8, "OK", Record);
+    Settle();
+    DialogTap("Q");
+    DialogTap("Escape");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+}
+
+TEST_F(GUIDialogs, PageGetsNoInputWhileADialogIsOpen)
+{
+    Start();
+    gui->SetObjectFunction("btnBack", Record);
+    gui->OpenInfoDialog("Info", "Something happened.", "OK", nullptr);
+    Settle();
+    BKRender->SetFrameTime(0.05f);
+    gui->RunFrame();
+    EXPECT_EQ(Count("btnBack", MSG_UPDATE), 0);
+    EXPECT_EQ(Count("btnBack", MSG_RENDER), 1);
+}

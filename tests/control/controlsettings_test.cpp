@@ -1,0 +1,117 @@
+// contrldx.cfg, the configurations' defaults and the binding of events.
+#include "inputfixture.h"
+
+#include "bytewriter.h"
+
+#include <filesystem>
+
+class ControlSettings : public InputTest {
+protected:
+    // The sample's settings with some bytes changed.
+    std::vector<uint8_t> Settings(std::initializer_list<std::pair<size_t, uint8_t>> changes)
+    {
+        std::vector<uint8_t> bytes = SampleControlSettings();
+        for (auto [at, value] : changes)
+            bytes.at(at) = value;
+        return bytes;
+    }
+    static size_t Block(int conf, size_t offset) { return 13 + CONTROL_CONFIG_BLOCK * conf + offset; }
+};
+
+TEST_F(ControlSettings, TheSampleFileRoundTripsByteForByte)
+{
+    ASSERT_EQ(SampleControlSettings().size(), CONTROL_SETTINGS_SIZE);
+    const std::string before = game.Read(CONTROL_SETTINGS_FILE);
+    ControllerInterface& control = Start();
+    EXPECT_EQ(control.SaveControlSettings(), 1);
+    EXPECT_EQ(game.Read(CONTROL_SETTINGS_FILE), before);
+    // Changed settings come back from the file as they were saved.
+    control.SetMouseSensitivity(2.0f);
+    control.SetMouseBounds(-10, -20, 800, 600);
+    input->PressKey("K");
+    EXPECT_EQ(control.BindEventToNextInput(9), 1);
+    EXPECT_EQ(control.SaveControlSettings(), 1);
+    const std::string saved = game.Read(CONTROL_SETTINGS_FILE);
+    EXPECT_EQ(saved.size(), CONTROL_SETTINGS_SIZE);
+    delete BKControl;
+    BKControl = nullptr;
+    ControllerInterface& again = Start();
+    EXPECT_EQ(again.GetEventInput(9), 37);
+    EXPECT_EQ(again.GetMouseSensitivity(), 2.0f);
+    EXPECT_EQ(again.SaveControlSettings(), 1);
+    EXPECT_EQ(game.Read(CONTROL_SETTINGS_FILE), saved);
+}
+
+TEST_F(ControlSettings, WithoutTheFileTheDefaultsStay)
+{
+    std::filesystem::remove(game.Root() + "/contrldx.cfg");
+    ControllerInterface& control = Start();
+    EXPECT_EQ(control.GetActiveConfig(), CONF_KEYBOARD);
+    EXPECT_EQ(control.GetMouseSensitivity(), 1.0f);
+    const int16_t expected[NUM_GAMEEVENTS] = {200, 203, 205, 208, 57, 47, 19, 48,  49, 0,
+                                              46,  15,  45,  0,   0,  0,  35, 211, 209};
+    for (int8_t e = 0; e < NUM_GAMEEVENTS; ++e)
+        EXPECT_EQ(control.GetEventInput(e), expected[e]) << int(e);
+    EXPECT_EQ(control.ControlSettingsBytes(), SampleControlSettings());
+}
+
+TEST_F(ControlSettings, StoredValuesAsTheyAreTaken)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool withPad;
+        int8_t active;
+        int32_t keyboardAnalog, padAnalog;
+        int16_t event0;
+        const char* log;
+    } cases[] = {
+        {"game pad unplugged", Settings({{0, 2}}), false, CONF_KEYBOARD, 0, 1, 200,
+         "Previously used controller unplugged. Switching to keyboard configuration...\n"},
+        {"game pad plugged in", Settings({{0, 2}}), true, CONF_GAMEPAD, 0, 1, 200, nullptr},
+        {"negative configuration", Settings({{0, 0xFF}}), false, CONF_KEYBOARD, 0, 1, 200,
+         "Previously used controller unplugged."},
+        {"keyboard analog flag ignored", Settings({{Block(0, 0), 1}, {Block(2, 0), 0}}), true, CONF_KEYBOARD, 0, 0, 200,
+         nullptr},
+        {"binding outside the codes", Settings({{Block(0, 19), 0x00}, {Block(0, 20), 0x10}}), false, CONF_KEYBOARD, 0,
+         1, 0, nullptr},
+        {"short file", std::vector<uint8_t>(100, 7), false, CONF_KEYBOARD, 0, 1, 200,
+         "-> contrldx.cfg is too short. Being ignored!\n"},
+    };
+    for (const Case& c : cases) {
+        game.Write(CONTROL_SETTINGS_FILE, c.bytes);
+        std::vector<ScriptedController> pads;
+        if (c.withPad)
+            pads.push_back(Pad("Sample Pad", CONTROLLER_SUBTYPE_GAMEPAD));
+        ControllerInterface& control = Start(pads);
+        EXPECT_EQ(control.GetActiveConfig(), c.active) << c.what;
+        if (c.log) {
+            EXPECT_NE(game.Log().find(c.log), std::string::npos) << c.what;
+        }
+        control.SetActiveConfig(CONF_KEYBOARD);
+        EXPECT_EQ(control.GetAnalogSteering(), c.keyboardAnalog) << c.what;
+        EXPECT_EQ(control.GetEventInput(0), c.event0) << c.what;
+        const std::vector<uint8_t> bytes = control.ControlSettingsBytes();
+        EXPECT_EQ(bytes[Block(2, 0)], c.padAnalog) << c.what;
+        delete BKControl;
+        BKControl = nullptr;
+    }
+}
+
+TEST_F(ControlSettings, BindingAnEventToTheNextInput)
+{
+    ControllerInterface& control = Start();
+    input->PressKey("B");  // event 7's key
+    EXPECT_EQ(control.BindEventToNextInput(4), 1);
+    EXPECT_EQ(control.GetEventInput(4), 48);
+    EXPECT_EQ(control.GetEventInput(7), 0);
+    EXPECT_EQ(control.IsWaitingForRelease(48), 1);  // the choosing press does not fire the event
+    EXPECT_EQ(control.IsEventActive(4), 0);
+    for (const char* reserved : {"Escape", "3", "F1", "F12"}) {
+        input->ReleaseAllKeys();
+        control.UpdateControls();
+        input->PressKey(reserved);
+        EXPECT_EQ(control.BindEventToNextInput(4), 0) << reserved;
+        EXPECT_EQ(control.GetEventInput(4), 48) << reserved;
+    }
+}

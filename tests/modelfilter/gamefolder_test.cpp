@@ -1,0 +1,147 @@
+// The game folder: the host's folder from the settings file and p3d.cfg in its
+// "filters" folder, asked for once with the folder browser.
+#include "filterfixture.h"
+#include "gamefolder.h"
+
+#include <filesystem>
+
+namespace {
+
+const char* const kNoHost = "Zmodeler path not found!";
+
+TEST_F(FilterTest, HostFolderMissingIsReportedOnce)
+{
+    struct Case {
+        const char* what;
+        bool writeSettings;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"no settings file", false, ""},
+        {"no [paths] section", true, "[other]\nzmodeler = /x\n"},
+        {"no key", true, "[paths]\ngame = /x\n"},
+        {"value too long for the host's path", true, "[paths]\nzmodeler = /" + std::string(259, 'a') + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.boxes.clear();
+        std::filesystem::remove_all(dir / "config");
+        if (c.writeSettings)
+            WriteSettings(c.settings);
+        EXPECT_EQ(GetGameFolder(&window), "");
+        ASSERT_EQ(window.boxes.size(), 1u);
+        EXPECT_EQ(window.boxes[0].text, kNoHost);
+        EXPECT_EQ(window.boxes[0].caption, "");  // the host's own caption
+        EXPECT_EQ(window.boxes[0].style, MB_OK);
+        EXPECT_EQ(pickCount, 0);
+    }
+}
+
+TEST_F(FilterTest, SettingsKeysIgnoreCaseAndComments)
+{
+    WriteSettings("; kit settings\r\n[Paths]\r\n# the modeller\r\nZModeler=" + hostFolder + "  \r\n");
+    EXPECT_EQ(GetHostPath(&window), hostFolder);
+    EXPECT_TRUE(window.boxes.empty());
+}
+
+TEST_F(FilterTest, FirstCallAsksAndKeepsTheFolder)
+{
+    UseHost();
+    picked = gameFolder;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(GetGameFolder(&window), gameFolder);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Selected Folder: " + gameFolder + "\n");
+    EXPECT_EQ(pickCount, 1);
+    EXPECT_EQ(pickTitle, "Please Select Brakkon main folder!");
+    std::string record = dir.Read("ZModeler/filters/p3d.cfg");
+    ASSERT_EQ(record.size(), 260u);
+    EXPECT_EQ(record.substr(0, gameFolder.size() + 1), gameFolder + '\0');
+
+    // Later calls read the file and ask no more.
+    EXPECT_EQ(GetGameFolder(&window), gameFolder);
+    EXPECT_EQ(pickCount, 1);
+    EXPECT_TRUE(window.boxes.empty());
+}
+
+TEST_F(FilterTest, CancelledBrowserLeavesAnEmptyFileAndNeverAsksAgain)
+{
+    UseHost();
+    picked = "";
+    EXPECT_EQ(GetGameFolder(&window), "");
+    ASSERT_TRUE(dir.Exists("ZModeler/filters/p3d.cfg"));
+    EXPECT_EQ(dir.Read("ZModeler/filters/p3d.cfg").size(), 0u);
+    picked = gameFolder;
+    EXPECT_EQ(GetGameFolder(&window), "");
+    EXPECT_EQ(pickCount, 1);
+}
+
+TEST_F(FilterTest, StoredFolderCases)
+{
+    UseHost();
+    struct Case {
+        const char* what;
+        std::string record;
+        std::string expected;
+    };
+    const std::string padded = gameFolder + std::string(1, '\0') + std::string(259 - gameFolder.size(), 'x');
+    const Case cases[] = {
+        {"whole record", padded, gameFolder},
+        {"short file without NUL", gameFolder, gameFolder},
+        {"folder that no longer exists", dir / "gone" + std::string(1, '\0'), ""},
+        {"260 bytes without a NUL", std::string(260, 'A'), ""},
+        {"longer file: only the record counts", padded + std::string(40, 'y'), gameFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("ZModeler/filters/p3d.cfg", c.record);
+        EXPECT_EQ(GetGameFolder(&window), c.expected);
+        EXPECT_EQ(pickCount, 0);
+    }
+    EXPECT_TRUE(window.boxes.empty());
+}
+
+TEST_F(FilterTest, FolderFileThatCannotBeCreatedGivesNoFolder)
+{
+    UseHost();
+    std::filesystem::remove_all(hostFolder + "/filters");
+    picked = gameFolder;
+    EXPECT_EQ(GetGameFolder(&window), "");
+    EXPECT_EQ(pickCount, 1);
+    EXPECT_TRUE(window.boxes.empty());
+}
+
+// A real folder whose path is exactly length characters long.
+std::string FolderOfLength(const std::string& base, size_t length)
+{
+    std::string path = base;
+    while (path.size() < length) {
+        size_t left = length - path.size() - 1;  // characters after the next "/"
+        size_t part = left <= 60 ? left : (left - 60 >= 2 ? 60 : 50);
+        path += "/" + std::string(part, 'd');
+    }
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+TEST_F(FilterTest, LongestFolderIsKeptWhole)
+{
+    UseHost();
+    picked = FolderOfLength(dir / "long", 259);
+    ASSERT_EQ(picked.size(), 259u);
+    EXPECT_EQ(GetGameFolder(&window), picked);
+    EXPECT_EQ(dir.Read("ZModeler/filters/p3d.cfg").size(), 260u);
+    EXPECT_EQ(GetGameFolder(&window), picked);
+    EXPECT_EQ(pickCount, 1);
+}
+
+TEST_F(FilterTest, FolderTooLongForTheRecordIsUsedButNotKept)
+{
+    UseHost();
+    picked = FolderOfLength(dir / "long", 300);
+    EXPECT_EQ(GetGameFolder(&window), picked);
+    EXPECT_FALSE(dir.Exists("ZModeler/filters/p3d.cfg"));
+    EXPECT_EQ(GetGameFolder(&window), picked);
+    EXPECT_EQ(pickCount, 2);
+}
+
+}  // namespace

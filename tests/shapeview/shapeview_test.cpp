@@ -1,0 +1,286 @@
+// shapeview with the recording driver: start-up and shutdown order, the model's
+// triangles in the frame's draw calls, the keys, and the fatal reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controlinterface.h"
+#include "engine.h"
+#include "logfile.h"
+#include "polyobj.h"
+#include "recordlog.h"
+#include "renderoptions.h"
+#include "shapeview.h"
+#include "shapeviewfixture.h"
+#include "world.h"
+
+namespace {
+
+uint32_t MeshFlags(int n) { return ViewerModel->GetMeshes()[n].Flags; }
+
+bool AllMeshes(bool shown)
+{
+    for (int n = 0; n < ViewerModel->GetNumMeshes(); ++n)
+        if (((MeshFlags(n) & MESHFLAG_VISIBLE) != 0) != shown)
+            return false;
+    return true;
+}
+
+// The corners drawn from vertex buffers in each whole frame since the last clear.
+std::vector<int> MeshCornersPerFrame()
+{
+    std::vector<int> frames;
+    int corners = 0;
+    bool whole = false;  // the first frame may have begun before the clear
+    for (size_t i = 0; i < rendrv_record_count(); ++i) {
+        std::string text = rendrv_record_call(i)->Text;
+        int id = 0, first = 0, count = 0;
+        if (sscanf(text.c_str(), "DrawBuffer %d %d %d", &id, &first, &count) == 3)
+            corners += count;
+        if (text == "Present") {
+            if (whole)
+                frames.push_back(corners);
+            whole = true;
+            corners = 0;
+        }
+    }
+    return frames;
+}
+
+}  // namespace
+
+TEST(ShapeViewPaths, ModelPathTable)
+{
+    struct Case {
+        const char* argument;
+        const char* path;
+    } cases[] = {
+        {"X:\\game\\trkdata\\cars\\car1\\car.p3d", "../trkdata/cars/car1/car.p3d"},
+        {"X:\\game\\editor\\box.p3d", "X:/game/editor/box.p3d"},
+        {"box.p3d", "box.p3d"},
+        {"crates\\crate.p3d", "crates/crate.p3d"},
+        {"X:/game/TRKDATA/CARS/car1/car.p3d", "X:/game/TRKDATA/CARS/car1/car.p3d"},  // case-sensitive
+        {"trkdata\\cars\\a.p3d", "../trkdata/cars/a.p3d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShapeViewModelPath(c.argument), c.path) << c.argument;
+}
+
+TEST(ShapeViewKeys, MeshKeysLabelsAndMoods)
+{
+    EXPECT_EQ(MeshKeyLabel(0), "1");
+    EXPECT_EQ(MeshKeyLabel(9), "0");
+    EXPECT_EQ(MeshKeyLabel(15), "Y");
+    EXPECT_EQ(MeshKeyLabel(28), "L");
+    EXPECT_EQ(MeshKeyLabel(29), "Ctrl]+[1");
+    EXPECT_EQ(MeshKeyLabel(57), "Ctrl]+[L");
+    EXPECT_EQ(MeshKeyLabel(58), "");
+    EXPECT_EQ(MeshKeyScanCode(15), 44);
+    EXPECT_EQ(MeshKeyScanCode(44), 44);
+    EXPECT_EQ(MeshKeyScanCode(20), 30);
+    EXPECT_EQ(MeshKeyScanCode(58), 0);
+    String mood = "day.amb";
+    const char* cycle[] = {"even.amb", "morn.amb", "DEFAULT", "day.amb"};
+    for (const char* next : cycle)
+        EXPECT_EQ(mood = NextMood(mood), next);
+}
+
+class ShapeViewRun : public ShapeViewFixture {};
+
+TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
+{
+    auto* input = new ViewerScriptInput;
+    int numMeshes = 0;
+    int modelTris = 0;
+    float zoomAfterPageUp = 0;
+    std::vector<uint32_t> startShown;
+    input->Script[2] = [&](ViewerScriptInput& in) {
+        ASSERT_NE(ViewerModel, nullptr);
+        numMeshes = ViewerModel->GetNumMeshes();
+        ASSERT_GE(numMeshes, 3);
+        for (int n = 0; n < numMeshes; ++n) {
+            EXPECT_EQ(MeshFlags(n) & MESHFLAG_HASANYSUBLODS, 0u) << n;
+            EXPECT_NE(MeshFlags(n) & MESHFLAG_ISLODDEFAULT, 0u) << n;
+            EXPECT_EQ(ViewerModel->GetMeshes()[n].CurrentLod, &ViewerModel->GetMeshes()[n]);
+        }
+        for (int n = 0; n < numMeshes; ++n) {
+            startShown.push_back(MeshFlags(n) & MESHFLAG_VISIBLE);
+            if (MeshFlags(n) & MESHFLAG_VISIBLE)
+                modelTris += ViewerModel->GetMeshes()[n].NumPolys;
+        }
+        in.Tap("B");  // hide all
+    };
+    input->Script[4] = [&](ViewerScriptInput& in) {
+        EXPECT_TRUE(AllMeshes(false));
+        String list, totals;
+        BuildViewerTexts(list, totals);
+        EXPECT_EQ(totals, "Tris visible: 0|Vertices visible: 0");
+        EXPECT_NE(list.find("[1] - ("), String::npos) << list;
+        in.Tap("N");  // show all
+    };
+    input->Script[6] = [&](ViewerScriptInput& in) {
+        EXPECT_TRUE(AllMeshes(true));
+        in.Tap("2");  // mesh 1 off
+    };
+    input->Script[8] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(MeshFlags(1) & MESHFLAG_VISIBLE, 0u);
+        EXPECT_NE(MeshFlags(0) & MESHFLAG_VISIBLE, 0u);
+        in.Tap("0");  // mesh 9 does not exist: nothing happens
+    };
+    input->Script[9] = [&](ViewerScriptInput& in) {
+        in.Tap("Left Ctrl");
+        in.Tap("1");  // with Ctrl: mesh 29, which the model does not have
+    };
+    input->Script[10] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(MeshFlags(1) & MESHFLAG_VISIBLE, 0u);
+        EXPECT_EQ(MeshFlags(0) & MESHFLAG_VISIBLE, startShown[0]);
+        in.Tap("M");
+    };
+    input->Script[12] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(ShowMeshList, 0);
+        String list, totals;
+        BuildViewerTexts(list, totals);
+        EXPECT_EQ(list, "");
+        EXPECT_EQ(totals, "Tris visible: 0|Vertices visible: 0");
+        in.Tap("M");
+    };
+    input->Script[14] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(ShowMeshList, 1);
+        in.PressKey("PageUp");  // held: zoom goes down 2.0 a second, never below 0.01
+    };
+    input->Script[20] = [&](ViewerScriptInput&) { zoomAfterPageUp = CameraZoom; };
+    input->Script[60] = [&](ViewerScriptInput& in) {
+        EXPECT_LT(zoomAfterPageUp, 1.0f);
+        EXPECT_FLOAT_EQ(CameraZoom, VIEWER_MIN_ZOOM);
+        in.ReleaseAllKeys();
+        in.Tap("PageDown");
+    };
+    input->Script[62] = [&](ViewerScriptInput& in) {
+        EXPECT_GT(CameraZoom, VIEWER_MIN_ZOOM);
+        in.ReleaseAllKeys();
+        in.PressKey("Right");
+    };
+    input->Script[66] = [&](ViewerScriptInput& in) {
+        EXPECT_GT(CameraAngle, 64.0f);
+        in.Tap("X");  // next time of day: the model is made again as the file gives it
+    };
+    input->Script[68] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(CurrentMood, "even.amb");
+        for (int n = 0; n < numMeshes; ++n)
+            EXPECT_EQ(MeshFlags(n) & MESHFLAG_VISIBLE, startShown[n]) << n;
+        EXPECT_NE(BKWorld->FindObject("flare"), nullptr);
+        BKRender->SetEnvMapMode(ENVMAP_OFF);
+        in.Tap("F1");
+    };
+    input->Script[70] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(BKRender->GetEnvMapMode(), ENVMAP_COMPLEX);
+        in.Tap("F1");
+    };
+    input->Script[72] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(BKRender->GetEnvMapMode(), ENVMAP_OFF);
+        in.Tap("Space");
+    };
+    input->Script[74] = [&](ViewerScriptInput& in) {
+        EXPECT_EQ(AutoRotate, 1);
+        in.ReleaseAllKeys();
+        rendrv_record_clear();
+    };
+    // Every whole frame since the clear drew the model's shown meshes from their
+    // buffers (three corners a triangle); once all are hidden, none. The checks
+    // wait for two whole frames (a slow frame may span several keyboard reads).
+    std::function<void(ViewerScriptInput&)> checkHidden = [&](ViewerScriptInput& in) {
+        std::vector<int> frames = MeshCornersPerFrame();
+        if (frames.size() < 2) {
+            in.Script[in.Reads + 1] = checkHidden;
+            return;
+        }
+        for (int corners : frames)
+            EXPECT_EQ(corners, 0);
+        in.PressKey("Escape");
+    };
+    std::function<void(ViewerScriptInput&)> checkShown = [&](ViewerScriptInput& in) {
+        std::vector<int> frames = MeshCornersPerFrame();
+        if (frames.size() < 2) {
+            in.Script[in.Reads + 1] = checkShown;
+            return;
+        }
+        int shownTris = 0;
+        for (int n = 0; n < numMeshes; ++n)
+            if (MeshFlags(n) & MESHFLAG_VISIBLE)
+                shownTris += ViewerModel->GetMeshes()[n].NumPolys;
+        for (int corners : frames)
+            EXPECT_EQ(corners, 3 * shownTris);
+        in.Tap("B");
+        in.Script[in.Reads + 1] = [](ViewerScriptInput&) { rendrv_record_clear(); };
+        in.Script[in.Reads + 2] = checkHidden;
+    };
+    input->Script[75] = checkShown;
+    input->CloseAt = 1000;  // Escape ends the run before this
+    EXPECT_EQ(Run("samplecar.p3d", input), 1);
+    EXPECT_GT(modelTris, 0);
+    EXPECT_EQ(BKRender, nullptr);
+    EXPECT_EQ(BKWorld != nullptr, true);  // the world object itself is not deleted
+    std::string log = LogText();
+    EXPECT_EQ(log.find("Brakkon - LogFile"), 0u);
+    EXPECT_NE(log.find("-- Shape View --\n\n"), std::string::npos);
+    size_t control = log.rfind("ControllerInterface shut down");
+    size_t engine = log.rfind("Shut down VexelFX-Engine");
+    EXPECT_NE(control, std::string::npos);
+    EXPECT_NE(engine, std::string::npos);
+    EXPECT_LT(control, engine);
+    std::cerr << log.substr(log.size() > 600 ? log.size() - 600 : 0) << "\n";
+}
+
+// The driver is bound once per process: one run per test.
+class ShapeViewSecondArgument : public ShapeViewFixture, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ShapeViewSecondArgument, FullScreenUnlessItIsWindowed)
+{
+    std::string second = GetParam();
+    EXPECT_EQ(Run("triangle.p3d", new ViewerScriptInput, second), 1);
+    bool modeSet = false;
+    for (size_t i = 0; i < rendrv_record_count(); ++i)
+        modeSet |= std::string(rendrv_record_call(i)->Text).rfind("SetDisplayMode", 0) == 0;
+    EXPECT_EQ(modeSet, second != "-windowed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ShapeViewSecondArgument, testing::Values("-windowed", "-Windowed", "x"));
+
+TEST_F(ShapeViewRun, TheWindowsCloseMessageEndsTheLoop)
+{
+    auto* input = new ViewerScriptInput;
+    bool reached = false;
+    input->Script[3] = [&](ViewerScriptInput&) { reached = true; };
+    EXPECT_EQ(Run("triangle.p3d", input), 1);  // closed at the fourth read
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(BKControl, nullptr);
+    EXPECT_EQ(BKLog, nullptr);
+}
+
+using ShapeViewDeathTest = ShapeViewFixture;
+
+TEST_F(ShapeViewDeathTest, WithoutAModelArgument)
+{
+    std::string exe = program + "/shapeview";
+    char* argv[] = {exe.data(), nullptr};
+    EXPECT_EXIT(ShapeViewMain(1, argv), testing::ExitedWithCode(255),
+                "You need to pass in a P3D file as application argument. Make sure this P3D file is located inside "
+                "the Brakkon directory.");
+}
+
+TEST_F(ShapeViewDeathTest, WithoutBrknpathIni)
+{
+    std::filesystem::remove(root + "/brknpath.ini");
+    EXPECT_EXIT(Run("triangle.p3d", new ViewerScriptInput), testing::ExitedWithCode(255),
+                "Unable to locate Brakkon installation directory! Make sure you only load P3D files located inside "
+                "of this directory!");
+}
+
+TEST_F(ShapeViewDeathTest, AMissingModel)
+{
+    EXPECT_EXIT(Run("nosuchmodel.p3d", new ViewerScriptInput), testing::ExitedWithCode(255),
+                "The model file couldn't be found:\n+P3DFile = nosuchmodel.p3d");
+}

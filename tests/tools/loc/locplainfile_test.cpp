@@ -1,0 +1,186 @@
+// The .plain readers on broken files: each error carries its message, and
+// nothing reads past the end of the file.
+
+#include "locfixture.h"
+#include "locplainfile.h"
+
+#include "scratchdir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const char* const Header = "Language: eng\nLanguageName: English\nSections: 1\n";
+
+String MasterError(const std::string& body)
+{
+    const std::string text = CrLf(body);
+    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    std::vector<TEXTFILE> sections;
+    PlainHeader header;
+    PlainFileStats stats;
+    String log;
+    try {
+        ReadMasterPlain(in, "eng.plain", sections, header, stats, log);
+    } catch (const LocFileError& error) {
+        return error.Message + (error.ValueName.empty() ? "" : " | " + error.ValueName + " = " + error.Value);
+    }
+    return "";
+}
+
+TEST(PlainMasterReader, BrokenFilesGiveTheirErrors)
+{
+    const std::string h = Header;
+    auto block = [](int lines) {
+        std::string text = "TEXT >>>\n";
+        for (int i = 0; i < lines; ++i)
+            text += "x\n";
+        return text + "<<<\n";
+    };
+    const std::string block15 = block(15);
+    const std::string block16 = block(16);
+    struct Case {
+        std::string Body;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"# nothing\n", "Reached end of language file before 'Language:' was found!"},
+        {"Language: ger\nLanguageName: x\nSections: 1\n", "Wrong language (not 'eng') defined in 'loc/eng/eng.plain'!"},
+        {"Language: eng\n", "Reached end of language file before 'LanguageName:' was found!"},
+        {"Language: eng\nLanguageName: English\nSections: 0\n", "Got no Sections defined in 'loc/eng/eng.plain'!"},
+        {h + "SECTION: s\nKey: 1\n", "Got no 'Keys:' entry in section in 'loc/eng/eng.plain'!"},
+        {h + "SECTION: s\nKeys: 1\n\nIX K\n", "Got no 'ID' entry in section 's' in 'loc/eng/eng.plain' (Line 6)!\n"},
+        {h + "SECTION: s\nKeys: 2\n\nID K\n\nTEXT t\n\n",
+         "Got no 'ID' entry in section 's' in 'loc/eng/eng.plain' (Line 10)!\n"},
+        {h + "SECTION: s\nKeys: 1\n\nID K\n\nTEX t\n", "Got no 'TEXT' entry in section in 'loc/eng/eng.plain'!"},
+        {h + "SECTION: s\nKeys: 1\n\nID K\n\n" + block15 + "\n", ""},
+        {h + "SECTION: s\nKeys: 1\n\nID K\n\n" + block16,
+         "Text block end '<<<' not found for keyword 'K' in file 'eng.plain' entry 's'  (Read 'til line 25).\n"},
+        {h + "SECTION: s\nKeys: 1\n\nID K\n\nTEXT >>>\na\nb\n",
+         "Hit file end while reading text block entry of keyword 'K' found in file 'eng.plain' entry 's.\n"},
+        {h + "SECTION: s\nKeys: 0\n\nSECTION: t\nKeys: 0\n\n",
+         "Section count (\"Sections: 1\") in header of 'eng.plain' doesn't match actual number of defined sections "
+         "(2)'!"},
+        {h + "SECTION: s\nKeys: 99999999\n\nID K\n\nTEXT t\n\n", "Got no 'ID' entry in section 's'"},
+    };
+    for (const Case& c : cases) {
+        const String error = MasterError(c.Body);
+        if (*c.Error == '\0')
+            EXPECT_EQ(error, "") << c.Body;
+        else
+            EXPECT_EQ(error.substr(0, std::strlen(c.Error)), c.Error) << c.Body;
+    }
+}
+
+TEST(PlainMasterReader, TextFormsAndLimits)
+{
+    const std::string longLine(300, 'x');
+    const std::string longName(200, 'n');
+    const std::string text = CrLf(std::string(Header) + "SECTION: " + longName + "\nKeys: 4\n\n" +
+                                  "ID A\n\nTEXT\nalone on its line\n\n" +  // TEXT alone takes the next line
+                                  "ID B\n\nTEXT " + longLine + "\n\n" + "ID C\n\nTEXT >>>\n<<<\n\n" +  // empty block
+                                  "ID " + longName + "\n\nTEXT two  words # comment\n\n");
+    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    std::vector<TEXTFILE> sections;
+    PlainHeader header;
+    PlainFileStats stats;
+    String log;
+    ReadMasterPlain(in, "eng.plain", sections, header, stats, log);
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(String(sections[0].Name), longName.substr(0, LOC_NAME_SIZE - 1));
+    ASSERT_EQ(sections[0].NumKeywords(), 4);
+    EXPECT_EQ(sections[0].Keywords[0].Text, "alone on its line");
+    EXPECT_EQ(sections[0].Keywords[1].Text, longLine.substr(0, LOC_LINE_SIZE - 1));
+    EXPECT_EQ(sections[0].Keywords[2].Text, "");
+    EXPECT_EQ(String(sections[0].Keywords[3].Keyword), longName.substr(0, LOC_NAME_SIZE - 1));
+    EXPECT_EQ(sections[0].Keywords[3].Text, "two  words");
+    EXPECT_EQ(stats.Texts, 4);
+    EXPECT_EQ(stats.Words, 4 + 1 + 0 + 2);
+}
+
+String TranslationError(const std::string& body, std::vector<TEXTFILE>& sections)
+{
+    const std::string text = CrLf(body);
+    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    PlainHeader header;
+    TranslationFileStats stats;
+    String log;
+    uint8_t loadState = 1;
+    try {
+        ReadTranslationPlain(in, "ger.plain", "ger", sections, header, stats, log, loadState,
+                             [](uint16_t, uint16_t) { return 0; });
+    } catch (const LocFileError& error) {
+        return error.Message + (error.ValueName.empty() ? "" : " | " + error.ValueName + " = " + error.Value);
+    }
+    return "";
+}
+
+TEST(PlainTranslationReader, BrokenFilesGiveTheirErrors)
+{
+    const std::string h = "Language: ger\nLanguageName: Deutsch\nSections: 1\n";
+    struct Case {
+        std::string Body;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"Language: fra\n", "Wrong language (not 'ger') defined in localized language file 'ger.plain  (Line 1)'!"},
+        {"Language: ger\nLanguageName: x\nSections: -1\n", "Got no Sections defined in localized language file'!"},
+        {h + "ID X\n", "Found unexpected (unknown). 'ID X' entry in file 'ger.plain (Line 5)'! Make sure "
+                       "'Keys:'-count in preceeding section '(unknown)' is correct."},
+        {h + "SECTION: s\nKeys: 1\n\nID A\n\nTEXT a\n\nID B\n\nTEXT b\n",
+         "Found unexpected s. 'ID B' entry in file 'ger.plain (Line 12)'!"},
+        {h + "SECTION: s\nKey: 1\n", "Got no 'Keys:' entry in section 's' in 'ger.plain ()'!"},
+        {h + "SECTION: s\nKeys: 2\n\nID A\n\nTEXT a\n\nXX B\n",
+         "Didn't find the 2. 'ID' entry in section 's' in file 'ger.plain' (Line 11)! Make sure the counter "
+         "(\"Keys: 2\") entry is correct. | LOCChars = XX"},
+        {h + "SECTION: s\nKeys: 1\n\nID A\n\nTXT a\n", "'ger.plain' got no 'TEXT' entry in section 's' (Line 9)!"},
+        {h + "SECTION: s\nKeys: 0\n\nSECTION: old\nKeys: 1\n\nID Z\n\nTEXT z\n",
+         "Error in localization file definition: Section count (\"Sections: 1\") in 'ger.plain' doesn't match "
+         "actual number of defined sections (2)'! Fix this issue and try again."},
+    };
+    for (const Case& c : cases) {
+        std::vector<TEXTFILE> sections(1);
+        CopyBounded(sections[0].Name, "s");
+        sections[0].Keywords.resize(1);
+        CopyBounded(sections[0].Keywords[0].Keyword, "A");
+        const String error = TranslationError(c.Body, sections);
+        EXPECT_EQ(error.substr(0, std::strlen(c.Error)), c.Error) << c.Body;
+    }
+}
+
+TEST(PlainTranslationReader, KeywordGivenTwiceKeepsTheLaterText)
+{
+    std::vector<TEXTFILE> sections(1);
+    CopyBounded(sections[0].Name, "s");
+    sections[0].Keywords.resize(1);
+    CopyBounded(sections[0].Keywords[0].Keyword, "A");
+    EXPECT_EQ(TranslationError("Language: ger\nLanguageName: D\nSections: 1\nSECTION: s\nKeys: 2\n\n"
+                               "ID A\n\nTEXT first\n\nID A\n\nTEXT second\n\n",
+                               sections),
+              "");
+    EXPECT_EQ(sections[0].Keywords[0].Translation, "second");
+    EXPECT_EQ(sections[0].Keywords[0].Status, LOCSTATUS_LOCALIZED);
+    EXPECT_EQ(sections[0].Status, 0);
+}
+
+TEST(PlainFiles, CountWords)
+{
+    EXPECT_EQ(LocalizationEngine::CountWords(""), 0);
+    EXPECT_EQ(LocalizationEngine::CountWords("one two|three\tfour\nfive"), 5);
+    EXPECT_EQ(LocalizationEngine::CountWords("%d points \\7red  x"), 2);
+}
+
+TEST(PlainFilesDeathTest, ReaderErrorsAreFatalWithTheFilesLog)
+{
+    ScratchDir dir;
+    WriteLocFixture(dir.Path());
+    dir.Write("Loc/ENG/eng.plain", CrLf(std::string(Header) + "SECTION: s\nKeys: 1\n\nID K\n\nTEX t\n"));
+    EXPECT_EXIT(LocServices(dir.Path(), "eng"), testing::ExitedWithCode(255),
+                testing::HasSubstr("Got no 'TEXT' entry in section in 'loc/eng/eng.plain'!"));
+    EXPECT_NE(dir.Read("Loc/ENG/eng.plain.log").find("Last read stuff: >TEX<\n"), std::string::npos);
+}
+
+}  // namespace

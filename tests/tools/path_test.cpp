@@ -1,0 +1,145 @@
+#include "path.h"
+
+#include "bkfileop.h"
+#include "gamefolder.h"
+#include "reportcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::string Cwd() { return std::filesystem::current_path().string(); }
+
+}  // namespace
+
+TEST(GameDirectory, RootTextOfThePathLine)
+{
+    struct Case {
+        std::string line, root;
+    } cases[] = {
+        {"GamePath=c:\\games\\game\\", "c:\\games\\game"},  // kept as written, no upper-casing
+        {"x=c:\\games\\game\\\\", "c:\\games\\game\\"},     // only one final backslash goes
+        {"no equals sign", ""},
+        {"a=/b=c", "/b=c"},  // after the first "="
+        {"a= /home/me/Game", " /home/me/Game"},
+        {"=/home/me/game/", "/home/me/game/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RootFromPathLine(c.line), c.root) << c.line;
+}
+
+TEST(GameDirectory, FolderKeysResolveIgnoringCase)
+{
+    GameFolder game;
+    BKDir = new BrakkonDirectory();
+    EXPECT_EQ(BKDir->GetRootDirectory(), game.Root());
+    EXPECT_EQ(BKDir->GetSubDirectory(), "ROOT");
+    struct Case {
+        std::string key, folder;
+    } cases[] = {
+        {"TRKDATA/TILES", "TrkData/Tiles"},
+        {"TRKDATA/TRACKS/", "TrkData/Tracks"},
+        {"TEXTURES/AMBIENCE", "Textures/Ambience"},
+        {"LOC/ENG", "Loc/Eng"},
+        {"EDITOR", "Editor"},
+        {"SOUNDS/MUSIC", "Sounds/Music"},
+        {"VIDOUTPUT", "VidOutput"},
+        {"INTRFACE", "Intrface"},
+        {"PARTICLES", "Particles"},
+        {"TRKDATA/DYNAMICS", "TrkData/Dynamics"},
+        {"TRKDATA/VEGETAT", "TrkData/Vegetat"},
+        {"TRKDATA/TERRAIN", "TrkData/Terrain"},
+        {"TRKDATA/CARS", "TrkData/Cars"},
+        {"ROOT", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BKDir->ChangeDir(c.key), 0);
+        EXPECT_EQ(Cwd(), c.folder.empty() ? game.Root() : game.Root() + "/" + c.folder) << c.key;
+        EXPECT_EQ(BKDir->GetSubDirectory(), c.key);
+    }
+}
+
+TEST(GameDirectory, PlainNamesOpenInTheKeysFolder)
+{
+    GameFolder game;
+    game.Dir().Write("Game/TrkData/Tiles/Road01.bfl", "tile");
+    BKDir = new BrakkonDirectory();
+    BKDir->ChangeDir("TRKDATA/TILES");
+    String name = "ROAD01.BFL";
+    ASSERT_EQ(BKfopen(name, "r"), 0);
+    EXPECT_EQ(name, game.Root() + "/TrkData/Tiles/Road01.bfl");
+    BKfclose();
+}
+
+TEST(GameDirectory, RootInOtherCaseThanOnDisk)
+{
+    GameFolder game;
+    std::string root = game.Root();
+    size_t cut = root.rfind("/Game");
+    std::string written = root.substr(0, cut) + "/gAME\\";
+    game.Dir().Write("Game/brknpath.ini", "[Brakkon]\r\nGamePath=" + written + "\r\n");
+    BKDir = new BrakkonDirectory();
+    EXPECT_EQ(BKDir->GetRootDirectory(), root.substr(0, cut) + "/gAME");
+    BKDir->ChangeDir("trkdata/tiles");
+    EXPECT_EQ(Cwd(), root + "/TrkData/Tiles");
+}
+
+TEST(GameDirectory, RootGivenAsText)
+{
+    GameFolder game;
+    BKDir = new BrakkonDirectory(game.Root() + "/");
+    EXPECT_EQ(BKDir->GetRootDirectory(), game.Root() + "/");
+    BKDir->ChangeDir("EDITOR");
+    EXPECT_EQ(Cwd(), game.Root() + "/Editor");
+}
+
+TEST(GameDirectory, FailuresEndTheProgram)
+{
+    struct Case {
+        const char* what;
+        std::string brknpath;  // "" leaves the file out
+        void (*action)();
+        std::string expectedInLog;
+    } cases[] = {
+        {"no brknpath.ini", "", [] { BKDir = new BrakkonDirectory(); },
+         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
+        {"second line without =", "[Brakkon]\r\nnothing here\r\n", [] { BKDir = new BrakkonDirectory(); },
+         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
+        {"single line", "GamePath=/\r\n", [] { BKDir = new BrakkonDirectory(); },
+         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
+        {"root missing", "[Brakkon]\r\nGamePath=/no/such/brakkon/folder\r\n", [] { BKDir = new BrakkonDirectory(); },
+         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
+        {"key without folder", "keep",
+         [] {
+             BKDir = new BrakkonDirectory();
+             BKDir->ChangeDir("TRKDATA/NOSUCH");
+         },
+         "Demanded sub directory not found in game directory!\nSubDirectory = TRKDATA/NOSUCH\n"},
+        {"root in lower case is a sub-folder name", "keep",
+         [] {
+             BKDir = new BrakkonDirectory();
+             BKDir->ChangeDir("root");
+         },
+         "Demanded sub directory not found in game directory!\nSubDirectory = root\n"},
+        {"root text missing", "keep", [] { BKDir = new BrakkonDirectory("/no/such/brakkon/folder"); },
+         "The game directory could not be found!\nRootDirectory = /no/such/brakkon/folder\n"},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        if (c.brknpath.empty())
+            std::filesystem::remove(game.Root() + "/brknpath.ini");
+        else if (c.brknpath != "keep")
+            game.Dir().Write("Game/brknpath.ini", c.brknpath);
+        ReportCapture capture(game.Dir());
+        EXPECT_EXIT(
+            {
+                capture.Arm();
+                c.action();
+            },
+            testing::ExitedWithCode(255), "")
+            << c.what;
+        EXPECT_NE(capture.Log().find(c.expectedInLog), std::string::npos) << c.what << "\n" << capture.Log();
+    }
+}
