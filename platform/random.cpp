@@ -10,6 +10,6 @@ void BKsrand(unsigned int seed) { randomSeed = seed; }
 
 int BKrand()
 {
-    randomSeed = randomSeed * 214013u + 2531011u;
+    randomSeed = randomSeed * 1103515245u + 12345u;
     return static_cast<int>((randomSeed >> 16) & 0x7FFF);
 }

@@ -132,9 +132,9 @@ TEST_F(TileTest, SeededPlantingGivesTheSamePlants)
         float x, y, z, scale, turn;
         bool mirrored;
     } golden[] = {
-        {0, -3.52f, 0.0f, 2.34f, 0.564f, 56.32f, true},
-        {0, 1.2f, 0.0f, -2.76f, 0.666375f, 46.08f, true},
-        {1, 2.48f, 0.75f, 0.36f, 0.535937f, 64.0f, false},
+        {0, 2.24f, 0.0f, 0.9f, 0.828509f, 115.2f, false},
+        {0, 2.32f, 0.0f, -2.64f, 0.873248f, 202.24f, true},
+        {1, -2.0f, 0.75f, -1.62f, 0.625f, 0.0f, true},
     };
     for (size_t i = 0; i < std::size(golden); ++i) {
         EXPECT_EQ(p[i].Set, golden[i].set);

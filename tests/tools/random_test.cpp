@@ -4,15 +4,15 @@
 
 #include <vector>
 
-TEST(Random, ClassicRuntimeSequence)
+TEST(Random, ProcessWideGeneratorSequence)
 {
     BKsrand(1);
     std::vector<int> got;
     for (int i = 0; i < 5; ++i)
         got.push_back(BKrand());
-    EXPECT_EQ(got, (std::vector<int>{41, 18467, 6334, 26500, 19169}));
+    EXPECT_EQ(got, (std::vector<int>{16838, 5758, 10113, 17515, 31051}));
     BKsrand(1);
-    EXPECT_EQ(BKrand(), 41);
+    EXPECT_EQ(BKrand(), 16838);
     for (int i = 0; i < 1000; ++i) {
         int r = BKrand();
         ASSERT_GE(r, 0);

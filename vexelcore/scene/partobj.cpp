@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "enginechecks.h"
+#include "random.h"
 #include "sceneservices.h"
 #include "vecops.h"
 #include "world.h"
@@ -22,7 +23,7 @@ BK3DPARTICLEOBJECT* PooledObject[NUM_POOLED_PARTICLE_OBJECTS] = {};
 uint8_t PooledUsed[NUM_POOLED_PARTICLE_OBJECTS] = {};
 bool PoolCreated = false;
 
-float Random() { return static_cast<float>(std::rand() % 100) / 100.0f; }
+float Random() { return static_cast<float>(BKrand() % 100) / 100.0f; }
 float SymmetricRandom() { return 2 * Random() - 1; }
 
 float Key(const float keys[3], bool firstSegment, float u)
