@@ -42,3 +42,9 @@ void WriteSampleSound(const std::string& root);
 // The bytes of the sample's sounddx.cfg and contrldx.cfg.
 std::vector<uint8_t> SampleSoundSettings();
 std::vector<uint8_t> SampleControlSettings();
+// samplestuntforge.cpp: the stunt editor's page Tools/Stuntforge/stuntforge.bgf and textures,
+// and the tile minijump.bfl it opens first, with its model and stunt file.
+void WriteSampleStuntForge(const std::string& root);
+std::string SampleStuntForgePage();
+// The bytes of TrkData/Tiles/minijump.bst (as the stunt editor writes them).
+std::string SampleMiniJumpStunts();
