@@ -31,6 +31,11 @@ void WriteSampleScene(
     const std::string& root);  // samplescene.cpp: engine P3D models, their textures, particle definitions
 // sampletiles.cpp: track tiles (.bfl) with stunt sets (.bst), vegetation (.veg) and their P3D models.
 void WriteSampleTiles(const std::string& root);
+// sampletrack.cpp: the default, road, slope and checkpoint tiles, the track sample.trk with its
+// high-score and shadow files, terrain height bitmaps, landscape pieces and horizons.
+void WriteSampleTrack(const std::string& root);
+// The bytes of the sample's sample.trk.
+std::vector<uint8_t> SampleTrackFile();
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
