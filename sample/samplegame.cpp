@@ -15,6 +15,8 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleScene(root);
     if (options.withModels)
         WriteSampleTiles(root);
+    if (options.withModels)
+        WriteSampleDynamics(root);
     if (options.withEngine)
         WriteSampleGUI(root);
     if (options.withCars)

@@ -31,6 +31,8 @@ void WriteSampleScene(
     const std::string& root);  // samplescene.cpp: engine P3D models, their textures, particle definitions
 // sampletiles.cpp: track tiles (.bfl) with stunt sets (.bst), vegetation (.veg) and their P3D models.
 void WriteSampleTiles(const std::string& root);
+// sampledynamics.cpp: dynamic-object definitions (.bdo) in TrkData/Dynamics, their models and the crash sounds.
+void WriteSampleDynamics(const std::string& root);
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
