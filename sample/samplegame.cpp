@@ -17,6 +17,7 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleTiles(root);
     if (options.withModels)
         WriteSampleTrack(root);
+        WriteSampleDynamics(root);
     if (options.withEngine)
         WriteSampleGUI(root);
     if (options.withEngine && options.withModels)

@@ -36,6 +36,8 @@ void WriteSampleTiles(const std::string& root);
 void WriteSampleTrack(const std::string& root);
 // The bytes of the sample's sample.trk.
 std::vector<uint8_t> SampleTrackFile();
+// sampledynamics.cpp: dynamic-object definitions (.bdo) in TrkData/Dynamics, their models and the crash sounds.
+void WriteSampleDynamics(const std::string& root);
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
