@@ -17,6 +17,7 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleTiles(root);
     if (options.withModels)
         WriteSampleTrack(root);
+    if (options.withModels)
         WriteSampleDynamics(root);
     if (options.withEngine)
         WriteSampleGUI(root);
