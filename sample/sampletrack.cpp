@@ -41,7 +41,6 @@ struct SampleTile {
 
 // Field 3 to 6 of a hills track's table are the slope tiles.
 const SampleTile SAMPLE_TILES[] = {
-    {"field.bfl", "field.p3d", 1, 1, "GROUND_FLAT", "NONE", false, "stop"},
     {"road.bfl", "road.p3d", 1, 1, "GROUND_FLAT", "roadslope.bfl", false, "stop"},
     {"roadslope.bfl", "roadslope.p3d", 1, 1, "GROUND_SIDE", "NONE", false, "v1 stop"},
     {"slopeside.bfl", "slope.p3d", 1, 1, "GROUND_SIDE", "NONE", false, "v1 stop"},
@@ -188,14 +187,10 @@ void WriteSampleTrack(const std::string& root)
     for (const SampleTile& t : SAMPLE_TILES)
         SaveText(tiles + t.File, TileText(t));
     const std::string editor = root + "/Editor/";
-    Save(editor + "field.p3d", BuildSampleP3D(BoxModel(20, 0.5f, 20, "a.tga")));
     Save(editor + "road.p3d", BuildSampleP3D(BoxModel(20, 0.6f, 20, "scene/body.tga")));
     Save(editor + "roadslope.p3d", BuildSampleP3D(BoxModel(20, 0.6f, 20, "scene/body.tga")));
     Save(editor + "slope.p3d", BuildSampleP3D(BoxModel(20, 5, 20, "a.tga")));
     Save(editor + "cpgate.p3d", BuildSampleP3D(BoxModel(40, 3, 20, "scene/body.tga")));
-    Save(root + "/TrkData/Dynamics/barrel.bdo",
-         std::vector<uint8_t>({'b', 'a', 'r', 'r', 'e', 'l', '.', 'p', '3', 'd', '\r', '\n'}));
-    Save(editor + "barrel.p3d", BuildSampleP3D(BoxModel(1, 2, 1, "a.tga")));
 
     const std::string tracks = root + "/TrkData/Tracks/";
     Save(tracks + "sample.trk", SampleTrackBytes());
