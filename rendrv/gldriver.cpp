@@ -354,12 +354,6 @@ int32_t GLRenderDriver::GetDisplayMode(DRIVERMODE* mode, int32_t index)
     return count + 1;
 }
 
-void GLRenderDriver::PlayVideoFile(const char* name, uint32_t, float, float)
-{
-    // The driver has no video player: the video is skipped.
-    std::fprintf(stderr, "rendrv: no video player, skipped '%s'\n", name ? name : "");
-}
-
 DriverTexture* GLRenderDriver::CreateTextureFromFile(const char* path, uint8_t mipmaps)
 {
     if (!context_ || !path)

@@ -131,7 +131,7 @@ public:
     void SetGammaRamp(const uint16_t* ramp) override;
     uint8_t SetDisplayMode(const DRIVERMODE* mode) override;
     int32_t GetDisplayMode(DRIVERMODE* mode, int32_t index) override;
-    void PlayVideoFile(const char* name, uint32_t flags, float scaleX, float scaleY) override;
+    void PlayVideoFile(const char* name, uint32_t flags, float scaleX, float scaleY) override;  // glvideo.cpp
     float GetInterfaceVersion() override { return RENDRV_INTERFACE_VERSION; }
     DriverTexture* CreateTextureFromFile(const char* path, uint8_t mipmaps) override;
     DriverEffect* CreateEffect(const char* path, const char* options) override;

@@ -1,11 +1,12 @@
 // The sample game's engine files: the shader effect files, the standard
-// textures, the six fonts (fontinfo.dbs, width files and font pictures drawn
-// from a small bitmap font of our own), the default ambience's sky textures and
+// textures, the six fonts (fontinfo.dbs, width files and font pictures made
+// from DejaVu Sans), the default ambience's sky textures and
 // textures with shading files for the shading cases. Pictures are 32-bit TGA
 // (and one uncompressed DDS), all generated here.
 
 #include "samplegame.h"
 #include "sampleengine.h"
+#include "samplefont.h"
 
 #include "bytewriter.h"
 #include "filesave.h"
@@ -43,20 +44,11 @@ std::vector<uint32_t> FramedPicture(int w, int h, uint32_t argb)
     return px;
 }
 
-// The glyph of a code in a 7 x 9 box of a 16 x 16 cell: a pattern of its own
-// for every printable code (the bits of a hash), framed by a left stem so that
-// every glyph shows.
-bool GlyphBit(int code, int x, int y)
+// The sample font, rasterised once per process: every sample folder gets the same.
+const SampleFontFace& Font()
 {
-    if (code <= 32 || code == 127)
-        return false;
-    if (x == 0)
-        return true;
-    uint32_t h = static_cast<uint32_t>(code) * 2654435761u;
-    h ^= h >> 13;
-    h *= 0x5bd1e995u;
-    h ^= h >> 15;
-    return ((h >> ((x * 5 + y) % 32)) & 1) != 0;
+    static const SampleFontFace face = MakeSampleFontFace();
+    return face;
 }
 
 }  // namespace
@@ -95,18 +87,36 @@ std::vector<uint8_t> MakeSampleDDS(int width, int height, const uint32_t* argb)
     return w.Data();
 }
 
+std::vector<uint8_t> MakeSampleTGARunLength(int width, int height, const uint32_t* argb)
+{
+    constexpr int MAX_RUN = 128;
+    ByteWriter w;
+    w.U8(0), w.U8(0), w.U8(10), w.U16(0), w.U16(0), w.U8(0), w.U16(0), w.U16(0);
+    w.U16(static_cast<uint16_t>(width)), w.U16(static_cast<uint16_t>(height)), w.U8(32), w.U8(8);
+    for (int y = height - 1; y >= 0; --y) {  // rows from the bottom; packets never span two rows
+        const uint32_t* row = argb + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = 0; x < width;) {
+            int run = 1;
+            while (x + run < width && run < MAX_RUN && row[x + run] == row[x])
+                ++run;
+            if (run > 1) {
+                w.U8(static_cast<uint8_t>(0x80 | (run - 1))), w.U32(row[x]);
+            } else {  // a raw packet up to the next run of two
+                while (x + run < width && run < MAX_RUN && (x + run + 1 >= width || row[x + run] != row[x + run + 1]))
+                    ++run;
+                w.U8(static_cast<uint8_t>(run - 1));
+                for (int i = 0; i < run; ++i)
+                    w.U32(row[x + i]);
+            }
+            x += run;
+        }
+    }
+    return w.Data();
+}
+
 std::vector<uint8_t> MakeSampleFontPicture()
 {
-    constexpr int size = 256, cell = 16;
-    std::vector<uint32_t> px(size * size, 0x00FFFFFF);
-    for (int code = 0; code < 256; ++code)
-        for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 7; ++x)
-                if (GlyphBit(code, x, y)) {
-                    const int X = (code % 16) * cell + 4 + x, Y = (code / 16) * cell + 3 + y;
-                    px[static_cast<size_t>(Y * size + X)] = 0xFFFFFFFF;
-                }
-    return MakeSampleTGA(size, size, px.data());
+    return MakeSampleTGARunLength(SAMPLE_FONT_PICTURE_SIZE, SAMPLE_FONT_PICTURE_SIZE, Font().Pixels.data());
 }
 
 void WriteSampleEngine(const std::string& root)
@@ -150,10 +160,8 @@ void WriteSampleEngine(const std::string& root)
         "fonts/font2.tga 7 1.0 0.0 0.0 0.25 0 0 16 16 noframe", "fonts/font3.tga 14 1.0 0.1 0.05 0.25 0 0 16 16 frame",
         "fonts/font4.tga 12 1.0 0.0 0.05 0.25 0 0 16 16 drop",  "fonts/font5.tga 20 1.0 0.0 0.05 0.25 0 0 16 16 drop"};
     const std::vector<uint8_t> fontPicture = MakeSampleFontPicture();
-    std::vector<uint8_t> widths(256, 134);  // advance = byte x cell width / 84: 1.6 cell widths of a 2-cell quad
-    widths[' '] = 84;
-    widths['i'] = widths['l'] = widths['!'] = widths['|'] = 60;
-    widths[0] = 0;
+    // The advances of the face's glyphs.
+    const std::vector<uint8_t> widths(Font().Widths.begin(), Font().Widths.end());
     for (int n = 0; n < 6; ++n) {
         dbs += std::string(lines[n]) + "\r\n";
         const std::string base = textures + "fonts/font" + std::to_string(n);

@@ -6,7 +6,10 @@
 #include <vector>
 
 std::vector<uint8_t> MakeSampleTGA(int width, int height, const uint32_t* argb);
+// The same run-length encoded.
+std::vector<uint8_t> MakeSampleTGARunLength(int width, int height, const uint32_t* argb);
 // An uncompressed 32-bit DDS of one level.
 std::vector<uint8_t> MakeSampleDDS(int width, int height, const uint32_t* argb);
-// The 256 x 256 font picture: a 16 x 16 grid of glyph cells, white on transparent.
+// The font picture (samplefont.h): a 16 x 16 grid of glyph cells, white on
+// transparent, run-length encoded.
 std::vector<uint8_t> MakeSampleFontPicture();

@@ -9,7 +9,8 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-apps
   libopenal-dev libsndfile1-dev
   libgtk-3-dev
-  lib3ds-dev libstb-dev libsquish-dev
+  lib3ds-dev libstb-dev libsquish-dev fonts-dejavu-core
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   assimp-testmodels assimp-utils
 )
 
