@@ -167,7 +167,8 @@ void WriteSampleEngine(const std::string& root)
         const std::string base = textures + "fonts/font" + std::to_string(n);
         Save(base + ".tga", fontPicture);
         Save(base + ".wid", widths);
-        SaveText(base + ".tex", "has_alpha\r\ndisable_mipmapping\r\nstandard\r\n");
+        // With mip levels: the viewer draws its small texts at a quarter of a cell.
+        SaveText(base + ".tex", "has_alpha\r\n\r\nstandard\r\n");
     }
     SaveText(textures + "fonts/fontinfo.dbs", dbs);
 

@@ -14,10 +14,11 @@ constexpr const char* SAMPLE_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaV
 constexpr int SAMPLE_FONT_CELL = 32;
 constexpr int SAMPLE_FONT_PICTURE_SIZE = 16 * SAMPLE_FONT_CELL;
 // Where a glyph's pen position lies inside its cell, in pixels from the cell's
-// top-left corner: one column in (room for glyphs that reach left of the pen)
-// and the baseline below the tallest accented capital.
-constexpr int SAMPLE_FONT_PEN_X = 1;
-constexpr int SAMPLE_FONT_BASELINE = 17;
+// top-left corner: a few columns in (room for glyphs that reach left of the
+// pen) and the baseline below the tallest accented capital. The empty margins
+// keep a cell's neighbours out of the smaller mip levels' samples at its edge.
+constexpr int SAMPLE_FONT_PEN_X = 4;
+constexpr int SAMPLE_FONT_BASELINE = 19;
 // The em of the face in pixels: one line of text (ascent and descent) fills
 // the line step of a font entry, 1.25 font sizes, of a cell that is two font
 // sizes high.

@@ -21,12 +21,14 @@ kit="$PWD"
 # shapeview shows the converted car in a window: the program and the render
 # driver are copied into the program folder (two levels below the root) and
 # scripts/show-model.sh runs the viewer for a few seconds, under a virtual
-# display when there is none, saves the screen and closes the window.
+# display when there is none, saves its window and closes it; the window is
+# left as a PNG beside the sample folder.
 if [ -x build/release/shapeview/shapeview ]; then
   cp build/release/shapeview/shapeview build/release/rendrv/librendrv.so "$program/"
   show=(scripts/show-model.sh "$program" samplecar.p3d "$game/shapeview.xwd")
   if [ -n "${DISPLAY:-}" ]; then "${show[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${show[@]}"; fi
-  echo "shapeview: screen saved in $game/shapeview.xwd; last log lines:"
+  build/release/sample/dumppng "$game/shapeview.xwd" "$PWD/sample-shapeview.png"
+  echo "shapeview: its window is in $PWD/sample-shapeview.png; last log lines:"
   tail -n 3 "$program/shapeview.log"
 else
   echo "shapeview is not built (its input, sound and ambience services are missing)"
