@@ -17,6 +17,8 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleTiles(root);
     if (options.withEngine)
         WriteSampleGUI(root);
+    if (options.withEngine)
+        WriteSamplePlantforge(root);
     if (options.withCars)
         WriteSampleCars(root);
     return program;
