@@ -54,6 +54,7 @@ BrakkonGUI::~BrakkonGUI()
 {
     WriteLog("\nShutDown BrakkonGUI...\n");
     ClearInterfacePage();
+    DeleteClosedDialogs();
     WriteLog("Delete interfaces\n");
     DeleteBackgrounds();
     ShutDownSoundInterface();
@@ -234,7 +235,7 @@ void BrakkonGUI::RunFrame()
                 if (PageChanged)
                     break;
                 if (OpenDialog)
-                    OpenDialog->ProcessMessage(MSG_UPDATE);
+                    SendToDialog(MSG_UPDATE);
             }
         } while (false);
         if (PageChanged)
@@ -264,7 +265,7 @@ void BrakkonGUI::RenderFrame()
         DrawPageCaption(0, 43.0f, PageCaption.c_str(), 1.0f, PageTime);
     if (OpenDialog) {
         OpenDialog->Render(0, 0, 1);
-        OpenDialog->ProcessMessage(MSG_RENDER);
+        SendToDialog(MSG_RENDER);
     }
     RenderCursor();
     RenderInfoText();

@@ -7,6 +7,7 @@
 // the open dialog.
 
 #include <memory>
+#include <vector>
 
 #include "bgpicture.h"
 #include "guidefs.h"
@@ -95,8 +96,13 @@ public:
     void OpenInputDialog(String caption, String text, int8_t type, int16_t maxchars, String button,
                          GUIObjectFunction callback);
     void OpenStatusDialog(String caption, String text, GUIObjectFunction callback);
+    // Closes the open dialog. While the dialog is handling a message (its
+    // callback may close it, open the next one or change the page) it is only
+    // taken off and deleted once the message is handled.
     void CloseDialog();
     GUIDialog* GetOpenDialog() const { return OpenDialog; }
+    // Sends a message to the open dialog; the dialogs closed meanwhile are deleted after it.
+    void SendToDialog(int8_t msg);
 
 private:
     void InitGraphicsEngine(void* instance, int showMode, const String& title);
@@ -110,6 +116,7 @@ private:
     void RenderFrame();
     void RenderElements();
     void PrepareDialog(GUIDialog* dialog);
+    void DeleteClosedDialogs();
     // Sends msg to the selected element's enabled, visible partner; true when the page changed.
     bool SendToPartner(GUIBaseObject* selected, int8_t msg);
 
@@ -131,6 +138,9 @@ private:
     // left it, so navigation never runs on a deleted group.
     GUIGroup* RetiredGroup = nullptr;
     GUIDialog* OpenDialog = nullptr;
+    // Dialogs closed while a dialog message was being handled, and how deep.
+    std::vector<GUIDialog*> ClosedDialogs;
+    int DialogMessageDepth = 0;
     int16_t MouseX = 0, MouseY = 0;
     uint8_t MouseCursor = 1;
     uint8_t BlindsType = BLINDS_OFF;

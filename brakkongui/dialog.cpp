@@ -34,7 +34,12 @@ GUIDialog::GUIDialog(const String& name, float width, float height, const String
     GUIPlaySound(GUISOUND_DIALOG);
 }
 
-GUIDialog::~GUIDialog() { CloseDown(); }
+GUIDialog::~GUIDialog()
+{
+    CloseDown();
+    if (CurrentDialog == this)
+        CurrentDialog = nullptr;
+}
 
 void GUIDialog::CloseDown()
 {

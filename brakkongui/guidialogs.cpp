@@ -9,19 +9,38 @@
 void BrakkonGUI::PrepareDialog(GUIDialog* dialog)
 {
     OpenDialog = dialog;
-    OpenDialog->ProcessMessage(MSG_INIT);
+    SendToDialog(MSG_INIT);
+}
+
+void BrakkonGUI::SendToDialog(int8_t msg)
+{
+    ++DialogMessageDepth;
+    OpenDialog->ProcessMessage(msg);
+    if (--DialogMessageDepth == 0)
+        DeleteClosedDialogs();
+}
+
+void BrakkonGUI::DeleteClosedDialogs()
+{
+    // A dialog's destroy message may close or open another one: take the list first.
+    while (!ClosedDialogs.empty()) {
+        std::vector<GUIDialog*> closed;
+        closed.swap(ClosedDialogs);
+        for (GUIDialog* dialog : closed)
+            delete dialog;
+    }
 }
 
 void BrakkonGUI::OpenInfoDialog(String caption, String text, String button, GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing())
+    if (OpenDialog)
         CloseDialog();
     PrepareDialog(new GUIInfoDialog(caption, text, button, callback));
 }
 
 void BrakkonGUI::Open2ButtonDialog(String caption, String text, String first, String second, GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing())
+    if (OpenDialog)
         CloseDialog();
     PrepareDialog(new GUI2ButtonDialog(caption, text, first, second, callback));
 }
@@ -29,7 +48,7 @@ void BrakkonGUI::Open2ButtonDialog(String caption, String text, String first, St
 void BrakkonGUI::Open3ButtonDialog(String caption, String text, String first, String second, String third,
                                    GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing())
+    if (OpenDialog)
         CloseDialog();
     PrepareDialog(new GUI3ButtonDialog(caption, text, first, second, third, callback));
 }
@@ -37,14 +56,14 @@ void BrakkonGUI::Open3ButtonDialog(String caption, String text, String first, St
 void BrakkonGUI::OpenInputDialog(String caption, String text, int8_t type, int16_t maxchars, String button,
                                  GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing())
+    if (OpenDialog)
         CloseDialog();
     PrepareDialog(new GUIInputDialog(caption, text, type, maxchars, button, callback));
 }
 
 void BrakkonGUI::OpenStatusDialog(String caption, String text, GUIObjectFunction callback)
 {
-    if (OpenDialog && !OpenDialog->IsClosing())
+    if (OpenDialog)
         CloseDialog();
     PrepareDialog(new GUIStatusDialog(caption, text, callback));
 }
@@ -55,7 +74,10 @@ void BrakkonGUI::CloseDialog()
         BKERROR("Error in BrakkonGUI\nA non existing dialog should have been closed.");
     GUIDialog* dialog = OpenDialog;
     OpenDialog = nullptr;
-    delete dialog;
+    if (DialogMessageDepth > 0)
+        ClosedDialogs.push_back(dialog);
+    else
+        delete dialog;
 }
 
 void BrakkonGUI::RunDialog()
@@ -72,7 +94,7 @@ void BrakkonGUI::RunDialog()
     if (ActiveBackground)
         ActiveBackground->Update(GameTimer ? GameTimer->GetTimerStep() : 0.01f);
     if (in.LeftMouseClicked() || in.IsInputDown(GUIKey::Return) || in.IsInputDown(GUIKey::Button2)) {
-        OpenDialog->ProcessMessage(MSG_ACTIVATE);
+        SendToDialog(MSG_ACTIVATE);
         for (int16_t k : {GUIKey::Return, GUIKey::Button2, GUIKey::Escape, GUIKey::Button4, GUIKey::X, GUIKey::Button1,
                           GUIKey::C, GUIKey::Button3, GUIKey::V, GUIKey::Button5})
             in.ReleaseInput(k);
@@ -84,7 +106,7 @@ void BrakkonGUI::RunDialog()
             return;
     }
     if (in.GetLastInput() != 0) {
-        OpenDialog->ProcessMessage(MSG_INPUT);
+        SendToDialog(MSG_INPUT);
         if (OpenDialog && OpenDialog->IsClosing()) {
             CloseDialog();
             return;

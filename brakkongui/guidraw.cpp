@@ -3,19 +3,19 @@
 #include "guidraw.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "animtext.h"
+#include "clock.h"
 #include "engine.h"
 #include "guidefs.h"
 
 namespace {
 
-// Seconds since the program started (the runtime clock of the highlighted plate).
+// Seconds since the first plate was drawn (the runtime clock of the highlighted plate).
 float ProgramSeconds()
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    static const uint32_t start = CurrentClock().Milliseconds();
+    return static_cast<float>(CurrentClock().Milliseconds() - start) / 1000.0f;
 }
 
 void KeyHint(uint8_t highlighted, const char* picture, float px, float tx, const char* text, float alpha)

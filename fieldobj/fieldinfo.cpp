@@ -33,8 +33,11 @@ void ReadHeader(FIELDINFO& field)
     field.SizeY = static_cast<int16_t>(TextToInt(NextTextLine()));
     if (field.SizeX > 2 || field.SizeY > 2)
         BKERRORSTRING("Tile objects can't be bigger than 2x2 field units!\n", "fieldfile", fieldfile);
+    // Placing, node slots and the AI net know tiles of 1 or 2 fields a side only.
     if (field.SizeX == 0 || field.SizeY == 0)
         BKERRORSTRING("Tile objects can't have 0 field units in width or height!\n", "fieldfile", fieldfile);
+    if (field.SizeX < 0 || field.SizeY < 0)
+        BKERRORSTRING("Tile objects can't have less than 1 field unit in width or height!\n", "fieldfile", fieldfile);
 
     const String ground = NextTextWord();
     if (ground == "GROUND_FLAT")

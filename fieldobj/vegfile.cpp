@@ -5,6 +5,21 @@
 #include "gamedbs.h"
 #include "tiletext.h"
 
+namespace {
+
+// A game-database value; without the database the value is missing like a
+// name the database does not hold.
+float WindFactor(const char* name)
+{
+    if (!BKValue) {
+        BKERRORSTRING("Error in game database!\nValue couldn't be found!", "name", name);
+        return 0;
+    }
+    return BKValue->GetValue(name);
+}
+
+}  // namespace
+
 VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
 {
     VEGETATIONVALUES v;
@@ -35,6 +50,9 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     v.BillboardV1 = TextToFloat(NextTextWord());
     v.BillboardU2 = TextToFloat(NextTextWord());
     v.BillboardV2 = TextToFloat(NextTextLine());
+    // The billboard's rectangle must have an extent before anything is built from it.
+    BKASSERT_TEXT(v.BillboardU1 != v.BillboardU2, "u1 != u2");
+    BKASSERT_TEXT(v.BillboardV1 != v.BillboardV2, "v1 != v2");
     v.BillboardScale = TextToFloat(NextTextLine());
     const String colour = StringToLower(NextTextLine());
     if (colour == "dark")
@@ -65,10 +83,8 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     v.WindBend = TextToFloat(NextTextLine());
     v.WindBendSpeed = TextToFloat(NextTextLine());
     BKfclose();
-    if (BKValue) {
-        v.WindBend *= BKValue->GetValue("GlobalWind.WindBlowVegBend");
-        v.WindBendSpeed *= BKValue->GetValue("GlobalWind.WindBlowVegBendSpeed");
-    }
+    v.WindBend *= WindFactor("GlobalWind.WindBlowVegBend");
+    v.WindBendSpeed *= WindFactor("GlobalWind.WindBlowVegBendSpeed");
     ReduceVegetationCopies(v, vegetationOption);
     return v;
 }

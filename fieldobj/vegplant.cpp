@@ -13,11 +13,11 @@ float SquaredDistance(float d) { return std::max(d * d, 100.0f); }
 
 }  // namespace
 
-std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<VEGETATIONINSTANCETEMP>& sets,
-                                         const std::function<const VEGETATIONVALUES&(int)>& values,
-                                         int vegetationOption)
+std::vector<VEGETATIONINSTANCE> PlantVegetation(const PLANTINGTILE& tile, std::vector<VEGETATIONINSTANCETEMP>& sets,
+                                                const std::function<const VEGETATIONVALUES&(int)>& values,
+                                                int vegetationOption)
 {
-    std::vector<PLANTEDCOPY> copies;
+    std::vector<VEGETATIONINSTANCE> copies;
     if (tile.OnTrack)
         BKsrand(static_cast<unsigned int>(tile.FieldX * tile.FieldY));
 
@@ -41,8 +41,8 @@ std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<V
         const VEGETATIONVALUES& v = values(s);
         const VEGETATIONINSTANCETEMP& set = sets[s];
         for (int c = 0; c < set.NumCopies && static_cast<int>(copies.size()) < total; ++c) {
-            PLANTEDCOPY& p = copies.emplace_back();
-            p.Set = s;
+            VEGETATIONINSTANCE& p = copies.emplace_back();
+            p.Set = static_cast<int16_t>(s);
             const float x = Fraction() * set.Box.x + set.Center.x - set.Box.x * 0.5f - tile.ModelLength * 0.5f;
             const float z = Fraction() * set.Box.z + set.Center.z - set.Box.z * 0.5f + tile.ModelDepth * 0.5f;
             float y = 0;
@@ -53,7 +53,9 @@ std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<V
             p.Position = BK3DVECTOR(x, y, z);
             const float a = Fraction();
             const float f = a * a * a;
-            p.Scale = v.MinScaling * (1 - f) + v.MaxScaling * f;
+            p.Scaling = v.MinScaling * (1 - f) + v.MaxScaling * f;
+            MatrixIdentity(p.Scale);
+            p.Scale[0] = p.Scale[5] = p.Scale[10] = p.Scaling;
             if (v.RotationType == VEGROT_RANDOM)
                 p.Turn = Fraction() * 256.0f;
             else if (v.RotationType == VEGROT_RANDOM90DEG)
@@ -67,8 +69,12 @@ std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<V
                 p.ModelDistance = SquaredDistance(v.ModelDistance + Fraction() * 40.0f - 20.0f);
                 p.HideDistance = p.ModelDistance;
             }
+            BK3DMATRIX turn;
+            MatrixRotationY(turn, p.Turn);
+            MatrixCopy(p.Placement, p.Scale);
+            MatrixMultiply(p.Placement, turn);
             p.MirroredBillboard = !(p.Turn >= 64.0f && p.Turn <= 192.0f);
-            p.DisplayState = 1;
+            p.State = VEGSTATE_BILLBOARD;
             p.WindPhase = Fraction() * 10.0f;
         }
     }

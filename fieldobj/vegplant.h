@@ -5,23 +5,11 @@
 // every run.
 
 #include "fieldinfo.h"
+#include "vegcopy.h"
 #include "vegfile.h"
 
 #include <functional>
 #include <vector>
-
-// One planted copy as the planting computes it.
-struct PLANTEDCOPY {
-    int Set = 0;                   // index of its vegetation set
-    BK3DVECTOR Position{0, 0, 0};  // tile model space
-    float Scale = 1;
-    float Turn = 0;                  // 256ths of a full turn
-    float ModelDistance = 0;         // squared
-    float HideDistance = 0;          // squared
-    bool MirroredBillboard = false;  // billboard triangles 2 and 3
-    uint8_t DisplayState = 1;
-    float WindPhase = 0;
-};
 
 struct PLANTINGTILE {
     float ModelLength = 0, ModelHeight = 0, ModelDepth = 0;
@@ -32,7 +20,10 @@ struct PLANTINGTILE {
 };
 
 // values(i) gives the vegetation values of set i (the vegetation object of its
-// .veg file). The sets' NumCopies are filled in.
-std::vector<PLANTEDCOPY> PlantVegetation(const PLANTINGTILE& tile, std::vector<VEGETATIONINSTANCETEMP>& sets,
-                                         const std::function<const VEGETATIONVALUES&(int)>& values,
-                                         int vegetationOption);
+// .veg file). The sets' NumCopies are filled in. The copies come back as
+// values (not from the pool) with Set, Position, Scaling, Turn, the Scale and
+// Placement matrices, the squared distances, MirroredBillboard, State and
+// WindPhase filled in; the tile object takes pool records for them.
+std::vector<VEGETATIONINSTANCE> PlantVegetation(const PLANTINGTILE& tile, std::vector<VEGETATIONINSTANCETEMP>& sets,
+                                                const std::function<const VEGETATIONVALUES&(int)>& values,
+                                                int vegetationOption);

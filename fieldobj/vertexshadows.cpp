@@ -8,6 +8,7 @@
 #include "platform/nativepath.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 VertexShadowSet* CurrentShadowSet = nullptr;
 
@@ -155,6 +156,17 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
 
 void VertexShadowSet::SaveVertexShadows()
 {
+    // A set with bits missing is not written at all.
+    BKASSERT_TEXT(NumShadowFlags == MaxShadowFlags, "NumShadowFlags==MaxShadowFlags");
+    if (NumShadowFlags != MaxShadowFlags)
+        return;
+    const std::string path = FileName.empty() ? std::string() : std::string(FullFileName(FileName));
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (path.empty() || access(folder.c_str(), W_OK) != 0) {
+        BKERRORSTRING("Could create Vertex Shadow file: ", "filename", FileName);
+        return;
+    }
     ByteWriter out;
     out.U32(Key);
     out.I32(MaxShadowFlags);
@@ -167,7 +179,6 @@ void VertexShadowSet::SaveVertexShadows()
     for (uint32_t w : Flags)
         out.U32(w);
     std::string error;
-    if (FileName.empty() || !SaveFileWhole(FullFileName(FileName), out.Data(), error))
-        BKERRORSTRING("Could create Vertex Shadow file: ", "filename", FileName);
-    BKASSERT_TEXT(NumShadowFlags == MaxShadowFlags, "NumShadowFlags==MaxShadowFlags");
+    if (!SaveFileWhole(path, out.Data(), error))
+        BKERROR("Error writing to Vertex Shadow File!");
 }

@@ -9,15 +9,9 @@
 #include <AL/alc.h>
 
 #include <cmath>
-#include <mutex>
 #include <set>
 
 namespace {
-
-std::mutex ContextLock;
-int ContextUsers = 0;
-ALCdevice* Device = nullptr;
-ALCcontext* Context = nullptr;
 
 class OpenALSoundDevice;
 
@@ -196,39 +190,6 @@ OpenALSoundBuffer::~OpenALSoundBuffer()
 }
 
 }  // namespace
-
-int AcquireOpenALContext()
-{
-    std::lock_guard<std::mutex> lock(ContextLock);
-    if (ContextUsers == 0) {
-        Device = alcOpenDevice(nullptr);
-        if (!Device)
-            return 1;
-        Context = alcCreateContext(Device, nullptr);
-        if (!Context || !alcMakeContextCurrent(Context)) {
-            if (Context)
-                alcDestroyContext(Context);
-            alcCloseDevice(Device);
-            Context = nullptr;
-            Device = nullptr;
-            return 2;
-        }
-    }
-    ++ContextUsers;
-    return 0;
-}
-
-void ReleaseOpenALContext()
-{
-    std::lock_guard<std::mutex> lock(ContextLock);
-    if (ContextUsers == 0 || --ContextUsers > 0)
-        return;
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(Context);
-    alcCloseDevice(Device);
-    Context = nullptr;
-    Device = nullptr;
-}
 
 std::unique_ptr<SoundDevice> CreateOpenALSoundDevice() { return std::make_unique<OpenALSoundDevice>(); }
 

@@ -2,6 +2,7 @@
 // milliseconds it refills the processed buffers of each playing stream and
 // notices the streams that have played to their end.
 
+#include "audiooutput.h"
 #include "audiostream.h"
 #include "openalcontext.h"
 
@@ -56,7 +57,15 @@ private:
 
 class OpenALStreamPlayer : public AudioStreamPlayer {
 public:
-    OpenALStreamPlayer() : Feeder([this] { Run(); }) {}
+    // manual: the output mixes only on request and refills the streams after
+    // each piece; otherwise the feeder thread refills them.
+    explicit OpenALStreamPlayer(bool manual)
+    {
+        if (manual)
+            SetOpenALStreamFeeder([this] { FeedAll(); });
+        else
+            Feeder = std::thread([this] { Run(); });
+    }
     ~OpenALStreamPlayer() override
     {
         {
@@ -64,7 +73,10 @@ public:
             Quit = true;
         }
         Wake.notify_all();
-        Feeder.join();
+        if (Feeder.joinable())
+            Feeder.join();
+        else
+            SetOpenALStreamFeeder(nullptr);
         ReleaseOpenALContext();
     }
 
@@ -88,6 +100,13 @@ public:
     std::set<OpenALStream*> Streams;
 
 private:
+    void FeedAll()
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        for (OpenALStream* s : Streams)
+            s->Feed();
+    }
+
     void Run()
     {
         std::unique_lock<std::mutex> guard(Lock);
@@ -227,5 +246,5 @@ std::unique_ptr<AudioStreamPlayer> CreateOpenALStreamPlayer()
 {
     if (AcquireOpenALContext() != 0)
         return nullptr;
-    return std::make_unique<OpenALStreamPlayer>();
+    return std::make_unique<OpenALStreamPlayer>(CurrentAudioOutput() == AudioOutput::Manual);
 }

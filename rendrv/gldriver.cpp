@@ -2,6 +2,7 @@
 // render states and the draws of pre-transformed vertices.
 
 #include "gldriver.h"
+#include "sdlvideo.h"
 
 #include "glprogram.h"
 #include "messagepump.h"
@@ -118,7 +119,7 @@ void PinLoadedLibraries()
 bool GLRenderDriver::Start(WindowCallback callback)
 {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !StartSDLVideo()) {
         std::fprintf(stderr, "rendrv: SDL video: %s\n", SDL_GetError());
         return false;
     }

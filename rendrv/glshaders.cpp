@@ -202,15 +202,21 @@ void main() {
 #endif
     gl_Position = vec4(clip.x, -clip.y, clip.z * 2.0 - clip.w, clip.w);
     vWorldPos = world.xyz;
-    vNormal = normalize(mat3(TMWorld) * aNormal);
+    vec3 n = mat3(TMWorld) * aNormal;
+    vNormal = dot(n, n) > 0.0 ? normalize(n) : n;
     vFogDepth = clip.w;
     vUV = aUV0;
 #ifdef STATIC
     vec3 light = aColor.rgb;
 #else
-    float sun = max(dot(vNormal, -normalize(SunDir + vec3(0.0, 0.0, 1e-6))), 0.0) * SunState * aLit.r;
-    vec3 ambient = mix(AmbientGroundCol, AmbientSkyCol, vNormal.y * 0.5 + 0.5);
-    vec3 light = max(ambient + SunCol * sun, aColor.rgb);
+    // The engine's polygon normals point to the back of the face (away from
+    // the side that is drawn), and SunDir is the direction in which sunlight
+    // travels: the same sun and ambient terms as the engine's baked lighting.
+    float s = dot(vNormal, SunDir) + 0.2;
+    s = s <= 0.0 ? 0.0 : min(1.0, SunState * aLit.r * pow(s, LightPower) * MaxLightValue);
+    float t = max(vNormal.y * -0.5 + 0.5, 0.0);
+    vec3 ambient = mix(AmbientGroundCol, AmbientSkyCol, t);
+    vec3 light = max(mix(ambient, SunCol, s), aColor.rgb);
 #endif
     vLight = clamp(light, 0.0, 1.0) * Dimmed;
 }

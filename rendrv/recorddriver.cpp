@@ -27,6 +27,25 @@ struct Entry {
 };
 
 std::deque<Entry> Log;
+// The bound of the log: past it the oldest calls go (a program running on the
+// driver records every frame).
+size_t LimitCalls = RECORD_DEFAULT_MAX_CALLS;
+size_t LimitBytes = RECORD_DEFAULT_MAX_BYTES;
+size_t LogBytes = 0;
+size_t Dropped = 0;
+// Index of the first call after the last Present.
+size_t FrameStart = 0;
+
+size_t EntryBytes(const Entry& e) { return sizeof(Entry) + e.Object.size() + e.Text.size() + e.Data.size(); }
+
+void DropOldest()
+{
+    LogBytes -= EntryBytes(Log.front());
+    Log.pop_front();
+    ++Dropped;
+    if (FrameStart > 0)
+        --FrameStart;
+}
 
 void Record(const char* object, int32_t slot, const std::string& text, const void* data = nullptr, size_t size = 0)
 {
@@ -36,6 +55,9 @@ void Record(const char* object, int32_t slot, const std::string& text, const voi
     e.Text = text;
     if (data && size)
         e.Data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+    LogBytes += EntryBytes(e);
+    while (Log.size() > 1 && (Log.size() > LimitCalls || LogBytes > LimitBytes))
+        DropOldest();
 }
 
 template <class... T>
@@ -307,7 +329,11 @@ public:
             std::memcpy(&frame_[i], bgra, 4);
     }
     void EndDeviceScene() override { Record("driver", 20, "EndDeviceScene"); }
-    void Present() override { Record("driver", 21, "Present"); }
+    void Present() override
+    {
+        Record("driver", 21, "Present");
+        FrameStart = Log.size();
+    }
     void* LockFrameBuffer(SURFACEDESC* desc) override
     {
         Record("driver", 22, "LockFrameBuffer");
@@ -379,4 +405,31 @@ extern "C" RECORD_EXPORT const RecordedCall* rendrv_record_call(size_t index)
     return &e.Call;
 }
 
-extern "C" RECORD_EXPORT void rendrv_record_clear() { Log.clear(); }
+extern "C" RECORD_EXPORT void rendrv_record_clear()
+{
+    Log.clear();
+    LogBytes = 0;
+    Dropped = 0;
+    FrameStart = 0;
+}
+
+extern "C" RECORD_EXPORT size_t rendrv_record_frame_start() { return FrameStart; }
+
+extern "C" RECORD_EXPORT void rendrv_record_clear_frames()
+{
+    while (FrameStart > 0) {
+        LogBytes -= EntryBytes(Log.front());
+        Log.pop_front();
+        --FrameStart;
+    }
+}
+
+extern "C" RECORD_EXPORT void rendrv_record_limit(size_t calls, size_t bytes)
+{
+    LimitCalls = calls ? calls : RECORD_DEFAULT_MAX_CALLS;
+    LimitBytes = bytes ? bytes : RECORD_DEFAULT_MAX_BYTES;
+    while (Log.size() > 1 && (Log.size() > LimitCalls || LogBytes > LimitBytes))
+        DropOldest();
+}
+
+extern "C" RECORD_EXPORT size_t rendrv_record_dropped() { return Dropped; }

@@ -23,20 +23,22 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-// A car information file: the car's name on line 11, its body model on line 17
-// and its wheel models after "wheel=".
+// A car information file as both of its readers take it: the engine reads the
+// body model, material, mass and centre of mass from lines 3 to 7, Car Keeper
+// the car's name from line 11, its body model from line 17 and its wheel
+// models after "wheel=".
 std::string CarInfo(const std::string& nameLine, const std::string& model)
 {
     return "# Brakkon car information\r\n"
-           "# text after # is a comment\r\n"
-           "[CarInfo]\r\n"
-           "Class=Stunt\r\n"
-           "Mass=1150.0\r\n"
+           "# text after # is a comment\r\n" +
+           model + ".p3d\t# the body the engine loads\r\n"
+           "CARMETAL\r\n"
+           "1150.0\t# mass\r\n"
+           "Centre of mass:\r\n"
+           "0.0 -0.2 0.1\r\n"
            "Power=210.0\r\n"
            "Drive=RWD\r\n"
-           "Gears=5\r\n"
-           "TopSpeed=215\r\n"
-           "Handling=0.82\r\n" +
+           "Gears=5\r\n" +
            nameLine + "\r\n" +
            "Manufacturer=Kestrel Motors\r\n"
            "Year=1998\r\n"

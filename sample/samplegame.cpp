@@ -15,8 +15,14 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleScene(root);
     if (options.withModels)
         WriteSampleTiles(root);
+    if (options.withModels)
+        WriteSampleTrack(root);
+    if (options.withModels)
+        WriteSampleDynamics(root);
     if (options.withEngine)
         WriteSampleGUI(root);
+    if (options.withEngine && options.withModels)
+        WriteSampleStuntForge(root);
     if (options.withEngine)
         WriteSamplePlantforge(root);
     if (options.withCars)

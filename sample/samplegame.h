@@ -31,6 +31,13 @@ void WriteSampleScene(
     const std::string& root);  // samplescene.cpp: engine P3D models, their textures, particle definitions
 // sampletiles.cpp: track tiles (.bfl) with stunt sets (.bst), vegetation (.veg) and their P3D models.
 void WriteSampleTiles(const std::string& root);
+// sampletrack.cpp: the default, road, slope and checkpoint tiles, the track sample.trk with its
+// high-score and shadow files, terrain height bitmaps, landscape pieces and horizons.
+void WriteSampleTrack(const std::string& root);
+// The bytes of the sample's sample.trk.
+std::vector<uint8_t> SampleTrackFile();
+// sampledynamics.cpp: dynamic-object definitions (.bdo) in TrkData/Dynamics, their models and the crash sounds.
+void WriteSampleDynamics(const std::string& root);
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);
@@ -45,3 +52,9 @@ void WriteSampleSound(const std::string& root);
 // The bytes of the sample's sounddx.cfg and contrldx.cfg.
 std::vector<uint8_t> SampleSoundSettings();
 std::vector<uint8_t> SampleControlSettings();
+// samplestuntforge.cpp: the stunt editor's page Tools/Stuntforge/stuntforge.bgf and textures,
+// and the tile minijump.bfl it opens first, with its model and stunt file.
+void WriteSampleStuntForge(const std::string& root);
+std::string SampleStuntForgePage();
+// The bytes of TrkData/Tiles/minijump.bst (as the stunt editor writes them).
+std::string SampleMiniJumpStunts();

@@ -1,13 +1,16 @@
 // The track tiles of the sample game: a 1x1 street tile with a checkpoint,
 // vegetation and stunt sets, a 2x2 crossing without vegetation that uses the
 // street's sets by reference, the shrub vegetation with its one-mesh model,
-// the tile models and a vertex shadow file.
+// the tile models and a vertex shadow file; the default field with its
+// corner marker, the fern billboard plant, AI node files of the street (1x1)
+// and the crossing (2x2), and the textures the tile object varies.
 
 #include <filesystem>
 
 #include "bytewriter.h"
 #include "filesave.h"
 #include "samplegame.h"
+#include "sampleengine.h"
 #include "samplescene.h"
 
 namespace {
@@ -50,7 +53,7 @@ const char* const STREET_BFL = "Brakkon tile object\r\n"
                                "auto\t\t# Y position on tile (or 'auto')\r\n"
                                "\r\n"
                                "Next: 2\r\n"
-                               "shrub.veg\t\t# vegetation file\r\n"
+                               "fern.veg\t\t# vegetation file\r\n"
                                "0.50\t\t# probability to set this vegetation at all\r\n"
                                "17.0 -10.0\t\t# X/Z center position\r\n"
                                "4.0 16.0\t\t# X/Z placing extensions\r\n"
@@ -124,6 +127,71 @@ const char* const SHRUB_VEG = "Brakkon vegetation\r\n"
                               "0.5\t\t# wind bend\r\n"
                               "1.0\t\t# wind bend speed\r\n";
 
+// The billboard plant: a flat model seen as its billboard from a few units on.
+const char* const FERN_VEG = "Brakkon vegetation\r\n"
+                             "fern\r\n"
+                             "fern.p3d\t\t# P3D model\r\n"
+                             "0.6\t\t# min scaling\r\n"
+                             "1.0\t\t# max scaling\r\n"
+                             "random90deg\t\t# rotation\r\n"
+                             "0.0\t\t# sink depth\r\n"
+                             "fern.tga\t\t# billboard texture\r\n"
+                             "0.0 0.0 1.0 1.0\t\t# billboard u1 v1 u2 v2\r\n"
+                             "1.5\t\t# billboard scale\r\n"
+                             "bright\t\t# rendering color\r\n"
+                             "1\t\t# min copies\r\n"
+                             "3\t\t# max copies\r\n"
+                             "0\t\t# model distance\r\n"
+                             "150\t\t# hide distance\r\n"
+                             "1\t\t# force to render\r\n"
+                             "0\t\t# cast track shadows\r\n"
+                             "0\t\t# align to ground\r\n"
+                             "0.2\t\t# wind bend\r\n"
+                             "0.8\t\t# wind bend speed\r\n";
+
+// The default tile: a floor slab with a marker block in its (+x, +z) corner,
+// no vegetation, no node or stunt file.
+const char* const FIELD_BFL = "Brakkon tile object\r\n"
+                              "Default field\r\n"
+                              "field.p3d\r\n"
+                              "1 1\r\n"
+                              "GROUND_FLAT 0\r\n"
+                              "NONE\r\n"
+                              "0.0\r\n"
+                              "0\r\n"
+                              "0\r\n"
+                              "0\r\n"
+                              "default\r\n"
+                              "stop\r\n"
+                              "\r\n"
+                              "------------------- VEGETATION -------------------\r\n"
+                              "\r\n"
+                              "NO_VEGETATION\r\n";
+
+const char* const STREET_BAI = "Brakkon AI nodes of the sample street\r\n"
+                               "type u1 close\t\t# a tight entry\r\n"
+                               "TYPE M1 Loose\r\n"
+                               "u1 <-> m1 pref\r\n"
+                               "m1 -> b1 ok\r\n"
+                               "b1 -> m1 bad\r\n"
+                               "l1 -> r1_lift impossible\r\n"
+                               "END\r\n";
+
+const char* const CROSSING_BAI = "Brakkon AI nodes of the sample crossing\r\n"
+                                 "type m1 free\r\n"
+                                 "u1 -> m1 pref\r\n"
+                                 "m1 <-> m2 ok\r\n"
+                                 "m2 -> r1 pref\r\n"
+                                 "b2 <- m4 bad\r\n"
+                                 "m3_jump -> l2 ok\r\n"
+                                 "END\r\n";
+
+void Picture(const std::string& path, int size, uint32_t argb)
+{
+    std::vector<uint32_t> px(static_cast<size_t>(size * size), argb);
+    Save(path, MakeSampleTGA(size, size, px.data()));
+}
+
 }  // namespace
 
 void WriteSampleTiles(const std::string& root)
@@ -133,6 +201,41 @@ void WriteSampleTiles(const std::string& root)
     SaveText(tiles + "street.bst", STREET_BST);
     SaveText(tiles + "crossing.bfl", CROSSING_BFL);
     SaveText(root + "/TrkData/Vegetat/shrub.veg", SHRUB_VEG);
+    SaveText(root + "/TrkData/Vegetat/fern.veg", FERN_VEG);
+    SaveText(tiles + "field.bfl", FIELD_BFL);
+    SaveText(tiles + "street.bai", STREET_BAI);
+    SaveText(tiles + "crossing.bai", CROSSING_BAI);
+
+    // The textures the tile object varies, a tree-material texture and the fern.
+    const std::string textures = root + "/Textures/";
+    const struct {
+        const char* name;
+        uint32_t argb;
+    } pictures[] = {
+        {"floor1.tga", 0xFF30A040},  {"floor5.tga", 0xFF808080},   {"concflr.tga", 0xFFA0A0A0},
+        {"street3.tga", 0xFF404040}, {"crossing.tga", 0xFF505050}, {"street6.tga", 0xFF606060},
+        {"comm01.tga", 0xFF2060E0},  {"comm02.tga", 0xFF2060E0},   {"comm03.tga", 0xFF2060E0},
+        {"comm04.tga", 0xFF2060E0},  {"comm05.tga", 0xFF2060E0},   {"comm06.tga", 0xFF2060E0},
+        {"comm07.tga", 0xFFE0E020},  {"comm08.tga", 0xFFE08020},   {"decals1.tga", 0xFFE02020},
+        {"decals2.tga", 0xFFE02080}, {"tree.tga", 0xFF208020},     {"fern.tga", 0xFF40C040},
+    };
+    for (const auto& p : pictures)
+        Picture(textures + p.name, 8, p.argb);
+    SaveText(textures + "tree.tex", "\r\n\r\ntree\r\ndiffuse\r\n");
+
+    // The default field: slab and corner marker.
+    SampleP3DModel field;
+    field.Extent[0] = 20, field.Extent[1] = 1, field.Extent[2] = 20;
+    field.Textures = {"floor1.tga", "decals1.tga"};
+    field.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.25f, 0, 10, 0.25f, 10, 0));
+    field.Meshes.push_back(SampleBoxMesh("marker", 0x2, 6, 0.25f, 6, 3, 0.25f, 3, 1));
+    Save(root + "/Editor/field.p3d", BuildSampleP3D(field));
+
+    SampleP3DModel fern;
+    fern.Extent[0] = 1, fern.Extent[1] = 1, fern.Extent[2] = 0.2f;
+    fern.Textures = {"fern.tga"};
+    fern.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 0.5f, 0.5f, 0.1f, 0));
+    Save(root + "/Editor/fern.p3d", BuildSampleP3D(fern));
 
     // The street: a flat slab of one field with a kerb, a mesh dropped at
     // random and a lamp.
@@ -147,8 +250,18 @@ void WriteSampleTiles(const std::string& root)
 
     SampleP3DModel crossing;
     crossing.Extent[0] = 40, crossing.Extent[1] = 1, crossing.Extent[2] = 40;
-    crossing.Textures = {"scene/body.tga"};
+    crossing.Textures = {"scene/body.tga", "comm01.tga", "comm08.tga", "floor5.tga",
+                         "decals2.tga",    "tree.tga",   "comm07.tga"};
     crossing.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 20, 0.5f, 20, 0));
+    crossing.Meshes.push_back(SampleBoxMesh("sign", 0x2, -15, 1.5f, 15, 1, 1, 0.2f, 1));
+    crossing.Meshes.push_back(SampleBoxMesh("board", 0x2, 15, 1.5f, 15, 1, 1, 0.2f, 2));
+    crossing.Meshes.push_back(SampleBoxMesh("walk", 0x2, 0, 0.55f, 15, 4, 0.05f, 2, 3));
+    crossing.Meshes.push_back(SampleBoxMesh("decal", 0x2, 0, 0.55f, -15, 2, 0.05f, 2, 4));
+    crossing.Meshes.push_back(SampleBoxMesh("tree", 0x2, -15, 3, -15, 2, 3, 2, 5));
+    crossing.Meshes.push_back(SampleBoxMesh("paving", 0x2, 15, 0.55f, -15, 2, 0.05f, 2, 6));
+    crossing.Meshes.push_back(SampleBoxMesh("rnd0_cone", 0x2, 5, 1, 5, 0.3f, 0.5f, 0.3f, 0));
+    crossing.Meshes.push_back(SampleBoxMesh("rnd9_post", 0x2, -5, 1, 5, 0.2f, 1, 0.2f, 0));
+    crossing.Lights.push_back({"corner", {-18, 5, -18}, 12, 0xA0C0FF, 1, 0, 1});
     Save(root + "/Editor/crossing.p3d", BuildSampleP3D(crossing));
 
     // The shrub: one mesh, one texture.

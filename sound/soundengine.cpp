@@ -3,6 +3,8 @@
 
 #include "soundengine.h"
 
+#include "audiooutput.h"
+
 #include "logfile.h"
 #include "musicplayer.h"
 #include "soundassert.h"
@@ -62,7 +64,10 @@ void SoundEngine::StartDirectSound()
     if (!BKDirectSound)
         BKDirectSound = CreateOpenALSoundDevice();
     switch (BKDirectSound->Start()) {
-    case 0: break;
+    case 0:
+        if (CurrentAudioOutput() == AudioOutput::Silent)
+            WriteLog("No sound output device could be opened: sound and music play silently.\n");
+        break;
     case 1:
         SOUND_ERROR("Error in sound interface!\nDirectSound could not be started.\n(Close other applications that "
                     "use sound or restart.)");

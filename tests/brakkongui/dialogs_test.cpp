@@ -15,6 +15,20 @@ void OpenInfoOnFirst(GUIBaseObject* obj, int8_t msg)
     if (msg == MSG_DLG_ELEMENT2)
         Manager->OpenInfoDialog("Saved", "The file was saved.", "OK", GUIFixture::Record);
 }
+// What a dialog's callback does on its first button.
+enum class OnButton { CloseOwnDialog, LoadPage, OpenInfo };
+OnButton Action = OnButton::CloseOwnDialog;
+void ActOnButton(GUIBaseObject* obj, int8_t msg)
+{
+    GUIFixture::Messages.emplace_back(obj->GetObjectName(), msg);
+    if (msg < MSG_DLG_ELEMENT1 || msg == MSG_DESTROY)
+        return;
+    switch (Action) {
+    case OnButton::CloseOwnDialog: Manager->CloseDialog(); break;
+    case OnButton::LoadPage: Manager->LoadInterface("sample.bgf", nullptr, nullptr); break;
+    case OnButton::OpenInfo: Manager->OpenInfoDialog("Saved", "The file was saved.", "OK", GUIFixture::Record); break;
+    }
+}
 }  // namespace
 
 class GUIDialogs : public GUIFixture {
@@ -140,4 +154,45 @@ TEST_F(GUIDialogs, PageGetsNoInputWhileADialogIsOpen)
     gui->RunFrame();
     EXPECT_EQ(Count("btnBack", MSG_UPDATE), 0);
     EXPECT_EQ(Count("btnBack", MSG_RENDER), 1);
+}
+
+// A callback may close its own dialog, load a page (which closes it) or open
+// the next dialog: the dialog is deleted only once its message is handled, and
+// it gets its destroy message once, also when it was already closing (the
+// input dialog closes before it calls back).
+TEST_F(GUIDialogs, CallbacksMayCloseOrReplaceTheirDialog)
+{
+    struct Case {
+        OnButton action;
+        bool input;
+        const char* name;
+        bool infoAfter;
+    };
+    for (const Case& c :
+         {Case{OnButton::CloseOwnDialog, false, "dlg2Button", false},
+          Case{OnButton::LoadPage, false, "dlg2Button", false}, Case{OnButton::OpenInfo, false, "dlg2Button", true},
+          Case{OnButton::CloseOwnDialog, true, "dlginput", false}, Case{OnButton::LoadPage, true, "dlginput", false},
+          Case{OnButton::OpenInfo, true, "dlginput", true}}) {
+        SCOPED_TRACE(std::string(c.name) + " action " + std::to_string(static_cast<int>(c.action)));
+        if (!gui)
+            Manager = Start();
+        Action = c.action;
+        Messages.clear();
+        if (c.input) {
+            gui->OpenInputDialog("Name", "Enter a name", EVERYTHING, 8, "OK", ActOnButton);
+            Settle();
+            DialogTap("A");
+        } else {
+            gui->Open2ButtonDialog("Question", "Save?", "Yes", "No", ActOnButton);
+            Settle();
+        }
+        DialogTap("Return");
+        EXPECT_EQ(Count(c.name, MSG_DESTROY), 1);
+        ASSERT_EQ(gui->GetOpenDialog() != nullptr, c.infoAfter);
+        if (c.infoAfter) {
+            EXPECT_EQ(gui->GetOpenDialog()->GetClassName(), "GUIInfoDialog");
+            gui->CloseDialog();
+        }
+        EXPECT_EQ(Count(c.name, MSG_DESTROY), 1);
+    }
 }

@@ -1,5 +1,6 @@
 #include "tilefixture.h"
 
+#include "gamedbs.h"
 #include "path.h"
 #include "samplegame.h"
 
@@ -7,10 +8,13 @@ void TileTest::SetUp()
 {
     WriteSampleTree(root.Path());
     BKDir = new BrakkonDirectory(root.Path());
+    BKValue = new GameDatabase();
 }
 
 void TileTest::TearDown()
 {
+    delete BKValue;
+    BKValue = nullptr;
     delete BKDir;
     BKDir = nullptr;
 }

@@ -37,7 +37,9 @@ TEST_F(TileTest, VegetationFileValues)
     EXPECT_FLOAT_EQ(v.ModelDistance, 40);
     EXPECT_FLOAT_EQ(v.HideDistance, 120);
     EXPECT_EQ(v.CastTrackShadows, 1);
-    EXPECT_FLOAT_EQ(v.WindBendSpeed, 2);
+    // The file's wind values times the game database's (0.2 and 1.5 in the sample).
+    EXPECT_FLOAT_EQ(v.WindBend, 0.5f * 0.2f);
+    EXPECT_FLOAT_EQ(v.WindBendSpeed, 2 * 1.5f);
 
     WriteVeg("rock.veg", VegText("Random", "DARK", COPIES_3_9, FLAGS_000));
     const VEGETATIONVALUES r = ReadVegetationFile("rock.veg", VEGETATION_3D_BEST);
@@ -125,7 +127,7 @@ TEST_F(TileTest, SeededPlantingGivesTheSamePlants)
     tile.FieldY = 3;
     tile.SurfaceY = [](float, float) { return 0.75f; };
     auto values = [&](int s) -> const VEGETATIONVALUES& { return s == 0 ? a : b; };
-    const std::vector<PLANTEDCOPY> p = PlantVegetation(tile, sets, values, VEGETATION_3D_BEST);
+    const std::vector<VEGETATIONINSTANCE> p = PlantVegetation(tile, sets, values, VEGETATION_3D_BEST);
     ASSERT_EQ(p.size(), 3u);
     struct Golden {
         int set;
@@ -141,7 +143,7 @@ TEST_F(TileTest, SeededPlantingGivesTheSamePlants)
         EXPECT_NEAR(p[i].Position.x, golden[i].x, 1e-4);
         EXPECT_NEAR(p[i].Position.y, golden[i].y, 1e-4);
         EXPECT_NEAR(p[i].Position.z, golden[i].z, 1e-4);
-        EXPECT_NEAR(p[i].Scale, golden[i].scale, 1e-5);
+        EXPECT_NEAR(p[i].Scaling, golden[i].scale, 1e-5);
         EXPECT_FLOAT_EQ(p[i].Turn, golden[i].turn);
         EXPECT_EQ(p[i].MirroredBillboard, golden[i].mirrored);
         EXPECT_GE(p[i].ModelDistance, 100.0f);
@@ -149,7 +151,7 @@ TEST_F(TileTest, SeededPlantingGivesTheSamePlants)
     // The tile at (3, 2) plants with the same seed 6.
     tile.FieldX = 3;
     tile.FieldY = 2;
-    const std::vector<PLANTEDCOPY> q = PlantVegetation(tile, sets, values, VEGETATION_3D_BEST);
+    const std::vector<VEGETATIONINSTANCE> q = PlantVegetation(tile, sets, values, VEGETATION_3D_BEST);
     ASSERT_EQ(q.size(), p.size());
     for (size_t i = 0; i < p.size(); ++i)
         EXPECT_EQ(q[i].Position.x, p[i].Position.x);
@@ -161,9 +163,9 @@ TEST_F(TileTest, PlantingCutsToTwentyCopiesAndDrawsNothingWithoutVegetation)
     const VEGETATIONVALUES eight = Values(8, 8, VEGROT_FIXEDANGLE);
     auto values = [&](int) -> const VEGETATIONVALUES& { return eight; };
     PLANTINGTILE tile;
-    const std::vector<PLANTEDCOPY> p = PlantVegetation(tile, sets, values, VEGETATION_3D_BEST);
+    const std::vector<VEGETATIONINSTANCE> p = PlantVegetation(tile, sets, values, VEGETATION_3D_BEST);
     ASSERT_EQ(p.size(), 20u);
-    EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const PLANTEDCOPY& c) { return c.Set == 2; }), 4);
+    EXPECT_EQ(std::count_if(p.begin(), p.end(), [](const VEGETATIONINSTANCE& c) { return c.Set == 2; }), 4);
     EXPECT_FALSE(p[0].MirroredBillboard);    // fixed turn 128
     EXPECT_FLOAT_EQ(p[0].Position.y, 2.0f);  // YPos on a model of height 0
     BKsrand(77);

@@ -55,6 +55,45 @@ TEST(RecordDriver, LogsEveryCallWithItsData)
     EXPECT_EQ(rendrv_record_call(4), nullptr);
 }
 
+TEST(RecordDriver, TheLogIsBoundedAndReadFrameByFrame)
+{
+    RenderDriverInterface* driver = rendrv_init(nullptr, nullptr, "-4:3", nullptr);
+    ASSERT_NE(driver, nullptr);
+    rendrv_record_clear();
+    SCREENVERTEX quad[4] = {};
+    auto frame = [&](float x) {
+        quad[0].x = x;
+        driver->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
+        driver->Present();
+    };
+    frame(1);
+    frame(2);
+    EXPECT_EQ(rendrv_record_frame_start(), 4u);
+    driver->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
+    rendrv_record_clear_frames();  // only the frame being recorded stays
+    EXPECT_EQ(Texts(), std::vector<std::string>{"driver:DrawScreenVertices 4 6"});
+    EXPECT_EQ(rendrv_record_frame_start(), 0u);
+    driver->Present();
+
+    // Bounded by calls, then by bytes: the oldest calls go first.
+    rendrv_record_clear();
+    rendrv_record_limit(3, 0);
+    for (int i = 0; i < 100; ++i)
+        frame(static_cast<float>(i));
+    EXPECT_EQ(rendrv_record_count(), 3u);
+    EXPECT_EQ(rendrv_record_dropped(), 197u);
+    EXPECT_EQ(static_cast<const SCREENVERTEX*>(rendrv_record_call(1)->Data)[0].x, 99.0f);
+    EXPECT_EQ(rendrv_record_frame_start(), 3u);
+    rendrv_record_clear();
+    rendrv_record_limit(0, 4096);
+    for (int i = 0; i < 1000; ++i)
+        frame(static_cast<float>(i));
+    EXPECT_LT(rendrv_record_count(), 100u);
+    EXPECT_GT(rendrv_record_dropped(), 1800u);
+    rendrv_record_limit(0, 0);
+    rendrv_record_clear();
+}
+
 TEST(RecordDriver, KeepsModesFrameBufferTexturesAndBuffers)
 {
     RenderDriverInterface* driver = rendrv_init(nullptr, nullptr, "-4:3", nullptr);

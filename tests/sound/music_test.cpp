@@ -1,28 +1,14 @@
 // The music player on the feeder thread and the music and voice tracks.
 #include "soundfixture.h"
 
+#include "audiooutput.h"
 #include "audiostream.h"
 #include "nativepath.h"
 #include "path.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
-
-// Waits (at most five seconds) until the condition holds.
-template <class F>
-bool Eventually(F condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
+// Longer than every sample track (0.3 s).
+constexpr int PAST_THE_END_MS = 1000;
 }  // namespace
 
 class Music : public SoundTest {};
@@ -40,18 +26,23 @@ TEST_F(Music, APlayedTrackEndsOnTheFeederThread)
     ASSERT_TRUE(player.PlayMusicFile("fireeffects/flames2.wav"));
     ASSERT_TRUE(player.PlayMusicFile("music/rock/theme.ogg"));
     EXPECT_EQ(player.CurrOpenedMusicFile, "music/rock/theme.ogg");
+    ASSERT_EQ(CurrentAudioOutput(), AudioOutput::Manual);
     player.PauseMusic();
+    ASSERT_TRUE(RenderAudioOutput(AudioOutputFrames(PAST_THE_END_MS)));
     player.CheckMusicEnd();
     EXPECT_EQ(player.CurrOpenedMusicFile, "music/rock/theme.ogg");  // a paused stream is active
     player.PauseMusic();
-    EXPECT_TRUE(Eventually([&] {
-        player.CheckMusicEnd();
-        return player.CurrOpenedMusicFile.empty();
-    }));
+    RenderAudioOutput(AudioOutputFrames(100));
+    player.CheckMusicEnd();
+    EXPECT_EQ(player.CurrOpenedMusicFile, "music/rock/theme.ogg");  // still playing after 0.1 s
+    RenderAudioOutput(AudioOutputFrames(PAST_THE_END_MS));
+    player.CheckMusicEnd();
+    EXPECT_EQ(player.CurrOpenedMusicFile, "");
     EXPECT_FALSE(static_cast<BASSMUSICPLAYER&>(player).HasMusicStream());
     EXPECT_TRUE(player.PlayVoiceFile("voice/intro/welcome.ogg"));
     EXPECT_TRUE(player.IsVoicePlaying());
-    EXPECT_TRUE(Eventually([&] { return !player.IsVoicePlaying(); }));
+    RenderAudioOutput(AudioOutputFrames(PAST_THE_END_MS));
+    EXPECT_FALSE(player.IsVoicePlaying());
     EXPECT_DEATH(BASSMUSICPLAYER second(nullptr), "You cannot have more than one bassmusic player objects.");
 }
 

@@ -1,11 +1,10 @@
 // Play slots and handles with the recording null device.
 #include "soundfixture.h"
 
+#include "audiooutput.h"
 #include "gametimer.h"
 
-#include <chrono>
 #include <set>
-#include <thread>
 
 class SoundSlots : public SoundTest {
 protected:
@@ -167,12 +166,12 @@ TEST(OpenALSlots, SoundsPlayToTheirEndOnTheRealDevice)
     ASSERT_GE(spatial, 0);
     sound.UpdateSound(0.01f);
     EXPECT_EQ(sound.IsSoundHandlePlaying(flat), flat);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while ((sound.IsSoundHandlePlaying(flat) != -1 || sound.IsSoundHandlePlaying(spatial) != -1) &&
-           std::chrono::steady_clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        sound.UpdateSound(0.01f);
-    }
+    ASSERT_EQ(CurrentAudioOutput(), AudioOutput::Manual);
+    RenderAudioOutput(AudioOutputFrames(40));
+    sound.UpdateSound(0.01f);
+    EXPECT_EQ(sound.IsSoundHandlePlaying(flat), flat);  // 40 ms of a 0.1 s sound
+    RenderAudioOutput(AudioOutputFrames(1000));
+    sound.UpdateSound(0.01f);
     EXPECT_EQ(sound.IsSoundHandlePlaying(flat), -1);
     EXPECT_EQ(sound.IsSoundHandlePlaying(spatial), -1);
     delete BKSound;

@@ -11,6 +11,7 @@
 
 void TestGameServices::Start(const std::string& folder, const std::string& logName)
 {
+    SetClock(&clock);
     previousFolder_ = std::filesystem::current_path().string();
     root = folder + "/Game";
     program = WriteSampleGame(root);
@@ -35,6 +36,7 @@ void TestGameServices::Stop()
     delete BKLog;
     BKLog = nullptr;
     std::filesystem::current_path(previousFolder_);
+    SetClock(nullptr);
 }
 
 std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from)

@@ -2,11 +2,14 @@
 // What an engine program creates before its engine, on a fresh sample game
 // folder: the log beside the program, the game directory and localization, and
 // the desktop mode the engine takes for full screen (1024x768, 32 bits, 60 Hz).
+// Time is a manual clock that moves only when a test advances it.
 // Also the recording driver's calls, filtered by their text.
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "clock.h"
 
 struct RecordedCall;
 
@@ -21,6 +24,7 @@ public:
 
     std::string root;
     std::string program;
+    ManualClock clock;
 
 private:
     std::string previousFolder_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "colors.h"
 #include "engine.h"
@@ -10,8 +11,9 @@
 
 namespace {
 
-float LetterScales[ANIMTEXT_MAX_LETTERS];
-float LetterAlphas[ANIMTEXT_MAX_LETTERS];
+// One scale and alpha per character of the text (grown for longer texts).
+std::vector<float> LetterScales(ANIMTEXT_MAX_LETTERS);
+std::vector<float> LetterAlphas(ANIMTEXT_MAX_LETTERS);
 char ValueText[ANIMVALUE_BUFFER_SIZE];
 
 float Cube(float v) { return v * v * v; }
@@ -53,7 +55,11 @@ void DrawAnimatedText(uint16_t flags, uint8_t alignX, uint8_t alignY, int8_t fon
     if (flags & 0x001) {
         const int n = static_cast<int>(std::strlen(text));
         if (t < static_cast<float>(n) * 0.03f + 0.6f) {
-            for (int i = 0; i < n && i < ANIMTEXT_MAX_LETTERS; ++i) {
+            if (LetterScales.size() < static_cast<size_t>(n)) {
+                LetterScales.resize(n);
+                LetterAlphas.resize(n);
+            }
+            for (int i = 0; i < n; ++i) {
                 const float s = static_cast<float>(i) * 0.03f;
                 if (t < s)
                     LetterScales[i] = 0, LetterAlphas[i] = 0;
@@ -65,8 +71,8 @@ void DrawAnimatedText(uint16_t flags, uint8_t alignX, uint8_t alignY, int8_t fon
                     LetterAlphas[i] = u;
                 }
             }
-            scales = LetterScales;
-            alphas = LetterAlphas;
+            scales = LetterScales.data();
+            alphas = LetterAlphas.data();
         }
     }
     if (flags & 0x002)

@@ -7,6 +7,7 @@
 
 #include "bkstring.h"
 
+// Letters whose animation values are kept without growing (longer texts grow them).
 constexpr int ANIMTEXT_MAX_LETTERS = 1024;
 constexpr size_t ANIMVALUE_BUFFER_SIZE = 256;
 

@@ -73,6 +73,7 @@ public:
     BK3DTEXID GetTextureID(const String& name) const;
     int GetTextureRefCount(const String& name) const;
     String GetTextureName(BK3DTEXID id) const;
+    bool IsTextureIdUsed(BK3DTEXID id) const { return id < MAX_BBM_TEXTURES && Texture[id].Used; }
     BBMPicture* GetTexturePicture(const String& name) const;
     SHADERTEXTURE& GetTextureEntry(BK3DTEXID id);
     int64_t GetTotalTextureMemory() const;

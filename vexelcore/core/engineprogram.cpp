@@ -7,11 +7,12 @@
 #include "engine.h"
 #include "filename.h"
 #include "messagepump.h"
+#include "sdlvideo.h"
 #include "stringop.h"
 
 void ReadDesktopMode()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!StartSDLVideo())
         return;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {

@@ -48,6 +48,10 @@ void RendererState::BeginScene()
     FrameDrawCalls = 0;
     e.SetupView();
     e.SetupFog();
+    // World-space draws without an effect take the frame's view and projection
+    // from the render-state block.
+    MatrixCopy(SharedRenderStateBlock.View, DriverViewMatrix);
+    MatrixCopy(SharedRenderStateBlock.Projection, DriverProjectionMatrix);
 }
 
 void RendererState::EndScene()

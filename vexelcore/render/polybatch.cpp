@@ -66,8 +66,8 @@ void SetTransformConstants(RenderEngine& e, const SHADERCONSTANTS& c)
     SetMatrix(c, c.SC_TMWorld, b.World);
     BK3DMATRIX w;
     MatrixCopy(w, b.World);
-    MatrixMultiply(w, b.View);
-    MatrixMultiply(w, b.Projection);
+    MatrixMultiply(w, DriverViewMatrix);
+    MatrixMultiply(w, DriverProjectionMatrix);
     SetMatrix(c, c.SC_TM, w);
     BK3DMATRIX inverse;
     MatrixInverse(inverse, e.SunRotation);
@@ -193,8 +193,8 @@ void ProjectorPath(RenderEngine& e, DriverBuffer* v, uint16_t tex, const float* 
     SetMatrix(p, p.SC_TMWorld, matrix);
     BK3DMATRIX tm;
     MatrixIdentity(tm);
-    MatrixMultiply(tm, SharedRenderStateBlock.View);
-    MatrixMultiply(tm, SharedRenderStateBlock.Projection);
+    MatrixMultiply(tm, DriverViewMatrix);
+    MatrixMultiply(tm, DriverProjectionMatrix);
     SetMatrix(p, p.SC_TM, tm);
     SharedRenderStateBlock.ZWriteEnable = 0;
     SharedRenderStateBlock.ZEnable = 1;

@@ -90,10 +90,17 @@ BK3DPARTICLEOBJECT::BK3DPARTICLEOBJECT(const char* name, const PARTICLESYSTEMDEF
 
 BK3DPARTICLEOBJECT::~BK3DPARTICLEOBJECT()
 {
-    if (PartSys.TextureName[0] && BKRender && BKRender->IsTextureLoaded(PartSys.TextureName))
-        BKRender->DereferenceTexture(PartSys.TextureName);
+    ReleaseTexture();
     if (Particle)
         FreeParticles();
+}
+
+void BK3DPARTICLEOBJECT::ReleaseTexture()
+{
+    // The id, not the name as written: the texture list holds names folded to lower case.
+    if (BKRender && ParticleTextureId != TEX_NOT_IN_LIST && BKRender->IsTextureIdUsed(ParticleTextureId))
+        BKRender->DereferenceTexture(BKRender->GetTextureName(ParticleTextureId));
+    ParticleTextureId = TEX_NOT_IN_LIST;
 }
 
 void BK3DPARTICLEOBJECT::UpdateBoundingBox()
@@ -202,7 +209,7 @@ void BK3DPARTICLEOBJECT::TimeStep(float dt)
     if (Particle && NumActive > 0) {
         int frames = 1;
         if (BKRender && ParticleTextureId != TEX_NOT_IN_LIST)
-            if (BBMPicture* pic = BKRender->GetTexturePicture(PartSys.TextureName))
+            if (BBMPicture* pic = BKRender->GetTexturePicture(BKRender->GetTextureName(ParticleTextureId)))
                 frames = pic->GetPictureFrameCount();
         for (int i = 0; i < PartSys.MaxParticles; ++i) {
             PARTICLE& p = Particle[i];
@@ -462,8 +469,7 @@ void HideParticleObject(BK3DPARTICLEOBJECT* obj)
         return BKERROR("Attempt to hide an unused Particle object!");
     if (obj->Particle)
         obj->FreeParticles();
-    if (BKRender)
-        BKRender->DereferenceTexture(obj->PartSys.TextureName);
+    obj->ReleaseTexture();
     BKWorld->DetachObjectFromWorld(obj);
     PooledUsed[index] = 0;
 }

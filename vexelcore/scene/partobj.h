@@ -144,6 +144,8 @@ public:
     int16_t GetMaxParticles() const { return PartSys.MaxParticles; }
     int16_t GetNumActive() const { return NumActive; }
     int SpawnInitialParticles();
+    // Gives the texture reference back (once).
+    void ReleaseTexture();
 
     PARTICLESYSTEMDEF PartSys;
     PARTICLE* Particle = nullptr;

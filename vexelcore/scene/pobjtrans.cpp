@@ -144,6 +144,8 @@ BK3DVECTOR BK3DPOLYGONOBJECT::TransformByTransformation(const BK3DVECTOR& v) con
     return VTransform(Transformation, v);
 }
 
+BK3DVECTOR BK3DPOLYGONOBJECT::RotateByTransformation(const BK3DVECTOR& v) const { return VRotate(Transformation, v); }
+
 BK3DVECTOR BK3DPOLYGONOBJECT::WorldDirToObject(const BK3DVECTOR& d) const
 {
     const float* m = Transformation;

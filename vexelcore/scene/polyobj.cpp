@@ -17,6 +17,8 @@
 
 uint8_t UseBlockMem = 0;
 
+void UseBlockMemory(uint8_t state) { UseBlockMem = state; }
+
 BOXRECORD::BOXRECORD()
 {
     for (BK3DVECTOR& p : Point)

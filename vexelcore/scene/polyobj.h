@@ -70,6 +70,9 @@ constexpr uint32_t MESHFLAG_HASANYSUBLODS = 0x1E00;
 
 // Engine switch: model arrays come from block memory while it is 1.
 extern uint8_t UseBlockMem;
+// Sets UseBlockMem: while it is 1, new polygon objects take their mesh and
+// polygon arrays from block memory.
+void UseBlockMemory(uint8_t state);
 
 struct MODELTEXTURE {
     char Name[MODELTEXTURE_NAME_SIZE] = {};
@@ -177,6 +180,8 @@ public:
     BK3DVECTOR ObjectToWorld(const BK3DVECTOR& p) const;
     BK3DVECTOR WorldToObject(const BK3DVECTOR& p) const;
     BK3DVECTOR TransformByTransformation(const BK3DVECTOR& v) const;
+    // A direction turned by the 3x3 part of the transformation.
+    BK3DVECTOR RotateByTransformation(const BK3DVECTOR& v) const;
     BK3DVECTOR WorldDirToObject(const BK3DVECTOR& d) const;
     const BK3DMATRIX& GetTransformation() const { return Transformation; }
     const BK3DMATRIX& GetWorldMatrix() const { return WorldMatrix; }

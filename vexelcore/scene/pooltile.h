@@ -1,52 +1,23 @@
 #pragma once
-// What the world's render pass needs of the track's tile objects, which draw
-// through the vertex pools instead of their own Render: the tile object
-// (a polygon object of the track world) also derives from POOLTILE and keeps
-// here whether it was visible at its last test, whether its vegetation
-// clusters are filled, and its vegetation instances.
+// What the world's render pass needs of the objects it draws through the
+// vertex pools instead of their own Render: the track's tile objects derive
+// from POOLTILE beside BK3DPOLYGONOBJECT (with AlwaysApplyTransforms 1, so
+// their vertices are in world space). The world keeps here whether the tile
+// was visible at its last test; the tile fills, shows and hides the clusters
+// of its planted copies in pool 1 through the three operations below.
 
 #include <cstdint>
-#include <vector>
-
-#include "matrix.h"
-#include "vector.h"
-
-struct BK3DPOLYGON;
-struct BK3DVERTEX;
-struct VERTEXCLUSTER;
-
-// The plant mesh of a vegetation object.
-struct PLANTMESH {
-    int16_t NumPolys = 0;
-    BK3DVERTEX* Vertex = nullptr;
-    BK3DPOLYGON* Poly = nullptr;
-};
-
-// One plant of a tile; its cluster lies in the world's vertex pool 1, three
-// vertices per plant polygon. States 0 and 1 are shown, others hidden.
-struct VEGETATIONINSTANCE {
-    uint8_t State = 0;
-    void* Vegetation = nullptr;
-    PLANTMESH* Mesh = nullptr;
-    BK3DMATRIX RotationScale;
-    BK3DVECTOR Position{0, 0, 0};
-    uint32_t Color = 0;
-    VERTEXCLUSTER* Cluster = nullptr;
-};
-
-// Rendering colour modes of a vegetation definition.
-constexpr uint8_t VEGCOLOR_DARK = 0;
-constexpr uint8_t VEGCOLOR_BRIGHT = 1;
-constexpr uint8_t VEGCOLOR_GROUNDCOL = 2;
 
 class POOLTILE {
 public:
     virtual ~POOLTILE() = default;
-    uint8_t PoolVisible = 0;
-    uint8_t VegetationBuilt = 0;
-    std::vector<VEGETATIONINSTANCE*> VegetationInstance;
-};
+    // Once, when the world rebuilds its pools: fill the copies' clusters.
+    virtual void BuildPoolCopies() {}
+    // Hide the copies that are not to be drawn (all of them while the tile is
+    // not visible).
+    virtual void HidePoolCopies() {}
+    // Show the copies to be drawn this frame (every copy when recompute is 1).
+    virtual void ShowPoolCopies(uint8_t /*recompute*/) {}
 
-// The rendering colour mode of a vegetation object (set by the vegetation
-// objects; null: the instance's own colour).
-extern uint8_t (*GetRenderingColorHook)(void* vegetation);
+    uint8_t PoolVisible = 0;
+};

@@ -25,7 +25,7 @@ LIGHTINGVALUES CurrentLightingValues()
     LIGHTINGVALUES v;
     if (!BKRender)
         return v;
-    v.Sun = VNormalize(BKRender->Sun.Light.Position);
+    v.Sun = BKRender->GetSunDirection();  // turned by the set-up's sun angle
     v.LightPower = BKRender->Sun.LightPower;
     v.LightExponent = BKRender->Sun.LightExponent;
     ColorToFloats(BKRender->Sun.Light.Color, v.SunColor);

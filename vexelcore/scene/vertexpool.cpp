@@ -4,10 +4,7 @@
 
 #include "engine.h"
 #include "polyobj.h"
-#include "pooltile.h"
 #include "world.h"
-
-uint8_t (*GetRenderingColorHook)(void* vegetation) = nullptr;
 
 namespace {
 
@@ -47,8 +44,10 @@ int32_t& VERTEXPOOL::FillerOf(const VERTEXBATCH* batch)
 VERTEXCLUSTER* AllocateVertexCluster(VERTEXPOOL* pool, uint16_t texture, int32_t vertexnum)
 {
     BKASSERT_TEXT(vertexnum > 0, "vertexnum>0");
+    // A batch whose buffer exists (it was drawn) takes no more clusters:
+    // objects made later get a batch of their own.
     for (VERTEXBATCH* b : pool->Batches)
-        if (b->Texture == texture && b->NumVertex + vertexnum < POOL_BATCH_LIMIT)
+        if (b->Texture == texture && !b->VertexBuffer && b->NumVertex + vertexnum < POOL_BATCH_LIMIT)
             return new VERTEXCLUSTER(pool, b, vertexnum);
     auto* b = new VERTEXBATCH();
     b->Texture = texture;

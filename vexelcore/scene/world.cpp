@@ -414,7 +414,6 @@ void BK3DWORLD::ClearWorld()
     PoolObjects.clear();
     Log("Remove all static objects from world...\n");
     FreeDeformingTasks();
-    NewVertexPools();
     RecomputeVisibility = 1;
     for (int i = 0; i < NumSectors; ++i) {
         SECTOR& s = Sector[i];
@@ -446,6 +445,8 @@ void BK3DWORLD::ClearWorld()
         delete o;
         o = nullptr;
     }
+    // After the objects, which hand their clusters back to the old pools.
+    NewVertexPools();
 }
 
 bool BoxesOverlap(const BK3DVECTOR& aMin, const BK3DVECTOR& aMax, const BK3DVECTOR& bMin, const BK3DVECTOR& bMax)

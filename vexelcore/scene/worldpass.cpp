@@ -24,39 +24,6 @@ float FrameTime() { return BKRender ? BKRender->GetFrameTime() : 0.0f; }
 
 constexpr size_t FRAME_LIST_ROOM = 10000;
 
-// Fills the clusters of a tile's plants once: the plant mesh's vertices turned
-// and placed by the instance, coloured by the plant's colour mode.
-void BuildTileVegetation(POOLTILE& tile)
-{
-    if (tile.VegetationBuilt)
-        return;
-    for (VEGETATIONINSTANCE* v : tile.VegetationInstance) {
-        if (!v->Mesh || !v->Cluster)
-            continue;
-        std::vector<BATCHVERTEX> built(static_cast<size_t>(3 * v->Mesh->NumPolys));
-        BuildMeshVertices(v->Mesh->NumPolys, v->Mesh->Vertex, built.data(), v->Mesh->Poly, false);
-        const uint8_t mode = GetRenderingColorHook ? GetRenderingColorHook(v->Vegetation) : VEGCOLOR_GROUNDCOL;
-        uint32_t color = v->Color;
-        if (BKRender && mode == VEGCOLOR_DARK)
-            color = BKRender->Sun.TileVertexColor;
-        if (BKRender && mode == VEGCOLOR_BRIGHT)
-            color = BKRender->Sun.VegetationVertexColor;
-        for (BATCHVERTEX& b : built) {
-            BK3DVECTOR p(b.x, b.y, b.z);
-            MatrixTransformPoint(v->RotationScale, p);
-            b.x = p.x + v->Position.x, b.y = p.y + v->Position.y, b.z = p.z + v->Position.z;
-            b.Color = color;
-        }
-        BATCHVERTEX* out = LockClusterVertices(v->Cluster);
-        if (out)
-            std::copy(built.begin(), built.end(), out);
-        UnlockClusterVertices(v->Cluster);
-        ShowCluster(v->Cluster);
-        HideCluster(v->Cluster);
-    }
-    tile.VegetationBuilt = 1;
-}
-
 }  // namespace
 
 void BK3DWORLD::UpdateDynamicObjects()
@@ -176,13 +143,16 @@ void BK3DWORLD::UpdatePoolTiles(uint8_t recompute)
         VisibleTiles.reserve(FRAME_LIST_ROOM);
         InvisibleTiles.reserve(FRAME_LIST_ROOM);
     }
-    if (RecomputeVisibility)
+    if (RecomputeVisibility) {
+        // Collected anew: tiles made or deleted since the last collection.
+        PoolObjects.clear();
         for (int s = 0; s < NumSectors; ++s)
             for (int j = 0; j < Sector[s].NumStaticObjects; ++j) {
                 auto* p = dynamic_cast<BK3DPOLYGONOBJECT*>(Sector[s].StaticObject[j]);
                 if (p && dynamic_cast<POOLTILE*>(p) && p->AlwaysApplyTransforms)
                     PoolObjects.push_back(p);
             }
+    }
     unsigned stride = TILE_TEST_STRIDE;
     if (RecomputeVisibility || (BKRender && BKRender->Camera.IsCameraCut()) || FrameTime() > SLOW_FRAME_TIME)
         stride = 1;
@@ -211,7 +181,7 @@ void BK3DWORLD::UpdatePoolTiles(uint8_t recompute)
             for (int m = 0; m < o->NumMeshes; ++m)
                 if (o->Mesh[m].Flags & MESHFLAG_VISIBLE)
                     SetMeshClustersKeep(*o->Mesh[m].CurrentLod, *o, 0);
-            BuildTileVegetation(*dynamic_cast<POOLTILE*>(o));
+            dynamic_cast<POOLTILE*>(o)->BuildPoolCopies();
         }
     }
     for (BK3DPOLYGONOBJECT* o : VisibleTiles)
@@ -222,18 +192,13 @@ void BK3DWORLD::UpdatePoolTiles(uint8_t recompute)
         for (BK3DPOLYGONOBJECT* o : *list) {
             for (int m = 0; m < o->NumMeshes; ++m)
                 HideUnkeptMeshClusters(o->Mesh[m], *o);
-            POOLTILE* tile = dynamic_cast<POOLTILE*>(o);
-            for (VEGETATIONINSTANCE* v : tile->VegetationInstance)
-                if (v->Cluster && (tile->PoolVisible == 0 || v->State > 1))
-                    HideCluster(v->Cluster);
+            dynamic_cast<POOLTILE*>(o)->HidePoolCopies();
         }
     for (BK3DPOLYGONOBJECT* o : VisibleTiles) {
         for (int m = 0; m < o->NumMeshes; ++m)
             if (o->Mesh[m].Flags & MESHFLAG_VISIBLE)
                 ShowKeptMeshClusters(*o->Mesh[m].CurrentLod, *o);
-        for (VEGETATIONINSTANCE* v : dynamic_cast<POOLTILE*>(o)->VegetationInstance)
-            if (v->Cluster && (recompute || v->State <= 1))
-                ShowCluster(v->Cluster);
+        dynamic_cast<POOLTILE*>(o)->ShowPoolCopies(recompute);
     }
 }
 

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int PICTURE_SIZE = 512;
+constexpr int FOLDER_TEXTURES = 1024;  // pictures in the folder of the many-textures round
+constexpr int SMALL_PICTURE = 8;
 
 // Vertices the driver received since the log was last cleared.
 double RecordedVertices()
@@ -50,6 +52,9 @@ struct Environment {
         const std::vector<uint8_t> dds = MakeSampleDDS(PICTURE_SIZE, PICTURE_SIZE, px.data());
         Write(root + "/Textures/bench/picture.tga", tga);
         Write(root + "/Textures/bench/other.dds", dds);
+        const std::vector<uint8_t> small = MakeSampleTGA(SMALL_PICTURE, SMALL_PICTURE, px.data());
+        for (int i = 0; i < FOLDER_TEXTURES; ++i)
+            Write(root + "/Textures/many/t" + std::to_string(i) + ".tga", small);
         tgaBytes = tga.size();
         ddsBytes = dds.size();
         std::filesystem::current_path(program);
@@ -86,6 +91,23 @@ void LoadTexture(benchmark::State& state, const char* name, size_t bytes)
 
 void BM_LoadTGA(benchmark::State& state) { LoadTexture(state, "bench/picture.tga", Env().tgaBytes); }
 void BM_LoadDDS(benchmark::State& state) { LoadTexture(state, "bench/other.tga", Env().ddsBytes); }
+
+// Every picture of a folder of 1,024 loaded and freed: the name lookups (each
+// texture probes several names that do not exist) dominate.
+void BM_LoadFolderTextures(benchmark::State& state)
+{
+    Env();
+    RenderEngine& e = *BKRender;
+    std::vector<std::string> names;
+    for (int i = 0; i < FOLDER_TEXTURES; ++i)
+        names.push_back("many/t" + std::to_string(i) + ".tga");
+    for (auto _ : state)
+        for (const std::string& name : names) {
+            e.ReferenceTexture(name, 0);
+            e.DereferenceTexture(name);
+        }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FOLDER_TEXTURES);
+}
 
 void BM_DrawText(benchmark::State& state)
 {
@@ -130,6 +152,7 @@ void BM_DrawEffectText(benchmark::State& state)
 
 BENCHMARK(BM_LoadTGA)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDDS)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFolderTextures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawText);
 BENCHMARK(BM_DrawEffectText);
 BENCHMARK_MAIN();

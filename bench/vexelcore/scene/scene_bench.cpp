@@ -34,6 +34,47 @@ void BM_ParseP3D(benchmark::State& state)
 }
 BENCHMARK(BM_ParseP3D)->Arg(16)->Arg(256);
 
+// Six meshes of a grid near the triangle limit (16,384 vertices, 32,258
+// triangles each): about 7 MB of P3D.
+std::vector<uint8_t> LargeModel()
+{
+    constexpr int SIDE = 128;
+    SampleP3DModel m;
+    m.Extent[0] = m.Extent[1] = m.Extent[2] = SIDE;
+    m.Textures = {"a.tga", "b.tga"};
+    SampleP3DMesh grid;
+    for (int z = 0; z < SIDE; ++z)
+        for (int x = 0; x < SIDE; ++x)
+            grid.Vertices.insert(grid.Vertices.end(), {static_cast<float>(x), 0.0f, static_cast<float>(z)});
+    for (int z = 0; z + 1 < SIDE; ++z)
+        for (int x = 0; x + 1 < SIDE; ++x) {
+            const auto at = [](int cx, int cz) { return static_cast<int16_t>(cz * SIDE + cx); };
+            const uint8_t texture = static_cast<uint8_t>(z % 2), kind = static_cast<uint8_t>(x % 6);
+            grid.Triangles.push_back(
+                {{at(x, z), at(x + 1, z), at(x + 1, z + 1)}, {{0, 0}, {1, 0}, {1, 1}}, texture, kind});
+            grid.Triangles.push_back(
+                {{at(x, z), at(x + 1, z + 1), at(x, z + 1)}, {{0, 0}, {1, 1}, {0, 1}}, texture, kind});
+        }
+    for (int i = 0; i < 6; ++i) {
+        grid.Name = "mesh" + std::to_string(i);
+        m.Meshes.push_back(grid);
+    }
+    return BuildSampleP3D(m);
+}
+
+void BM_ParseP3DLarge(benchmark::State& state)
+{
+    const std::vector<uint8_t> bytes = LargeModel();
+    for (auto _ : state) {
+        P3DFILEMODEL m = ParseP3D(
+            bytes.data(), bytes.size(), [](const String&) { return true; }, false);
+        benchmark::DoNotOptimize(m.Meshes.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_ParseP3DLarge)->Unit(benchmark::kMillisecond);
+
 void BM_VertexLighting(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));

@@ -106,6 +106,23 @@ TEST_F(EngineFixture, AnimatedTextLettersStartHidden)
     BKRender->EndScene();
 }
 
+TEST_F(EngineFixture, AnimatedTextOfMoreThanAThousandLetters)
+{
+    Start();
+    BKRender->BeginScene();
+    const std::string text(1500, 'a');
+    const size_t from = CallCount();
+    // At t = 1 the first letters are in, the later ones still hidden.
+    DrawAnimatedText(0x001, 0, 0, 0, 0, 10, 10, text.c_str(), 0xFFFFFF, 1.0f, 1.0f, 5.0f, 1.0f);
+    const auto draws = Calls("DrawScreenVertices", from);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(static_cast<const SCREENVERTEX*>(draws.front()->Data)[0].Diffuse >> 24, 255u);
+    const RecordedCall* last = draws.back();
+    const auto* v = static_cast<const SCREENVERTEX*>(last->Data);
+    EXPECT_EQ(v[last->Size / sizeof(SCREENVERTEX) - 1].Diffuse >> 24, 0u);
+    BKRender->EndScene();
+}
+
 TEST_F(EngineFixture, MeshBuffersPerUsedTexture)
 {
     RenderEngine* e = Start();

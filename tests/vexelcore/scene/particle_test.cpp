@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -114,6 +115,27 @@ TEST_F(Particles, SystemSpawnsMovesAndHidesItself)
     EXPECT_EQ(ParticlePool[0].NumUsed, 0);
     DeleteParticleObjectPool();
     DeleteParticlePools();
+}
+
+// The texture is found by its id whatever the case of its name, and deleting a
+// live system gives its reference back.
+TEST_F(Particles, TextureNamesWithCapitals)
+{
+    CreateParticlePool(64, 1);
+    PARTICLESYSTEMDEF d;
+    LoadParticleDefinition("sparks.txt", d);
+    std::snprintf(d.TextureName, sizeof d.TextureName, "%s", "Scene/Spark.TGA");
+    d.LifeTime = 100;
+    const int before = BKRender->GetTextureRefCount("scene/spark.tga");
+    BK3DPARTICLEOBJECT* p = SpawnParticleObject("capitals", &d, BK3DVECTOR(0, 1, 0), nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(BKRender->GetTextureRefCount("scene/spark.tga"), before < 0 ? 1 : before + 1);
+    p->TimeStep(0.01f);
+    EXPECT_GT(p->GetNumActive(), 0);
+    BKWorld->ClearWorld();
+    DeleteParticleObjectPool();
+    DeleteParticlePools();
+    EXPECT_EQ(BKRender->GetTextureRefCount("scene/spark.tga"), before);
 }
 
 TEST_F(Particles, SpawnRateAccumulates)

@@ -1,0 +1,193 @@
+// The OpenAL context: the default output device, or, when none opens, a
+// loopback device of OpenAL Soft mixed into nothing by a pacing thread; the
+// manual output is the same loopback device mixed only on request.
+
+#include "audiooutput.h"
+#include "openalcontext.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int MIX_PIECE_FRAMES = 512;  // frames mixed between two stream refills
+constexpr auto SILENT_PACE = std::chrono::milliseconds(10);
+
+std::mutex ContextLock;
+int ContextUsers = 0;
+ALCdevice* Device = nullptr;
+ALCcontext* Context = nullptr;
+AudioOutput Output = AudioOutput::None;
+bool ManualRequested = false;
+std::function<void()> Feeder;
+
+LPALCLOOPBACKOPENDEVICESOFT LoopbackOpen = nullptr;
+LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
+
+// The thread that mixes the silent output in step with the steady clock.
+std::thread Pacer;
+std::mutex PacerLock;
+std::condition_variable PacerWake;
+bool PacerQuit = false;
+
+bool WantsManual()
+{
+    const char* env = std::getenv("BRAKKON_AUDIO_OUTPUT");
+    return ManualRequested || (env && std::strcmp(env, "manual") == 0);
+}
+
+ALCdevice* OpenLoopback()
+{
+    LoopbackOpen =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    RenderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!LoopbackOpen || !RenderSamples)
+        return nullptr;
+    return LoopbackOpen(nullptr);
+}
+
+ALCcontext* CreateContext(ALCdevice* device, bool loopback)
+{
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 AUDIO_OUTPUT_RATE,
+                                 0};
+    return alcCreateContext(device, loopback ? attributes : nullptr);
+}
+
+// Mixes frames of the loopback device into a scratch buffer that nobody hears.
+void Mix(int frames)
+{
+    static std::vector<short> scratch;
+    scratch.resize(static_cast<size_t>(frames) * 2);
+    RenderSamples(Device, scratch.data(), frames);
+}
+
+void RunPacer()
+{
+    auto last = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> guard(PacerLock);
+    while (!PacerQuit) {
+        PacerWake.wait_for(guard, SILENT_PACE);
+        const auto now = std::chrono::steady_clock::now();
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
+        const int frames = static_cast<int>(micros * AUDIO_OUTPUT_RATE / 1000000);
+        if (frames <= 0)
+            continue;
+        last += std::chrono::microseconds(static_cast<int64_t>(frames) * 1000000 / AUDIO_OUTPUT_RATE);
+        std::lock_guard<std::mutex> context(ContextLock);
+        if (Device)
+            Mix(frames);
+    }
+}
+
+void CloseDevice()
+{
+    if (Context)
+        alcDestroyContext(Context);
+    if (Device)
+        alcCloseDevice(Device);
+    Context = nullptr;
+    Device = nullptr;
+    Output = AudioOutput::None;
+}
+
+}  // namespace
+
+int AcquireOpenALContext()
+{
+    std::lock_guard<std::mutex> lock(ContextLock);
+    if (ContextUsers == 0) {
+        const bool manual = WantsManual();
+        Device = manual ? nullptr : alcOpenDevice(nullptr);
+        Output = AudioOutput::Device;
+        if (!Device) {
+            Device = OpenLoopback();
+            Output = manual ? AudioOutput::Manual : AudioOutput::Silent;
+        }
+        if (!Device) {
+            Output = AudioOutput::None;
+            return 1;
+        }
+        Context = CreateContext(Device, Output != AudioOutput::Device);
+        if (!Context || !alcMakeContextCurrent(Context)) {
+            CloseDevice();
+            return 2;
+        }
+        if (Output == AudioOutput::Silent) {
+            PacerQuit = false;
+            Pacer = std::thread(RunPacer);
+        }
+    }
+    ++ContextUsers;
+    return 0;
+}
+
+void ReleaseOpenALContext()
+{
+    std::unique_lock<std::mutex> lock(ContextLock);
+    if (ContextUsers == 0 || --ContextUsers > 0)
+        return;
+    if (Pacer.joinable()) {
+        lock.unlock();
+        {
+            std::lock_guard<std::mutex> guard(PacerLock);
+            PacerQuit = true;
+        }
+        PacerWake.notify_all();
+        Pacer.join();
+        lock.lock();
+    }
+    alcMakeContextCurrent(nullptr);
+    CloseDevice();
+}
+
+void SetOpenALStreamFeeder(std::function<void()> feeder)
+{
+    std::lock_guard<std::mutex> lock(ContextLock);
+    Feeder = std::move(feeder);
+}
+
+void RequestManualAudioOutput(bool manual)
+{
+    std::lock_guard<std::mutex> lock(ContextLock);
+    ManualRequested = manual;
+}
+
+AudioOutput CurrentAudioOutput()
+{
+    std::lock_guard<std::mutex> lock(ContextLock);
+    return Output;
+}
+
+bool RenderAudioOutput(int frames)
+{
+    while (frames > 0) {
+        std::function<void()> feed;
+        {
+            std::lock_guard<std::mutex> lock(ContextLock);
+            if (Output != AudioOutput::Manual)
+                return false;
+            const int piece = frames < MIX_PIECE_FRAMES ? frames : MIX_PIECE_FRAMES;
+            Mix(piece);
+            frames -= piece;
+            feed = Feeder;
+        }
+        if (feed)
+            feed();
+    }
+    return true;
+}

@@ -1,0 +1,118 @@
+// Loading and saving the stunt file of the tile being edited.
+#include <filesystem>
+#include <system_error>
+
+#include "bkfileop.h"
+#include "brakkongui.h"
+#include "fatalerror.h"
+#include "filename.h"
+#include "filesave.h"
+#include "inputbox.h"
+#include "nativepath.h"
+#include "path.h"
+#include "stunt.h"
+#include "stuntsets.h"
+
+const char* const TOO_MANY_SETS_TEXT =
+    "The game reads at most 16 stunt sets on a tile! Remove stunt sets until there are 16 or fewer.";
+
+namespace {
+
+constexpr const char* SOURCE_NAME = "stunt";
+constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
+constexpr size_t MIN_TILE_NAME = 5;  // a name with a three-letter extension
+
+String TileNameOfPage() { return static_cast<GUIInputBox*>(StuntGUI->GetObject("inpBFLName"))->GetInputText(); }
+
+}  // namespace
+
+String StuntFileOfTileName(const String& tileName)
+{
+    if (tileName.size() < MIN_TILE_NAME)
+        return "";
+    return ChangeFileExtension(tileName, "bst");
+}
+
+bool LoadStuntSets(const String& stuntFile)
+{
+    BKDir->ChangeDir(TILE_FOLDER);
+    const String path = FullFileName(stuntFile);
+    if (!PathExists(path) || IsDirectory(path)) {
+        StuntsInfo.CurrSet = 0;
+        StuntsInfo.NumSets = 0;
+        return true;
+    }
+    String name = stuntFile;
+    char* bytes = nullptr;
+    int size = 0;
+    BKfopen(name, "r");
+    BKfreadwholefile(bytes, size);
+    BKfclose();
+    const STUNTFILEREAD read = ParseStuntFile(bytes, size);
+    delete[] bytes;
+    switch (read.Status) {
+    case STUNTFILEREAD::BAD_COUNT:
+        ShowStuntMessage("Stunt file refused!", "The BST file '" + stuntFile + "' gives " + IntToString(read.Count) +
+                                                    " stunt sets! A stunt file holds 0 to 63 sets.");
+        return false;
+    case STUNTFILEREAD::NO_NEXT:
+        ErrorMessageString("Error while reading stunt sets!\nFile interpreter expects 'Next:', but string could not be "
+                           "found.",
+                           "bst", stuntFile, SOURCE_NAME, __LINE__);
+        return false;
+    case STUNTFILEREAD::LONG_IDENTIFIER:
+        ErrorMessageString("Stunt identifiers in tile objects should be 31 characters max!\nIf you used "
+                           "'auto'-assignent for identifiers shorten the filename of the .bfl file\n",
+                           "StuntsInfo.Set[i].StuntIdentifier", read.Identifier, SOURCE_NAME, __LINE__);
+        return false;
+    case STUNTFILEREAD::OK: break;
+    }
+    StuntsInfo.CurrSet = 0;
+    StuntsInfo.NumSets = static_cast<int16_t>(read.Sets.size());
+    for (size_t i = 0; i < read.Sets.size(); ++i)
+        StuntsInfo.Set[i] = read.Sets[i];
+    return true;
+}
+
+void SaveStuntSets(GUIBaseObject*, int8_t msg)
+{
+    if (msg != MSG_DLG_ELEMENT2)
+        return;
+    BKDir->ChangeDir(TILE_FOLDER);
+    const String tile = TileNameOfPage();
+    const String stunt = StuntFileOfTileName(tile);
+    if (stunt.empty()) {
+        ShowStuntMessage("Save failed!", "The tile name needs an extension, such as 'jump.bfl'!");
+        return;
+    }
+    if (StuntsInfo.NumSets > MAX_GAME_STUNT_SETS) {
+        ShowStuntMessage(TOO_MANY_SETS_CAPTION, TOO_MANY_SETS_TEXT);
+        return;
+    }
+    const String existing = FullFileName(stunt);
+    const bool exists = PathExists(existing);
+    if (exists && IsFileWriteProtected(existing)) {
+        StuntGUI->OpenInfoDialog("File read-only!", "Save failed because BST file is read-only!", "OK", nullptr);
+        return;
+    }
+    if (StuntsInfo.NumSets == 0 && exists) {
+        std::error_code error;
+        std::filesystem::remove(existing, error);
+        if (error) {
+            ShowStuntMessage("Save failed!", "The BST file '" + stunt + "' could not be deleted!");
+            return;
+        }
+    } else {
+        const String bytes = StuntFileBytes(StuntsInfo.Set, StuntsInfo.NumSets);
+        std::string error;
+        if (!SaveFileWhole(FullFileName(StringToLower(stunt)), bytes.data(), bytes.size(), error)) {
+            ShowStuntMessage("Save failed!", "The BST file '" + StringToLower(stunt) +
+                                                 "' could not be written! Nothing was changed on disk.");
+            return;
+        }
+    }
+    StuntsInfo.CurrBFLFile = tile;
+    StuntsInfo.CurrBSTFile = stunt;
+    StuntsInfo.Modified = 0;
+    UpdateLoadButton();
+}

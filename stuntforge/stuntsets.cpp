@@ -1,0 +1,131 @@
+// The stunt file's reader and writer.
+#include "stuntsets.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "textfile.h"
+
+STUNTSINFO StuntsInfo;
+
+namespace {
+
+constexpr const char* STUNT_FILE_HEADER = "Brakkon tile's stunt definitions";
+constexpr const char* LINE_END = "\r\n";
+
+// The C library's atoi, held to the range of a 32-bit int.
+int32_t IntOfText(const char* text)
+{
+    errno = 0;
+    long long v = std::strtoll(text, nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int32_t>(v);
+}
+
+float FloatOfText(const char* text) { return static_cast<float>(std::atof(text)); }
+
+String Format(const char* format, double value)
+{
+    char text[512];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+String Triple(const BK3DVECTOR& v)
+{
+    return Format("%2.1f", v.x) + " " + Format("%2.1f", v.y) + " " + Format("%2.1f", v.z);
+}
+
+class MemoryText {
+public:
+    MemoryText(const char* text, int length) : Text(text), Length(length) {}
+    String Line() { return ReadLineFromMemory(Text, Position, Length); }
+    String Word() { return ReadWordFromMemory(Text, Position, Length); }
+
+private:
+    const char* Text;
+    int Length;
+    int Position = 0;
+};
+
+}  // namespace
+
+STUNTFILEREAD ParseStuntFile(const char* text, int length)
+{
+    STUNTFILEREAD r;
+    MemoryText in(text, length);
+    in.Line();  // header
+    r.Count = IntOfText(in.Line().c_str());
+    if (r.Count < 0 || r.Count >= MAX_EDITOR_STUNT_SETS) {
+        r.Status = STUNTFILEREAD::BAD_COUNT;
+        return r;
+    }
+    for (int i = 0; i < r.Count; ++i) {
+        SINGLESTUNT s;
+        in.Line();  // the empty line before the set
+        if (in.Word() != "Next:") {
+            r.Status = STUNTFILEREAD::NO_NEXT;
+            r.SetIndex = i;
+            r.Sets.clear();
+            return r;
+        }
+        in.Line();  // the set's number
+        in.Word();  // "ID:"
+        s.StuntIdentifier = in.Line();
+        in.Word();  // "Prev:"
+        s.PrevStuntIdentifier = in.Line();
+        if (s.StuntIdentifier == "auto")
+            s.StuntIdentifier.clear();
+        if (s.PrevStuntIdentifier == "none")
+            s.PrevStuntIdentifier.clear();
+        if (s.StuntIdentifier.size() > MAX_STUNT_ID_LENGTH) {
+            r.Status = STUNTFILEREAD::LONG_IDENTIFIER;
+            r.SetIndex = i;
+            r.Identifier = s.StuntIdentifier;
+            r.Sets.clear();
+            return r;
+        }
+        for (int box = 0; box < 2; ++box) {
+            s.Center[box].x = FloatOfText(in.Word().c_str());
+            s.Center[box].y = FloatOfText(in.Word().c_str());
+            s.Center[box].z = FloatOfText(in.Word().c_str());
+            s.Extension[box].x = FloatOfText(in.Word().c_str());
+            s.Extension[box].y = FloatOfText(in.Word().c_str());
+            s.Extension[box].z = FloatOfText(in.Word().c_str());
+        }
+        s.TimeToPass = FloatOfText(in.Line().c_str());
+        s.Score = IntOfText(in.Line().c_str());
+        s.ScreenText = in.Line();
+        in.Line();  // obsolete
+        r.Sets.push_back(s);
+    }
+    return r;
+}
+
+String StuntFileBytes(const SINGLESTUNT* sets, int count)
+{
+    String t = String(STUNT_FILE_HEADER) + LINE_END + IntToString(count) + LINE_END + LINE_END;
+    for (int i = 0; i < count; ++i) {
+        const SINGLESTUNT& s = sets[i];
+        t += "Next: " + IntToString(i + 1) + LINE_END;
+        t += "ID: " + (s.StuntIdentifier.empty() ? String("auto") : s.StuntIdentifier) +
+             "              # stunt identifier string (or 'auto')" + LINE_END;
+        t += "Prev: " + (s.PrevStuntIdentifier.empty() ? String("none") : s.PrevStuntIdentifier) +
+             "            # previous stunt required to be completed (or 'none')" + LINE_END;
+        t += Triple(s.Center[0]) + "                 # box 1 center position" + LINE_END;
+        t += Triple(s.Extension[0]) + "              # box 1 extensions" + LINE_END;
+        t += Triple(s.Center[1]) + "                 # box 2 center position" + LINE_END;
+        t += Triple(s.Extension[1]) + "              # box 2 extensions" + LINE_END;
+        t += Format("%1.1f", s.TimeToPass) + "                  # maximum time to pass both boxes" + LINE_END;
+        t += IntToString(s.Score) + "                       # score" + LINE_END;
+        t += s.ScreenText + "             # stunt name displayed on screen" + LINE_END;
+        t += String("1            # obsolete, should be 1") + LINE_END;
+        t += LINE_END;
+    }
+    return t;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The stunt sets of the tile being edited (StuntsInfo) and the stunt file
+// (.bst beside the tile file in TRKDATA/TILES) as this editor reads and writes
+// it. The editor keeps what it reads: "auto" and "none" become empty texts and
+// are written back as such, every other identifier and screen text (also a
+// "$ID " text or a previous stunt with a leading "!") stays as it was typed.
+
+#include <cstdint>
+#include <vector>
+
+#include "bkstring.h"
+#include "stuntdef.h"
+#include "vector.h"
+
+class BK3DPOLYGONOBJECT;
+
+constexpr int MAX_EDITOR_STUNT_SETS = 64;            // the editor's table; a file holds at most 63
+constexpr int MAX_GAME_STUNT_SETS = MAX_STUNT_DEFS;  // what the game's tile loader reads
+constexpr size_t MAX_STUNT_ID_LENGTH = MAX_STUNT_IDENTIFIER;
+
+struct SINGLESTUNT {
+    String StuntIdentifier;      // empty: "auto"
+    String PrevStuntIdentifier;  // empty: "none"
+    BK3DVECTOR Center[2] = {{0, 0, 0}, {0, 0, 0}};
+    BK3DVECTOR Extension[2] = {{0, 0, 0}, {0, 0, 0}};
+    float TimeToPass = 0;
+    int32_t Score = 0;
+    String ScreenText;
+};
+
+struct STUNTSINFO {
+    String CurrBFLFile;
+    String CurrBSTFile;
+    int16_t CurrSet = 0;
+    uint8_t Modified = 0;
+    BK3DPOLYGONOBJECT* Model = nullptr;
+    int16_t NumSets = 0;
+    SINGLESTUNT Set[MAX_EDITOR_STUNT_SETS];
+    int32_t CurrBox = 0;
+};
+
+extern STUNTSINFO StuntsInfo;
+
+// What reading a stunt file gave: the sets, or why the file cannot be taken.
+struct STUNTFILEREAD {
+    enum Result { OK, BAD_COUNT, NO_NEXT, LONG_IDENTIFIER } Status = OK;
+    int Count = 0;      // the count line's value
+    String Identifier;  // LONG_IDENTIFIER: the identifier
+    int SetIndex = 0;   // NO_NEXT, LONG_IDENTIFIER: the set
+    std::vector<SINGLESTUNT> Sets;
+};
+
+// Reads the bytes of a stunt file: the count (0 to 63), then per set the
+// "Next:" word, the identifiers and twelve box numbers as blank-separated
+// words, time, score, screen text and the obsolete line.
+STUNTFILEREAD ParseStuntFile(const char* text, int length);
+
+// The bytes of a stunt file with these sets, as the editor writes it.
+String StuntFileBytes(const SINGLESTUNT* sets, int count);

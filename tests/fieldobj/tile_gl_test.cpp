@@ -1,0 +1,113 @@
+// A tile in the world through the OpenGL driver under a display: the default
+// field's red corner marker shows where turning and mirroring put it, the
+// floor shows at the other corners, and the marker's pixels go when the tile
+// is deleted.
+
+#include "worldfixture.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine.h"
+#include "fieldobject.h"
+#include "world.h"
+
+namespace {
+
+struct FRAMEPIXELS {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
+    uint32_t At(int x, int y) const
+    {
+        const uint8_t* p = &Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
+        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+};
+
+FRAMEPIXELS ReadFrame()
+{
+    FRAMEPIXELS f;
+    SURFACEDESC desc;
+    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
+    if (!pixels)
+        return f;
+    f.Width = desc.Width, f.Height = desc.Height;
+    for (int y = 0; y < desc.Height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
+        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
+    }
+    RenderDriver->UnlockFrameBuffer();
+    return f;
+}
+
+int Channel(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+bool IsMarker(uint32_t c) { return Channel(c, 16) > Channel(c, 8) + 40 && Channel(c, 16) > Channel(c, 0) + 40; }
+bool IsFloor(uint32_t c) { return Channel(c, 8) > Channel(c, 16) + 20 && Channel(c, 8) > Channel(c, 0) + 20; }
+
+// Draws one frame of the world and returns it.
+FRAMEPIXELS DrawWorld()
+{
+    BKRender->Camera.SetCameraPositionXYZ(10, 32, -30);
+    BKRender->Camera.CameraLookAt(BK3DVECTOR(10, 0, -10), nullptr);
+    BKRender->Camera.StoreCameraSnapshot();
+    BKRender->BeginScene();
+    BKWorld->RenderWorld();
+    BKRender->EndScene();
+    BKRender->PresentFrame();
+    return ReadFrame();
+}
+
+// The frame pixel of a world point, through the frame's view and projection.
+void Project(const FRAMEPIXELS& f, const BK3DVECTOR& p, int& x, int& y)
+{
+    const float* m = BKRender->ViewProjScreen;
+    const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+    const float sx = (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w;
+    const float sy = (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w;
+    x = static_cast<int>(sx * static_cast<float>(f.Width) / BKRender->CurrVMode->Width);
+    y = static_cast<int>(sy * static_cast<float>(f.Height) / BKRender->CurrVMode->Height);
+}
+
+using TileFrame = TileWorldTest;
+
+TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    // The marker lies in the model's (+x, +z) quarter; a quarter turn takes
+    // the u side (+z) to the r side (+x), mirroring negates x after turning.
+    struct Case {
+        int8_t rotation;
+        uint8_t mirrored;
+        float x, z;  // marker centre relative to the field centre (10, -10)
+    } cases[] = {
+        {0, 0, 6, 6}, {1, 0, 6, -6}, {2, 0, -6, -6}, {3, 0, -6, 6}, {0, 1, -6, 6}, {1, 1, -6, -6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rotation " << int(c.rotation) << " mirrored " << int(c.mirrored));
+        auto* tile = new BK3DFIELDOBJECT("testfield", "field.bfl", 0, 0, c.rotation, c.mirrored, 0.0f, 0.0f);
+        tile->ReshadeFieldObject();
+        const FRAMEPIXELS frame = DrawWorld();
+        ASSERT_GT(frame.Width, 0);
+        int x = 0, y = 0;
+        Project(frame, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z), x, y);
+        EXPECT_TRUE(IsMarker(frame.At(x, y))) << std::hex << frame.At(x, y) << " at " << std::dec << x << "," << y;
+        // The other three quarters show the floor.
+        for (const float sx : {-1.0f, 1.0f})
+            for (const float sz : {-1.0f, 1.0f}) {
+                if (sx * c.x > 0 && sz * c.z > 0)
+                    continue;
+                Project(frame, BK3DVECTOR(10 + sx * 6, 0.5f, -10 + sz * 6), x, y);
+                EXPECT_TRUE(IsFloor(frame.At(x, y)))
+                    << std::hex << frame.At(x, y) << " at " << std::dec << x << "," << y;
+            }
+        // Deleted, the tile leaves nothing behind.
+        BKWorld->DeleteObject("testfield", true);
+        const FRAMEPIXELS empty = DrawWorld();
+        Project(empty, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z), x, y);
+        EXPECT_FALSE(IsMarker(empty.At(x, y)));
+        EXPECT_EQ(empty.At(x, y), 0u);
+    }
+}
+
+}  // namespace

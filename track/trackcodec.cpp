@@ -1,0 +1,181 @@
+#include "trackcodec.h"
+
+#include <cstring>
+
+namespace {
+
+void CheckCount(ByteReader& in, int value, int low, int high, const char* what)
+{
+    if (value < low || value > high)
+        in.Fail(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + " to " +
+                std::to_string(high));
+}
+
+String ReadText(ByteReader& in) { return in.CString(TRACK_TEXT_MAX); }
+
+}  // namespace
+
+int32_t ReadTrackMagicAndStamp(ByteReader& in)
+{
+    if (in.FixedString(TRACK_MAGIC_SIZE) != TRACK_MAGIC) {
+        in.Seek(0);
+        in.Fail("not a track file (no \"BKTRK\")");
+    }
+    return in.I32();
+}
+
+void ReadTrackHighScoreLists(ByteReader& in, TRACKHIGHSCORES out[NUM_HIGHSCORE_LISTS])
+{
+    for (int l = 0; l < NUM_HIGHSCORE_LISTS; ++l)
+        for (HIGHSCOREENTRY& e : out[l].Entry) {
+            e.Result = in.I32();
+            e.Name = ReadText(in);
+        }
+}
+
+void ReadTrackBody(ByteReader& in, TRACK& out)
+{
+    out.Author = ReadText(in);
+    out.Comment = ReadText(in);
+    ReadTrackHighScoreLists(in, out.HighScores);
+    out.Style = in.I8();
+    out.Ambience = ReadText(in);
+
+    const int16_t numFiles = in.I16();
+    CheckCount(in, numFiles, 0, MAX_TRACKFILES, "tile file count");
+    out.NumFieldObjectFiles = numFiles;
+    for (int i = 0; i < numFiles; ++i)
+        out.FieldObjectFile[i] = ReadText(in);
+
+    const int16_t sizeX = in.I16();
+    const int16_t sizeY = in.I16();
+    CheckCount(in, sizeX, 3, MAX_FIELDS, "field columns");
+    CheckCount(in, sizeY, 3, MAX_FIELDS, "field rows");
+    CheckCount(in, sizeX * sizeY, 9, MAX_FIELDS, "field count");
+    out.NumFieldsX = sizeX;
+    out.NumFieldsY = sizeY;
+    out.NumFields = static_cast<int16_t>(sizeX * sizeY);
+    for (int n = 0; n < out.NumFields; ++n) {
+        TRACKFIELD& f = out.Field[n];
+        f.ObjID = in.I16();
+        if (!IsFieldPart(f.ObjID))
+            CheckCount(in, f.ObjID, 0, numFiles - 1, "tile index");
+        f.Rot = in.U8();
+        CheckCount(in, f.Rot, 0, 3, "rotation");
+        f.Mirror = in.U8();
+        f.Height = in.U8();
+    }
+
+    const int16_t numDynFiles = in.I16();
+    CheckCount(in, numDynFiles, 0, MAX_TRACKFILES, "drop-object file count");
+    out.NumDynamicObjectFiles = numDynFiles;
+    for (int i = 0; i < numDynFiles; ++i)
+        out.DynamicObjectFile[i] = ReadText(in);
+
+    const int16_t numDrop = in.I16();
+    CheckCount(in, numDrop, 0, MAX_DROPOBJECTS, "drop-object count");
+    out.NumDropObjects = numDrop;
+    for (int i = 0; i < numDrop; ++i) {
+        DYNOBJ_INFO& d = out.DropObject[i];
+        d.ObjID = in.I16();
+        CheckCount(in, d.ObjID, 0, numDynFiles - 1, "drop-object file index");
+        d.Pos.x = in.F32();
+        d.Pos.y = in.F32();
+        d.Pos.z = in.F32();
+        d.Rot = in.F32();
+    }
+
+    const int16_t numCp = in.I16();
+    CheckCount(in, numCp, 0, MAX_CHECKPOINTS, "checkpoint count");
+    out.NumCheckpoints = numCp;
+    for (int i = 0; i < numCp; ++i) {
+        out.Checkpoint[i] = in.I16();
+        CheckCount(in, out.Checkpoint[i], 0, out.NumFields - 1, "checkpoint field");
+    }
+
+    out.SpareByte = in.U8();
+    out.Terrain.Bump = in.F32();
+    out.Terrain.Scenery = in.U8();
+    CheckCount(in, out.Terrain.Scenery, 0, NUM_SCENERIES - 1, "scenery");
+}
+
+std::vector<float> ReadTrackHeights(ByteReader& in, int numFieldsX, int numFieldsY)
+{
+    const size_t count = static_cast<size_t>(MAP_STEPS_PER_FIELD * numFieldsX + 1) *
+                         static_cast<size_t>(MAP_STEPS_PER_FIELD * numFieldsY + 1);
+    if (in.Remaining() / 4 < count)
+        in.Fail("the heights end early");
+    std::vector<float> heights(count);
+    for (float& h : heights)
+        h = in.F32();
+    return heights;
+}
+
+bool ReadTrackTrailer(ByteReader& in, std::vector<uint32_t>& picture)
+{
+    if (in.Remaining() < TRACK_TRAILER_SIZE)
+        return false;
+    uint8_t mark[TRACK_TRAILER_SIZE];
+    in.Bytes(mark, TRACK_TRAILER_SIZE);
+    if (std::memcmp(mark, "PIC", TRACK_TRAILER_SIZE) != 0)
+        return false;
+    if (in.Remaining() < static_cast<size_t>(TRACKPICTURE_BYTES))
+        in.Fail("the track picture ends early");
+    picture.resize(TRACKPICTURE_PIXELS);
+    for (uint32_t& p : picture)
+        p = in.U32();
+    return true;
+}
+
+void WriteTrackHighScoreLists(ByteWriter& out, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS])
+{
+    for (int l = 0; l < NUM_HIGHSCORE_LISTS; ++l)
+        for (const HIGHSCOREENTRY& e : lists[l].Entry) {
+            out.I32(e.Result);
+            out.CString(e.Name);
+        }
+}
+
+void WriteTrackFile(ByteWriter& out, const TRACK& track, int32_t timeStamp, const TERRAINVERTEX* map)
+{
+    out.Bytes(TRACK_MAGIC, TRACK_MAGIC_SIZE);
+    out.I32(timeStamp);
+    out.CString(track.Author);
+    out.CString(track.Comment);
+    WriteTrackHighScoreLists(out, track.HighScores);
+    out.I8(track.Style);
+    out.CString(track.Ambience);
+    out.I16(track.NumFieldObjectFiles);
+    for (int i = 0; i < track.NumFieldObjectFiles; ++i)
+        out.CString(track.FieldObjectFile[i]);
+    out.I16(track.NumFieldsX);
+    out.I16(track.NumFieldsY);
+    for (int n = 0; n < track.NumFieldsX * track.NumFieldsY; ++n) {
+        const TRACKFIELD& f = track.Field[n];
+        out.I16(f.ObjID);
+        out.U8(f.Rot);
+        out.U8(f.Mirror);
+        out.U8(f.Height);
+    }
+    out.I16(track.NumDynamicObjectFiles);
+    for (int i = 0; i < track.NumDynamicObjectFiles; ++i)
+        out.CString(track.DynamicObjectFile[i]);
+    out.I16(track.NumDropObjects);
+    for (int i = 0; i < track.NumDropObjects; ++i) {
+        const DYNOBJ_INFO& d = track.DropObject[i];
+        out.I16(d.ObjID);
+        out.F32(d.Pos.x);
+        out.F32(d.Pos.y);
+        out.F32(d.Pos.z);
+        out.F32(d.Rot);
+    }
+    out.I16(track.NumCheckpoints);
+    for (int i = 0; i < track.NumCheckpoints; ++i)
+        out.I16(track.Checkpoint[i]);
+    out.U8(track.SpareByte);
+    out.F32(track.Terrain.Bump);
+    out.U8(track.Terrain.Scenery);
+    const int vertices = track.Terrain.MapSizeX * track.Terrain.MapSizeZ;
+    for (int i = 0; i < vertices; ++i)
+        out.F32(map[i].Position.y);
+}

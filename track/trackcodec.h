@@ -1,0 +1,42 @@
+#pragma once
+// The .trk format, read and written in one place. Little-endian, no padding;
+// a text is its characters and one zero byte:
+//   "BKTRK", int32 time stamp, Author, Comment, 5 x 4 high-score entries
+//   (int32 Result, Name), int8 Style, Ambience, int16 n + n tile file names,
+//   int16 NumFieldsX, NumFieldsY, the field records (int16 ObjID, uint8 Rot,
+//   Mirror, Height), int16 n + n drop-object file names, int16 n + n drop
+//   objects (int16 ObjID, 3 floats Pos, float Rot), int16 n + n checkpoint
+//   field numbers, uint8 SpareByte, float Bump, uint8 Scenery, then one float
+//   per height-map vertex and an optional trailer "PIC" + 512 x 512 pixels or
+//   "END".
+// The reader refuses (FormatError) a file that ends early or whose counts or
+// indices leave the record's capacities.
+
+#include "bytereader.h"
+#include "bytewriter.h"
+#include "trackdefs.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr const char* TRACK_MAGIC = "BKTRK";
+constexpr size_t TRACK_MAGIC_SIZE = 5;
+constexpr size_t TRACK_TEXT_MAX = 16383;  // the file layer's string limit
+constexpr size_t TRACK_TRAILER_SIZE = 3;
+constexpr size_t TRACK_HIGHSCORES_OFFSET = TRACK_MAGIC_SIZE + 4;  // high scores follow the texts
+
+// Checks the magic (refused otherwise) and returns the time stamp.
+int32_t ReadTrackMagicAndStamp(ByteReader& in);
+void ReadTrackHighScoreLists(ByteReader& in, TRACKHIGHSCORES out[NUM_HIGHSCORE_LISTS]);
+// Items after the time stamp up to Scenery (Author ... Terrain.Scenery) into
+// the record; FieldInfo is not touched. NumFields is set.
+void ReadTrackBody(ByteReader& in, TRACK& out);
+// The heights of a map of (4X+1) x (4Z+1) vertices.
+std::vector<float> ReadTrackHeights(ByteReader& in, int numFieldsX, int numFieldsY);
+// The optional trailer: true with the pixels for "PIC"; false for "END" or
+// no trailer. A "PIC" without its whole picture is refused.
+bool ReadTrackTrailer(ByteReader& in, std::vector<uint32_t>& picture);
+
+void WriteTrackHighScoreLists(ByteWriter& out, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS]);
+// Items 1 to 16 and the heights (from map, MapSizeX x MapSizeZ vertices).
+void WriteTrackFile(ByteWriter& out, const TRACK& track, int32_t timeStamp, const TERRAINVERTEX* map);

@@ -1,0 +1,481 @@
+#include "trackfiles.h"
+
+#include "bkfileop.h"
+#include "fatalerror.h"
+#include "filesave.h"
+#include "filename.h"
+#include "locengine.h"
+#include "logfile.h"
+#include "nativepath.h"
+#include "path.h"
+#include "tiletext.h"
+#include "trackcodec.h"
+#include "trackobj.h"
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* TRACKS_FOLDER = "TRKDATA/TRACKS/";
+constexpr const char* TILES_FOLDER = "TRKDATA/TILES/";
+constexpr const char* DYNAMICS_FOLDER = "TRKDATA/DYNAMICS/";
+constexpr const char* INVALID_TRACK =
+    "Invalid track file!\nThe track file seems to be corrupted or is of another program.";
+constexpr const char* INFO_NOT_FOUND = "Error while loading track info!\nTrack file could not be found!";
+constexpr const char* SCORES_NOT_FOUND = "Error while loading track highscores!\nTrack file could not be found!";
+
+int32_t SystemCalendarTime() { return static_cast<int32_t>(std::time(nullptr)); }
+
+String EditorText(const char* key)
+{
+    return BKLocalize ? String(BKLocalize->GetLocalizedString("gametext/editor.txt", key)) : String(key);
+}
+
+// The whole track file of the current folder; false after a fatal report.
+bool LoadTrackBytes(const String& file, const char* notFound, std::vector<uint8_t>& bytes)
+{
+    if (!PathExists(file)) {
+        BKERRORSTRING(notFound, "file", file);
+        return false;
+    }
+    std::string error;
+    if (!LoadFileBytes(FullFileName(file), bytes, error)) {
+        BKERRORSTRING(notFound, "file", file);
+        return false;
+    }
+    return true;
+}
+
+void ReportInvalidTrack(const String& file, const FormatError& e)
+{
+    BKERRORSTRING(String(INVALID_TRACK) + "\n" + e.Problem() + " at byte " + IntToString(e.Offset()) + ".", "file",
+                  file);
+}
+
+std::unique_ptr<TRACK> NewRecord() { return std::make_unique<TRACK>(); }
+
+}  // namespace
+
+int32_t (*TrackCalendarTime)() = SystemCalendarTime;
+
+bool IsTrackFileWritable(const String& name)
+{
+    const std::string path = ResolvePath(name);
+    if (!PathExists(path))
+        return true;
+    return access(path.c_str(), W_OK) == 0;
+}
+
+int DeleteFilesIgnoringCase(const String& folder, const String& name)
+{
+    int deleted = 0;
+    const std::string dir = ResolvePath(folder);
+    for (const std::string& entry : ListDirectory(dir))
+        if (SameNameIgnoringCase(entry, name) && std::remove((dir + "/" + entry).c_str()) == 0)
+            ++deleted;
+    return deleted;
+}
+
+void TRACKOBJECT::NewTrack(int16_t sizeX, int16_t sizeY, const String& heightSource, float heightFactor,
+                           int8_t hillStyle, float bump, uint8_t scenery)
+{
+    WriteLog("Create new track...\n");
+    BKASSERT(DataAssociated == 0);
+    BKASSERT(Track.Terrain.TerrainMapData != NULL);
+    FreeTerrainMap();
+
+    Track.Name = EditorText("DEFAULTTRACKNAME");
+    Track.Comment.clear();
+    Track.Author = EditorText("DEFAULTAUTHOR");
+    Track.Style = 0;
+    Track.Ambience = "day.amb";
+
+    Track.NumFieldObjectFiles = 0;
+    Track.NumDynamicObjectFiles = 0;
+    Track.NumDropObjects = 0;
+    Track.NumCheckpoints = 0;
+    Track.NumFieldsX = sizeX;
+    Track.NumFieldsY = sizeY;
+    Track.NumFields = static_cast<int16_t>(sizeX * sizeY);
+    BKASSERT(Track.NumFieldsX > 2);
+    BKASSERT(Track.NumFieldsY > 2);
+    BKASSERT(Track.NumFields <= MAX_FIELDS);
+
+    Track.Terrain.Bump = bump;
+    Track.Terrain.Scenery = scenery;
+    Track.SpareByte = 255;
+
+    AllocateTerrainMap();
+    LoadTerrainHeightMap(heightSource, heightFactor);
+    ResetTrackFields(hillStyle);
+    MakeTrackPicture(0);
+}
+
+void TRACKOBJECT::ClearTrack()
+{
+    WriteLog("Clearing track...\n");
+    NewTrack(25, 25, "DEFAULT", 0.0f, 0, 0.25f, 0);
+}
+
+uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& missing)
+{
+    BKASSERT(DataAssociated == 0);
+    BKASSERT(solveErrors == 0 || solveErrors == 1);
+    missing.clear();
+
+    // The file is read and checked whole before the track changes, so a
+    // refused file leaves the track as it was.
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    std::vector<uint8_t> bytes;
+    if (!LoadTrackBytes(file, "Track not found!", bytes))
+        return 1;
+    auto loaded = NewRecord();
+    std::vector<float> heights;
+    std::vector<uint32_t> picture;
+    bool hasPicture = false;
+    try {
+        ByteReader in(bytes, file);
+        ReadTrackMagicAndStamp(in);
+        ReadTrackBody(in, *loaded);
+        heights = ReadTrackHeights(in, loaded->NumFieldsX, loaded->NumFieldsY);
+        hasPicture = ReadTrackTrailer(in, picture);
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+        return 1;
+    }
+
+    auto backup = NewRecord();
+    CopyTrack(Track, *backup);
+    FreeTerrainMap();
+
+    Track.Name = RemoveFileExtension(file);
+    Track.Author = loaded->Author;
+    Track.Comment = loaded->Comment;
+    for (int i = 0; i < NUM_HIGHSCORE_LISTS; ++i)
+        Track.HighScores[i] = loaded->HighScores[i];
+    Track.Style = loaded->Style;
+    Track.Ambience = loaded->Ambience;
+    // Tile names are kept in lower case, as the editing operations look them up.
+    Track.NumFieldObjectFiles = loaded->NumFieldObjectFiles;
+    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
+        Track.FieldObjectFile[i] = StringToLower(loaded->FieldObjectFile[i]);
+    Track.NumFieldsX = loaded->NumFieldsX;
+    Track.NumFieldsY = loaded->NumFieldsY;
+    Track.NumFields = loaded->NumFields;
+    for (int n = 0; n < Track.NumFields; ++n)
+        Track.Field[n] = loaded->Field[n];
+    Track.NumDynamicObjectFiles = loaded->NumDynamicObjectFiles;
+    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i)
+        Track.DynamicObjectFile[i] = loaded->DynamicObjectFile[i];
+    Track.NumDropObjects = loaded->NumDropObjects;
+    for (int i = 0; i < Track.NumDropObjects; ++i)
+        Track.DropObject[i] = loaded->DropObject[i];
+    Track.NumCheckpoints = loaded->NumCheckpoints;
+    for (int i = 0; i < Track.NumCheckpoints; ++i)
+        Track.Checkpoint[i] = loaded->Checkpoint[i];
+    Track.SpareByte = loaded->SpareByte;
+    Track.Terrain.Bump = loaded->Terrain.Bump;
+    Track.Terrain.Scenery = loaded->Terrain.Scenery;
+    // Placeholder tiles need a map for the editing operations they go through.
+    AllocateTerrainMap();
+
+    std::vector<String> present(Track.NumFieldObjectFiles);
+    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
+        present[i] = Track.FieldObjectFile[i];
+    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
+        if (TileDataFileExists(TILES_FOLDER, Track.FieldObjectFile[i]))
+            Track.FieldInfo[i] = ReadFieldInfo(Track.FieldObjectFile[i]);
+
+    // Missing tiles: a 1x1 header is made up from the fields that use the file
+    // (their part markers show its size), then each such tile is replaced by
+    // default tiles. The replacements reorder the table, so go by name.
+    for (const String& name : present) {
+        if (TileDataFileExists(TILES_FOLDER, name))
+            continue;
+        missing += name + "|";
+        const int id = FindFieldObjectFile(name);
+        if (id < 0)
+            continue;
+        FIELDINFO& info = Track.FieldInfo[id];
+        info = FIELDINFO();
+        info.FieldFile = name;
+        info.SizeX = 1;
+        info.SizeY = 1;
+        info.FieldFlags = 0;
+        for (int c = 0; c < Track.NumCheckpoints; ++c)
+            if (Track.Field[Track.Checkpoint[c]].ObjID == id)
+                info.FieldFlags |= FIELDFLAG_IS_CHECKPOINT;
+        for (int y = 0; y < Track.NumFieldsY; ++y)
+            for (int x = 0; x < Track.NumFieldsX; ++x) {
+                const int n = FIELDNUM(x, y);
+                const int cur = FindFieldObjectFile(name);
+                if (cur < 0 || Track.Field[n].ObjID != cur)
+                    continue;
+                FIELDINFO& inf = Track.FieldInfo[cur];
+                if (x < Track.NumFieldsX - 1 && Track.Field[n + 1].ObjID == FIELDPART_RIGHTTOP) {
+                    if (Track.Field[n + 1].Rot % 2 == 0)
+                        inf.SizeX = 2;
+                    else
+                        inf.SizeY = 2;
+                }
+                if (y < Track.NumFieldsY - 1 && Track.Field[n + Track.NumFieldsX].ObjID == FIELDPART_LEFTBOTTOM) {
+                    if (Track.Field[n + Track.NumFieldsX].Rot % 2 == 0)
+                        inf.SizeY = 2;
+                    else
+                        inf.SizeX = 2;
+                }
+                SetFieldObject(DEFAULT_FIELD_FILE, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0);
+            }
+    }
+
+    BKDir->ChangeDir(DYNAMICS_FOLDER);
+    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i)
+        if (!PathExists(Track.DynamicObjectFile[i]))
+            missing += Track.DynamicObjectFile[i] + "|";
+
+    if (missing.empty() || solveErrors == 1) {
+        for (size_t i = 0; i < heights.size(); ++i)
+            Track.Terrain.TerrainMapData[i].Position.y = heights[i];
+        delete[] backup->Terrain.TerrainMapData;
+        MakeTrackPicture(0);
+        if (hasPicture) {
+            HasTrackPicture = 1;
+            TrackPicture = new uint32_t[TRACKPICTURE_PIXELS];
+            std::copy(picture.begin(), picture.end(), TrackPicture);
+        }
+        CalcTerrainNormals();
+        return 0;
+    }
+    RestoreTrack(*backup);
+    delete[] backup->Terrain.TerrainMapData;
+    return 1;
+}
+
+void TRACKOBJECT::RestoreTrack(const TRACK& copy)
+{
+    Track.Name = copy.Name;
+    Track.Comment = copy.Comment;
+    Track.Author = copy.Author;
+    Track.SpareByte = copy.SpareByte;
+    Track.Style = copy.Style;
+    Track.Ambience = copy.Ambience;
+    Track.NumFields = copy.NumFields;
+    Track.NumFieldsX = copy.NumFieldsX;
+    Track.NumFieldsY = copy.NumFieldsY;
+    Track.NumDropObjects = copy.NumDropObjects;
+    Track.NumCheckpoints = copy.NumCheckpoints;
+    Track.Terrain.Bump = copy.Terrain.Bump;
+    Track.Terrain.Scenery = copy.Terrain.Scenery;
+    for (int i = 0; i < NUM_HIGHSCORE_LISTS; ++i)
+        Track.HighScores[i] = copy.HighScores[i];
+
+    FreeTerrainMap();
+    AllocateTerrainMap();
+    for (int i = 0; i < Track.Terrain.MapSizeX * Track.Terrain.MapSizeZ; ++i)
+        Track.Terrain.TerrainMapData[i].Position.y = copy.Terrain.TerrainMapData[i].Position.y;
+
+    Track.NumFieldObjectFiles = copy.NumFieldObjectFiles;
+    for (int i = 0; i < Track.NumFieldObjectFiles; ++i) {
+        Track.FieldObjectFile[i] = copy.FieldObjectFile[i];
+        if (!TileDataFileExists(TILES_FOLDER, Track.FieldObjectFile[i])) {
+            BKERRORSTRING("This function should never fail!", "Track.FieldObjectFile[i]", Track.FieldObjectFile[i]);
+            return;
+        }
+        Track.FieldInfo[i] = ReadFieldInfo(Track.FieldObjectFile[i]);
+    }
+    BKDir->ChangeDir(DYNAMICS_FOLDER);
+    Track.NumDynamicObjectFiles = copy.NumDynamicObjectFiles;
+    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i) {
+        Track.DynamicObjectFile[i] = copy.DynamicObjectFile[i];
+        if (!PathExists(Track.DynamicObjectFile[i])) {
+            BKERRORSTRING("This function should never fail!", "Track.DynamicObjectFile[i]", Track.DynamicObjectFile[i]);
+            return;
+        }
+    }
+    for (int n = 0; n < Track.NumFields; ++n)
+        Track.Field[n] = copy.Field[n];
+    for (int i = 0; i < Track.NumDropObjects; ++i)
+        Track.DropObject[i] = copy.DropObject[i];
+    for (int i = 0; i < Track.NumCheckpoints; ++i)
+        Track.Checkpoint[i] = copy.Checkpoint[i];
+    MakeTrackPicture(0);
+    CalcTerrainNormals();
+}
+
+uint8_t TRACKOBJECT::SaveTrack(uint8_t makePicture)
+{
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    const String name = StringToLower(Track.Name);
+    const String fileName = name + ".trk";
+    if (!IsTrackFileWritable(fileName))
+        return 0;
+    WriteLog("Saving track " + fileName + "...\n");
+
+    const TERRAINVERTEX* map = Track.Terrain.TerrainMapData;
+    if (DataAssociated) {
+        BKASSERT(Track.Terrain.TerrainMapDataNoBumps != NULL);
+        map = Track.Terrain.TerrainMapDataNoBumps;
+    }
+    ByteWriter out;
+    WriteTrackFile(out, Track, TrackCalendarTime(), map);
+    std::string error;
+    if (!SaveFileWhole(FullFileName(fileName), out.Data(), error)) {
+        WriteLog("Track " + fileName + " could not be written: " + error + "\n");
+        return 0;
+    }
+
+    // The old high scores and vertex shadows belong to the old content; they go
+    // only now that the new track is safely written.
+    DeleteFilesIgnoringCase(".", name + ".hig");
+    const String shadowName = name + "_shadow.bin";
+    if (IsDirectory("shadowdata")) {
+        for (const std::string& entry : ListDirectory(ResolvePath("shadowdata")))
+            if (SameNameIgnoringCase(entry, shadowName))
+                WriteLog("Deleting existing shadow file shadowdata/" + entry + " to save new track...\n");
+        DeleteFilesIgnoringCase("shadowdata", shadowName);
+    }
+    MakeTrackPicture(makePicture);
+    return 1;
+}
+
+int32_t TRACKOBJECT::ReadTrackTimeStamp(int, const String& file)
+{
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    std::vector<uint8_t> bytes;
+    if (!LoadTrackBytes(file, SCORES_NOT_FOUND, bytes))
+        return 0;
+    try {
+        ByteReader in(bytes, file);
+        return ReadTrackMagicAndStamp(in);
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+        return 0;
+    }
+}
+
+void TRACKOBJECT::ReadTrackInfo(const String& file, TRACK& out)
+{
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    std::vector<uint8_t> bytes;
+    if (!LoadTrackBytes(file, INFO_NOT_FOUND, bytes))
+        return;
+    try {
+        ByteReader in(bytes, file);
+        ReadTrackMagicAndStamp(in);
+        auto loaded = NewRecord();
+        ReadTrackBody(in, *loaded);
+        loaded->Name = RemoveFileExtension(file);
+        out.Name = loaded->Name;
+        out.Author = loaded->Author;
+        out.Comment = loaded->Comment;
+        for (int i = 0; i < NUM_HIGHSCORE_LISTS; ++i)
+            out.HighScores[i] = loaded->HighScores[i];
+        out.Style = loaded->Style;
+        out.Ambience = loaded->Ambience;
+        out.NumFieldObjectFiles = loaded->NumFieldObjectFiles;
+        for (int i = 0; i < loaded->NumFieldObjectFiles; ++i)
+            out.FieldObjectFile[i] = loaded->FieldObjectFile[i];
+        out.NumFieldsX = loaded->NumFieldsX;
+        out.NumFieldsY = loaded->NumFieldsY;
+        out.NumFields = loaded->NumFields;
+        for (int n = 0; n < loaded->NumFields; ++n)
+            out.Field[n] = loaded->Field[n];
+        out.NumDynamicObjectFiles = loaded->NumDynamicObjectFiles;
+        for (int i = 0; i < loaded->NumDynamicObjectFiles; ++i)
+            out.DynamicObjectFile[i] = loaded->DynamicObjectFile[i];
+        out.NumDropObjects = loaded->NumDropObjects;
+        for (int i = 0; i < loaded->NumDropObjects; ++i)
+            out.DropObject[i] = loaded->DropObject[i];
+        out.NumCheckpoints = loaded->NumCheckpoints;
+        for (int i = 0; i < loaded->NumCheckpoints; ++i)
+            out.Checkpoint[i] = loaded->Checkpoint[i];
+        out.SpareByte = loaded->SpareByte;
+        out.Terrain.Bump = loaded->Terrain.Bump;
+        out.Terrain.Scenery = loaded->Terrain.Scenery;
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+    }
+}
+
+String TRACKOBJECT::ReadTrackAmbience(const String& file)
+{
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    std::vector<uint8_t> bytes;
+    if (!LoadTrackBytes(file, SCORES_NOT_FOUND, bytes))
+        return "";
+    try {
+        ByteReader in(bytes, file);
+        ReadTrackMagicAndStamp(in);
+        auto loaded = NewRecord();
+        in.CString(TRACK_TEXT_MAX);
+        in.CString(TRACK_TEXT_MAX);
+        ReadTrackHighScoreLists(in, loaded->HighScores);
+        in.I8();
+        return in.CString(TRACK_TEXT_MAX);
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+        return "";
+    }
+}
+
+void TRACKOBJECT::ReadTrackHighScores(const String& file, TRACKHIGHSCORES out[NUM_HIGHSCORE_LISTS])
+{
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    std::vector<uint8_t> bytes;
+    if (!LoadTrackBytes(file, SCORES_NOT_FOUND, bytes))
+        return;
+    try {
+        ByteReader in(bytes, file);
+        ReadTrackMagicAndStamp(in);
+        in.CString(TRACK_TEXT_MAX);
+        in.CString(TRACK_TEXT_MAX);
+        TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS];
+        ReadTrackHighScoreLists(in, lists);
+        for (int i = 0; i < NUM_HIGHSCORE_LISTS; ++i)
+            out[i] = lists[i];
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+    }
+}
+
+uint8_t TRACKOBJECT::WriteTrackHighScores(const String& file, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS])
+{
+    BKDir->ChangeDir(TRACKS_FOLDER);
+    std::vector<uint8_t> bytes;
+    if (!LoadTrackBytes(file, SCORES_NOT_FOUND, bytes))
+        return 0;
+    if (!IsTrackFileWritable(file))
+        return 0;
+    ByteWriter out;
+    try {
+        // The whole file must be a track before anything in it is replaced.
+        ByteReader in(bytes, file);
+        const int32_t stamp = ReadTrackMagicAndStamp(in);
+        auto check = NewRecord();
+        ReadTrackBody(in, *check);
+        ReadTrackHeights(in, check->NumFieldsX, check->NumFieldsY);
+        in.Seek(TRACK_HIGHSCORES_OFFSET);
+        const String author = in.CString(TRACK_TEXT_MAX);
+        const String comment = in.CString(TRACK_TEXT_MAX);
+        TRACKHIGHSCORES old[NUM_HIGHSCORE_LISTS];
+        ReadTrackHighScoreLists(in, old);
+        out.Bytes(TRACK_MAGIC, TRACK_MAGIC_SIZE);
+        out.I32(stamp);
+        out.CString(author);
+        out.CString(comment);
+        WriteTrackHighScoreLists(out, lists);
+        out.Bytes(bytes.data() + in.Position(), in.Remaining());
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+        return 0;
+    }
+    std::string error;
+    if (!SaveFileWhole(FullFileName(file), out.Data(), error)) {
+        WriteLog("Track " + file + " could not be written: " + error + "\n");
+        return 0;
+    }
+    return 1;
+}
