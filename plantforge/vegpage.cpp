@@ -7,6 +7,7 @@
 #include "vegsection.h"
 
 #include "bbmmanag.h"
+#include "bkfileop.h"
 #include "brakkongui.h"
 #include "checker.h"
 #include "controlinterface.h"
@@ -37,9 +38,6 @@ namespace {
 constexpr const char* TILE_OBJECT_NAME = "temppolyobject";
 constexpr float WORLD_SIZE = 160.0f;
 constexpr uint16_t TILE_OBJECT_FLAGS = 0x1A;  // ever visible, polygon data, line queries
-constexpr uint32_t MESHFLAG_ISLODDEFAULT = 0x10;
-constexpr uint32_t MESHFLAG_LODLEVELS = 0x20 | 0x40 | 0x80 | 0x100;
-constexpr uint32_t MESHFLAG_HASANYSUBLODS = 0x200 | 0x400 | 0x800 | 0x1000;
 
 template <typename T>
 T* Bind(BrakkonGUI* gui, const char* name)
@@ -120,7 +118,7 @@ void InitVegetationPage(BrakkonGUI* gui)
     };
     for (const auto& h : handlers)
         gui->SetObjectFunction(h.name, h.handler);
-    BKRender->SetViewCenter(256.0f, 216.0f);
+    BKRender->SetViewCentre(256.0f, 216.0f);
 }
 
 void ProcessVegetationPage(void* param, int8_t msg)
@@ -201,9 +199,9 @@ void CheckTileMeshLODs()
         BK3DMESH* MeshPtr = &meshes[i];
         MeshPtr->LodLevel = 1;
         MeshPtr->CurrentLod = MeshPtr;
-        if (MeshPtr->Flags & MESHFLAG_LODLEVELS)
+        if (MeshPtr->Flags & MESHFLAG_ISANYSUBLOD)
             MeshPtr->Flags |= MESHFLAG_ISLODDEFAULT;
-        MeshPtr->Flags &= ~(MESHFLAG_LODLEVELS | MESHFLAG_HASANYSUBLODS);
+        MeshPtr->Flags &= ~(MESHFLAG_ISANYSUBLOD | MESHFLAG_HASANYSUBLODS);
         // clang-format off: the reports show the conditions as written
         BKASSERT(!(MeshPtr->Flags & MESHFLAG_HASANYSUBLODS));
         BKASSERT((MeshPtr->Flags & MESHFLAG_ISLODDEFAULT));
