@@ -19,6 +19,7 @@ VEGVIEW VegView;
 VEGAREADRAG AreaDrag;
 BK3DVERTEX AreaVertices[AREA_VERTICES] = {};
 BK3DPOLYGON AreaPolygons[AREA_POLYGONS];
+DUALTEXVERTEX AreaScreenVertices[AREA_VERTICES] = {};
 float PreviewTime = 0;
 
 namespace {
@@ -111,8 +112,9 @@ void DrawSetVegetation()
 {
     if (PForgeInfo.NumSets == 0)
         return;
-    BKRender->RenderPolygons(AREA_POLYGONS, AreaPolygons, AREA_VERTICES, AreaVertices,
-                             BKRender->GetScreenVertexBuffer(), AreaTexture, nullptr, 1.0f, SHADER_ADDITIVE);
+    BKRender->ProjectScreenVertices(AREA_VERTICES, AreaVertices, AreaScreenVertices, nullptr);
+    BKRender->RenderPolygons(AREA_POLYGONS, AreaPolygons, AREA_VERTICES, AreaVertices, AreaScreenVertices, AreaTexture,
+                             nullptr, 1.0f, SHADER_ADDITIVE);
     VEGETATIONOBJECT* o = SetVegetation();
     if (!o || o->GetNumMeshes() == 0 || o->GetTextureCount() == 0)
         return;

@@ -29,6 +29,7 @@ extern VEGVIEW VegView;
 extern VEGAREADRAG AreaDrag;
 extern BK3DVERTEX AreaVertices[AREA_VERTICES];
 extern BK3DPOLYGON AreaPolygons[AREA_POLYGONS];
+extern DUALTEXVERTEX AreaScreenVertices[AREA_VERTICES];
 extern float PreviewTime;
 
 void CreateAreaMarkers();
