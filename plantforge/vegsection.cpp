@@ -36,24 +36,17 @@ void Line(String& out, const String& text)
     out += LINE_END;
 }
 
-// The next line of the open tile; reaching the end of the file before the
-// section is complete is an error of the file.
-String SectionLine(const String& file)
+// True (after the report) when the open tile ends before its section is
+// complete; the file is closed then.
+bool EndsEarly(const String& file)
 {
-    if (BKfeof())
-        ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
-                           "section is complete.",
-                           "bfl", file, SOURCE_NAME, __LINE__);
-    return NextTextLine();
-}
-
-String SectionWord(const String& file)
-{
-    if (BKfeof())
-        ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
-                           "section is complete.",
-                           "bfl", file, SOURCE_NAME, __LINE__);
-    return NextTextWord();
+    if (!BKfeof())
+        return false;
+    BKfclose();
+    ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
+                       "section is complete.",
+                       "bfl", file, SOURCE_NAME, __LINE__);
+    return true;
 }
 
 }  // namespace
@@ -123,18 +116,24 @@ void LoadVegetationSets(const String& file, bool reference)
     PForgeInfo.CurrSet = 0;
     PForgeInfo.NumSets = 0;
     BKDir->ChangeDir("TRKDATA/TILES");
-    if (file.empty() || !PathExists(FullFileName(file)))
+    if (file.empty() || !PathExists(FullFileName(file))) {
         ErrorMessageString(reference ? "Reference bfl-file doesn't exist!" : "Tile object bfl-file doesn't exist!",
                            "bfl", file, SOURCE_NAME, __LINE__);
+        return;
+    }
     String name = file;
     BKfopen(name, "r");
     for (;;) {
-        const String line = SectionLine(file);
+        if (EndsEarly(file))
+            return;
+        const String line = NextTextLine();
         if (line.size() >= 3 && line.compare(0, 3, "---") == 0)
             break;
     }
-    SectionLine(file);  // the empty line after the marker
-    const String keyword = SectionLine(file);
+    NextTextLine();  // the empty line after the marker
+    if (EndsEarly(file))
+        return;
+    const String keyword = NextTextLine();
     if (keyword == "NO_VEGETATION") {
         if (!reference)
             PForgeInfo.UseReference = 0;
@@ -146,9 +145,10 @@ void LoadVegetationSets(const String& file, bool reference)
             BKfclose();
             ErrorMessageString("Referencing conflict!\nBFL-file references to other BFL that also references to a BFL!",
                                "bfl", file, SOURCE_NAME, __LINE__);
+            return;
         }
         PForgeInfo.UseReference = 1;
-        PForgeInfo.ReferenceFile = SectionLine(file);
+        PForgeInfo.ReferenceFile = NextTextLine();
         BKfclose();
         LoadVegetationSets(PForgeInfo.ReferenceFile, true);
         return;
@@ -156,36 +156,36 @@ void LoadVegetationSets(const String& file, bool reference)
     if (!reference)
         PForgeInfo.UseReference = 0;
     const int count = TextToInt(keyword);
-    if (count <= 0) {
+    if (count <= 0 || count > MAX_EDITOR_VEG_SETS) {
         BKfclose();
-        AssertFailed("PForgeInfo.NumSets > 0", SOURCE_NAME, __LINE__);
-        return;
-    }
-    if (count > MAX_EDITOR_VEG_SETS) {
-        BKfclose();
-        AssertFailed("PForgeInfo.NumSets < 64", SOURCE_NAME, __LINE__);
+        AssertFailed(count <= 0 ? "PForgeInfo.NumSets > 0" : "PForgeInfo.NumSets < 64", SOURCE_NAME, __LINE__);
         return;
     }
     for (int i = 0; i < count; ++i) {
         VEGETATIONINSTANCETEMP& s = PForgeInfo.Set[i];
-        SectionLine(file);  // the empty line before the set
-        if (SectionWord(file) != "Next:") {
+        NextTextLine();  // the empty line before the set
+        if (EndsEarly(file))
+            return;
+        if (NextTextWord() != "Next:") {
             BKfclose();
             ErrorMessageString("Error while reading tile info vegetation data!\nFile interpreter expects 'Next:', "
                                "but string could not be found.",
                                "bfl", file, SOURCE_NAME, __LINE__);
+            return;
         }
-        SectionLine(file);  // the set number
+        NextTextLine();  // the set number
         s = VEGETATIONINSTANCETEMP{};
-        s.VegFile = SectionLine(file);
-        s.Probability = TextToFloat(SectionLine(file));
-        const float cx = TextToFloat(SectionWord(file));
-        const float cz = TextToFloat(SectionLine(file));
+        s.VegFile = NextTextLine();
+        s.Probability = TextToFloat(NextTextLine());
+        const float cx = TextToFloat(NextTextWord());
+        const float cz = TextToFloat(NextTextLine());
         s.Center = BK3DVECTOR(cx, 0, cz);
-        const float ex = TextToFloat(SectionWord(file));
-        const float ez = TextToFloat(SectionLine(file));
+        const float ex = TextToFloat(NextTextWord());
+        const float ez = TextToFloat(NextTextLine());
         s.Box = BK3DVECTOR(ex, 0, ez);
-        const String y = SectionLine(file);
+        if (EndsEarly(file))
+            return;
+        const String y = NextTextLine();
         s.YPosAuto = y == "auto" ? 1 : 0;
         s.YPos = s.YPosAuto ? 0.0f : TextToFloat(y);
         PForgeInfo.NumSets = static_cast<int16_t>(i + 1);
