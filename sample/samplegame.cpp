@@ -23,6 +23,8 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleGUI(root);
     if (options.withEngine && options.withModels)
         WriteSampleStuntForge(root);
+    if (options.withEngine)
+        WriteSamplePlantforge(root);
     if (options.withCars)
         WriteSampleCars(root);
     return program;

@@ -43,6 +43,9 @@ void WriteSampleDynamics(const std::string& root);
 std::string WriteSampleCars(const std::string& root);
 // samplegui.cpp: the GUI toolkit's textures and sounds and the sample page Intrface/sample.bgf.
 void WriteSampleGUI(const std::string& root);
+// sampleplantforge.cpp: the vegetation editor's page Tools/Plantforge/plantforge.bgf and its textures.
+void WriteSamplePlantforge(const std::string& root);
+std::string SamplePlantforgePage();
 // samplesound.cpp: WAV sounds, Ogg music and voice tracks, sounddx.cfg and contrldx.cfg with
 // the programs' start values, times of day with their skies.
 void WriteSampleSound(const std::string& root);

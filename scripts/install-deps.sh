@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-apps
+  libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri libegl-mesa0 xvfb xauth x11-apps xdotool
   libopenal-dev libsndfile1-dev
   libgtk-3-dev
   lib3ds-dev libstb-dev libsquish-dev fonts-dejavu-core

@@ -34,6 +34,24 @@ else
   echo "shapeview is not built (its input, sound and ambience services are missing)"
 fi
 
+# plantforge opens the sample tile street.bfl in a window and
+# scripts/edit-vegetation.sh edits it as a user would (xdotool's mouse and keys,
+# under a virtual display when there is none): the first set's probability, a
+# third set, saved into the tile. The changed tile file is the proof.
+if [ -x build/release/plantforge/plantforge ]; then
+  editor="$game/Tools/Plantforge"
+  cp build/release/plantforge/plantforge build/release/rendrv/librendrv.so "$editor/"
+  cp "$game/TrkData/Tiles/street.bfl" "$game/street.bfl.before"
+  edit=(scripts/edit-vegetation.sh "$editor" "$game/plantforge.xwd")
+  if [ -n "${DISPLAY:-}" ]; then "${edit[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${edit[@]}"; fi
+  if cmp -s "$game/street.bfl.before" "$game/TrkData/Tiles/street.bfl"; then
+    echo "plantforge saved no change"
+    exit 1
+  fi
+  echo "plantforge: screen saved in $game/plantforge.xwd; the tile file's change:"
+  diff "$game/street.bfl.before" "$game/TrkData/Tiles/street.bfl" || true
+fi
+
 # The modeller filter plug-in, loaded by its small test host, imports the car
 # into the host's scene and exports it again. The host's folder (settings file
 # and filters/p3d.cfg naming the game folder) lives in the build folder.

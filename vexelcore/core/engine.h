@@ -190,6 +190,9 @@ public:
     void SetupFog();
     uint8_t IsSphereVisible(const BK3DVECTOR& centre, float radius, const float* distSq, uint8_t flag) const;
     void ProjectVertices(int16_t n, const BK3DVERTEX* in, Vertex3D* out, const float* object);
+    // The same into the renderer's vertex records, white and without specular
+    // light, ready for RenderPolygons.
+    void ProjectScreenVertices(int16_t n, const BK3DVERTEX* in, DUALTEXVERTEX* out, const float* object);
     void ProjectFourPoints(const BK3DVECTOR in[4], Vertex3D out[4], const float* object);
     void GetViewMatrix(float* out) const { MatrixCopy(out, ViewMatrix); }
     void GetProjectionMatrix(float* out) const { MatrixCopy(out, ProjectionMatrix); }

@@ -165,6 +165,21 @@ void RenderEngine::ProjectVertices(int16_t n, const BK3DVERTEX* in, Vertex3D* ou
         ProjectPoint(m, in[i].x, in[i].y, in[i].z, out[i]);
 }
 
+void RenderEngine::ProjectScreenVertices(int16_t n, const BK3DVERTEX* in, DUALTEXVERTEX* out, const float* object)
+{
+    const float* m = ViewProjScreen;
+    if (object) {
+        MatrixCopy(ObjectViewProjScreen, object);
+        MatrixMultiply(ObjectViewProjScreen, ViewProjScreen);
+        m = ObjectViewProjScreen;
+    }
+    for (int16_t i = 0; i < n; ++i) {
+        Vertex3D p;
+        ProjectPoint(m, in[i].x, in[i].y, in[i].z, p);
+        out[i] = DUALTEXVERTEX{p.x, p.y, p.z, p.rhw, 0xFFFFFFFF, 0xFF000000, 0, 0, 0, 0};
+    }
+}
+
 void RenderEngine::ProjectFourPoints(const BK3DVECTOR in[4], Vertex3D out[4], const float* object)
 {
     const float* m = ViewProjScreen;

@@ -1,0 +1,225 @@
+#include "vegsection.h"
+
+#include "bkfileop.h"
+#include "fatalerror.h"
+#include "helper.h"
+#include "path.h"
+#include "platform/bytereader.h"
+#include "platform/filesave.h"
+#include "platform/nativepath.h"
+#include "tiletext.h"
+
+#include <cstdio>
+
+PFORGEINFO PForgeInfo;
+std::vector<uint8_t> TileHead;
+
+namespace {
+
+constexpr const char* SOURCE_NAME = "plantforge";
+constexpr const char* LINE_END = "\r\n";
+
+String LowerLetters(const String& s)
+{
+    String out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+String Blanks(int n) { return String(static_cast<size_t>(n), ' '); }
+
+void Line(String& out, const String& text)
+{
+    out += text;
+    out += LINE_END;
+}
+
+// True (after the report) when the open tile ends before its section is
+// complete; the file is closed then.
+bool EndsEarly(const String& file)
+{
+    if (!BKfeof())
+        return false;
+    BKfclose();
+    ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
+                       "section is complete.",
+                       "bfl", file, SOURCE_NAME, __LINE__);
+    return true;
+}
+
+}  // namespace
+
+bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
+{
+    size_t n = 0;
+    const size_t limit = size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE;
+    auto endsWithDashes = [&] { return n >= 3 && data[n - 1] == '-' && data[n - 2] == '-' && data[n - 3] == '-'; };
+    while (n < limit) {
+        const uint8_t c = data[n++];
+        if (c == '#') {
+            while (n < limit && data[n] != '\r')
+                ++n;
+            if (n >= limit)
+                return false;
+            n += 2;  // the CR and the byte after it
+            if (n > limit)
+                return false;
+            continue;
+        }
+        if (endsWithDashes()) {
+            headLength = n - 3;
+            return true;
+        }
+    }
+    return false;
+}
+
+String BuildVegetationSection(const PFORGEINFO& info)
+{
+    String out;
+    Line(out, "------------------- VEGETATION -------------------");
+    Line(out, "");
+    if (info.UseReference) {
+        Line(out, "SAME_VEGETATION_AS");
+        Line(out, LowerLetters(info.ReferenceFile));
+        Line(out, "");
+        return out;
+    }
+    if (info.NumSets == 0) {
+        Line(out, "NO_VEGETATION");
+        Line(out, "");
+        return out;
+    }
+    Line(out, IntToString(info.NumSets));
+    Line(out, "");
+    for (int i = 0; i < info.NumSets; ++i) {
+        const VEGETATIONINSTANCETEMP& s = info.Set[i];
+        Line(out, "Next: " + IntToString(i + 1));
+        Line(out, s.VegFile + Blanks(18) + "# vegetation file");
+        Line(out,
+             FloatToStringFormat(s.Probability, "%1.2f") + Blanks(29) + "# probability to set this vegetation at all");
+        Line(out, FloatToStringFormat(s.Center.x, "%2.1f") + " " + FloatToStringFormat(s.Center.z, "%2.1f") +
+                      Blanks(23) + "# X/Z center position");
+        Line(out, FloatToStringFormat(s.Box.x, "%2.1f") + " " + FloatToStringFormat(s.Box.z, "%2.1f") + Blanks(17) +
+                      "# X/Z placing extensions");
+        Line(out, (s.YPosAuto ? String("auto") : FloatToStringFormat(s.YPos, "%2.1f")) + Blanks(29) +
+                      "# Y position on tile (or 'auto')");
+        Line(out, "");
+    }
+    return out;
+}
+
+void LoadVegetationSets(const String& file, bool reference)
+{
+    PForgeInfo.CurrSet = 0;
+    PForgeInfo.NumSets = 0;
+    BKDir->ChangeDir("TRKDATA/TILES");
+    if (file.empty() || !PathExists(FullFileName(file))) {
+        ErrorMessageString(reference ? "Reference bfl-file doesn't exist!" : "Tile object bfl-file doesn't exist!",
+                           "bfl", file, SOURCE_NAME, __LINE__);
+        return;
+    }
+    String name = file;
+    BKfopen(name, "r");
+    for (;;) {
+        if (EndsEarly(file))
+            return;
+        const String line = NextTextLine();
+        if (line.size() >= 3 && line.compare(0, 3, "---") == 0)
+            break;
+    }
+    NextTextLine();  // the empty line after the marker
+    if (EndsEarly(file))
+        return;
+    const String keyword = NextTextLine();
+    if (keyword == "NO_VEGETATION") {
+        if (!reference)
+            PForgeInfo.UseReference = 0;
+        BKfclose();
+        return;
+    }
+    if (keyword == "SAME_VEGETATION_AS") {
+        if (reference) {
+            BKfclose();
+            ErrorMessageString("Referencing conflict!\nBFL-file references to other BFL that also references to a BFL!",
+                               "bfl", file, SOURCE_NAME, __LINE__);
+            return;
+        }
+        PForgeInfo.UseReference = 1;
+        PForgeInfo.ReferenceFile = NextTextLine();
+        BKfclose();
+        LoadVegetationSets(PForgeInfo.ReferenceFile, true);
+        return;
+    }
+    if (!reference)
+        PForgeInfo.UseReference = 0;
+    const int count = TextToInt(keyword);
+    if (count <= 0 || count > MAX_EDITOR_VEG_SETS) {
+        BKfclose();
+        AssertFailed(count <= 0 ? "PForgeInfo.NumSets > 0" : "PForgeInfo.NumSets < 64", SOURCE_NAME, __LINE__);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        VEGETATIONINSTANCETEMP& s = PForgeInfo.Set[i];
+        NextTextLine();  // the empty line before the set
+        if (EndsEarly(file))
+            return;
+        if (NextTextWord() != "Next:") {
+            BKfclose();
+            ErrorMessageString("Error while reading tile info vegetation data!\nFile interpreter expects 'Next:', "
+                               "but string could not be found.",
+                               "bfl", file, SOURCE_NAME, __LINE__);
+            return;
+        }
+        NextTextLine();  // the set number
+        s = VEGETATIONINSTANCETEMP{};
+        s.VegFile = NextTextLine();
+        s.Probability = TextToFloat(NextTextLine());
+        const float cx = TextToFloat(NextTextWord());
+        const float cz = TextToFloat(NextTextLine());
+        s.Center = BK3DVECTOR(cx, 0, cz);
+        const float ex = TextToFloat(NextTextWord());
+        const float ez = TextToFloat(NextTextLine());
+        s.Box = BK3DVECTOR(ex, 0, ez);
+        if (EndsEarly(file))
+            return;
+        const String y = NextTextLine();
+        s.YPosAuto = y == "auto" ? 1 : 0;
+        s.YPos = s.YPosAuto ? 0.0f : TextToFloat(y);
+        PForgeInfo.NumSets = static_cast<int16_t>(i + 1);
+    }
+    BKfclose();
+}
+
+bool ReadTileHead(const String& file)
+{
+    BKDir->ChangeDir("TRKDATA/TILES");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!LoadFileBytes(FullFileName(file), bytes, error))
+        return false;
+    size_t length = 0;
+    if (!FindTileHead(bytes.data(), bytes.size(), length))
+        return false;
+    TileHead.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    return true;
+}
+
+VegSaveResult WriteTileWithVegetation(const String& file, String& error)
+{
+    BKDir->ChangeDir("TRKDATA/TILES");
+    const String path = FullFileName(file);
+    if (PathExists(path) && IsFileWriteProtected(file))
+        return VegSaveResult::ReadOnly;
+    const String section = BuildVegetationSection(PForgeInfo);
+    std::vector<uint8_t> bytes(TileHead);
+    bytes.insert(bytes.end(), section.begin(), section.end());
+    std::string reason;
+    if (!SaveFileWhole(path, bytes, reason)) {
+        error = reason;
+        return VegSaveResult::Failed;
+    }
+    return VegSaveResult::Saved;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The VEGETATION section of a tile file as the vegetation editor reads and
+// writes it. A tile is loaded by keeping every byte before the section (the
+// head) and reading the section into the editor state; it is saved as that
+// head, unchanged, followed by a newly written section. The file is replaced
+// whole (temporary file, then rename): a failed save leaves the old tile.
+
+#include "bkstring.h"
+#include "fieldinfo.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class BK3DPOLYGONOBJECT;
+
+constexpr size_t TILE_HEAD_SIZE = 16000;     // the bytes of a tile file kept before its section
+constexpr int16_t MAX_EDITOR_VEG_SETS = 63;  // the most sets the section reader reads back
+constexpr const char* DEFAULT_REFERENCE_TILE = "street.bfl";
+
+// The editor state.
+struct PFORGEINFO {
+    String CurrBFLFile;
+    int16_t CurrSet = 0;
+    uint8_t Changed = 0;
+    BK3DPOLYGONOBJECT* Model = nullptr;
+    int16_t NumSets = 0;
+    VEGETATIONINSTANCETEMP Set[MAX_VEGETATION_SETS];
+    uint8_t UseReference = 0;
+    String ReferenceFile = DEFAULT_REFERENCE_TILE;
+};
+extern PFORGEINFO PForgeInfo;
+
+// The bytes of the loaded tile before its section marker.
+extern std::vector<uint8_t> TileHead;
+
+// The length of a tile file's head: the bytes before the first three '-' in a
+// row outside '#' comments. false when there is no such run within the first
+// TILE_HEAD_SIZE bytes (a comment runs to its CR and takes the byte after it).
+bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength);
+
+// The section as written from the editor state: marker, empty line, then
+// SAME_VEGETATION_AS with the reference, NO_VEGETATION, or the sets.
+String BuildVegetationSection(const PFORGEINFO& info);
+
+// Reads the section of a tile of TRKDATA/TILES into PForgeInfo; reading a
+// reference fills the sets of the referenced tile for display. Every fault
+// is fatal (source plantforge).
+void LoadVegetationSets(const String& file, bool reference);
+
+// Reads the head of a tile of TRKDATA/TILES into TileHead. false (TileHead
+// unchanged) when the tile has no section marker within its first
+// TILE_HEAD_SIZE bytes or cannot be read.
+bool ReadTileHead(const String& file);
+
+enum class VegSaveResult { Saved, ReadOnly, Failed };
+// Writes TileHead and the section of PForgeInfo as the tile file of
+// TRKDATA/TILES named file. error holds the reason of a failure.
+VegSaveResult WriteTileWithVegetation(const String& file, String& error);

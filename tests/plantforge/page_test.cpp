@@ -1,0 +1,252 @@
+// The vegetation page driven by scripted input: loading the sample tiles,
+// editing sets through the elements with their clamps, the questions before
+// loss, saving with golden bytes, and mouse edits of the placing area.
+
+#include "plantfixture.h"
+
+#include "brakkongui.h"
+#include "controlinterface.h"
+#include "engine.h"
+#include "inputbox.h"
+#include "listbox.h"
+#include "polyobj.h"
+#include "slider.h"
+#include "vegdisplay.h"
+#include "vegeditor.h"
+#include "vegsection.h"
+#include "world.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines)
+{
+    std::string t;
+    for (const std::string& l : lines)
+        t += l + "\r\n";
+    return t;
+}
+
+std::string Field(const std::string& value, int blanks, const std::string& comment)
+{
+    return value + std::string(static_cast<size_t>(blanks), ' ') + comment;
+}
+
+std::string BoxText(BrakkonGUI* gui, const char* name)
+{
+    return static_cast<GUIInputBox*>(gui->GetObject(name))->GetInputText();
+}
+
+std::string WithoutBlanks(std::string s)
+{
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
+class PlantPage : public PlantFixture {
+protected:
+    // The open dialog's text holds the words (its lines are wrapped).
+    bool DialogSays(const std::string& words) const
+    {
+        return WithoutBlanks(OpenDialogText()).find(WithoutBlanks(words)) != std::string::npos;
+    }
+};
+
+TEST_F(PlantPage, TheStartTileLoadsWithTheVegetationFilesListed)
+{
+    Start("street.bfl");
+    ASSERT_NE(PForgeInfo.Model, nullptr);
+    EXPECT_EQ(BKWorld->FindObject("temppolyobject"), static_cast<BK3DOBJECT*>(PForgeInfo.Model));
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+    EXPECT_EQ(PForgeInfo.Changed, 0);
+    ASSERT_EQ(NumVegFiles, 2);
+    EXPECT_EQ(VegFiles[0].VegName, "fern.veg");  // sorted listing, lower case
+    EXPECT_EQ(VegFiles[1].VegName, "shrub.veg");
+    EXPECT_EQ(VegPage.VegFileList->GetSelectedText(), "shrub.veg");
+    EXPECT_NE(VegPage.VegFileQuickInfo->GetText().find("shrub.veg Vegetation Info:||"), std::string::npos);
+    // The model lies with its corner at the origin: x 0..length, z -depth..0.
+    UpdateStep();
+    EXPECT_NEAR(PForgeInfo.Model->Position.x, TileLength() / 2, 1e-4);
+    EXPECT_NEAR(PForgeInfo.Model->Position.z, -TileDepth() / 2, 1e-4);
+}
+
+TEST_F(PlantPage, ValueFieldsClampWhatIsTyped)
+{
+    Start("street.bfl");
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"inpProbability", "0.01", "0.05"}, {"inpProbability", "abc", "0.05"}, {"inpProbability", "3", "1.00"},
+        {"inpCenterZ", "5", "0.00"},        {"inpBoxZ", "0.3", "0.30"},        {"inpBoxZ", "0.01", "0.05"},
+        {"inpCenterX", "-1", "0.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        Type(c.box, c.typed);
+        EXPECT_EQ(BoxText(gui, c.box), c.shown);
+    }
+    Activate("chkYPosAuto");  // the first set's height was auto
+    Type("inpYPos", "-5");
+    EXPECT_EQ(BoxText(gui, "inpYPos"), "-2.00");
+    Type("inpYPos", "100");
+    EXPECT_EQ(BoxText(gui, "inpYPos"), "100.00");
+    Type("inpCenterZ", "-500");
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Center.z, -TileDepth());
+    EXPECT_EQ(PForgeInfo.Changed, 1);
+}
+
+TEST_F(PlantPage, AddingEditingAndSavingWritesTheSectionAroundTheHead)
+{
+    Start("field.bfl");
+    const std::string before = ReadFile(TilePath("field.bfl"));
+    EXPECT_EQ(PForgeInfo.NumSets, 0);
+    Activate("btnAddDecoObj");
+    ASSERT_EQ(PForgeInfo.NumSets, 1);
+    EXPECT_EQ(PForgeInfo.Set[0].VegFile, "fern.veg");  // the list's selection
+    Type("inpProbability", "0.5");
+    Activate("chkYPosAuto");
+    Type("inpBFLName", "mine.bfl");
+    Activate("btnSaveBFL");  // a new name: no question
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(PForgeInfo.Changed, 0);
+    const size_t head = before.find("-------------------");
+    ASSERT_NE(head, std::string::npos);
+    EXPECT_EQ(ReadFile(TilePath("mine.bfl")),
+              before.substr(0, head) + Lines({"------------------- VEGETATION -------------------", "", "1", "",
+                                              "Next: 1", Field("fern.veg", 18, "# vegetation file"),
+                                              Field("0.50", 29, "# probability to set this vegetation at all"),
+                                              Field("10.0 -10.0", 23, "# X/Z center position"),
+                                              Field("20.0 20.0", 17, "# X/Z placing extensions"),
+                                              Field("auto", 29, "# Y position on tile (or 'auto')"), ""}));
+    EXPECT_EQ(ReadFile(TilePath("field.bfl")), before);
+}
+
+TEST_F(PlantPage, SavingOntoAnExistingTileAsksAndNoKeepsIt)
+{
+    Start("street.bfl");
+    const std::string before = ReadFile(TilePath("street.bfl"));
+    Type("inpProbability", "0.2");
+    Activate("btnSaveBFL");
+    EXPECT_TRUE(DialogSays("already exists! Really overwrite?")) << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(ReadFile(TilePath("street.bfl")), before);
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_NE(ReadFile(TilePath("street.bfl")), before);
+    EXPECT_EQ(PForgeInfo.Changed, 0);
+}
+
+TEST_F(PlantPage, LoadingOverChangesAsksFirst)
+{
+    Start("street.bfl");
+    Activate("btnRemoveDecoObj");
+    EXPECT_EQ(PForgeInfo.NumSets, 1);
+    Type("inpBFLName", "field.bfl");
+    Activate("btnLoadBFL");
+    EXPECT_TRUE(DialogSays("Any changes will get lost!")) << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(PForgeInfo.NumSets, 1);
+    Activate("btnLoadBFL");
+    Answer(true);
+    EXPECT_EQ(PForgeInfo.CurrBFLFile, "field.bfl");
+    EXPECT_EQ(PForgeInfo.NumSets, 0);
+}
+
+TEST_F(PlantPage, ATileThatDoesNotExistDisablesLoading)
+{
+    Start("street.bfl");
+    Type("inpBFLName", "nothere.bfl");
+    EXPECT_FALSE(VegPage.LoadBFL->IsEnabled());
+    Type("inpBFLName", "field.bfl");
+    EXPECT_TRUE(VegPage.LoadBFL->IsEnabled());
+}
+
+TEST_F(PlantPage, AReferenceShowsTheOtherTilesSetsReadOnly)
+{
+    Start("crossing.bfl");
+    EXPECT_EQ(PForgeInfo.UseReference, 1);
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+    EXPECT_FALSE(VegPage.Probability->IsEnabled());
+    EXPECT_FALSE(VegPage.AddDecoObj->IsEnabled());
+    EXPECT_TRUE(VegPage.VegSets->IsEnabled());
+    // Unchecking keeps the referenced sets as the tile's own.
+    Activate("chkReferenceVegetation");
+    EXPECT_EQ(PForgeInfo.UseReference, 0);
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+    EXPECT_TRUE(VegPage.Probability->IsEnabled());
+}
+
+TEST_F(PlantPage, ReferencingWithSetsAsksAndAbortKeepsThem)
+{
+    Start("street.bfl");
+    Activate("chkReferenceVegetation");
+    EXPECT_TRUE(DialogSays("reference link")) << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(PForgeInfo.UseReference, 0);
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+}
+
+TEST_F(PlantPage, NamesWithACommentSignAreRefused)
+{
+    Start("crossing.bfl");  // a reference: its name can be edited
+    VegPage.ReferenceFile->SetInputText("a#b.bfl");
+    OnReferenceFile(VegPage.ReferenceFile, MSG_ACTIVATE);
+    EXPECT_TRUE(DialogSays("must not contain '#'")) << OpenDialogText();
+    EXPECT_EQ(PForgeInfo.ReferenceFile, "street.bfl");
+}
+
+TEST_F(PlantPage, TheSetTableStopsAtWhatTheReaderReadsBack)
+{
+    Start("field.bfl");
+    for (int i = 0; i < MAX_EDITOR_VEG_SETS; ++i)
+        AddVegSet(nullptr, MSG_ACTIVATE);
+    EXPECT_EQ(PForgeInfo.NumSets, MAX_EDITOR_VEG_SETS);
+    EXPECT_FALSE(VegPage.AddDecoObj->IsEnabled());
+    AddVegSet(nullptr, MSG_ACTIVATE);
+    EXPECT_EQ(PForgeInfo.NumSets, MAX_EDITOR_VEG_SETS);
+    EXPECT_TRUE(DialogSays("at most 63 vegetation sets")) << OpenDialogText();
+}
+
+TEST_F(PlantPage, ACtrlDragMovesTheAreaAndMarksTheTileChanged)
+{
+    Start("street.bfl");
+    const float x0 = PForgeInfo.Set[0].Center.x;
+    MoveMouseTo(300, 200);
+    UpdateStep();
+    Input->PressKey("Left Ctrl");
+    SetLeftButton(true);
+    UpdateStep();  // the edit starts
+    MoveMouseTo(340, 200);
+    UpdateStep();
+    EXPECT_EQ(PForgeInfo.Set[0].Center.x, x0);  // pending only
+    Input->ReleaseKey("Left Ctrl");
+    SetLeftButton(false);
+    UpdateStep();  // the edit ends
+    EXPECT_FALSE(AreaDrag.DraggingArea);
+    EXPECT_NE(PForgeInfo.Set[0].Center.x, x0);
+    EXPECT_EQ(PForgeInfo.Changed, 1);
+}
+
+TEST_F(PlantPage, AShiftDragCannotShrinkTheAreaBelowItsLeast)
+{
+    Start("street.bfl");
+    VegView.ViewYaw = 128;  // looking along -z
+    VegView.ViewPitch = 0;
+    MoveMouseTo(300, 200);
+    UpdateStep();
+    BKRender->Camera.StoreCameraSnapshot();
+    Input->PressKey("Left Shift");
+    SetLeftButton(true);
+    UpdateStep();
+    MoveMouseTo(340, 200);
+    UpdateStep();
+    Input->ReleaseKey("Left Shift");
+    SetLeftButton(false);
+    UpdateStep();
+    EXPECT_NEAR(PForgeInfo.Set[0].Box.x, 0.05f, 1e-5);
+}
+
+}  // namespace

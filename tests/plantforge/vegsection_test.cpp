@@ -1,0 +1,186 @@
+#include "vegsection.h"
+
+#include "bkfileop.h"
+#include "path.h"
+#include "samplegame.h"
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines)
+{
+    std::string t;
+    for (const std::string& l : lines)
+        t += l + "\r\n";
+    return t;
+}
+
+// A head with a comment that holds three '-' in a row, which must not end it.
+const std::string HEAD = Lines({"Brakkon tile object", "Test tile # a comment --- with dashes", "street.p3d", "1 1",
+                                "GROUND_FLAT 1", "NONE", "0.0", "0", "0", "1", "default", "h1 h2 stop", ""});
+
+// One line of a set: the value, the fixed run of blanks, the comment.
+std::string Field(const std::string& value, int blanks, const std::string& comment)
+{
+    return value + std::string(static_cast<size_t>(blanks), ' ') + comment;
+}
+
+// The section exactly as the editor writes it.
+const std::string TWO_SETS = Lines(
+    {"------------------- VEGETATION -------------------", "", "2", "", "Next: 1",
+     Field("Shrub.veg", 18, "# vegetation file"), Field("0.50", 29, "# probability to set this vegetation at all"),
+     Field("10.0 -10.0", 23, "# X/Z center position"), Field("20.0 20.0", 17, "# X/Z placing extensions"),
+     Field("auto", 29, "# Y position on tile (or 'auto')"), "", "Next: 2", Field("shrub.veg", 18, "# vegetation file"),
+     Field("1.00", 29, "# probability to set this vegetation at all"), Field("3.5 -2.0", 23, "# X/Z center position"),
+     Field("4.0 16.0", 17, "# X/Z placing extensions"), Field("2.2", 29, "# Y position on tile (or 'auto')"), ""});
+
+class VegSection : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteSampleTree(root.Path());
+        BKDir = new BrakkonDirectory(root.Path());
+        PForgeInfo = PFORGEINFO{};
+        TileHead.clear();
+    }
+    void TearDown() override
+    {
+        delete BKDir;
+        BKDir = nullptr;
+    }
+    void WriteTile(const std::string& name, const std::string& text) const
+    {
+        root.Write("TrkData/Tiles/" + name, text);
+    }
+    std::string ReadTile(const std::string& name) const { return root.Read("TrkData/Tiles/" + name); }
+
+    ScratchDir root;
+};
+
+TEST(TileHeadScan, EndsAtTheFirstDashesOutsideComments)
+{
+    struct Case {
+        std::string text;
+        bool found;
+        size_t length;
+    } cases[] = {
+        {"ab\r\n---x", true, 4},     {"a # c --- d\r\nb\r\n---", true, 16},
+        {"a # ---\r\n--", false, 0}, {"no marker at all\r\n", false, 0},
+        {"#---\r\n---", true, 6},
+    };
+    for (const Case& c : cases) {
+        size_t length = 0;
+        const auto* data = reinterpret_cast<const uint8_t*>(c.text.data());
+        EXPECT_EQ(FindTileHead(data, c.text.size(), length), c.found) << c.text;
+        if (c.found) {
+            EXPECT_EQ(length, c.length) << c.text;
+        }
+    }
+}
+
+TEST(TileHeadScan, AMarkerBeyondTheHeadBufferIsRefused)
+{
+    std::string text(TILE_HEAD_SIZE - 3, 'x');
+    text += "---";
+    size_t length = 0;
+    EXPECT_TRUE(FindTileHead(reinterpret_cast<const uint8_t*>(text.data()), text.size(), length));
+    EXPECT_EQ(length, TILE_HEAD_SIZE - 3);
+    text.insert(0, "x");
+    EXPECT_FALSE(FindTileHead(reinterpret_cast<const uint8_t*>(text.data()), text.size(), length));
+}
+
+TEST_F(VegSection, LoadingAndSavingKeepsTheHeadAndTheLayoutByteForByte)
+{
+    WriteTile("mine.bfl", HEAD + TWO_SETS);
+    ASSERT_TRUE(ReadTileHead("mine.bfl"));
+    EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), HEAD);
+    LoadVegetationSets("mine.bfl", false);
+    ASSERT_EQ(PForgeInfo.NumSets, 2);
+    EXPECT_EQ(PForgeInfo.Set[0].VegFile, "Shrub.veg");
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Probability, 0.5f);
+    EXPECT_EQ(PForgeInfo.Set[0].YPosAuto, 1);
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[1].Center.x, 3.5f);
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[1].Center.z, -2.0f);
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[1].YPos, 2.2f);
+    String error;
+    ASSERT_EQ(WriteTileWithVegetation("copy.bfl", error), VegSaveResult::Saved) << error;
+    EXPECT_EQ(ReadTile("copy.bfl"), HEAD + TWO_SETS);
+}
+
+TEST_F(VegSection, TheThreeFormsAreWrittenAsTheGameReadsThem)
+{
+    WriteTile("street.bfl", HEAD + TWO_SETS);
+    TileHead.assign(HEAD.begin(), HEAD.end());
+    String error;
+    PForgeInfo.UseReference = 1;
+    PForgeInfo.ReferenceFile = "Street.BFL";
+    ASSERT_EQ(WriteTileWithVegetation("ref.bfl", error), VegSaveResult::Saved);
+    EXPECT_EQ(ReadTile("ref.bfl"), HEAD + Lines({"------------------- VEGETATION -------------------", "",
+                                                 "SAME_VEGETATION_AS", "street.bfl", ""}));
+    PForgeInfo.UseReference = 0;
+    ASSERT_EQ(WriteTileWithVegetation("none.bfl", error), VegSaveResult::Saved);
+    EXPECT_EQ(ReadTile("none.bfl"),
+              HEAD + Lines({"------------------- VEGETATION -------------------", "", "NO_VEGETATION", ""}));
+    // Re-read: the reference form shows the referenced tile's sets.
+    LoadVegetationSets("ref.bfl", false);
+    EXPECT_EQ(PForgeInfo.UseReference, 1);
+    EXPECT_EQ(PForgeInfo.NumSets, 2);  // the street's sets
+    EXPECT_EQ(PForgeInfo.ReferenceFile, "street.bfl");
+}
+
+TEST_F(VegSection, ASaveOntoAReadOnlyTileIsRefusedAndTheFileKept)
+{
+    WriteTile("mine.bfl", HEAD + TWO_SETS);
+    ASSERT_TRUE(ReadTileHead("mine.bfl"));
+    const std::string path = root.Path() + "/TrkData/Tiles/mine.bfl";
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    if (!IsFileWriteProtected("mine.bfl"))
+        GTEST_SKIP() << "the file system lets this user write a read-only file";
+    String error;
+    EXPECT_EQ(WriteTileWithVegetation("mine.bfl", error), VegSaveResult::ReadOnly);
+    EXPECT_EQ(ReadTile("mine.bfl"), HEAD + TWO_SETS);
+}
+
+TEST_F(VegSection, DamagedSectionsEndTheProgramWithTheirTexts)
+{
+    struct Case {
+        std::string section;
+        std::string message;
+    } cases[] = {
+        {Lines({"------------------- VEGETATION -------------------", "", "64", ""}), "NumSets < 64"},
+        {Lines({"------------------- VEGETATION -------------------", "", "0", ""}), "NumSets > 0"},
+        {Lines({"------------------- VEGETATION -------------------", "", "1", "", "Nxt: 1"}), "expects 'Next:'"},
+        {Lines({"------------------- VEGETATION -------------------", "", "2", "", "Next: 1", "a.veg", "1.0", "1 1",
+                "1 1", "auto"}),
+         "ends before its vegetation section"},
+        {Lines({"no marker"}), "ends before its vegetation section"},
+    };
+    for (const Case& c : cases) {
+        WriteTile("bad.bfl", HEAD + c.section);
+        EXPECT_EXIT(LoadVegetationSets("bad.bfl", false), testing::ExitedWithCode(255), c.message) << c.section;
+    }
+    EXPECT_EXIT(LoadVegetationSets("missing.bfl", false), testing::ExitedWithCode(255),
+                "Tile object bfl-file doesn't exist!");
+    WriteTile("loop.bfl", HEAD + Lines({"------------------- VEGETATION -------------------", "", "SAME_VEGETATION_AS",
+                                        "loop.bfl"}));
+    EXPECT_EXIT(LoadVegetationSets("loop.bfl", false), testing::ExitedWithCode(255), "Referencing conflict!");
+}
+
+TEST_F(VegSection, SixtyThreeSetsLoad)
+{
+    std::string section = Lines({"------------------- VEGETATION -------------------", "", "63", ""});
+    for (int i = 0; i < 63; ++i)
+        section += Lines({"Next: " + std::to_string(i + 1), "shrub.veg", "1.0", "1 -1", "2 2", "auto", ""});
+    WriteTile("many.bfl", HEAD + section);
+    LoadVegetationSets("many.bfl", false);
+    EXPECT_EQ(PForgeInfo.NumSets, 63);
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "guipagefixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "baseobj.h"
+#include "controlinterface.h"
+#include "dialog.h"
+#include "engine.h"
+#include "messagebox.h"
+#include "nullsound.h"
+
+ScriptedInputDevice* GUIPageFixture::Input = nullptr;
+
+namespace {
+std::unique_ptr<InputDevice> MakeInput()
+{
+    auto device = std::make_unique<ScriptedInputDevice>();
+    GUIPageFixture::Input = device.get();
+    return device;
+}
+std::unique_ptr<SoundDevice> MakeSound() { return std::make_unique<NullSoundDevice>(); }
+void ToStandardError(const std::string& text, const std::string& caption)
+{
+    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+}
+// The SDL key name of a typed character.
+std::string KeyOf(char c)
+{
+    if (c == ' ')
+        return "Space";
+    if (c >= 'a' && c <= 'z')
+        return std::string(1, static_cast<char>(c - 'a' + 'A'));
+    return std::string(1, c);
+}
+}  // namespace
+
+void GUIPageFixture::SetUp()
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    services.Start(dir.Path(), Program().Log);
+    root = services.root;
+    program = services.program;
+    GUIDevices.Input = MakeInput;
+    GUIDevices.Sound = MakeSound;
+    SetMessageBoxHandler(ToStandardError);
+}
+
+void GUIPageFixture::TearDown()
+{
+    Stop();
+    GUIDevices = GUIDeviceFactories{};
+    SetMessageBoxHandler(nullptr);
+    services.Stop();
+}
+
+void GUIPageFixture::StartPage()
+{
+    BeforeStart();
+    const GUIPAGEPROGRAM p = Program();
+    gui = new BrakkonGUI(nullptr, 0, p.Title, root + p.Page, p.Process, p.Init);
+    Frame();
+}
+
+void GUIPageFixture::Stop()
+{
+    if (!gui)
+        return;
+    delete gui;
+    gui = nullptr;
+    AfterStop();
+}
+
+void GUIPageFixture::Pass()
+{
+    if (GUIDialog* dialog = gui->GetOpenDialog()) {
+        gui->RunDialog();
+        if (gui->GetOpenDialog() == dialog)
+            dialog->ProcessMessage(MSG_UPDATE);
+        return;
+    }
+    gui->HandleInput();
+}
+
+void GUIPageFixture::Tap(const char* key)
+{
+    Input->PressKey(key);
+    Pass();
+    Input->ReleaseKey(key);
+    Pass();
+}
+
+void GUIPageFixture::UpdateStep()
+{
+    BKControl->ClearInputStates();
+    BKControl->UpdateControls();
+    Program().Process(nullptr, MSG_UPDATE);
+}
+
+void GUIPageFixture::Frame()
+{
+    BKRender->SetFrameTime(0.015f);
+    gui->RunFrame();
+}
+
+void GUIPageFixture::Type(const std::string& element, const std::string& text)
+{
+    gui->SelectObject(gui->GetObject(element));
+    Tap("Return");
+    for (int i = 0; i < 40; ++i)
+        Tap("Backspace");
+    for (char c : text) {
+        const std::string key = KeyOf(c);
+        Input->Shift = c == '_' || c == '#' || (c >= 'A' && c <= 'Z');
+        Tap(c == '_' ? "-" : c == '#' ? "3" : key.c_str());
+        Input->Shift = false;
+    }
+    Tap("Return");
+}
+
+void GUIPageFixture::Activate(const std::string& element)
+{
+    gui->SelectObject(gui->GetObject(element));
+    Tap("Return");
+}
+
+void GUIPageFixture::Answer(bool first)
+{
+    ASSERT_NE(gui->GetOpenDialog(), nullptr);
+    Pass();  // opening released the keys; a step sees them up
+    if (first) {
+        Tap("Left");
+        Tap("Left");
+    }
+    Tap("Return");
+}
+
+std::string GUIPageFixture::OpenDialogText() const
+{
+    GUIDialog* d = gui->GetOpenDialog();
+    if (!d)
+        return "";
+    std::string text = d->GetText() + "\n" + d->GetElement(0)->GetText();
+    for (char& c : text)
+        if (c == '|')
+            c = ' ';
+    return text;
+}
+
+void GUIPageFixture::MoveMouseTo(int x, int y)
+{
+    Input->Mouse.X = x - BKControl->GetMouseX();
+    Input->Mouse.Y = y - BKControl->GetMouseY();
+}
+
+void GUIPageFixture::SetLeftButton(bool down) { Input->Mouse.Buttons[0] = down ? 0x80 : 0; }
+
+void GUIPageFixture::SetRightButton(bool down) { Input->Mouse.Buttons[1] = down ? 0x80 : 0; }
+
+std::string GUIPageFixture::ReadFile(const std::string& path) const
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void GUIPageFixture::WriteFile(const std::string& path, const std::string& bytes) const
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A GUI program's page on a fresh sample game: the program's own services, the
+// GUI manager with the page file, a scripted input device and the null sound
+// device. Input passes, update steps and frames are run one by one, so nothing
+// depends on the clock. A program's fixture names its page in Program().
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "brakkongui.h"
+#include "gameservices.h"
+#include "scratchdir.h"
+#include "scriptedinput.h"
+
+struct GUIPAGEPROGRAM {
+    const char* Log = nullptr;
+    const char* Title = nullptr;
+    const char* Page = nullptr;  // below the game root
+    GUIPageProcessFunction Process = nullptr;
+    GUIPageInitFunction Init = nullptr;
+};
+
+class GUIPageFixture : public testing::Test {
+protected:
+    virtual GUIPAGEPROGRAM Program() const = 0;
+    // Called before the manager starts and after it is deleted.
+    virtual void BeforeStart() {}
+    virtual void AfterStop() {}
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the manager on the page.
+    void StartPage();
+    void Stop();
+
+    // One input pass of the manager (the dialog's step while one is open).
+    void Pass();
+    void Tap(const char* key);
+    // One update step of the page (mouse handling and camera) without input.
+    void UpdateStep();
+    // One whole frame of the manager with exactly one fixed step.
+    void Frame();
+    // Starts editing the input box, types the text and ends editing.
+    void Type(const std::string& element, const std::string& text);
+    // Selects and activates an element (a button, a checker).
+    void Activate(const std::string& element);
+    // Answers the open dialog with its first (true) or second button.
+    void Answer(bool first);
+    std::string OpenDialogText() const;
+    void MoveMouseTo(int x, int y);
+    void SetLeftButton(bool down);
+    void SetRightButton(bool down);
+
+    std::string TilePath(const std::string& name) const { return root + "/TrkData/Tiles/" + name; }
+    std::string ReadFile(const std::string& path) const;
+    void WriteFile(const std::string& path, const std::string& bytes) const;
+
+    ScratchDir dir;
+    std::string root;
+    std::string program;
+    TestGameServices services;
+    BrakkonGUI* gui = nullptr;
+
+public:
+    static ScriptedInputDevice* Input;
+};
