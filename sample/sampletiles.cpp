@@ -261,7 +261,7 @@ void WriteSampleTiles(const std::string& root)
     crossing.Meshes.push_back(SampleBoxMesh("paving", 0x2, 15, 0.55f, -15, 2, 0.05f, 2, 6));
     crossing.Meshes.push_back(SampleBoxMesh("rnd0_cone", 0x2, 5, 1, 5, 0.3f, 0.5f, 0.3f, 0));
     crossing.Meshes.push_back(SampleBoxMesh("rnd9_post", 0x2, -5, 1, 5, 0.2f, 1, 0.2f, 0));
-    crossing.Lights.push_back({"corner", {-18, 5, -18}, 12, 0xA0C0FF, 1, 0, 1});
+    crossing.Lights.push_back({"corner", {18, 5, 18}, 12, 0xA0C0FF, 1, 0, 1});
     Save(root + "/Editor/crossing.p3d", BuildSampleP3D(crossing));
 
     // The shrub: one mesh, one texture.
