@@ -13,6 +13,8 @@
 #include "engine.h"
 #include "fieldobject.h"
 #include "nodeslot.h"
+#include "shadinginfo.h"
+#include "vegobject.h"
 #include "vertexcluster.h"
 #include "platform/random.h"
 #include "world.h"
@@ -384,6 +386,41 @@ TEST_F(TileObject, OnATrackPlantingIsSeededByTheFieldPosition)
     }
     CurrentTileGrid = nullptr;
     EXPECT_FALSE(first.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileObject, ReshadingTintsTreePolygonsWithTheShadowColour)
+{
+    BK3DFIELDOBJECT* t = Tile("crossing.bfl", 0, 0, 0, 0);
+    int tree = -1;
+    for (int i = 0; i < t->NumTextures; ++i)
+        if (std::strcmp(t->ModelTexture[i].Name, "tree.tga") == 0)
+            tree = i;
+    ASSERT_GE(tree, 0);
+    ASSERT_EQ(BKRender->GetTextureMaterial(t->ModelTexture[tree].TextureId), MATERIAL_TREE);
+    t->ReshadeFieldObject();
+    const BK3DMESH& m = *MeshNamed(t, "tree");
+    const BK3DTEXGROUP& g = m.TexGroup[tree];
+    ASSERT_GT(g.Count, 0);
+    for (int i = g.First; i < g.First + g.Count; ++i) {
+        EXPECT_EQ(m.Poly[i].Color1 & 0xFFFFFF, VegetationShadowColor());
+        EXPECT_EQ(m.Poly[i].Color3 & 0xFFFFFF, VegetationShadowColor());
+    }
+    // Other polygons keep their lighting.
+    const BK3DMESH& main = *MeshNamed(t, "main");
+    EXPECT_NE(main.Poly[0].Color1 & 0xFFFFFF, VegetationShadowColor());
+    EXPECT_EXIT(t->ReshadeFieldObject(), testing::ExitedWithCode(255), "MustReshade == 1");
+}
+
+TEST_F(TileObject, ConstructionArgumentsAreChecked)
+{
+    EXPECT_EXIT(Tile("field.bfl", 0, 0, 4, 0), testing::ExitedWithCode(255), "rot >= 0 && rot < 4");
+    EXPECT_EXIT(new BK3DFIELDOBJECT("t", "field.bfl", 0, 0, 0, 0, 0.0f, -1.0f), testing::ExitedWithCode(255),
+                "objheight >= 0");
+    EXPECT_EXIT(Tile("nothere.bfl", 0, 0, 0, 0), testing::ExitedWithCode(255), "A tile object file doesn't exist!");
 }
 
 }  // namespace
