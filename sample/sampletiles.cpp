@@ -241,10 +241,10 @@ void WriteSampleTiles(const std::string& root)
     // random and a lamp.
     SampleP3DModel street;
     street.Extent[0] = 20, street.Extent[1] = 1, street.Extent[2] = 20;
-    street.Textures = {"scene/body.tga", "a.tga"};
+    street.Textures = {"scene/body.tga", "a.tga", "comm07.tga"};
     street.Lights.push_back({"lamp", {8, 4, 0}, 15, 0xFFE0A0, 1, 0, 1});
     street.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.25f, 0, 10, 0.25f, 10, 0));
-    street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, 0.25f, 0, 0.5f, 0.25f, 10, 1));
+    street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, 0.25f, 0, 0.5f, 0.25f, 10, 2));
     street.Meshes.push_back(SampleBoxMesh("rnd5_bin", 0x2, 9, 0.25f, 5, 0.5f, 0.25f, 0.5f, 1));
     Save(root + "/Editor/street.p3d", BuildSampleP3D(street));
 
