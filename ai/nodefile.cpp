@@ -12,6 +12,7 @@
 namespace {
 
 const char* const TILE_FOLDER = "TRKDATA/TILES";
+constexpr int MAX_NODEFILE_LINKS = INT16_MAX - 2;
 
 String Word() { return String(ReadTextWord()); }
 String Line() { return String(ReadTextLine()); }
@@ -53,9 +54,8 @@ NODELIST* ReadNodeFile(const String& fieldFile, int rotation, int mirrored, int 
     // Pass 1: counting.
     Line();
     int links = 0;
-    for (String w = Word(); w != "END"; w = Word()) {
-        if (InFatalError)
-            break;
+    bool failed = false;
+    for (String w = Word(); w != "END" && !failed; w = Word()) {
         if (IsTypeWord(w)) {
             const int8_t slot = FileSlot(Word(), sizeX, sizeY, nodeFile);
             const int8_t r = StringToNodeRadius(Word());
@@ -67,8 +67,10 @@ NODELIST* ReadNodeFile(const String& fieldFile, int rotation, int mirrored, int 
         const String connection = Word();
         const int8_t b = FileSlot(Word(), sizeX, sizeY, nodeFile);
         Line();
-        if (a == NODESLOT_NONE || b == NODESLOT_NONE)
+        if (a == NODESLOT_NONE || b == NODESLOT_NONE) {
+            failed = true;
             break;
+        }
         used[static_cast<size_t>(a)] = used[static_cast<size_t>(b)] = true;
         if (connection == "->" || connection == "<-") {
             links += 1;
@@ -76,18 +78,20 @@ NODELIST* ReadNodeFile(const String& fieldFile, int rotation, int mirrored, int 
             links += 2;
         } else {
             BKERRORSTRING("Error in .bai node file!\nWrong connection type of link!\n", "fieldfile", nodeFile);
+            failed = true;
             break;
         }
-        // More links than a list can count: the file is not a tile's node file.
-        if (links > INT16_MAX - 2) {
-            BKERRORSTRING("Error in .bai node file!\nWrong connection type of link!\n", "fieldfile", nodeFile);
+        // More links than a list can count.
+        if (links > MAX_NODEFILE_LINKS) {
+            BKERRORSTRING("Error in .bai node file!\nToo many links!\n", "fieldfile", nodeFile);
+            failed = true;
             break;
         }
     }
     int nodes = 0;
     for (bool u : used)
         nodes += u ? 1 : 0;
-    if (InFatalError || nodes < 1 || links < 1) {
+    if (failed || nodes < 1 || links < 1) {
         BKfclose();
         return nullptr;
     }
@@ -98,7 +102,7 @@ NODELIST* ReadNodeFile(const String& fieldFile, int rotation, int mirrored, int 
     list->AllocNodes(static_cast<int16_t>(nodes));
     list->AllocLinks(static_cast<int16_t>(links));
     // Pass 2: filling.
-    for (int k = 0; k < links && !InFatalError;) {
+    for (int k = 0; k < links;) {
         const String w = Word();
         if (IsTypeWord(w)) {
             Line();

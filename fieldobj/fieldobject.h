@@ -21,7 +21,11 @@
 //       vertex shadows and tints tree-material polygons. To show the tile with
 //       another time of day or specular quality, delete it
 //       (BKWorld->DeleteObject("testfield", true)), apply the new set-up and
-//       construct and reshade it again.
+//       construct and reshade it again. The vegetation objects (world objects
+//       named after their .veg files, shared by all tiles) keep the colours of
+//       the lighting they were made under: delete them as well to recolour.
+//   tile->GetNumVegetation(), GetVegetationCopy(i)
+//                            the planted copies (positions in world space).
 //   tile->GetNodeList()      the AI node list (null when the tile has none);
 //                            its slots are already turned and mirrored as the tile lies;
 //                            GetNodeSlotOffset(node, GetRotatedSizeX(), GetRotatedSizeY())

@@ -241,10 +241,10 @@ void WriteSampleTiles(const std::string& root)
     // random and a lamp.
     SampleP3DModel street;
     street.Extent[0] = 20, street.Extent[1] = 1, street.Extent[2] = 20;
-    street.Textures = {"scene/body.tga", "a.tga"};
+    street.Textures = {"scene/body.tga", "a.tga", "comm07.tga"};
     street.Lights.push_back({"lamp", {8, 4, 0}, 15, 0xFFE0A0, 1, 0, 1});
     street.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.25f, 0, 10, 0.25f, 10, 0));
-    street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, 0.25f, 0, 0.5f, 0.25f, 10, 1));
+    street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, 0.25f, 0, 0.5f, 0.25f, 10, 2));
     street.Meshes.push_back(SampleBoxMesh("rnd5_bin", 0x2, 9, 0.25f, 5, 0.5f, 0.25f, 0.5f, 1));
     Save(root + "/Editor/street.p3d", BuildSampleP3D(street));
 
@@ -261,7 +261,7 @@ void WriteSampleTiles(const std::string& root)
     crossing.Meshes.push_back(SampleBoxMesh("paving", 0x2, 15, 0.55f, -15, 2, 0.05f, 2, 6));
     crossing.Meshes.push_back(SampleBoxMesh("rnd0_cone", 0x2, 5, 1, 5, 0.3f, 0.5f, 0.3f, 0));
     crossing.Meshes.push_back(SampleBoxMesh("rnd9_post", 0x2, -5, 1, 5, 0.2f, 1, 0.2f, 0));
-    crossing.Lights.push_back({"corner", {-18, 5, -18}, 12, 0xA0C0FF, 1, 0, 1});
+    crossing.Lights.push_back({"corner", {18, 5, 18}, 12, 0xA0C0FF, 1, 0, 1});
     Save(root + "/Editor/crossing.p3d", BuildSampleP3D(crossing));
 
     // The shrub: one mesh, one texture.

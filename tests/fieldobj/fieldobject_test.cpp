@@ -13,6 +13,8 @@
 #include "engine.h"
 #include "fieldobject.h"
 #include "nodeslot.h"
+#include "shadinginfo.h"
+#include "vegobject.h"
 #include "vertexcluster.h"
 #include "platform/random.h"
 #include "world.h"
@@ -293,6 +295,132 @@ TEST_F(TileObject, DeletedTilesLeaveThePoolsAndNewOnesJoin)
     EXPECT_EQ(b->PoolVisible, 1);
     ASSERT_GT(b->GetNumVegetation(), 0);
     EXPECT_EQ(b->GetVegetationCopy(0)->Cluster->Shown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A 3 x 2 track: the crossing (2x2) on (0, 0) with its part markers, the
+// default field on (2, 0).
+class FakeGrid : public TILEGRID {
+public:
+    int GetNumFieldsX() const override { return 3; }
+    int GetNumFieldsY() const override { return 2; }
+    int GetFieldPart(int x, int y) const override
+    {
+        if (x == 1 && y == 0)
+            return FIELDPART_RIGHTTOP;
+        if (x == 0 && y == 1)
+            return FIELDPART_LEFTBOTTOM;
+        if (x == 1 && y == 1)
+            return FIELDPART_RIGHTBOTTOM;
+        return 0;
+    }
+    BK3DFIELDOBJECT* GetFieldObject(int x, int y) const override
+    {
+        if (x == 0 && y == 0)
+            return crossing;
+        if (x == 2 && y == 0)
+            return field;
+        return nullptr;
+    }
+    BK3DFIELDOBJECT* crossing = nullptr;
+    BK3DFIELDOBJECT* field = nullptr;
+};
+
+std::vector<BK3DPOLYGON> Polygons(const BK3DFIELDOBJECT& t)
+{
+    std::vector<BK3DPOLYGON> out;
+    for (int m = 0; m < t.NumMeshes; ++m)
+        out.insert(out.end(), t.Mesh[m].Poly, t.Mesh[m].Poly + t.Mesh[m].NumPolys);
+    return out;
+}
+
+TEST_F(TileObject, NeighboursLightTheTileOnceEach)
+{
+    FakeGrid grid;
+    grid.crossing = Tile("crossing.bfl", 0, 0, 0, 0, "crossing");
+    grid.field = Tile("field.bfl", 2, 0, 0, 0, "field");
+    BK3DFIELDOBJECT& f = *grid.field;
+    f.UpdateLighting(true);
+    const std::vector<BK3DPOLYGON> alone = Polygons(f);
+    // Expected: the lighting without a track plus the crossing's lights once
+    // (its corner lamp stands 2 units from the field).
+    for (int m = 0; m < f.NumMeshes; ++m)
+        ApplyPointLights(f.Mesh[m].Vertex, f.Mesh[m].NumPolys, f.Mesh[m].Poly, grid.crossing->NumLights,
+                         grid.crossing->Light, nullptr);
+    const std::vector<BK3DPOLYGON> expected = Polygons(f);
+    CurrentTileGrid = &grid;
+    f.UpdateLighting(true);
+    CurrentTileGrid = nullptr;
+    const std::vector<BK3DPOLYGON> lit = Polygons(f);
+    ASSERT_EQ(lit.size(), expected.size());
+    int brighter = 0;
+    for (size_t i = 0; i < lit.size(); ++i)
+        brighter += (lit[i].Color1 != alone[i].Color1) + (lit[i].Color2 != alone[i].Color2) +
+                    (lit[i].Color3 != alone[i].Color3);
+    EXPECT_GT(brighter, 0);
+    for (size_t i = 0; i < lit.size(); ++i) {
+        EXPECT_EQ(lit[i].Color1, expected[i].Color1) << i;
+        EXPECT_EQ(lit[i].Color3, expected[i].Color3) << i;
+    }
+}
+
+TEST_F(TileObject, OnATrackPlantingIsSeededByTheFieldPosition)
+{
+    FakeGrid grid;
+    CurrentTileGrid = &grid;
+    std::vector<float> first;
+    for (int k = 0; k < 2; ++k) {
+        BKsrand(1000 + k);  // the track's seed replaces whatever state there was
+        BK3DFIELDOBJECT* t = Tile("street.bfl", 2, 3, 0, 0);
+        std::vector<float> xs;
+        for (int i = 0; i < t->GetNumVegetation(); ++i)
+            xs.push_back(t->GetVegetationCopy(i)->Position.x);
+        if (k == 0)
+            first = xs;
+        else
+            EXPECT_EQ(xs, first);
+        BKWorld->DeleteObject("testfield", true);
+    }
+    CurrentTileGrid = nullptr;
+    EXPECT_FALSE(first.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileObject, ReshadingTintsTreePolygonsWithTheShadowColour)
+{
+    BK3DFIELDOBJECT* t = Tile("crossing.bfl", 0, 0, 0, 0);
+    int tree = -1;
+    for (int i = 0; i < t->NumTextures; ++i)
+        if (std::strcmp(t->ModelTexture[i].Name, "tree.tga") == 0)
+            tree = i;
+    ASSERT_GE(tree, 0);
+    ASSERT_EQ(BKRender->GetTextureMaterial(t->ModelTexture[tree].TextureId), MATERIAL_TREE);
+    t->ReshadeFieldObject();
+    const BK3DMESH& m = *MeshNamed(t, "tree");
+    const BK3DTEXGROUP& g = m.TexGroup[tree];
+    ASSERT_GT(g.Count, 0);
+    for (int i = g.First; i < g.First + g.Count; ++i) {
+        EXPECT_EQ(m.Poly[i].Color1 & 0xFFFFFF, VegetationShadowColor());
+        EXPECT_EQ(m.Poly[i].Color3 & 0xFFFFFF, VegetationShadowColor());
+    }
+    // Other polygons keep their lighting.
+    const BK3DMESH& main = *MeshNamed(t, "main");
+    EXPECT_NE(main.Poly[0].Color1 & 0xFFFFFF, VegetationShadowColor());
+    EXPECT_EXIT(t->ReshadeFieldObject(), testing::ExitedWithCode(255), "MustReshade == 1");
+}
+
+TEST_F(TileObject, ConstructionArgumentsAreChecked)
+{
+    EXPECT_EXIT(Tile("field.bfl", 0, 0, 4, 0), testing::ExitedWithCode(255), "rot >= 0 && rot < 4");
+    EXPECT_EXIT(new BK3DFIELDOBJECT("t", "field.bfl", 0, 0, 0, 0, 0.0f, -1.0f), testing::ExitedWithCode(255),
+                "objheight >= 0");
+    EXPECT_EXIT(Tile("nothere.bfl", 0, 0, 0, 0), testing::ExitedWithCode(255), "A tile object file doesn't exist!");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "platform/random.h"
 #include "fieldobject.h"
 #include "world.h"
 
@@ -108,6 +109,37 @@ TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
         EXPECT_FALSE(IsMarker(empty.At(x, y)));
         EXPECT_EQ(empty.At(x, y), 0u);
     }
+}
+
+TEST_F(TileFrame, PlantedCopiesShowOnTheStreetAndGoWhenHidden)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    BKsrand(3);
+    BKRender->SetVegetationMode(VEGETATION_3D_BEST);
+    auto* t = new BK3DFIELDOBJECT("street", "street.bfl", 0, 0, 0, 0, 0.0f, 0.0f);
+    ASSERT_GE(t->GetNumVegetation(), 3);
+    BKRender->SetVegetationMode(VEGETATION_NONE);  // the states stay as the test sets them
+    const FRAMEPIXELS shown = DrawWorld();
+    // The fern (green) and shrub (white under the lit colour) copies stand
+    // on the red street: a point in each copy's upper half shows the plant.
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i < t->GetNumVegetation(); ++i) {
+        const VEGETATIONINSTANCE* v = t->GetVegetationCopy(i);
+        int x = 0, y = 0;
+        Project(shown, BK3DVECTOR(v->Position.x, v->Position.y + 0.9f * v->Scaling, v->Position.z), x, y);
+        points.emplace_back(x, y);
+        EXPECT_FALSE(IsMarker(shown.At(x, y))) << i << ": " << std::hex << shown.At(x, y);
+    }
+    for (int i = 0; i < t->GetNumVegetation(); ++i)
+        t->GetVegetationCopy(i)->State = VEGSTATE_HIDDEN;
+    // The world retests a tile's copies once in TILE_TEST_STRIDE frames.
+    FRAMEPIXELS hidden;
+    for (unsigned k = 0; k < TILE_TEST_STRIDE; ++k)
+        hidden = DrawWorld();
+    // What lies behind shows again: the street, or its yellow kerb seen past a plant.
+    for (const auto& [x, y] : points)
+        EXPECT_NE(hidden.At(x, y), shown.At(x, y)) << std::hex << hidden.At(x, y) << std::dec << " " << x << "," << y;
 }
 
 }  // namespace

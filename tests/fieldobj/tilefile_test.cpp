@@ -71,6 +71,8 @@ TEST_F(TileTest, BrokenHeadersStopWithTheirMessages)
     } cases[] = {
         {Header("3 1", "GROUND_FLAT 0", "NONE", "0", "default"), "bigger than 2x2"},
         {Header("0 1", "GROUND_FLAT 0", "NONE", "0", "default"), "0 field units"},
+        {Header("-1 1", "GROUND_FLAT 0", "NONE", "0", "default"), "less than 1 field unit in width or height"},
+        {Header("2 -2", "GROUND_FLAT 0", "NONE", "0", "default"), "less than 1 field unit in width or height"},
         {Header("1 1", "GROUND_HILL 0", "NONE", "0", "default"), "GROUND_FLAT, GROUND_SIDE or GROUND_EDGE"},
         {Header("2 2", "GROUND_FLAT 0", "hill.bfl", "0", "default"), "replacement\nfor a hill gradient"},
         {Header("1 1", "GROUND_FLAT 0", "NONE", "yes", "default"), "ctftarget"},

@@ -11,6 +11,8 @@
 #include "engine.h"
 #include "fieldobject.h"
 #include "path.h"
+#include "platform/random.h"
+#include "vegobject.h"
 #include "vertexshadows.h"
 #include "world.h"
 
@@ -125,6 +127,38 @@ TEST_F(TileShadows, ShadowFileFaultsHaveTheirOwnTexts)
     set.AddShadowFlag(true);
     EXPECT_EXIT(set.SaveVertexShadows(), testing::ExitedWithCode(255),
                 "Could create Vertex Shadow file: \nfilename = nofolder/tile.vsh");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileShadows, ShrubCopiesShadowVerticesInsideTheFootprint)
+{
+    BKRender->SunDirection = BK3DVECTOR(0, -1, 0);
+    BKsrand(3);
+    auto* t = new BK3DFIELDOBJECT("street", "street.bfl", 0, 0, 0, 0, 0.0f, 0.0f);
+    VEGETATIONINSTANCE* shrub = nullptr;
+    for (int i = 0; i < t->GetNumVegetation(); ++i)
+        if (t->GetVegetationCopy(i)->Vegetation->GetCastTrackShadows())
+            shrub = t->GetVegetationCopy(i);
+    ASSERT_NE(shrub, nullptr);
+    for (int i = 0; i < t->GetNumVegetation(); ++i)
+        t->GetVegetationCopy(i)->Position = BK3DVECTOR(100, 0, 100);  // out of the way
+    // Two vertices of the slab near its +x edge (x 20): 0.05 and 0.2 inside,
+    // both 0.1 from a shrub of scale 1 (length 1) standing between them.
+    BK3DMESH& main = t->Mesh[t->MainMeshIndex];
+    main.Vertex[0].x = 19.95f, main.Vertex[0].y = 0.75f, main.Vertex[0].z = -15;
+    main.Vertex[1].x = 19.8f, main.Vertex[1].y = 0.75f, main.Vertex[1].z = -15;
+    shrub->Position = BK3DVECTOR(19.875f, 0.75f, -15);
+    shrub->Scaling = 1;
+    t->CalcVertexShadows();
+    EXPECT_FALSE(main.Vertex[0].Shade & SHADE_SHADOW_BIT);  // not tested against vegetation
+    EXPECT_TRUE(main.Vertex[1].Shade & SHADE_SHADOW_BIT);
+    // Every copy takes the sun colour of a horizontal surface.
+    const uint32_t colour = shrub->Color;
+    for (int i = 0; i < t->GetNumVegetation(); ++i)
+        EXPECT_EQ(t->GetVegetationCopy(i)->Color, colour);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "gamedbs.h"
 #include "platform/random.h"
 #include "renderoptions.h"
 #include "tilefixture.h"
@@ -84,6 +85,18 @@ TEST_F(TileTest, BrokenVegetationFilesStop)
         WriteVeg("bad.veg", c.text);
         EXPECT_EXIT(ReadVegetationFile("bad.veg", 4), testing::ExitedWithCode(255), c.message);
     }
+    // The billboard's rectangle is checked as it is read.
+    WriteVeg("flat.veg", Lines({"v", "v", "tree.p3d", "0.5", "1.5", "random", "0", "bb.tga", "0.5 0 0.5 1"}));
+    EXPECT_EXIT(ReadVegetationFile("flat.veg", 4), testing::ExitedWithCode(255), "u1 != u2");
+    // The wind values need the game database's factors.
+    WriteVeg("tree.veg", VegText("random", "dark", COPIES_3_9, FLAGS_000));
+    EXPECT_EXIT(
+        {
+            delete BKValue;
+            BKValue = nullptr;
+            ReadVegetationFile("tree.veg", 4);
+        },
+        testing::ExitedWithCode(255), "Value couldn't be found!\nname = GlobalWind.WindBlowVegBend");
     EXPECT_EXIT(ReadVegetationFile("none.veg", 4), testing::ExitedWithCode(255),
                 "Requested vegetation file doesnt exist!\nvegfile = none.veg");
 }

@@ -67,6 +67,7 @@ TEST_F(TileTest, BrokenShadowFilesStop)
     BKDir->ChangeDir("TRKDATA/TRACKS");
     EXPECT_EXIT(FilledSet("few.vsh", 32).SaveVertexShadows(), testing::ExitedWithCode(255),
                 "NumShadowFlags==MaxShadowFlags");
+    EXPECT_FALSE(root.Exists("TrkData/Tracks/few.vsh"));  // checked before anything is written
 
     ByteWriter sum;
     for (uint32_t v : {7u, 999u, 1u, 1u, 1000u})
