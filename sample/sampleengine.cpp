@@ -4,6 +4,7 @@
 // textures with shading files for the shading cases. Pictures are 32-bit TGA
 // (and one uncompressed DDS), all generated here.
 
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "sampleengine.h"
 #include "samplefont.h"
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    if (!SaveFileWhole(path, bytes, error))
-        throw std::runtime_error(error);
-}
-
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // A picture of one colour with a darker one-texel frame, so that the texture
 // coordinates of a draw show in a read-back frame.
@@ -125,16 +113,16 @@ void WriteSampleEngine(const std::string& root)
 
     for (const char* fx : {"postfx", "specular", "envmap", "envmapalpha", "diffuse", "diffuseStatic", "chrome",
                            "specularStatic_2_0", "projector_map"})
-        SaveText(root + "/shader/" + fx + ".fx", std::string("// ") + fx + " effect of the sample game\r\n");
+        SaveSampleText(root + "/shader/" + fx + ".fx", std::string("// ") + fx + " effect of the sample game\r\n");
 
     auto picture = [&](const std::string& name, int w, int h, uint32_t argb) {
         const std::vector<uint32_t> px = FramedPicture(w, h, argb);
-        Save(textures + name, MakeSampleTGA(w, h, px.data()));
+        SaveSampleFile(textures + name, MakeSampleTGA(w, h, px.data()));
     };
     picture("gfx/fadein.tga", 16, 16, 0xFF000000);
     {
         const std::vector<uint32_t> white(8 * 8, 0xFFFFFFFF);
-        Save(textures + "colwhite.tga", MakeSampleTGA(8, 8, white.data()));
+        SaveSampleFile(textures + "colwhite.tga", MakeSampleTGA(8, 8, white.data()));
     }
     picture("gfx/specular.tga", 32, 32, 0xFFC0C0C0);
     picture("gfx/corona.tga", 32, 32, 0xFFFFF0C0);
@@ -165,34 +153,36 @@ void WriteSampleEngine(const std::string& root)
     for (int n = 0; n < 6; ++n) {
         dbs += std::string(lines[n]) + "\r\n";
         const std::string base = textures + "fonts/font" + std::to_string(n);
-        Save(base + ".tga", fontPicture);
-        Save(base + ".wid", widths);
+        SaveSampleFile(base + ".tga", fontPicture);
+        SaveSampleFile(base + ".wid", widths);
         // With mip levels: the viewer draws its small texts at a quarter of a cell.
-        SaveText(base + ".tex", "has_alpha\r\n\r\nstandard\r\n");
+        SaveSampleText(base + ".tex", "has_alpha\r\n\r\nstandard\r\n");
     }
-    SaveText(textures + "fonts/fontinfo.dbs", dbs);
+    SaveSampleText(textures + "fonts/fontinfo.dbs", dbs);
 
     // Shading cases.
     picture("shading/plain.tga", 32, 32, 0xFF808080);
     picture("shading/alpha.tga", 32, 32, 0x80FF0000);
-    SaveText(textures + "shading/alpha.tex", "has_alpha\r\ndisable_mipmapping\r\nSTANDARD\r\n");
+    SaveSampleText(textures + "shading/alpha.tex", "has_alpha\r\ndisable_mipmapping\r\nSTANDARD\r\n");
     picture("shading/specvertex.tga", 32, 32, 0xFF4040FF);
-    SaveText(textures + "shading/specvertex.tex",
-             "\r\n\r\ndefault\r\nspecularvertex   # shiny paint\r\nhigh\r\nshading/specmask.tga\r\n0.5\r\n8\r\n2\r\n");
+    SaveSampleText(
+        textures + "shading/specvertex.tex",
+        "\r\n\r\ndefault\r\nspecularvertex   # shiny paint\r\nhigh\r\nshading/specmask.tga\r\n0.5\r\n8\r\n2\r\n");
     picture("shading/specmask.tga", 32, 32, 0xFFFFFFFF);
     picture("shading/specmap.tga", 32, 32, 0xFF40FF40);
-    SaveText(textures + "shading/specmap.tex",
-             "\r\n\r\ndefault\r\nspecularmapping\r\nlow\r\nshading/specmask.tga\r\n3\r\n4\r\n");
+    SaveSampleText(textures + "shading/specmap.tex",
+                   "\r\n\r\ndefault\r\nspecularmapping\r\nlow\r\nshading/specmask.tga\r\n3\r\n4\r\n");
     picture("shading/grass.tga", 32, 32, 0xFF20A020);
-    SaveText(textures + "shading/grass.tex", "has_alpha\r\n\r\ngrass\r\nalphatest\r\n");
+    SaveSampleText(textures + "shading/grass.tex", "has_alpha\r\n\r\ngrass\r\nalphatest\r\n");
     picture("shading/borrowed.tga", 32, 32, 0xFFA0A0A0);
-    SaveText(textures + "shading/borrowed.tex", "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/grass.tga\r\n");
+    SaveSampleText(textures + "shading/borrowed.tex",
+                   "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/grass.tga\r\n");
     picture("shading/selfcycle.tga", 32, 32, 0xFFA0A000);
-    SaveText(textures + "shading/selfcycle.tex",
-             "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/SelfCycle.tga\r\n");
+    SaveSampleText(textures + "shading/selfcycle.tex",
+                   "\r\n\r\ndefault\r\nuse_shaderparams_from\r\nshading/SelfCycle.tga\r\n");
     {
         const std::vector<uint32_t> px = FramedPicture(64, 32, 0xFF00C0C0);
-        Save(textures + "shading/ddsonly.dds", MakeSampleDDS(64, 32, px.data()));
+        SaveSampleFile(textures + "shading/ddsonly.dds", MakeSampleDDS(64, 32, px.data()));
     }
     picture("walls/brick.tga", 64, 32, 0xFFB04020);
 }

@@ -1,5 +1,6 @@
 // The GUI toolkit's textures and sounds and the sample page Intrface/sample.bgf.
 
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "sampleengine.h"
 #include "samplegui.h"
@@ -15,20 +16,12 @@
 
 namespace {
 
-void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    if (!SaveFileWhole(path, bytes, error))
-        throw std::runtime_error(error);
-}
-
 void Picture(const std::string& path, int w, int h, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(w * h), argb);
     for (int x = 0; x < w; ++x)
         px[static_cast<size_t>(x)] = 0xFF000000 | (argb & 0x7F7F7F);
-    SaveBytes(path, MakeSampleTGA(w, h, px.data()));
+    SaveSampleFile(path, MakeSampleTGA(w, h, px.data()));
 }
 
 // A texture of several pictures: name_ANI_0.tga, name_ANI_1.tga ...
@@ -58,7 +51,7 @@ void Click(const std::string& path, double hz)
     for (int i = 0; i < frames; ++i)
         w.I16(
             static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 8000 * (1.0 - static_cast<double>(i) / frames)));
-    SaveBytes(path, w.Data());
+    SaveSampleFile(path, w.Data());
 }
 
 std::string Element(const std::string& type, const std::string& name, const std::string& parent,
@@ -136,5 +129,5 @@ void WriteSampleGUI(const std::string& root)
     Click(s + "select.wav", 990);
 
     const std::string page = SampleGUIPage();
-    SaveBytes(root + "/Intrface/sample.bgf", std::vector<uint8_t>(page.begin(), page.end()));
+    SaveSampleFile(root + "/Intrface/sample.bgf", std::vector<uint8_t>(page.begin(), page.end()));
 }

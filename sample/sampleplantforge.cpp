@@ -2,6 +2,7 @@
 // texture of its area box.
 
 #include "sampleengine.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 
 #include "filesave.h"
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-void SaveBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    if (!SaveFileWhole(path, bytes, error))
-        throw std::runtime_error(error);
-}
 
 std::string Element(const std::string& type, const std::string& name, const std::string& parent,
                     const std::string& text, int x, int y, const std::string& width = "default",
@@ -83,9 +76,9 @@ std::string SamplePlantforgePage()
 void WriteSamplePlantforge(const std::string& root)
 {
     const std::string page = SamplePlantforgePage();
-    SaveBytes(root + "/Tools/Plantforge/plantforge.bgf", std::vector<uint8_t>(page.begin(), page.end()));
+    SaveSampleFile(root + "/Tools/Plantforge/plantforge.bgf", std::vector<uint8_t>(page.begin(), page.end()));
     std::vector<uint32_t> white(8 * 8, 0xFFFFFFFF);
-    SaveBytes(root + "/Textures/colwhite.tga", MakeSampleTGA(8, 8, white.data()));
+    SaveSampleFile(root + "/Textures/colwhite.tga", MakeSampleTGA(8, 8, white.data()));
     std::vector<uint32_t> back(64 * 48, 0xFF181C20);
-    SaveBytes(root + "/Textures/Backgrnd/backplant.tga", MakeSampleTGA(64, 48, back.data()));
+    SaveSampleFile(root + "/Textures/Backgrnd/backplant.tga", MakeSampleTGA(64, 48, back.data()));
 }

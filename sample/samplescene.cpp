@@ -4,29 +4,18 @@
 #include "bytewriter.h"
 #include "filesave.h"
 #include "sampleengine.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "samplescene.h"
 
 namespace {
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    SaveFileWhole(path, bytes, error);
-}
-
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 void Picture(const std::string& path, int size, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(size * size), argb);
     for (int i = 0; i < size; ++i)
         px[static_cast<size_t>(i)] = 0xFF000000;  // a dark top row
-    Save(path, MakeSampleTGA(size, size, px.data()));
+    SaveSampleFile(path, MakeSampleTGA(size, size, px.data()));
 }
 
 }  // namespace
@@ -162,7 +151,7 @@ void WriteSampleScene(const std::string& root)
     Picture(textures + "scene/wheel.tga", 16, 0xFF202020);
     Picture(textures + "scene/glass.tga", 16, 0x8080C0FF);
     Picture(textures + "scene/spark.tga", 8, 0xFFFFE080);
-    Save(editor + "triangle.p3d", BuildSampleP3D(SampleTriangleModel()));
+    SaveSampleFile(editor + "triangle.p3d", BuildSampleP3D(SampleTriangleModel()));
 
     // A car-like model: a main body with two levels of detail, wheels with a
     // far level, glass, a destroyed part, a head light, a tracing and a
@@ -184,7 +173,7 @@ void WriteSampleScene(const std::string& root)
     car.Meshes.push_back(SampleBoxMesh("collision", 0x8, 0, 0, 0, 2, 0.5f, 4, 0));
     car.Meshes.push_back(SampleBoxMesh("lod", 0x2, 0, 0, 0, 2, 0.5f, 4, 0));
     car.UserData = {'B', 'R', 'K', 'N'};
-    Save(editor + "samplecar.p3d", BuildSampleP3D(car));
+    SaveSampleFile(editor + "samplecar.p3d", BuildSampleP3D(car));
 
     // A model in a sub-folder with its own skin beside it.
     SampleP3DModel crate;
@@ -192,40 +181,40 @@ void WriteSampleScene(const std::string& root)
     crate.Textures = {"Skin.TGA", "scene/body.tga"};
     crate.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 1, 1, 1, 0));
     crate.Meshes.push_back(SampleBoxMesh("det_lid", 0x2, 0, 1.1f, 0, 1, 0.1f, 1, 1));
-    Save(editor + "crates/crate.p3d", BuildSampleP3D(crate));
+    SaveSampleFile(editor + "crates/crate.p3d", BuildSampleP3D(crate));
     // The loader looks for the skin beside the model; the texture manager
     // loads it from the same sub-folder of the textures.
     Picture(editor + "crates/skin.tga", 8, 0xFF806040);
     Picture(textures + "crates/skin.tga", 8, 0xFF806040);
 
-    SaveText(root + "/Particles/sparks.txt", "# sparks of the sample game\r\n"
-                                             "texture scene/spark.tga\r\n"
-                                             "respawntype auto\r\n"
-                                             "shadertype additive\r\n"
-                                             "maxparticles 64\r\n"
-                                             "partsatcreation 8\r\n"
-                                             "partspersec 40\r\n"
-                                             "lifetime 1.5\r\n"
-                                             "lifetimespread 0.25\r\n"
-                                             "parentvel 0 0 0\r\n"
-                                             "parentveltakeover 0.5\r\n"
-                                             "parentvelspread 0.1\r\n"
-                                             "gravity 0 -9.81 0\r\n"
-                                             "gravityspread 0.2\r\n"
-                                             "spawnspreadradius 0.1\r\n"
-                                             "spawndir 0 1 0\r\n"
-                                             "spawndirspread 0.3\r\n"
-                                             "spawnpower 6\r\n"
-                                             "spawnpowerspread 0.4\r\n"
-                                             "midkeyframe 0.5\r\n"
-                                             "colors FFE080 FF8000 400000\r\n"
-                                             "alpha 1 0.8 0\r\n"
-                                             "size 0.2 0.15 0.05\r\n"
-                                             "heightscale 1\r\n"
-                                             "angle 0 1.5 3\r\n"
-                                             "spawnalphaspread 0.1\r\n"
-                                             "spawnsizespread 0.2\r\n"
-                                             "spawnanglespread 1\r\n"
-                                             "rotationspeedspread 0.5\r\n"
-                                             "EOF\r\n");
+    SaveSampleText(root + "/Particles/sparks.txt", "# sparks of the sample game\r\n"
+                                                   "texture scene/spark.tga\r\n"
+                                                   "respawntype auto\r\n"
+                                                   "shadertype additive\r\n"
+                                                   "maxparticles 64\r\n"
+                                                   "partsatcreation 8\r\n"
+                                                   "partspersec 40\r\n"
+                                                   "lifetime 1.5\r\n"
+                                                   "lifetimespread 0.25\r\n"
+                                                   "parentvel 0 0 0\r\n"
+                                                   "parentveltakeover 0.5\r\n"
+                                                   "parentvelspread 0.1\r\n"
+                                                   "gravity 0 -9.81 0\r\n"
+                                                   "gravityspread 0.2\r\n"
+                                                   "spawnspreadradius 0.1\r\n"
+                                                   "spawndir 0 1 0\r\n"
+                                                   "spawndirspread 0.3\r\n"
+                                                   "spawnpower 6\r\n"
+                                                   "spawnpowerspread 0.4\r\n"
+                                                   "midkeyframe 0.5\r\n"
+                                                   "colors FFE080 FF8000 400000\r\n"
+                                                   "alpha 1 0.8 0\r\n"
+                                                   "size 0.2 0.15 0.05\r\n"
+                                                   "heightscale 1\r\n"
+                                                   "angle 0 1.5 3\r\n"
+                                                   "spawnalphaspread 0.1\r\n"
+                                                   "spawnsizespread 0.2\r\n"
+                                                   "spawnanglespread 1\r\n"
+                                                   "rotationspeedspread 0.5\r\n"
+                                                   "EOF\r\n");
 }

@@ -3,6 +3,7 @@
 // contrldx.cfg with the programs' start values, and three ambience files with
 // their sky pictures.
 
+#include "samplefiles.h"
 #include "samplegame.h"
 
 #include "audiowrite.h"
@@ -15,19 +16,6 @@
 #include <stdexcept>
 
 namespace {
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    if (!SaveFileWhole(path, bytes, error))
-        throw std::runtime_error(error);
-}
-
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // The folder under parent named `name` in any case (the tree writes "Sounds").
 std::string Folder(const std::string& parent, const std::string& name)
@@ -70,7 +58,7 @@ void WriteWave(const std::string& path, const std::vector<int16_t>& samples, int
     w.U32(static_cast<uint32_t>(samples.size() * 2));
     for (int16_t s : samples)
         w.I16(s);
-    Save(path, w.Data());
+    SaveSampleFile(path, w.Data());
 }
 
 void WriteOgg(const std::string& path, double hz, double seconds)
@@ -94,7 +82,7 @@ void WriteSky(const std::string& path, uint32_t argb)
     w.U8(0x28);
     for (int i = 0; i < 32 * 32; ++i)
         w.U32(argb);
-    Save(path, w.Data());
+    SaveSampleFile(path, w.Data());
 }
 
 struct SampleAmbience {
@@ -200,15 +188,15 @@ void WriteSampleSound(const std::string& root)
     const std::string music = Folder(sounds, "Music");
     WriteOgg(music + "/rock/my_best_song.ogg", 330, 0.3);
     WriteOgg(music + "/rock/theme.ogg", 440, 0.3);
-    SaveText(music + "/rock/readme.txt", "Sample music of the mod kit.\r\n");
+    SaveSampleText(music + "/rock/readme.txt", "Sample music of the mod kit.\r\n");
     WriteOgg(music + "/career/career_theme.ogg", 262, 0.3);
     WriteOgg(sounds + "/voice/intro/welcome.ogg", 500, 0.2);
-    Save(root + "/sounddx.cfg", SoundSettingsDefaults());
-    Save(root + "/contrldx.cfg", ControlSettingsDefaults());
+    SaveSampleFile(root + "/sounddx.cfg", SoundSettingsDefaults());
+    SaveSampleFile(root + "/contrldx.cfg", ControlSettingsDefaults());
     const std::string textures = Folder(root, "Textures");
     const std::string ambience = Folder(textures, "Ambience");
     for (const SampleAmbience& a : SAMPLE_AMBIENCES)
-        SaveText(ambience + "/" + a.File, AmbienceText(a));
+        SaveSampleText(ambience + "/" + a.File, AmbienceText(a));
     WriteSky(ambience + "/day.tga", 0xFF6090E0);
     WriteSky(ambience + "/dayh.tga", 0xFFFFFFF0);
     WriteSky(ambience + "/even.tga", 0xFFC07040);

@@ -9,23 +9,12 @@
 
 #include "bytewriter.h"
 #include "filesave.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "sampleengine.h"
 #include "samplescene.h"
 
 namespace {
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    SaveFileWhole(path, bytes, error);
-}
-
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 const char* const STREET_BFL = "Brakkon tile object\r\n"
                                "Sample street\r\n"
@@ -189,7 +178,7 @@ const char* const CROSSING_BAI = "Brakkon AI nodes of the sample crossing\r\n"
 void Picture(const std::string& path, int size, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(size * size), argb);
-    Save(path, MakeSampleTGA(size, size, px.data()));
+    SaveSampleFile(path, MakeSampleTGA(size, size, px.data()));
 }
 
 }  // namespace
@@ -197,14 +186,14 @@ void Picture(const std::string& path, int size, uint32_t argb)
 void WriteSampleTiles(const std::string& root)
 {
     const std::string tiles = root + "/TrkData/Tiles/";
-    SaveText(tiles + "street.bfl", STREET_BFL);
-    SaveText(tiles + "street.bst", STREET_BST);
-    SaveText(tiles + "crossing.bfl", CROSSING_BFL);
-    SaveText(root + "/TrkData/Vegetat/shrub.veg", SHRUB_VEG);
-    SaveText(root + "/TrkData/Vegetat/fern.veg", FERN_VEG);
-    SaveText(tiles + "field.bfl", FIELD_BFL);
-    SaveText(tiles + "street.bai", STREET_BAI);
-    SaveText(tiles + "crossing.bai", CROSSING_BAI);
+    SaveSampleText(tiles + "street.bfl", STREET_BFL);
+    SaveSampleText(tiles + "street.bst", STREET_BST);
+    SaveSampleText(tiles + "crossing.bfl", CROSSING_BFL);
+    SaveSampleText(root + "/TrkData/Vegetat/shrub.veg", SHRUB_VEG);
+    SaveSampleText(root + "/TrkData/Vegetat/fern.veg", FERN_VEG);
+    SaveSampleText(tiles + "field.bfl", FIELD_BFL);
+    SaveSampleText(tiles + "street.bai", STREET_BAI);
+    SaveSampleText(tiles + "crossing.bai", CROSSING_BAI);
 
     // The textures the tile object varies, a tree-material texture and the fern.
     const std::string textures = root + "/Textures/";
@@ -221,7 +210,7 @@ void WriteSampleTiles(const std::string& root)
     };
     for (const auto& p : pictures)
         Picture(textures + p.name, 8, p.argb);
-    SaveText(textures + "tree.tex", "\r\n\r\ntree\r\ndiffuse\r\n");
+    SaveSampleText(textures + "tree.tex", "\r\n\r\ntree\r\ndiffuse\r\n");
 
     // The default field: slab and corner marker.
     SampleP3DModel field;
@@ -229,13 +218,13 @@ void WriteSampleTiles(const std::string& root)
     field.Textures = {"floor1.tga", "decals1.tga"};
     field.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.25f, 0, 10, 0.25f, 10, 0));
     field.Meshes.push_back(SampleBoxMesh("marker", 0x2, 6, 0.25f, 6, 3, 0.25f, 3, 1));
-    Save(root + "/Editor/field.p3d", BuildSampleP3D(field));
+    SaveSampleFile(root + "/Editor/field.p3d", BuildSampleP3D(field));
 
     SampleP3DModel fern;
     fern.Extent[0] = 1, fern.Extent[1] = 1, fern.Extent[2] = 0.2f;
     fern.Textures = {"fern.tga"};
     fern.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 0.5f, 0.5f, 0.1f, 0));
-    Save(root + "/Editor/fern.p3d", BuildSampleP3D(fern));
+    SaveSampleFile(root + "/Editor/fern.p3d", BuildSampleP3D(fern));
 
     // The street: a flat slab of one field with a kerb, a mesh dropped at
     // random and a lamp.
@@ -246,7 +235,7 @@ void WriteSampleTiles(const std::string& root)
     street.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.25f, 0, 10, 0.25f, 10, 0));
     street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, 0.25f, 0, 0.5f, 0.25f, 10, 2));
     street.Meshes.push_back(SampleBoxMesh("rnd5_bin", 0x2, 9, 0.25f, 5, 0.5f, 0.25f, 0.5f, 1));
-    Save(root + "/Editor/street.p3d", BuildSampleP3D(street));
+    SaveSampleFile(root + "/Editor/street.p3d", BuildSampleP3D(street));
 
     SampleP3DModel crossing;
     crossing.Extent[0] = 40, crossing.Extent[1] = 1, crossing.Extent[2] = 40;
@@ -262,14 +251,14 @@ void WriteSampleTiles(const std::string& root)
     crossing.Meshes.push_back(SampleBoxMesh("rnd0_cone", 0x2, 5, 1, 5, 0.3f, 0.5f, 0.3f, 0));
     crossing.Meshes.push_back(SampleBoxMesh("rnd9_post", 0x2, -5, 1, 5, 0.2f, 1, 0.2f, 0));
     crossing.Lights.push_back({"corner", {18, 5, 18}, 12, 0xA0C0FF, 1, 0, 1});
-    Save(root + "/Editor/crossing.p3d", BuildSampleP3D(crossing));
+    SaveSampleFile(root + "/Editor/crossing.p3d", BuildSampleP3D(crossing));
 
     // The shrub: one mesh, one texture.
     SampleP3DModel shrub;
     shrub.Extent[0] = 1, shrub.Extent[1] = 2, shrub.Extent[2] = 1;
     shrub.Textures = {"a.tga"};
     shrub.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 0.5f, 1, 0.5f, 0));
-    Save(root + "/Editor/shrub.p3d", BuildSampleP3D(shrub));
+    SaveSampleFile(root + "/Editor/shrub.p3d", BuildSampleP3D(shrub));
 
     // Vertex shadows of a track holding the street alone: key 0x5EED, three
     // meshes of 8 vertices; the kerb (mesh 2) lies in shadow.
@@ -277,5 +266,5 @@ void WriteSampleTiles(const std::string& root)
     for (uint32_t v : {0x5EEDu, 24u, 1u, 3u, 8u, 8u, 8u})
         shadows.U32(v);
     shadows.U32(0x0000FF00u);
-    Save(root + "/TrkData/Tracks/shadowdata/sample.vsh", shadows.Data());
+    SaveSampleFile(root + "/TrkData/Tracks/shadowdata/sample.vsh", shadows.Data());
 }

@@ -4,6 +4,7 @@
 // kept from ending the process the way the reporters themselves do while a
 // report is under way.
 
+#include "fuzzgame.h"
 #include "bkfileop.h"
 #include "fatalerror.h"
 #include "nodelist.h"
@@ -12,51 +13,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-const std::string& GameRoot()
-{
-    static const std::string* root = [] {
-        auto* r = new std::string("/tmp/brakkon_nodefuzz_" + std::to_string(getpid()));
-        mkdir(r->c_str(), 0700);
-        mkdir((*r + "/TrkData").c_str(), 0700);
-        mkdir((*r + "/TrkData/Tiles").c_str(), 0700);
-        BKDir = new BrakkonDirectory(*r);
-        std::atexit([] {
-            std::remove((GameRoot() + "/TrkData/Tiles/fuzz.bai").c_str());
-            rmdir((GameRoot() + "/TrkData/Tiles").c_str());
-            rmdir((GameRoot() + "/TrkData").c_str());
-            rmdir(GameRoot().c_str());
-        });
-        return r;
-    }();
-    return *root;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    FILE* f = std::fopen((GameRoot() + "/TrkData/Tiles/fuzz.bai").c_str(), "wb");
-    if (!f)
-        __builtin_trap();
     // The first byte chooses size, rotation and mirroring.
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
+    WriteFuzzFile("TrkData/Tiles/fuzz.bai", data + 1, size - 1);
     const int sizeX = 1 + (data[0] & 1), sizeY = 1 + ((data[0] >> 1) & 1);
     const int rotation = (data[0] >> 2) & 3, mirrored = (data[0] >> 4) & 1;
     InFatalError = 1;
     NODELIST* list = ReadNodeFile("fuzz.bfl", rotation, mirrored, sizeX, sizeY);
-    if (!FileName.empty())
-        BKfclose();
+    CloseLeftOpenFile();
     InFatalError = 0;
     if (list) {
         for (int i = 0; i < list->GetNumOfLinks(); ++i) {
