@@ -1,5 +1,7 @@
 #include "p3dreadrecords.h"
 
+#include <initializer_list>
+
 bool P3DReadTag(ByteReader& r, std::string_view tag)
 {
     const size_t at = r.Position();
@@ -20,23 +22,19 @@ std::string P3DReadName(ByteReader& r) { return r.CString(P3D_NAME_LIMIT); }
 P3DExtentRecord P3DReadExtent(ByteReader& r)
 {
     P3DExtentRecord e;
-    e.Length = r.F32();
-    e.Height = r.F32();
-    e.Depth = r.F32();
+    for (float* f : {&e.Length, &e.Height, &e.Depth})
+        *f = r.F32();
     return e;
 }
 
 P3DLightRecord P3DReadLight(ByteReader& r)
 {
     P3DLightRecord l;
-    l.X = r.F32();
-    l.Y = r.F32();
-    l.Z = r.F32();
-    l.Range = r.F32();
+    for (float* f : {&l.X, &l.Y, &l.Z, &l.Range})
+        *f = r.F32();
     l.Color = r.U32();
-    l.Coronas = r.U8();
-    l.LensFlares = r.U8();
-    l.LightUp = r.U8();
+    for (uint8_t* b : {&l.Coronas, &l.LensFlares, &l.LightUp})
+        *b = r.U8();
     return l;
 }
 
@@ -44,9 +42,8 @@ P3DMeshRecord P3DReadMesh(ByteReader& r)
 {
     P3DMeshRecord m;
     m.Flags = r.U32();
-    m.X = r.F32();
-    m.Y = r.F32();
-    m.Z = r.F32();
+    for (float* f : {&m.X, &m.Y, &m.Z})
+        *f = r.F32();
     m.Extent = P3DReadExtent(r);
     return m;
 }

@@ -1,6 +1,7 @@
 #include "p3dwriterecords.h"
 
 #include <bit>
+#include <initializer_list>
 
 void P3DWriteFileStart(ByteWriter& w, const P3DExtentRecord& extent)
 {
@@ -26,29 +27,24 @@ void P3DWriteName(ByteWriter& w, const std::string& name) { w.CString(name); }
 
 void P3DWriteExtent(ByteWriter& w, const P3DExtentRecord& e)
 {
-    w.F32(e.Length);
-    w.F32(e.Height);
-    w.F32(e.Depth);
+    for (float f : {e.Length, e.Height, e.Depth})
+        w.F32(f);
 }
 
 void P3DWriteLight(ByteWriter& w, const P3DLightRecord& l)
 {
-    w.F32(l.X);
-    w.F32(l.Y);
-    w.F32(l.Z);
-    w.F32(l.Range);
+    for (float f : {l.X, l.Y, l.Z, l.Range})
+        w.F32(f);
     w.U32(l.Color);
-    w.U8(l.Coronas);
-    w.U8(l.LensFlares);
-    w.U8(l.LightUp);
+    for (uint8_t b : {l.Coronas, l.LensFlares, l.LightUp})
+        w.U8(b);
 }
 
 void P3DWriteMesh(ByteWriter& w, const P3DMeshRecord& m)
 {
     w.U32(m.Flags);
-    w.F32(m.X);
-    w.F32(m.Y);
-    w.F32(m.Z);
+    for (float f : {m.X, m.Y, m.Z})
+        w.F32(f);
     P3DWriteExtent(w, m.Extent);
 }
 
