@@ -1,51 +1,44 @@
 // The P3D reader: version 2 files, and version 1 through the old reader.
 #include "nativepath.h"
 #include "p3dmanag2.h"
+#include "p3dreadrecords.h"
 #include "p3dreadsteps.h"
 #include "p3dreport.h"
 
-#include <cstring>
-
 namespace {
 
-bool Tag(ByteReader& r, const char* tag)
-{
-    size_t n = std::strlen(tag);
-    std::vector<uint8_t> bytes = r.Bytes(n);
-    return std::memcmp(bytes.data(), tag, n) == 0;
-}
+// A chunk's tag, its size skipped; false when the tag is not there.
+bool Tag(ByteReader& r, std::string_view tag) { return P3DReadChunkHead(r, tag).TagMatches; }
 
 int LoadV2(ByteReader& r)
 {
-    P3DModelSize.Length = r.F32();
-    P3DModelSize.Height = r.F32();
-    P3DModelSize.Depth = r.F32();
+    const P3DExtentRecord extent = P3DReadExtent(r);
+    P3DModelSize.Length = extent.Length;
+    P3DModelSize.Height = extent.Height;
+    P3DModelSize.Depth = extent.Depth;
 
-    if (!Tag(r, "TEX"))
+    if (!Tag(r, P3D_TAG_TEXTURES))
         return -1;
-    r.Skip(4);
     uint8_t numTextures = r.U8();
     P3DNumTextures = numTextures;
     P3DASSERT(P3DNumTextures > 0);
     for (int t = 0; t < numTextures; ++t)
-        P3DRenderInfo[t].TextureName = P3DLowerCase(r.CString(P3D_MAXNAMELENGTH));
+        P3DRenderInfo[t].TextureName = P3DLowerCase(P3DReadName(r));
 
-    if (!Tag(r, "LIGHTS"))
+    if (!Tag(r, P3D_TAG_LIGHTS))
         return -1;
-    r.Skip(4);
     int16_t numLights = r.I16();
     // The light table has 256 entries.
     if (numLights < 0 || numLights > P3D_MAXLIGHTS)
         return -1;
     P3DNumLights = numLights;
     for (int i = 0; i < numLights; ++i) {
-        P3DLight[i].Name = r.CString(P3D_MAXNAMELENGTH);
+        P3DLight[i].Name = P3DReadName(r);
         P3DReadLightRecord(r, i);
     }
 
-    if (!Tag(r, "MESHES"))
+    if (!Tag(r, P3D_TAG_MESHES))
         return -1;
-    r.Skip(4);
     int16_t numMeshes = r.I16();
     if (numMeshes < 0)
         return -1;
@@ -55,42 +48,37 @@ int LoadV2(ByteReader& r)
     P3DAllocMeshes(numMeshes);
     P3DNumMeshes = numMeshes;
     for (int16_t m = 0; m < numMeshes; ++m) {
-        if (!Tag(r, "SUBMESH"))
+        if (!Tag(r, P3D_TAG_MESH))
             return -1;
-        r.Skip(4);
         P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
-        mesh.Name = r.CString(P3D_MAXNAMELENGTH);
-        mesh.Flags = r.I32();
-        mesh.Pos.x = r.F32();
-        mesh.Pos.y = r.F32();
-        mesh.Pos.z = r.F32();
-        mesh.Length = r.F32();
-        mesh.Height = r.F32();
-        mesh.Depth = r.F32();
+        mesh.Name = P3DReadName(r);
+        const P3DMeshRecord record = P3DReadMesh(r);
+        mesh.Flags = static_cast<int32_t>(record.Flags);
+        mesh.Pos = {record.X, record.Y, record.Z};
+        mesh.Length = record.Extent.Length;
+        mesh.Height = record.Extent.Height;
+        mesh.Depth = record.Extent.Depth;
         for (int t = 0; t < numTextures; ++t) {
-            mesh.TexInfo[t].FirstPoly = r.I16();
+            const P3DTexRunRecord run = P3DReadTexRun(r);
+            mesh.TexInfo[t].FirstPoly = run.First;
             for (int k = 0; k < P3D_NUMSHADERKINDS; ++k)
-                mesh.TexInfo[t].KindCount[k] = r.I16();
+                mesh.TexInfo[t].KindCount[k] = run.KindCount[k];
         }
         int16_t TempShort = r.I16();
         P3DASSERT(TempShort > 0);
-        if (r.Remaining() < static_cast<size_t>(TempShort) * 12)
-            r.Fail("vertex list cut short");
+        // The whole list must be in the file before the room is made for it.
+        P3DRequireRecords(r, static_cast<size_t>(TempShort), P3D_VERTEX_BYTES, "vertex list");
         P3DAllocVertices(m, TempShort);
         mesh.NumVertices = TempShort;
-        for (int i = 0; i < TempShort; ++i) {
-            mesh.Vertex[static_cast<size_t>(i)].x = r.F32();
-            mesh.Vertex[static_cast<size_t>(i)].y = r.F32();
-            mesh.Vertex[static_cast<size_t>(i)].z = r.F32();
-        }
+        static_assert(sizeof(P3DVERTEX) == P3D_VERTEX_BYTES);
+        P3DReadVertices(r, static_cast<size_t>(TempShort), mesh.Vertex.data());
         P3DReadPolys(r, m);
         if (!P3DAssignTextureRuns(m))
             return -1;
     }
 
-    if (!Tag(r, "USER"))
+    if (!Tag(r, P3D_TAG_USER))
         return -1;
-    r.Skip(4);
     uint32_t size = r.U32();
     if (size > 0) {
         P3DUserData.Data = r.Bytes(size);
@@ -115,7 +103,7 @@ int P3DLoad(const String& filename)
         return -1;
     ByteReader r(bytes, filename);
     try {
-        if (!Tag(r, "P3D"))
+        if (!P3DReadTag(r, P3D_TAG_FILE))
             return -1;
         uint8_t version = r.U8();
         if (version == 1)

@@ -1,5 +1,6 @@
 #include "p3dreadsteps.h"
 
+#include "p3dreadrecords.h"
 #include "p3dreport.h"
 
 String P3DLowerCase(String s)
@@ -15,29 +16,22 @@ void P3DReadPolys(ByteReader& r, int16_t m)
     int16_t TempShort = r.I16();
     P3DASSERT(TempShort > 0);
     // The whole list must be in the file before the room is made for it.
-    if (r.Remaining() < static_cast<size_t>(TempShort) * 30)
-        r.Fail("polygon list cut short");
+    P3DRequireRecords(r, static_cast<size_t>(TempShort), P3D_TRIANGLE_BYTES, "polygon list");
     P3DAllocPolys(m, TempShort);
     P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
     mesh.NumPolys = TempShort;
-    for (int i = 0; i < TempShort; ++i) {
-        P3DTEXPOLYGON& p = mesh.Poly[static_cast<size_t>(i)];
-        p.P1 = r.I16();
-        p.U1 = r.F32();
-        p.V1 = r.F32();
-        p.P2 = r.I16();
-        p.U2 = r.F32();
-        p.V2 = r.F32();
-        p.P3 = r.I16();
-        p.U3 = r.F32();
-        p.V3 = r.F32();
+    P3DReadTriangles(r, static_cast<size_t>(TempShort), [&](size_t i, const P3DTriangleRecord& t) {
+        P3DTEXPOLYGON& p = mesh.Poly[i];
+        p.P1 = t.Corner[0].P, p.U1 = t.Corner[0].U, p.V1 = t.Corner[0].V;
+        p.P2 = t.Corner[1].P, p.U2 = t.Corner[1].U, p.V2 = t.Corner[1].V;
+        p.P3 = t.Corner[2].P, p.U3 = t.Corner[2].U, p.V3 = t.Corner[2].V;
         if (!(p.P1 >= 0 && p.P1 < mesh.NumVertices))
             P3DAssertReport("P3DMesh[m].Poly[i].P1 >= 0 && P3DMesh[m].Poly[i].P1 < P3DMesh[m].NumVertices", __LINE__);
         if (!(p.P2 >= 0 && p.P2 < mesh.NumVertices))
             P3DAssertReport("P3DMesh[m].Poly[i].P2 >= 0 && P3DMesh[m].Poly[i].P2 < P3DMesh[m].NumVertices", __LINE__);
         if (!(p.P3 >= 0 && p.P3 < mesh.NumVertices))
             P3DAssertReport("P3DMesh[m].Poly[i].P3 >= 0 && P3DMesh[m].Poly[i].P3 < P3DMesh[m].NumVertices", __LINE__);
-    }
+    });
 }
 
 bool P3DAssignTextureRuns(int16_t m)
@@ -74,12 +68,13 @@ bool P3DAssignTextureRuns(int16_t m)
 void P3DReadLightRecord(ByteReader& r, int i)
 {
     P3DLIGHT& l = P3DLight[i];
-    l.X = r.F32();
-    l.Y = r.F32();
-    l.Z = r.F32();
-    l.Range = r.F32();
-    l.Color = r.U32();
-    l.coronas = r.U8();
-    l.lensflares = r.U8();
-    l.lightup = r.U8();
+    const P3DLightRecord record = P3DReadLight(r);
+    l.X = record.X;
+    l.Y = record.Y;
+    l.Z = record.Z;
+    l.Range = record.Range;
+    l.Color = record.Color;
+    l.coronas = record.Coronas;
+    l.lensflares = record.LensFlares;
+    l.lightup = record.LightUp;
 }

@@ -5,6 +5,7 @@
 #include "nativepath.h"
 #include "p3dmanag2.h"
 #include "p3dreport.h"
+#include "p3dwriterecords.h"
 
 #include <cerrno>
 #include <unordered_map>
@@ -134,18 +135,6 @@ void OrderPolys(int16_t m, const std::vector<uint8_t>& textureOf)
         P3DAssertReport("TotalPolyIndex == P3DMesh[m].NumPolys", __LINE__);
 }
 
-void WriteName(ByteWriter& w, const String& name) { w.CString(name); }
-
-size_t BeginChunk(ByteWriter& w, const char* tag)
-{
-    w.Bytes(tag, std::char_traits<char>::length(tag));
-    size_t at = w.Size();
-    w.U32(0);
-    return at;
-}
-
-void EndChunk(ByteWriter& w, size_t at) { w.PatchU32(at, static_cast<uint32_t>(w.Size() - at - 4)); }
-
 // The file's size without its names, enough to build it without regrowing.
 size_t EstimatedSize()
 {
@@ -162,82 +151,59 @@ std::vector<uint8_t> Serialise()
 {
     ByteWriter w;
     w.Data().reserve(EstimatedSize());
-    w.Bytes("P3D", 3);
-    w.U8(2);
-    w.F32(P3DModelSize.Length);
-    w.F32(P3DModelSize.Height);
-    w.F32(P3DModelSize.Depth);
+    P3DWriteFileStart(w, {P3DModelSize.Length, P3DModelSize.Height, P3DModelSize.Depth});
 
-    size_t at = BeginChunk(w, "TEX");
+    size_t at = P3DBeginChunk(w, P3D_TAG_TEXTURES);
     w.U8(P3DNumTextures);
     for (int t = 0; t < P3DNumTextures; ++t)
-        WriteName(w, P3DRenderInfo[t].TextureName);
-    EndChunk(w, at);
+        P3DWriteName(w, P3DRenderInfo[t].TextureName);
+    P3DEndChunk(w, at);
 
-    at = BeginChunk(w, "LIGHTS");
+    at = P3DBeginChunk(w, P3D_TAG_LIGHTS);
     w.I16(P3DNumLights);
     for (int i = 0; i < P3DNumLights; ++i) {
         const P3DLIGHT& l = P3DLight[i];
-        WriteName(w, l.Name);
-        w.F32(l.X);
-        w.F32(l.Y);
-        w.F32(l.Z);
-        w.F32(l.Range);
-        w.U32(l.Color);
-        w.U8(l.coronas);
-        w.U8(l.lensflares);
-        w.U8(l.lightup);
+        P3DWriteName(w, l.Name);
+        P3DWriteLight(w, {l.X, l.Y, l.Z, l.Range, l.Color, l.coronas, l.lensflares, l.lightup});
     }
-    EndChunk(w, at);
+    P3DEndChunk(w, at);
 
-    at = BeginChunk(w, "MESHES");
+    at = P3DBeginChunk(w, P3D_TAG_MESHES);
     w.I16(P3DNumMeshes);
     for (int m = 0; m < P3DNumMeshes; ++m) {
         const P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
-        size_t sub = BeginChunk(w, "SUBMESH");
-        WriteName(w, mesh.Name);
-        w.I32(mesh.Flags);
-        w.F32(mesh.Pos.x);
-        w.F32(mesh.Pos.y);
-        w.F32(mesh.Pos.z);
-        w.F32(mesh.Length);
-        w.F32(mesh.Height);
-        w.F32(mesh.Depth);
+        size_t sub = P3DBeginChunk(w, P3D_TAG_MESH);
+        P3DWriteName(w, mesh.Name);
+        P3DWriteMesh(w, {static_cast<uint32_t>(mesh.Flags),
+                         mesh.Pos.x,
+                         mesh.Pos.y,
+                         mesh.Pos.z,
+                         {mesh.Length, mesh.Height, mesh.Depth}});
         for (int t = 0; t < P3DNumTextures; ++t) {
-            w.I16(mesh.TexInfo[t].FirstPoly);
+            P3DTexRunRecord run;
+            run.First = mesh.TexInfo[t].FirstPoly;
             for (int k = 0; k < P3D_NUMSHADERKINDS; ++k)
-                w.I16(mesh.TexInfo[t].KindCount[k]);
+                run.KindCount[k] = mesh.TexInfo[t].KindCount[k];
+            P3DWriteTexRun(w, run);
         }
         w.I16(mesh.NumVertices);
-        for (int i = 0; i < mesh.NumVertices; ++i) {
-            const P3DVERTEX& v = mesh.Vertex[static_cast<size_t>(i)];
-            w.F32(v.x);
-            w.F32(v.y);
-            w.F32(v.z);
-        }
+        static_assert(sizeof(P3DVERTEX) == P3D_VERTEX_BYTES);
+        P3DWriteVertices(w, static_cast<size_t>(mesh.NumVertices), mesh.Vertex.data());
         w.I16(mesh.NumPolys);
         for (int i = 0; i < mesh.NumPolys; ++i) {
             const P3DPOLYGON& p = mesh.SortedPoly[static_cast<size_t>(i)];
-            w.I16(p.P1);
-            w.F32(p.U1);
-            w.F32(p.V1);
-            w.I16(p.P2);
-            w.F32(p.U2);
-            w.F32(p.V2);
-            w.I16(p.P3);
-            w.F32(p.U3);
-            w.F32(p.V3);
+            P3DWriteTriangle(w, {{{p.P1, p.U1, p.V1}, {p.P2, p.U2, p.V2}, {p.P3, p.U3, p.V3}}});
         }
-        EndChunk(w, sub);
+        P3DEndChunk(w, sub);
     }
-    EndChunk(w, at);
+    P3DEndChunk(w, at);
 
-    at = BeginChunk(w, "USER");
+    at = P3DBeginChunk(w, P3D_TAG_USER);
     uint32_t size = P3DUserData.Data.empty() ? 0 : P3DUserData.Size;
     w.U32(size);
     if (size > 0)
         w.Bytes(P3DUserData.Data.data(), size);
-    EndChunk(w, at);
+    P3DEndChunk(w, at);
     return std::move(w.Data());
 }
 

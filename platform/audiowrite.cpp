@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "nativepath.h"
+
 bool WriteOggVorbisFile(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate,
                         std::string& error)
 {
@@ -24,6 +26,7 @@ bool WriteOggVorbisFile(const std::string& path, const std::vector<int16_t>& sam
     std::error_code ec;
     if (written)
         std::filesystem::rename(temporary, path, ec);
+    ForgetFolderListing(path);
     if (!written || ec) {
         std::remove(temporary.c_str());
         error = path + ": could not be written";

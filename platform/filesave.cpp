@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "nativepath.h"
+
 namespace {
 
 std::string DirectoryOf(const std::string& path)
@@ -68,6 +70,7 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
         unlink(name.data());
         return false;
     }
+    ForgetFolderListing(path);
     return true;
 }
 

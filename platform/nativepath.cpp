@@ -1,17 +1,113 @@
 #include "nativepath.h"
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <dirent.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
+constexpr size_t MAX_CACHED_FOLDERS = 256;  // beyond this the cache starts afresh
+
+std::atomic<size_t> listings{0};
+
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerName(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        c = LowerAscii(c);
+    return out;
+}
 
 bool Exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+bool Before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// One folder's names by their lower-case form: the first name in sorted order
+// of each case variant.
+struct FolderListing {
+    timespec modified;  // the folder's modification time when it was listed
+    timespec listedAt;  // the file system's clock just before it was listed
+    std::unordered_map<std::string, std::string> byLowerName;
+
+    // A later change may have left the same modification time when it fell into
+    // the clock tick of the listing.
+    bool Current(const struct stat& folder) const
+    {
+        return Same(folder.st_mtim, modified) && Before(folder.st_mtim, listedAt);
+    }
+};
+
+// Folders by device and inode, so the cache holds whatever the current
+// directory or the spelling of the folder's name.
+using FolderKey = std::pair<dev_t, ino_t>;
+
+class ListingCache {
+public:
+    // The name on disk of a case variant of part in folder; empty for none.
+    std::string Find(const std::string& folder, const std::string& part)
+    {
+        struct stat st;
+        if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return "";
+        const std::string lower = LowerName(part);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const FolderKey key{st.st_dev, st.st_ino};
+        auto it = folders_.find(key);
+        if (it == folders_.end() || !it->second.Current(st)) {
+            if (folders_.size() >= MAX_CACHED_FOLDERS)
+                folders_.clear();
+            it = folders_.insert_or_assign(key, Read(folder, st)).first;
+        }
+        auto found = it->second.byLowerName.find(lower);
+        return found == it->second.byLowerName.end() ? "" : found->second;
+    }
+
+    void Forget(const std::string& folder)
+    {
+        struct stat st;
+        if (stat(folder.c_str(), &st) != 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        folders_.erase(FolderKey{st.st_dev, st.st_ino});
+    }
+
+private:
+    static FolderListing Read(const std::string& folder, const struct stat& st)
+    {
+        FolderListing listing;
+        listing.modified = st.st_mtim;
+        // The coarse clock is the one file times are taken from.
+        clock_gettime(CLOCK_REALTIME_COARSE, &listing.listedAt);
+        for (const std::string& name : ListDirectory(folder))
+            listing.byLowerName.emplace(LowerName(name), name);  // sorted: the first variant stays
+        return listing;
+    }
+
+    std::mutex mutex_;
+    std::map<FolderKey, FolderListing> folders_;
+};
+
+ListingCache& Cache()
+{
+    static ListingCache* cache = new ListingCache;  // lives to the end of the process
+    return *cache;
 }
 
 }  // namespace
@@ -45,6 +141,7 @@ std::vector<std::string> ListDirectory(const std::string& directory)
     DIR* d = opendir(directory.empty() ? "." : directory.c_str());
     if (!d)
         return names;
+    ++listings;
     while (dirent* e = readdir(d)) {
         std::string n = e->d_name;
         if (n != "." && n != "..")
@@ -53,6 +150,26 @@ std::vector<std::string> ListDirectory(const std::string& directory)
     closedir(d);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+size_t FolderListingCount() { return listings.load(); }
+
+void ForgetFolderListing(std::string_view path)
+{
+    std::string folder = NativeSeparators(path);
+    for (;;) {
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos) {
+            Cache().Forget(".");
+            return;
+        }
+        folder.resize(slash == 0 ? 1 : slash);
+        Cache().Forget(folder);
+        if (folder == "/")
+            return;
+    }
 }
 
 std::string ResolvePath(std::string_view name)
@@ -72,13 +189,7 @@ std::string ResolvePath(std::string_view name)
             if (resolving && part != "." && part != "..") {
                 std::string candidate = result + part;
                 if (!Exists(candidate)) {
-                    std::string dir = result.empty() ? "." : result;
-                    std::string found;
-                    for (const std::string& entry : ListDirectory(dir))
-                        if (SameNameIgnoringCase(entry, part)) {
-                            found = entry;
-                            break;
-                        }
+                    std::string found = Cache().Find(result.empty() ? "." : result, part);
                     if (found.empty())
                         resolving = false;
                     else

@@ -3,6 +3,12 @@
 // and each component is found case-insensitively when the exact name does not
 // exist (an exact match wins; among several case variants the first in sorted
 // order). Listings are sorted by name so results never depend on the file system.
+//
+// The resolver keeps one listing per folder for the names it has to search
+// for. A listing is dropped when the kit writes into its folder (the platform
+// layer's file writes call ForgetFolderListing) and read again when a name is
+// not found in a listing that may be older than the folder's last change (its
+// modification time is not older than the moment the listing was taken).
 
 #include <string>
 #include <string_view>
@@ -26,6 +32,13 @@ std::string ResolvePath(std::string_view name);
 // The entries of a directory (without "." and ".."), sorted by name; empty when
 // it cannot be read.
 std::vector<std::string> ListDirectory(const std::string& directory);
+
+// Drops the cached listings of the folder holding path and of the folders
+// above it; called after creating, renaming or deleting path.
+void ForgetFolderListing(std::string_view path);
+
+// Folder listings read so far (by ListDirectory and by the resolver's cache).
+size_t FolderListingCount();
 
 // Existence tests on the resolved name.
 bool PathExists(std::string_view name);

@@ -3,6 +3,7 @@
 
 #include "bytewriter.h"
 #include "filesave.h"
+#include "p3dwriterecords.h"
 #include "sampleengine.h"
 #include "samplefiles.h"
 #include "samplegame.h"
@@ -23,85 +24,64 @@ void Picture(const std::string& path, int size, uint32_t argb)
 std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model)
 {
     ByteWriter w;
-    w.Bytes("P3D", 3);
-    w.U8(2);
-    for (float f : model.Extent)
-        w.F32(f);
+    P3DWriteFileStart(w, {model.Extent[0], model.Extent[1], model.Extent[2]});
 
-    w.Bytes("TEX", 3);
-    uint32_t texSize = 1;
-    for (const std::string& t : model.Textures)
-        texSize += static_cast<uint32_t>(t.size() + 1);
-    w.U32(texSize);
+    size_t at = P3DBeginChunk(w, P3D_TAG_TEXTURES);
     w.U8(static_cast<uint8_t>(model.Textures.size()));
     for (const std::string& t : model.Textures)
-        w.CString(t);
+        P3DWriteName(w, t);
+    P3DEndChunk(w, at);
 
-    w.Bytes("LIGHTS", 6);
-    uint32_t lightSize = 2;
-    for (const SampleP3DLight& l : model.Lights)
-        lightSize += static_cast<uint32_t>(l.Name.size() + 1 + 23);
-    w.U32(lightSize);
+    at = P3DBeginChunk(w, P3D_TAG_LIGHTS);
     w.U16(static_cast<uint16_t>(model.Lights.size()));
     for (const SampleP3DLight& l : model.Lights) {
-        w.CString(l.Name);
-        for (float f : l.Position)
-            w.F32(f);
-        w.F32(l.Range);
-        w.U32(l.Color);
-        w.U8(l.Coronas), w.U8(l.LensFlares), w.U8(l.LightUp);
+        P3DWriteName(w, l.Name);
+        P3DWriteLight(
+            w, {l.Position[0], l.Position[1], l.Position[2], l.Range, l.Color, l.Coronas, l.LensFlares, l.LightUp});
     }
+    P3DEndChunk(w, at);
 
-    w.Bytes("MESHES", 6);
-    const size_t meshesSizeAt = w.Size();
-    w.U32(0);
+    at = P3DBeginChunk(w, P3D_TAG_MESHES);
     w.U16(static_cast<uint16_t>(model.Meshes.size()));
     const size_t nt = model.Textures.size();
     for (const SampleP3DMesh& m : model.Meshes) {
-        w.Bytes("SUBMESH", 7);
-        const size_t sizeAt = w.Size();
-        w.U32(0);
-        w.CString(m.Name);
-        w.U32(m.Flags);
-        for (float f : m.Position)
-            w.F32(f);
-        for (float f : m.Extent)
-            w.F32(f);
+        const size_t sub = P3DBeginChunk(w, P3D_TAG_MESH);
+        P3DWriteName(w, m.Name);
+        P3DWriteMesh(w,
+                     {m.Flags, m.Position[0], m.Position[1], m.Position[2], {m.Extent[0], m.Extent[1], m.Extent[2]}});
         std::vector<SampleP3DTriangle> sorted = m.Triangles;
         std::stable_sort(sorted.begin(), sorted.end(), [](const SampleP3DTriangle& a, const SampleP3DTriangle& b) {
             return a.Texture != b.Texture ? a.Texture < b.Texture : a.Kind < b.Kind;
         });
         int16_t first = 0;
         for (size_t t = 0; t < nt; ++t) {
-            int16_t kinds[6] = {0, 0, 0, 0, 0, 0};
+            P3DTexRunRecord run;
+            run.First = first;
             for (const SampleP3DTriangle& tr : sorted)
                 if (tr.Texture == t)
-                    ++kinds[tr.Kind];
-            w.I16(first);
-            for (int16_t k : kinds) {
-                w.I16(k);
+                    ++run.KindCount[tr.Kind];
+            for (int16_t k : run.KindCount)
                 first = static_cast<int16_t>(first + k);
-            }
+            P3DWriteTexRun(w, run);
         }
         w.U16(static_cast<uint16_t>(m.Vertices.size() / 3));
-        for (float f : m.Vertices)
-            w.F32(f);
+        P3DWriteVertices(w, m.Vertices.size() / 3, m.Vertices.data());
         w.U16(static_cast<uint16_t>(sorted.size()));
-        for (const SampleP3DTriangle& tr : sorted)
-            for (int k = 0; k < 3; ++k) {
-                w.I16(tr.P[k]);
-                w.F32(tr.UV[k][0]);
-                w.F32(tr.UV[k][1]);
-            }
-        w.PatchU32(sizeAt, static_cast<uint32_t>(w.Size() - sizeAt - 4));
+        for (const SampleP3DTriangle& tr : sorted) {
+            P3DTriangleRecord record;
+            for (int k = 0; k < 3; ++k)
+                record.Corner[k] = {tr.P[k], tr.UV[k][0], tr.UV[k][1]};
+            P3DWriteTriangle(w, record);
+        }
+        P3DEndChunk(w, sub);
     }
-    w.PatchU32(meshesSizeAt, static_cast<uint32_t>(w.Size() - meshesSizeAt - 4));
+    P3DEndChunk(w, at);
 
-    w.Bytes("USER", 4);
-    w.U32(static_cast<uint32_t>(4 + model.UserData.size()));
+    at = P3DBeginChunk(w, P3D_TAG_USER);
     w.U32(static_cast<uint32_t>(model.UserData.size()));
     if (!model.UserData.empty())
         w.Bytes(model.UserData.data(), model.UserData.size());
+    P3DEndChunk(w, at);
     return w.Data();
 }
 

@@ -1,7 +1,11 @@
+#include "filesave.h"
 #include "nativepath.h"
 #include "scratchdir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Path, ResolvesEachComponentIgnoringCase)
 {
@@ -42,4 +46,81 @@ TEST(Path, DriveLettersAndListings)
     d.Write("Alpha", "");
     d.Write("beta", "");
     EXPECT_EQ(ListDirectory(d.Path()), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+}
+
+namespace {
+
+// Gives a folder an old modification time, so a listing taken afterwards is
+// known to be current until the folder changes again.
+void AgeFolder(const std::string& folder)
+{
+    const timespec times[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+}  // namespace
+
+TEST(PathCache, ListsAFolderOnceForNamesFoundOrMissing)
+{
+    ScratchDir d;
+    d.Write("Tex/Wall.tga", "");
+    d.Write("Tex/floor.tga", "");
+    AgeFolder(d / "Tex");
+    AgeFolder(d.Path());
+    const size_t before = FolderListingCount();
+    EXPECT_EQ(ResolvePath(d / "Tex/wall.TGA"), d / "Tex/Wall.tga");
+    EXPECT_EQ(FolderListingCount(), before + 1);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(ResolvePath(d / "Tex/WALL.tga"), d / "Tex/Wall.tga");
+        EXPECT_EQ(ResolvePath(d / "Tex/floor.tga"), d / "Tex/floor.tga");
+        EXPECT_EQ(ResolvePath(d / "tex/Floor.tga"), d / "Tex/floor.tga");  // the parent is listed once too
+        EXPECT_EQ(ResolvePath(d / "Tex/none.dds"), d / "Tex/none.dds");
+        EXPECT_FALSE(PathExists(d / "Tex/other.dds"));
+    }
+    EXPECT_EQ(FolderListingCount(), before + 2);  // Tex and the scratch folder
+}
+
+// Changes made behind the kit's back show once the folder's time says so:
+// either the folder was listed in the same clock tick as the change (a fresh
+// listing is not trusted for missing names) or its time moved on.
+TEST(PathCache, SeesChangesMadeOutsideTheKit)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;
+        std::string change;  // "+name" creates, "-name" deletes
+        std::string lookup, expected;
+    } cases[] = {
+        {"created", {"a.tga"}, "+New.tga", "NEW.TGA", "New.tga"},
+        {"deleted", {"a.tga", "Gone.tga"}, "-Gone.tga", "gone.tga", "gone.tga"},
+        {"earlier variant", {"aB.tga"}, "+Ab.tga", "AB.TGA", "Ab.tga"},
+    };
+    for (bool aged : {false, true})
+        for (const Case& c : cases) {
+            ScratchDir d;
+            for (const std::string& name : c.before)
+                d.Write("f/" + name, "");
+            if (aged)
+                AgeFolder(d / "f");
+            ResolvePath(d / "f/" + c.lookup);  // lists the folder
+            const std::string name = c.change.substr(1);
+            if (c.change[0] == '+')
+                d.Write("f/" + name, "");
+            else
+                ASSERT_EQ(unlink((d / "f/" + name).c_str()), 0);
+            EXPECT_EQ(ResolvePath(d / "f/" + c.lookup), d / "f/" + c.expected) << c.what << (aged ? ", aged" : "");
+        }
+}
+
+TEST(PathCache, TheKitsOwnWritesDropTheListing)
+{
+    ScratchDir d;
+    d.Write("f/a.tga", "");
+    AgeFolder(d / "f");
+    EXPECT_EQ(ResolvePath(d / "f/NEW.TGA"), d / "f/NEW.TGA");
+    std::string error;
+    ASSERT_TRUE(SaveFileWhole(d / "f/New.tga", std::vector<uint8_t>{1}, error)) << error;
+    // The same time as before the write: only the dropped listing shows the file.
+    AgeFolder(d / "f");
+    EXPECT_EQ(ResolvePath(d / "f/NEW.TGA"), d / "f/New.tga");
 }

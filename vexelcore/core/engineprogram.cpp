@@ -1,29 +1,24 @@
 #include "engineprogram.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 
+#include "desktopmode.h"
 #include "engine.h"
 #include "filename.h"
 #include "messagepump.h"
-#include "sdlvideo.h"
 #include "stringop.h"
 
 void ReadDesktopMode()
 {
-    if (!StartSDLVideo())
+    DesktopMode mode;
+    if (!QueryDesktopMode(mode))
         return;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        DesktopWidth = mode.w;
-        DesktopHeight = mode.h;
-        DesktopRefreshRate = mode.refresh_rate;
-        DesktopDepth = static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format));
-        if (DesktopDepth < 32)
-            DesktopDepth = 32;  // 24-bit colour is reported without its padding byte
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    DesktopWidth = mode.Width;
+    DesktopHeight = mode.Height;
+    DesktopRefreshRate = mode.RefreshRate;
+    DesktopDepth = mode.BitsPerPixel;
+    if (DesktopDepth < 32)
+        DesktopDepth = 32;  // 24-bit colour is reported without its padding byte
 }
 
 String GetProgramFolder(const String& argument0)

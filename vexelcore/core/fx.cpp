@@ -1,4 +1,4 @@
-// Effect constant sets: lookup once, assertion per missing constant.
+// Effect constant sets: each constant looked up once and asserted to be there.
 
 #include "fx.h"
 
@@ -15,90 +15,73 @@ ENVMAPCONSTANTS EnvMapAlphaConstants;
 ENVMAPCONSTANTS ChromeConstants;
 PROJECTORCONSTANTS ProjectorConstants;
 
-#define FX_TEST(field) BKASSERT_TEXT((field) != nullptr, #field)
+namespace {
+
+// The effect's constant of that name, asserted to be there under the name of
+// the field that keeps it.
+template <typename Handle>
+void LookUpConstant(DriverEffect* fx, Handle& field, const char* name, const char* fieldName)
+{
+    field = fx->GetParameterByName(name);
+    BKASSERT_TEXT(field != nullptr, fieldName);
+}
+
+}  // namespace
+
+#define FX_CONSTANT(field, name) LookUpConstant(fx, field, name, #field)
 
 SHADERCONSTANTS::SHADERCONSTANTS(DriverEffect* effect) : fx(effect)
 {
     if (!fx)
         return;
-    SC_TM = fx->GetParameterByName("TM");
-    SC_Diffuse = fx->GetParameterByName("Diffuse");
-    SC_DimmedDiffuse = fx->GetParameterByName("Dimmed");
-    SC_SUNDIR = fx->GetParameterByName("SunDir");
-    SC_SUNCOL = fx->GetParameterByName("SunCol");
-    SC_LightPower = fx->GetParameterByName("LightPower");
-    SC_AMBIENTSKYCOL = fx->GetParameterByName("AmbientSkyCol");
-    SC_AMBIENTGROUNDCOL = fx->GetParameterByName("AmbientGroundCol");
-    SC_MaxLightValue = fx->GetParameterByName("MaxLightValue");
-    SC_TMWorld = fx->GetParameterByName("TMWorld");
-    SC_TMSunRot = fx->GetParameterByName("TMSunRot");
-    SC_SunState = fx->GetParameterByName("SunState");
-    FX_TEST(SC_DimmedDiffuse);
-    FX_TEST(SC_TM);
-    FX_TEST(SC_SunState);
-    FX_TEST(SC_TMWorld);
-    FX_TEST(SC_TMSunRot);
-    FX_TEST(SC_Diffuse);
-    FX_TEST(SC_MaxLightValue);
-    FX_TEST(SC_SUNDIR);
-    FX_TEST(SC_SUNCOL);
-    FX_TEST(SC_AMBIENTGROUNDCOL);
-    FX_TEST(SC_AMBIENTSKYCOL);
-    FX_TEST(SC_LightPower);
+    FX_CONSTANT(SC_DimmedDiffuse, "Dimmed");
+    FX_CONSTANT(SC_TM, "TM");
+    FX_CONSTANT(SC_SunState, "SunState");
+    FX_CONSTANT(SC_TMWorld, "TMWorld");
+    FX_CONSTANT(SC_TMSunRot, "TMSunRot");
+    FX_CONSTANT(SC_Diffuse, "Diffuse");
+    FX_CONSTANT(SC_MaxLightValue, "MaxLightValue");
+    FX_CONSTANT(SC_SUNDIR, "SunDir");
+    FX_CONSTANT(SC_SUNCOL, "SunCol");
+    FX_CONSTANT(SC_AMBIENTGROUNDCOL, "AmbientGroundCol");
+    FX_CONSTANT(SC_AMBIENTSKYCOL, "AmbientSkyCol");
+    FX_CONSTANT(SC_LightPower, "LightPower");
 }
 
 SPECULARCONSTANTS::SPECULARCONSTANTS(DriverEffect* effect) : SHADERCONSTANTS(effect)
 {
     BKASSERT_TEXT(fx != nullptr, "fx");
-    SC_L = fx->GetParameterByName("L");
-    SC_LColor = fx->GetParameterByName("LColor");
-    SC_Gloss = fx->GetParameterByName("Gloss");
-    SC_SpecularPower = fx->GetParameterByName("SpecularPower");
-    SC_C = fx->GetParameterByName("C");
-    SC_Fullstrength = fx->GetParameterByName("Fullstrength");
-    FX_TEST(SC_L);
-    FX_TEST(SC_SpecularPower);
-    FX_TEST(SC_LColor);
-    FX_TEST(SC_Gloss);
+    FX_CONSTANT(SC_L, "L");
+    FX_CONSTANT(SC_SpecularPower, "SpecularPower");
+    FX_CONSTANT(SC_LColor, "LColor");
+    FX_CONSTANT(SC_Gloss, "Gloss");
+    FX_CONSTANT(SC_C, "C");
+    FX_CONSTANT(SC_Fullstrength, "Fullstrength");
 }
 
 ENVMAPCONSTANTS::ENVMAPCONSTANTS(DriverEffect* effect) : SHADERCONSTANTS(effect)
 {
     if (!fx)
         return;
-    SC_HDRFakeMap = fx->GetParameterByName("HDRFakeMap");
-    SC_EnvMap = fx->GetParameterByName("EnvMap");
-    SC_TextureTM = fx->GetParameterByName("TextureTM");
-    SC_TextureTM2 = fx->GetParameterByName("TextureTM2");
-    SC_FresnelTerm = fx->GetParameterByName("FresnelTerm");
-    SC_MinStrength = fx->GetParameterByName("MinStrength");
-    SC_StrengthDiv = fx->GetParameterByName("StrengthDiv");
-    SC_ChromeStrength = fx->GetParameterByName("ChromeStrength");
-    SC_C = fx->GetParameterByName("C");
-    SC_Fullstrength = fx->GetParameterByName("Fullstrength");
-    FX_TEST(SC_ChromeStrength);
-    FX_TEST(SC_HDRFakeMap);
-    FX_TEST(SC_EnvMap);
-    FX_TEST(SC_C);
-    FX_TEST(SC_StrengthDiv);
-    FX_TEST(SC_MinStrength);
-    FX_TEST(SC_TextureTM);
-    FX_TEST(SC_TextureTM2);
-    FX_TEST(SC_Fullstrength);
-    FX_TEST(SC_FresnelTerm);
+    FX_CONSTANT(SC_ChromeStrength, "ChromeStrength");
+    FX_CONSTANT(SC_HDRFakeMap, "HDRFakeMap");
+    FX_CONSTANT(SC_EnvMap, "EnvMap");
+    FX_CONSTANT(SC_C, "C");
+    FX_CONSTANT(SC_StrengthDiv, "StrengthDiv");
+    FX_CONSTANT(SC_MinStrength, "MinStrength");
+    FX_CONSTANT(SC_TextureTM, "TextureTM");
+    FX_CONSTANT(SC_TextureTM2, "TextureTM2");
+    FX_CONSTANT(SC_Fullstrength, "Fullstrength");
+    FX_CONSTANT(SC_FresnelTerm, "FresnelTerm");
 }
 
 PROJECTORCONSTANTS::PROJECTORCONSTANTS(DriverEffect* effect) : SPECULARCONSTANTS(effect)
 {
     BKASSERT_TEXT(fx != nullptr, "fx");
-    SC_SilWidth = fx->GetParameterByName("SilWidth");
-    SC_SunTM = fx->GetParameterByName("SunTM");
-    SC_SunMap = fx->GetParameterByName("SunMap");
-    SC_UpsideDown = fx->GetParameterByName("UpsideDown");
-    FX_TEST(SC_UpsideDown);
-    FX_TEST(SC_SunTM);
-    FX_TEST(SC_SilWidth);
-    FX_TEST(SC_SunMap);
+    FX_CONSTANT(SC_UpsideDown, "UpsideDown");
+    FX_CONSTANT(SC_SunTM, "SunTM");
+    FX_CONSTANT(SC_SilWidth, "SilWidth");
+    FX_CONSTANT(SC_SunMap, "SunMap");
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "handle.h"
 #include "shadinginfo.h"
+#include "triangleblocks.h"
 
 namespace {
 
@@ -79,6 +80,14 @@ void SplitMapping(const REFLECTIONMAPPARAMETERS& r, const BK3DVECTOR& R, float& 
     v = r.ScaleV * R.y + r.CentreV;
 }
 
+// The reflection of the view vector V at the vertex, turned out of the list's space.
+BK3DVECTOR TurnedReflection(const LISTSPACE& s, const BK3DVECTOR& V, const BK3DVERTEX& sv)
+{
+    BK3DVECTOR R = Reflection(V, Normal(sv));
+    MatrixTransformPoint(s.Back, R);
+    return R;
+}
+
 }  // namespace
 
 // The corner alone on its side of the split moves to the other half-map.
@@ -127,41 +136,35 @@ void PolygonRenderer::RenderSpecularVertexList()
     MatrixTransformPoint(s.Turn, L);
     const uint32_t K = e.SunData.Color & 0xFFFFFF;
     SCREENVERTEX* scratch = e.ScreenScratch.get();
-    int32_t n = 0;
-    for (int16_t i = 0; i < l.Count; ++i) {
-        const BK3DPOLYGON& p = l.Polygons[i];
-        const DUALTEXVERTEX* pv = l.ProjectedVertices;
-        if (!IsTriangleKept(pv[p.P1], pv[p.P2], pv[p.P3]))
-            continue;
-        const int16_t index[3] = {p.P1, p.P2, p.P3};
-        const uint32_t shade[3] = {p.Shade1, p.Shade2, p.Shade3};
-        const float u[3] = {p.U1, p.U2, p.U3}, v[3] = {p.V1, p.V2, p.V3};
-        uint32_t alpha[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            if (shade[k] & 0x80)
-                continue;
-            const BK3DVERTEX& sv = l.SourceVertices[index[k]];
-            const BK3DVECTOR V = ViewVector(s, sv);
-            const BK3DVECTOR H = Normalised(BK3DVECTOR(V.x + L.x, V.y + L.y, V.z + L.z));
-            const BK3DVECTOR N = p.Type == 0 ? p.Normal : Normal(sv);
-            const float d = -Dot(H, N);
-            if (d < 0)
-                continue;
-            const float x = std::pow(d, power) * strength;
-            alpha[k] = x < 255.0f ? static_cast<uint32_t>(static_cast<int32_t>(x)) : 255u;
-        }
-        if (alpha[0] == 0 && alpha[1] == 0 && alpha[2] == 0)
-            continue;
-        for (int k = 0; k < 3; ++k) {
-            const DUALTEXVERTEX& q = pv[index[k]];
-            scratch[3 * n + k] = SCREENVERTEX{q.x, q.y, q.z, q.rhw, (alpha[k] << 24) + K, SCREEN_SPECULAR, u[k], v[k]};
-        }
-        if (++n == POLYGON_BLOCK_TRIANGLES) {
-            DrawScratch(n);
-            n = 0;
-        }
-    }
-    DrawScratch(n);
+    const DUALTEXVERTEX* pv = l.ProjectedVertices;
+    FillTriangleBlocks(
+        l,
+        [&](const CORNERS& c, int32_t n) {
+            const uint32_t shade[3] = {c.Polygon.Shade1, c.Polygon.Shade2, c.Polygon.Shade3};
+            uint32_t alpha[3] = {0, 0, 0};
+            for (int k = 0; k < 3; ++k) {
+                if (shade[k] & 0x80)
+                    continue;
+                const BK3DVERTEX& sv = l.SourceVertices[c.Index[k]];
+                const BK3DVECTOR V = ViewVector(s, sv);
+                const BK3DVECTOR H = Normalised(BK3DVECTOR(V.x + L.x, V.y + L.y, V.z + L.z));
+                const BK3DVECTOR N = c.Polygon.Type == 0 ? c.Polygon.Normal : Normal(sv);
+                const float d = -Dot(H, N);
+                if (d < 0)
+                    continue;
+                const float x = std::pow(d, power) * strength;
+                alpha[k] = x < 255.0f ? static_cast<uint32_t>(static_cast<int32_t>(x)) : 255u;
+            }
+            if (alpha[0] == 0 && alpha[1] == 0 && alpha[2] == 0)
+                return false;
+            for (int k = 0; k < 3; ++k) {
+                const DUALTEXVERTEX& q = pv[c.Index[k]];
+                scratch[3 * n + k] =
+                    SCREENVERTEX{q.x, q.y, q.z, q.rhw, (alpha[k] << 24) + K, SCREEN_SPECULAR, c.U[k], c.V[k]};
+            }
+            return true;
+        },
+        [&](int32_t n, bool) { DrawScratch(n); });
 }
 
 void PolygonRenderer::RenderSpecularMapList()
@@ -174,34 +177,22 @@ void PolygonRenderer::RenderSpecularMapList()
     const LISTSPACE s = ListSpace(e, l);
     const REFLECTIONMAPPARAMETERS& r = e.ReflectionMapParameters;
     std::memset(VertexDone, 0, static_cast<size_t>(l.VertexCount));
-    int32_t n = 0;
-    for (int16_t i = 0; i < l.Count; ++i) {
-        const BK3DPOLYGON& p = l.Polygons[i];
-        DUALTEXVERTEX* pv = l.ProjectedVertices;
-        if (!IsTriangleKept(pv[p.P1], pv[p.P2], pv[p.P3]))
-            continue;
-        const int16_t index[3] = {p.P1, p.P2, p.P3};
-        const float u[3] = {p.U1, p.U2, p.U3}, v[3] = {p.V1, p.V2, p.V3};
-        for (int k = 0; k < 3; ++k) {
-            const int16_t vi = index[k];
-            if (!VertexDone[vi]) {
-                const BK3DVERTEX& sv = l.SourceVertices[vi];
-                BK3DVECTOR R = Reflection(ViewVector(s, sv), Normal(sv));
-                MatrixTransformPoint(s.Back, R);
-                SplitMapping(r, R, pv[vi].u2, pv[vi].v2);
-                VertexDone[vi] = 1;
-            }
-            const DUALTEXVERTEX& q = pv[vi];
+    DUALTEXVERTEX* pv = l.ProjectedVertices;
+    FillTriangleBlocks(
+        l,
+        [&](const CORNERS& c, int32_t n) {
+            ForNewCorners(c, l, VertexDone, [&](int16_t vi, const BK3DVERTEX& sv) {
+                SplitMapping(r, TurnedReflection(s, ViewVector(s, sv), sv), pv[vi].u2, pv[vi].v2);
+            });
             // The highlight map is drawn as it is: opaque white carries it unchanged.
-            ReflectionScratch[3 * n + k] =
-                DUALTEXVERTEX{q.x, q.y, q.z, q.rhw, 0xFFFFFFFF, SCREEN_SPECULAR, u[k], v[k], q.u2, q.v2};
-        }
-        if (++n == POLYGON_BLOCK_TRIANGLES) {
-            DrawReflectionScratch(n);
-            n = 0;
-        }
-    }
-    DrawReflectionScratch(n);
+            for (int k = 0; k < 3; ++k) {
+                const DUALTEXVERTEX& q = pv[c.Index[k]];
+                ReflectionScratch[3 * n + k] =
+                    DUALTEXVERTEX{q.x, q.y, q.z, q.rhw, 0xFFFFFFFF, SCREEN_SPECULAR, c.U[k], c.V[k], q.u2, q.v2};
+            }
+            return true;
+        },
+        [&](int32_t n, bool) { DrawReflectionScratch(n); });
 }
 
 void PolygonRenderer::RenderEnvMapList()
@@ -222,37 +213,27 @@ void PolygonRenderer::RenderEnvMapList()
         if (!last)
             e.SetRenderStates(0, t, 1, 0);
     };
-    int32_t n = 0;
-    for (int16_t i = 0; i < l.Count; ++i) {
-        const BK3DPOLYGON& p = l.Polygons[i];
-        DUALTEXVERTEX* pv = l.ProjectedVertices;
-        if (!IsTriangleKept(pv[p.P1], pv[p.P2], pv[p.P3]))
-            continue;
-        const int16_t index[3] = {p.P1, p.P2, p.P3};
-        const uint32_t color[3] = {p.Color1, p.Color2, p.Color3};
-        const float u[3] = {p.U1, p.U2, p.U3}, v[3] = {p.V1, p.V2, p.V3};
-        for (int k = 0; k < 3; ++k) {
-            const int16_t vi = index[k];
-            if (!VertexDone[vi]) {
-                const BK3DVERTEX& sv = l.SourceVertices[vi];
+    DUALTEXVERTEX* pv = l.ProjectedVertices;
+    FillTriangleBlocks(
+        l,
+        [&](const CORNERS& c, int32_t n) {
+            ForNewCorners(c, l, VertexDone, [&](int16_t vi, const BK3DVERTEX& sv) {
                 const BK3DVECTOR V = ViewVector(s, sv);
-                BK3DVECTOR R = Reflection(V, Normal(sv));
-                MatrixTransformPoint(s.Back, R);
+                const BK3DVECTOR R = TurnedReflection(s, V, sv);
                 pv[vi].u2 = r.ScaleU * R.x + r.FrontCentreU;
                 pv[vi].v2 = r.ScaleV * R.y + r.CentreV;
                 VertexAlpha[vi] = AlphaWord(FresnelValue(r, V, Normal(sv)));
-                VertexDone[vi] = 1;
+            });
+            for (int k = 0; k < 3; ++k) {
+                const int16_t vi = c.Index[k];
+                const DUALTEXVERTEX& q = pv[vi];
+                ReflectionScratch[3 * n + k] =
+                    DUALTEXVERTEX{q.x,        q.y,    q.z,    q.rhw, (c.Color[k] & 0xFFFFFF) + VertexAlpha[vi],
+                                  q.Specular, c.U[k], c.V[k], q.u2,  q.v2};
             }
-            const DUALTEXVERTEX& q = pv[vi];
-            ReflectionScratch[3 * n + k] = DUALTEXVERTEX{
-                q.x, q.y, q.z, q.rhw, (color[k] & 0xFFFFFF) + VertexAlpha[vi], q.Specular, u[k], v[k], q.u2, q.v2};
-        }
-        if (++n == POLYGON_BLOCK_TRIANGLES) {
-            draw(n, false);
-            n = 0;
-        }
-    }
-    draw(n, true);
+            return true;
+        },
+        draw);
 }
 
 void PolygonRenderer::RenderEnvMapGlarePass(int32_t n, float factor)
@@ -283,47 +264,35 @@ void PolygonRenderer::RenderEnvMapAlphaList()
     e.SetRenderStates(0, t, 1, 1);
     const LISTSPACE s = ListSpace(e, l);
     const REFLECTIONMAPPARAMETERS& r = e.ReflectionMapParameters;
+    DUALTEXVERTEX* pv = l.ProjectedVertices;
     BK3DVECTOR sun = e.SunDirection;
     MatrixTransformPoint(s.Turn, sun);
     std::memset(VertexDone, 0, static_cast<size_t>(l.VertexCount));
-    int32_t n = 0;
-    for (int16_t i = 0; i < l.Count; ++i) {
-        const BK3DPOLYGON& p = l.Polygons[i];
-        DUALTEXVERTEX* pv = l.ProjectedVertices;
-        if (!IsTriangleKept(pv[p.P1], pv[p.P2], pv[p.P3]))
-            continue;
-        const int16_t index[3] = {p.P1, p.P2, p.P3};
-        for (const int16_t vi : index) {
-            if (VertexDone[vi])
-                continue;
-            const BK3DVERTEX& sv = l.SourceVertices[vi];
-            const BK3DVECTOR V = ViewVector(s, sv);
-            const BK3DVECTOR R = Reflection(V, Normal(sv));
-            BK3DVECTOR turned = R;
-            MatrixTransformPoint(s.Back, turned);
-            SplitMapping(r, turned, pv[vi].u2, pv[vi].v2);
-            float a = FresnelValue(r, V, Normal(sv));
-            if (l.Factor < 1.0f) {
-                const float D = Dot(sun, R);
-                if (D > 0)
-                    a *= 1 - SUN_DIMMING * (1 - l.Factor) * std::pow(D, SUN_DIMMING_EXPONENT);
+    FillTriangleBlocks(
+        l,
+        [&](const CORNERS& c, int32_t n) {
+            ForNewCorners(c, l, VertexDone, [&](int16_t vi, const BK3DVERTEX& sv) {
+                const BK3DVECTOR V = ViewVector(s, sv);
+                SplitMapping(r, TurnedReflection(s, V, sv), pv[vi].u2, pv[vi].v2);
+                float a = FresnelValue(r, V, Normal(sv));
+                if (l.Factor < 1.0f) {
+                    const float D = Dot(sun, Reflection(V, Normal(sv)));
+                    if (D > 0)
+                        a *= 1 - SUN_DIMMING * (1 - l.Factor) * std::pow(D, SUN_DIMMING_EXPONENT);
+                }
+                VertexAlpha[vi] = AlphaWord(a);
+            });
+            float u[3] = {pv[c.Index[0]].u2, pv[c.Index[1]].u2, pv[c.Index[2]].u2};
+            SeamCorrection(u[0], u[1], u[2], r.SplitU, r.MirrorU);
+            for (int k = 0; k < 3; ++k) {
+                const int16_t vi = c.Index[k];
+                const DUALTEXVERTEX& q = pv[vi];
+                ReflectionScratch[3 * n + k] =
+                    DUALTEXVERTEX{q.x, q.y, q.z, q.rhw, VertexAlpha[vi], q.Specular, u[k], q.v2, q.u2, q.v2};
             }
-            VertexAlpha[vi] = AlphaWord(a);
-            VertexDone[vi] = 1;
-        }
-        float u[3] = {pv[p.P1].u2, pv[p.P2].u2, pv[p.P3].u2};
-        SeamCorrection(u[0], u[1], u[2], r.SplitU, r.MirrorU);
-        for (int k = 0; k < 3; ++k) {
-            const DUALTEXVERTEX& q = pv[index[k]];
-            ReflectionScratch[3 * n + k] =
-                DUALTEXVERTEX{q.x, q.y, q.z, q.rhw, VertexAlpha[index[k]], q.Specular, u[k], q.v2, q.u2, q.v2};
-        }
-        if (++n == POLYGON_BLOCK_TRIANGLES) {
-            DrawReflectionScratch(n);
-            n = 0;
-        }
-    }
-    DrawReflectionScratch(n);
+            return true;
+        },
+        [&](int32_t n, bool) { DrawReflectionScratch(n); });
 }
 
 void PolygonRenderer::RenderChromeList()
@@ -335,35 +304,21 @@ void PolygonRenderer::RenderChromeList()
     const uint32_t chrome = (static_cast<uint32_t>(static_cast<int32_t>(e.CurrentShaderParams[0] * 255.0f)) & 0xFF)
                             << 24;
     std::memset(VertexDone, 0, static_cast<size_t>(l.VertexCount));
-    int32_t n = 0;
-    for (int16_t i = 0; i < l.Count; ++i) {
-        const BK3DPOLYGON& p = l.Polygons[i];
-        DUALTEXVERTEX* pv = l.ProjectedVertices;
-        if (!IsTriangleKept(pv[p.P1], pv[p.P2], pv[p.P3]))
-            continue;
-        const int16_t index[3] = {p.P1, p.P2, p.P3};
-        const uint32_t color[3] = {p.Color1, p.Color2, p.Color3};
-        const float u[3] = {p.U1, p.U2, p.U3}, v[3] = {p.V1, p.V2, p.V3};
-        for (const int16_t vi : index) {
-            if (VertexDone[vi])
-                continue;
-            const BK3DVERTEX& sv = l.SourceVertices[vi];
-            BK3DVECTOR R = Reflection(ViewVector(s, sv), Normal(sv));
-            MatrixTransformPoint(s.Back, R);
-            SplitMapping(r, R, pv[vi].u2, pv[vi].v2);
-            VertexDone[vi] = 1;
-        }
-        float u2[3] = {pv[p.P1].u2, pv[p.P2].u2, pv[p.P3].u2};
-        SeamCorrection(u2[0], u2[1], u2[2], r.SplitU, r.MirrorU);
-        for (int k = 0; k < 3; ++k) {
-            const DUALTEXVERTEX& q = pv[index[k]];
-            ReflectionScratch[3 * n + k] = DUALTEXVERTEX{q.x,        q.y,  q.z,  q.rhw, chrome + (color[k] & 0xFFFFFF),
-                                                         q.Specular, u[k], v[k], u2[k], q.v2};
-        }
-        if (++n == POLYGON_BLOCK_TRIANGLES) {
-            DrawReflectionScratch(n);
-            n = 0;
-        }
-    }
-    DrawReflectionScratch(n);
+    DUALTEXVERTEX* pv = l.ProjectedVertices;
+    FillTriangleBlocks(
+        l,
+        [&](const CORNERS& c, int32_t n) {
+            ForNewCorners(c, l, VertexDone, [&](int16_t vi, const BK3DVERTEX& sv) {
+                SplitMapping(r, TurnedReflection(s, ViewVector(s, sv), sv), pv[vi].u2, pv[vi].v2);
+            });
+            float u2[3] = {pv[c.Index[0]].u2, pv[c.Index[1]].u2, pv[c.Index[2]].u2};
+            SeamCorrection(u2[0], u2[1], u2[2], r.SplitU, r.MirrorU);
+            for (int k = 0; k < 3; ++k) {
+                const DUALTEXVERTEX& q = pv[c.Index[k]];
+                ReflectionScratch[3 * n + k] = DUALTEXVERTEX{
+                    q.x, q.y, q.z, q.rhw, chrome + (c.Color[k] & 0xFFFFFF), q.Specular, c.U[k], c.V[k], u2[k], q.v2};
+            }
+            return true;
+        },
+        [&](int32_t n, bool) { DrawReflectionScratch(n); });
 }

@@ -10,6 +10,7 @@
 #include "fx.h"
 #include "handle.h"
 #include "shadinginfo.h"
+#include "triangleblocks.h"
 #include "rendrv/init.h"
 
 namespace {
@@ -158,19 +159,14 @@ void PolygonRenderer::RenderPolygons(int16_t count, const BK3DPOLYGON* polygons,
 void PolygonRenderer::RenderPolygonListCulled()
 {
     const POLYGONLIST& l = CurrentPolygonList;
-    int32_t n = 0;
-    for (int16_t i = 0; i < l.Count; ++i) {
-        const BK3DPOLYGON& p = l.Polygons[i];
-        const DUALTEXVERTEX* v = l.ProjectedVertices;
-        if (!IsTriangleKept(v[p.P1], v[p.P2], v[p.P3]))
-            continue;
-        WriteTriangle(Engine().ScreenScratch.get() + 3 * n, p, v);
-        if (++n == POLYGON_BLOCK_TRIANGLES) {
-            DrawScratch(n);
-            n = 0;
-        }
-    }
-    DrawScratch(n);
+    SCREENVERTEX* scratch = Engine().ScreenScratch.get();
+    FillTriangleBlocks(
+        l,
+        [&](const CORNERS& c, int32_t n) {
+            WriteTriangle(scratch + 3 * n, c.Polygon, l.ProjectedVertices);
+            return true;
+        },
+        [&](int32_t n, bool) { DrawScratch(n); });
 }
 
 void PolygonRenderer::RenderPolygonListTwoSided()

@@ -34,20 +34,38 @@ void SetStageTexture(PASSSTAGE& s, uint16_t texture)
     s.Frame = 1;
 }
 
+// One row per kind of single-pass shader, tried in order: the shader types it
+// serves and its blending and first stage (texture times diffuse colour).
+struct SinglePassRow {
+    int32_t Types;
+    int32_t Blending, AlphaTest, SrcBlend, DestBlend;
+    int32_t ColorOp, AlphaOp, AlphaArg1;
+};
+
+constexpr SinglePassRow SINGLE_PASS_ROWS[] = {
+    {SHADER_DIFFUSE, 0, 0, BLEND_ONE, BLEND_ZERO, DIFFUSE_MODULATE, TOP_DISABLE, TA_TEXTURE},
+    {SHADER_DIFFUSEALPHA | SHADER_ALPHADOUBLESIDE, 1, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, TOP_MODULATE,
+     TOP_SELECTARG1, TA_TEXTURE},
+    {SHADER_SCREENFADE, 1, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, TOP_MODULATE, TOP_SELECTARG2, TA_DIFFUSE},
+    {SHADER_SCREENFADEALPHA, 1, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, TOP_MODULATE, TOP_MODULATE, TA_TEXTURE},
+    {SHADER_ALPHATEST | SHADER_ALPHATESTDOUBLESIDE, 0, 1, BLEND_ONE, BLEND_ZERO, TOP_MODULATE, TOP_SELECTARG1,
+     TA_TEXTURE},
+    {SHADER_ADDITIVEBLEND, 1, 0, BLEND_ONE, BLEND_ONE, TOP_MODULATE, TOP_DISABLE, TA_TEXTURE},
+    {SHADER_ADDITIVEBLENDALPHA, 1, 0, BLEND_SRCALPHA, BLEND_ONE, TOP_MODULATE, TOP_SELECTARG1, TA_TEXTURE},
+};
+
+// The basic shaders in the order of the engine's basic passes.
+constexpr int32_t BASIC_SHADER_TYPES[NUM_BASIC_SHADER_PASSES] = {
+    SHADER_DIFFUSE,         SHADER_DIFFUSEALPHA,  SHADER_SCREENFADE,
+    SHADER_SCREENFADEALPHA, SHADER_ALPHATEST,     SHADER_ALPHATESTDOUBLESIDE,
+    SHADER_ALPHADOUBLESIDE, SHADER_ADDITIVEBLEND, SHADER_ADDITIVEBLENDALPHA};
+
 int BasicPassIndex(int32_t type)
 {
-    switch (type) {
-    case SHADER_DIFFUSE: return 0;
-    case SHADER_DIFFUSEALPHA: return 1;
-    case SHADER_SCREENFADE: return 2;
-    case SHADER_SCREENFADEALPHA: return 3;
-    case SHADER_ALPHATEST: return 4;
-    case SHADER_ALPHATESTDOUBLESIDE: return 5;
-    case SHADER_ALPHADOUBLESIDE: return 6;
-    case SHADER_ADDITIVEBLEND: return 7;
-    case SHADER_ADDITIVEBLENDALPHA: return 8;
-    default: return -1;
-    }
+    for (int i = 0; i < NUM_BASIC_SHADER_PASSES; ++i)
+        if (BASIC_SHADER_TYPES[i] == type)
+            return i;
+    return -1;
 }
 
 }  // namespace
@@ -77,32 +95,13 @@ void RendererState::CopyBasicShaderRenderstates(int32_t type, uint16_t extra1, u
         BKASSERT_TEXT(extra1 == TEX_NOT_IN_LIST, "extratex1 == (BK3DTEXID) TEX_NOT_IN_LIST");
         BKASSERT_TEXT(extra2 == TEX_NOT_IN_LIST, "extratex2 == (BK3DTEXID) TEX_NOT_IN_LIST");
         count = 1;
-        PASSSTAGE& s = a->Stage[0];
-        if (type & SHADER_DIFFUSE) {
-            SetPass(*a, 0, 0, BLEND_ONE, BLEND_ZERO, 1);
-            SetStage(s, DIFFUSE_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_DISABLE, TA_TEXTURE);
-        } else if (type & (SHADER_DIFFUSEALPHA | SHADER_ALPHADOUBLESIDE)) {
-            SetPass(*a, 1, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 1);
-            SetStage(s, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE);
-        } else if (type & SHADER_SCREENFADE) {
-            SetPass(*a, 1, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 1);
-            SetStage(s, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG2, TA_DIFFUSE);
-        } else if (type & SHADER_SCREENFADEALPHA) {
-            SetPass(*a, 1, 0, BLEND_SRCALPHA, BLEND_INVSRCALPHA, 1);
-            SetStage(s, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_MODULATE, TA_TEXTURE);
-        } else if (type & (SHADER_ALPHATEST | SHADER_ALPHATESTDOUBLESIDE)) {
-            SetPass(*a, 0, 1, BLEND_ONE, BLEND_ZERO, 1);
-            SetStage(s, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE);
-        } else if (type & SHADER_ADDITIVEBLEND) {
-            SetPass(*a, 1, 0, BLEND_ONE, BLEND_ONE, 1);
-            SetStage(s, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_DISABLE, TA_TEXTURE);
-        } else if (type & SHADER_ADDITIVEBLENDALPHA) {
-            SetPass(*a, 1, 0, BLEND_SRCALPHA, BLEND_ONE, 1);
-            SetStage(s, TOP_MODULATE, TA_TEXTURE, TA_DIFFUSE, TOP_SELECTARG1, TA_TEXTURE);
-        } else {
-            BKERRORINT("Error in VexelFXEngine!\nShader passed to CopyBasicShaderRenderstates() unkown!", "shader",
-                       type);
-        }
+        for (const SinglePassRow& row : SINGLE_PASS_ROWS)
+            if (type & row.Types) {
+                SetPass(*a, row.Blending, row.AlphaTest, row.SrcBlend, row.DestBlend, 1);
+                SetStage(a->Stage[0], row.ColorOp, TA_TEXTURE, TA_DIFFUSE, row.AlphaOp, row.AlphaArg1);
+                return;
+            }
+        BKERRORINT("Error in VexelFXEngine!\nShader passed to CopyBasicShaderRenderstates() unkown!", "shader", type);
         return;
     }
     const uint16_t env = e.SkyTexture, glare = e.SkyTextureH;
@@ -174,14 +173,10 @@ void RendererState::CopyBasicShaderRenderstates(int32_t type, uint16_t extra1, u
 void RendererState::SetupBasicShaderRenderstates()
 {
     WriteLog("Setting up renderstates for basic shaders...");
-    const int32_t types[NUM_BASIC_SHADER_PASSES] = {
-        SHADER_DIFFUSE,         SHADER_DIFFUSEALPHA,  SHADER_SCREENFADE,
-        SHADER_SCREENFADEALPHA, SHADER_ALPHATEST,     SHADER_ALPHATESTDOUBLESIDE,
-        SHADER_ALPHADOUBLESIDE, SHADER_ADDITIVEBLEND, SHADER_ADDITIVEBLENDALPHA};
     for (int i = 0; i < NUM_BASIC_SHADER_PASSES; ++i) {
         int16_t count = 0;
-        CopyBasicShaderRenderstates(types[i], TEX_NOT_IN_LIST, TEX_NOT_IN_LIST, count, &BasicShaderPasses[i], nullptr,
-                                    nullptr);
+        CopyBasicShaderRenderstates(BASIC_SHADER_TYPES[i], TEX_NOT_IN_LIST, TEX_NOT_IN_LIST, count,
+                                    &BasicShaderPasses[i], nullptr, nullptr);
     }
     WriteLog(" ok\n");
 }

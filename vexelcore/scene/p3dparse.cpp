@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "bytereader.h"
+#include "p3dreadrecords.h"
 
 P3DReadFailure::P3DReadFailure(bool assertion, const String& message, const String& valueName, const String& value)
     : std::runtime_error(message), Assertion(assertion), Message(message), ValueName(valueName), Value(value)
@@ -12,38 +12,59 @@ namespace {
 
 [[noreturn]] void Damaged() { throw P3DReadFailure(false, P3DERR_DAMAGED); }
 
-String Name(ByteReader& r)
-{
-    String s;
-    for (;;) {
-        const uint8_t c = r.U8();
-        if (c == 0)
-            return s;
-        if (s.size() >= static_cast<size_t>(P3D_MAX_NAME))
-            Damaged();
-        s.push_back(static_cast<char>(c));
+// Shading types by position: per texture in table order, the next FlatCount
+// triangles are flat, then gouraud, environment-mapped and shining; triangles
+// beyond the runs keep type 0.
+class TypeRuns {
+public:
+    explicit TypeRuns(const std::vector<BK3DTEXGROUP>& groups)
+    {
+        for (const BK3DTEXGROUP& g : groups) {
+            const int16_t counts[4] = {g.FlatCount, g.GouraudCount, g.EnvCount, g.ShiningCount};
+            for (uint8_t type = 0; type < 4; ++type)
+                if (counts[type] > 0)
+                    runs_.push_back({type, counts[type]});
+        }
     }
-}
+    uint8_t Next()
+    {
+        if (at_ >= runs_.size())
+            return 0;
+        const uint8_t type = runs_[at_].type;
+        if (++used_ == runs_[at_].count)
+            ++at_, used_ = 0;
+        return type;
+    }
+
+private:
+    struct Run {
+        uint8_t type;
+        int count;
+    };
+    std::vector<Run> runs_;
+    size_t at_ = 0;
+    int used_ = 0;
+};
 
 void ReadMesh(ByteReader& r, P3DFILEMESH& m, size_t textureCount)
 {
-    m.Flags = r.U32();
-    m.x = r.F32(), m.y = r.F32(), m.z = r.F32();
-    m.Length = r.F32(), m.Height = r.F32(), m.Depth = r.F32();
+    const P3DMeshRecord record = P3DReadMesh(r);
+    m.Flags = record.Flags;
+    m.x = record.X, m.y = record.Y, m.z = record.Z;
+    m.Length = record.Extent.Length, m.Height = record.Extent.Height, m.Depth = record.Extent.Depth;
     m.TexGroup.resize(textureCount);
     for (BK3DTEXGROUP& g : m.TexGroup) {
-        int16_t k[P3D_SHADE_KINDS + 1];
-        for (int16_t& v : k)
-            v = r.I16();
-        for (int i = 1; i <= P3D_SHADE_KINDS; ++i)
+        const P3DTexRunRecord run = P3DReadTexRun(r);
+        const int16_t* k = run.KindCount;
+        for (int i = 0; i < P3D_SHADE_KINDS; ++i)
             if (k[i] < 0)
                 throw P3DReadFailure(false, P3DERR_TEXGROUPS, "MeshPtr->Name", m.Name);
-        g.First = k[0];
-        g.FlatCount = static_cast<int16_t>(k[1] + k[2]);
-        g.GouraudCount = static_cast<int16_t>(k[3] + k[4]);
-        g.EnvCount = k[5];
-        g.ShiningCount = k[6];
-        const int count = k[1] + k[2] + k[3] + k[4] + k[5] + k[6];
+        g.First = run.First;
+        g.FlatCount = static_cast<int16_t>(k[0] + k[1]);
+        g.GouraudCount = static_cast<int16_t>(k[2] + k[3]);
+        g.EnvCount = k[4];
+        g.ShiningCount = k[5];
+        const int count = k[0] + k[1] + k[2] + k[3] + k[4] + k[5];
         if (count > P3D_MAX_COUNT)
             throw P3DReadFailure(false, P3DERR_TEXGROUPS, "MeshPtr->Name", m.Name);
         g.Count = static_cast<int16_t>(count);
@@ -51,42 +72,34 @@ void ReadMesh(ByteReader& r, P3DFILEMESH& m, size_t textureCount)
     const int16_t nv = r.I16();
     if (nv <= 0)
         throw P3DReadFailure(true, "MeshPtr->NumVertices > 0");
-    if (r.Remaining() < static_cast<size_t>(nv) * 12)
-        Damaged();
+    P3DRequireRecords(r, static_cast<size_t>(nv), P3D_VERTEX_BYTES, "vertex list");
     m.Vertex.resize(static_cast<size_t>(nv) * 3);
-    for (float& v : m.Vertex)
-        v = r.F32();
+    P3DReadVertices(r, static_cast<size_t>(nv), m.Vertex.data());
     const int16_t np = r.I16();
     if (np <= 0)
         throw P3DReadFailure(true, "MeshPtr->NumPolys > 0");
-    if (r.Remaining() < static_cast<size_t>(np) * P3D_TRIANGLE_SIZE)
-        Damaged();
+    P3DRequireRecords(r, static_cast<size_t>(np), P3D_TRIANGLE_BYTES, "triangle list");
     m.Poly.resize(static_cast<size_t>(np));
-    for (P3DFILETRIANGLE& t : m.Poly) {
-        t.P1 = r.I16(), t.U1 = r.F32(), t.V1 = r.F32();
-        t.P2 = r.I16(), t.U2 = r.F32(), t.V2 = r.F32();
-        t.P3 = r.I16(), t.U3 = r.F32(), t.V3 = r.F32();
+    TypeRuns types(m.TexGroup);
+    P3DReadTriangles(r, static_cast<size_t>(np), [&](size_t i, const P3DTriangleRecord& record) {
+        P3DFILETRIANGLE& t = m.Poly[i];
+        const P3DCornerRecord* c = record.Corner;
+        t.P1 = c[0].P, t.U1 = c[0].U, t.V1 = c[0].V;
+        t.P2 = c[1].P, t.U2 = c[1].U, t.V2 = c[1].V;
+        t.P3 = c[2].P, t.U3 = c[2].U, t.V3 = c[2].V;
+        t.Type = types.Next();
         if (t.P1 < 0 || t.P1 >= nv)
             throw P3DReadFailure(true, "MeshPtr->Poly[i].P1 >= 0 && MeshPtr->Poly[i].P1 < MeshPtr->NumVertices");
         if (t.P2 < 0 || t.P2 >= nv)
             throw P3DReadFailure(true, "MeshPtr->Poly[i].P2 >= 0 && MeshPtr->Poly[i].P2 < MeshPtr->NumVertices");
         if (t.P3 < 0 || t.P3 >= nv)
             throw P3DReadFailure(true, "MeshPtr->Poly[i].P3 >= 0 && MeshPtr->Poly[i].P3 < MeshPtr->NumVertices");
-    }
+    });
     // Every group must lie inside the triangle list: the drawing and the
     // lighting index the triangles through them.
     for (const BK3DTEXGROUP& g : m.TexGroup)
         if (g.First < 0 || g.First + g.Count > np)
             throw P3DReadFailure(false, P3DERR_TEXGROUPS, "MeshPtr->Name", m.Name);
-    // Types by position: per texture in table order, the next FlatCount
-    // triangles are flat, then gouraud, environment-mapped and shining.
-    size_t at = 0;
-    for (const BK3DTEXGROUP& g : m.TexGroup) {
-        const int16_t counts[4] = {g.FlatCount, g.GouraudCount, g.EnvCount, g.ShiningCount};
-        for (uint8_t type = 0; type < 4; ++type)
-            for (int k = 0; k < counts[type] && at < m.Poly.size(); ++k)
-                m.Poly[at++].Type = type;
-    }
 }
 
 }  // namespace
@@ -96,61 +109,61 @@ P3DFILEMODEL ParseP3D(const uint8_t* data, size_t size, const std::function<bool
     P3DFILEMODEL model;
     ByteReader r(data, size, "P3D");
     try {
-        if (size < 3 || std::memcmp(data, "P3D", 3) != 0)
+        if (size < P3D_TAG_FILE.size() || !P3DReadTag(r, P3D_TAG_FILE))
             throw P3DReadFailure(false, P3DERR_FORMAT);
-        r.Skip(3);
         if (r.U8() != P3D_VERSION)
             throw P3DReadFailure(false, P3DERR_VERSION);
-        model.Length = r.F32();
-        model.Height = r.F32();
-        model.Depth = r.F32();
+        const P3DExtentRecord extent = P3DReadExtent(r);
+        model.Length = extent.Length;
+        model.Height = extent.Height;
+        model.Depth = extent.Depth;
 
-        r.Skip(3 + 4);
+        // The engine goes by the order of the chunks, not by their tags.
+        P3DReadChunkHead(r, P3D_TAG_TEXTURES);
         const uint8_t textures = r.U8();
         if (textures == 0)
             throw P3DReadFailure(true, "NumTextures > 0");
         for (int i = 0; i < textures; ++i)
-            model.Textures.push_back(Name(r));
+            model.Textures.push_back(P3DReadName(r));
 
-        r.Skip(6);
-        const uint32_t lightsSize = r.U32();
+        const P3DChunkHead lightsHead = P3DReadChunkHead(r, P3D_TAG_LIGHTS);
         if (skipLights) {
-            r.Skip(lightsSize);
+            r.Skip(lightsHead.Size);
         } else {
             const uint16_t lights = r.U16();
             if (lights > P3D_MAX_COUNT)
                 Damaged();
             for (int i = 0; i < lights; ++i) {
                 P3DFILELIGHT l;
-                l.Name = Name(r);
-                l.x = r.F32(), l.y = r.F32(), l.z = r.F32();
-                l.Range = r.F32();
-                l.Color = r.U32();
-                l.Coronas = r.U8(), l.LensFlares = r.U8(), l.LightUp = r.U8();
+                l.Name = P3DReadName(r);
+                const P3DLightRecord record = P3DReadLight(r);
+                l.x = record.X, l.y = record.Y, l.z = record.Z;
+                l.Range = record.Range;
+                l.Color = record.Color;
+                l.Coronas = record.Coronas, l.LensFlares = record.LensFlares, l.LightUp = record.LightUp;
                 model.Lights.push_back(l);
             }
         }
 
-        r.Skip(6 + 4);
+        P3DReadChunkHead(r, P3D_TAG_MESHES);
         model.FileMeshCount = r.U16();
         if (model.FileMeshCount > P3D_MAX_COUNT)
             Damaged();
         for (int i = 0; i < model.FileMeshCount; ++i) {
-            r.Skip(7);
-            const uint32_t meshSize = r.U32();
+            const P3DChunkHead meshHead = P3DReadChunkHead(r, P3D_TAG_MESH);
             const size_t bodyStart = r.Position();
             P3DFILEMESH m;
-            m.Name = Name(r);
+            m.Name = P3DReadName(r);
             if (!load(m.Name)) {
                 r.Seek(bodyStart);
-                r.Skip(meshSize);
+                r.Skip(meshHead.Size);
                 continue;
             }
             ReadMesh(r, m, model.Textures.size());
             model.Meshes.push_back(std::move(m));
         }
 
-        r.Skip(4 + 4);
+        P3DReadChunkHead(r, P3D_TAG_USER);
         const uint32_t n = r.U32();
         if (n > r.Remaining())
             Damaged();
@@ -163,7 +176,7 @@ P3DFILEMODEL ParseP3D(const uint8_t* data, size_t size, const std::function<bool
 
 std::vector<String> ScanP3DMeshNames(const uint8_t* data, size_t size)
 {
-    static const char tag[] = "SUBMESH";
+    const std::string_view tag = P3D_TAG_MESH;
     std::vector<String> names;
     size_t match = 0;
     size_t pos = 0;
@@ -173,18 +186,18 @@ std::vector<String> ScanP3DMeshNames(const uint8_t* data, size_t size)
             match = 0;
             continue;
         }
-        if (++match < 7)
+        if (++match < tag.size())
             continue;
         match = 0;
         // A chunk cut off by the end of the file ends the scan.
-        if (size - pos < 4)
+        if (size - pos < P3D_CHUNK_SIZE_BYTES)
             break;
         const uint32_t chunk = static_cast<uint32_t>(data[pos]) | static_cast<uint32_t>(data[pos + 1]) << 8 |
                                static_cast<uint32_t>(data[pos + 2]) << 16 | static_cast<uint32_t>(data[pos + 3]) << 24;
-        pos += 4;
+        pos += P3D_CHUNK_SIZE_BYTES;
         const size_t bodyStart = pos;
         String name;
-        while (pos < size && data[pos] != 0 && name.size() < static_cast<size_t>(P3D_MAX_NAME))
+        while (pos < size && data[pos] != 0 && name.size() < P3D_NAME_LIMIT)
             name.push_back(static_cast<char>(data[pos++]));
         names.push_back(name);
         pos = chunk > size - bodyStart ? size : bodyStart + chunk;

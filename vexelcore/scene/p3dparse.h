@@ -15,13 +15,11 @@
 
 #include "bk3dmesh.h"
 #include "bkstring.h"
+#include "p3drecords.h"
 
-constexpr int P3D_VERSION = 2;
-constexpr int P3D_HEADER_SIZE = 16;
-constexpr int P3D_MAX_NAME = 255;
+constexpr int P3D_VERSION = P3D_FILE_VERSION;
 constexpr int P3D_MAX_COUNT = 32767;
-constexpr int P3D_TRIANGLE_SIZE = 30;
-constexpr int P3D_SHADE_KINDS = 6;
+constexpr int P3D_SHADE_KINDS = P3D_KIND_COUNT;
 constexpr uint32_t P3D_FILE_MESHFLAGS = 0xF;
 
 // One texture's triangles of a mesh (bk3dmesh.h).

@@ -1,5 +1,5 @@
-// Effect constant sets: the first missing constant in test order is reported
-// by its field name; untested constants may be missing.
+// Effect constant sets: every constant is asserted; the first missing one in
+// look-up order is reported by its field name.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,8 @@ TEST(EffectConstants, MissingConstantsReportTheirField)
         {0, {"Dimmed", "TM"}, "SC_DimmedDiffuse"},
         {0, {"LightPower"}, "SC_LightPower"},
         {1, {"SpecularPower", "Gloss"}, "SC_SpecularPower"},
+        {1, {"Fullstrength", "C"}, "SC_C"},
+        {1, {"Fullstrength"}, "SC_Fullstrength"},
         {2, {"C"}, "SC_C"},
         {2, {"FresnelTerm"}, "SC_FresnelTerm"},
         {3, {"SunMap", "SilWidth"}, "SC_SilWidth"},
@@ -67,11 +69,11 @@ TEST(EffectConstants, MissingConstantsReportTheirField)
     }
 }
 
-TEST(EffectConstants, UntestedAndAbsentEffects)
+TEST(EffectConstants, CompleteAndAbsentEffects)
 {
-    PartialEffect effect({"Fullstrength", "C"});
-    const SPECULARCONSTANTS specular(&effect);  // neither is tested for the specular effects
-    EXPECT_EQ(specular.SC_Fullstrength, nullptr);
+    PartialEffect effect({});
+    const SPECULARCONSTANTS specular(&effect);
+    EXPECT_NE(specular.SC_Fullstrength, nullptr);
     EXPECT_NE(specular.SC_Gloss, nullptr);
     EXPECT_EQ(effect.lookups, 18);
     const ENVMAPCONSTANTS none(nullptr);  // no effect: an empty record, no report

@@ -107,3 +107,41 @@ TEST_F(Polygons2DTest, SpecularHighlightFromTurnedNormals)
                                            source, projected, &strength),
                 testing::ExitedWithCode(255), "strength == NULL");
 }
+
+// The reflective paths draw the kept triangles in blocks of 512; the full
+// environment map follows each block with its glare pass.
+TEST_F(LitPathTest, ReflectivePathsDrawInBlocks)
+{
+    Open();
+    const uint16_t tex = Texture("shading/plain.tga");
+    SHADERTEXTURE& entry = e->GetTextureEntry(tex);
+    entry.ShaderParam[0] = 0.25f, entry.ShaderParam[1] = 1.0f, entry.ShaderParam[2] = 3.0f;
+    e->Camera.SetCameraPositionXYZ(0, 0, -10);
+    struct Case {
+        int32_t shader;
+        int count;
+        bool facing;
+        std::vector<std::string> draws;
+    } cases[] = {
+        {SHADER_SIMPLEENVMAP, 513, true, {"DrawVertices 1536 4", "DrawVertices 3 4"}},
+        {SHADER_SIMPLEENVMAP, 4, false, {"DrawVertices 0 4"}},
+        {SHADER_ENVMAP,
+         513,
+         true,
+         {"DrawVertices 1536 4", "DrawVertices 1536 4", "DrawVertices 3 4", "DrawVertices 3 4"}},
+        {SHADER_CHROME, 513, true, {"DrawVertices 1536 4", "DrawVertices 3 4"}},
+    };
+    for (const Case& c : cases) {
+        entry.ShaderType = c.shader;
+        MakeList(c.count, c.facing);
+        const size_t from = CallCount();
+        e->RenderPolygons(static_cast<int16_t>(c.count), polygons.data(), 3, source, projected, tex, nullptr, 1.0f, 0);
+        e->FlushAlphaCache();
+        std::vector<std::string> draws;
+        for (const auto* call : Calls("DrawVertices", from))
+            draws.push_back(call->Text);
+
+        EXPECT_EQ(draws, c.draws) << c.shader << " " << c.count;
+    }
+    entry.ShaderType = SHADER_DIFFUSE;
+}

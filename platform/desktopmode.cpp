@@ -1,0 +1,21 @@
+#include "desktopmode.h"
+
+#include <SDL.h>
+
+#include "sdlvideo.h"
+
+bool QueryDesktopMode(DesktopMode& mode)
+{
+    if (!StartSDLVideo())
+        return false;
+    SDL_DisplayMode display;
+    const bool read = SDL_GetDesktopDisplayMode(0, &display) == 0;
+    if (read) {
+        mode.Width = display.w;
+        mode.Height = display.h;
+        mode.RefreshRate = display.refresh_rate;
+        mode.BitsPerPixel = static_cast<int32_t>(SDL_BITSPERPIXEL(display.format));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return read;
+}
