@@ -11,6 +11,7 @@
 #include "light.h"
 #include "partobj.h"
 #include "rendermisc.h"
+#include "filesave.h"
 #include "shadinginfo.h"
 
 namespace {
@@ -54,6 +55,13 @@ TEST_F(RenderPathPicture, ScreenFixturesShowWhereTheyAreDrawn)
     const uint16_t red = SolidTexture("red", RED);
     const uint16_t white = SolidTexture("white", 0xFFFFFF);
     const uint16_t envRed = SolidTexture("envred", RED);
+    // A lit specular texture whose gloss map is black: both passes drawn, the picture's colour stays.
+    SolidTexture("black", 0);
+    const std::string tex = "\r\n\r\ndefault\r\nspecularvertex\r\nlow\r\npictest/black.tga\r\n1.0\r\n8\r\n1.0\r\n";
+    std::string error;
+    ASSERT_TRUE(SaveFileWhole(root + "/Textures/pictest/specred.tex", tex.data(), tex.size(), error)) << error;
+    const uint16_t specRed = SolidTexture("specred", RED);
+    ASSERT_EQ(e->GetTextureEntry(specRed).ShaderType, SHADER_SPECULARVERTEX);
     SHADERTEXTURE& env = e->GetTextureEntry(envRed);
     env.ShaderType = SHADER_SIMPLEENVMAP;
     env.ShaderParam[0] = env.ShaderParam[1] = 0;  // no reflection: the picture itself
@@ -63,6 +71,9 @@ TEST_F(RenderPathPicture, ScreenFixturesShowWhereTheyAreDrawn)
     const float bx1 = 240, by1 = 180, bx2 = 400, by2 = 300;
     SCREENQUAD quad(bx1 * sx, by1 * sy, bx2 * sx, by2 * sy, 0xFFFFFF);
     SCREENQUAD blueQuad(bx1 * sx, by1 * sy, bx2 * sx, by2 * sy, BLUE);
+    SCREENQUAD litQuad(bx1 * sx, by1 * sy, bx2 * sx, by2 * sy, 0xFFFFFF);
+    for (BK3DPOLYGON& p : litQuad.Polygons)
+        p.Shade1 = p.Shade2 = p.Shade3 = 0x7F;  // full shade level, not in shadow
 
     struct Case {
         std::string name;
@@ -85,7 +96,15 @@ TEST_F(RenderPathPicture, ScreenFixturesShowWhereTheyAreDrawn)
         {"2D polygons",
          [&] { e->RenderPolygons2D(4, blueQuad.Polygons, blueQuad.Projected, white, SHADER_DIFFUSE, 0xFF0000FF, 0); },
          BLUE},
+        {"lit specular path",
+         [&] {
+             e->RenderPolygons(4, litQuad.Polygons, 4, litQuad.Source, litQuad.Projected, specRed, nullptr, 1.0f, 0);
+         },
+         RED},
         {"2D rectangle", [&] { e->RenderRect(RECT_SOLID, bx1, by1, bx2, by2, SHADER_DIFFUSE, YELLOW); }, YELLOW},
+        {"2D picture",
+         [&] { e->RenderBBMBorderless("pictest/red.tga", 1, bx1, by1, bx2, by2, 1.0f, SHADER_DIFFUSE, 0xFFFFFF); },
+         RED},
     };
     const FRAMEPICTURE hidden = Frame(nullptr);
     const PICTUREREGION box = Region2D(bx1, by1, bx2, by2);
@@ -107,6 +126,19 @@ TEST_F(RenderPathPicture, TextShowsItsColourInsideItsBox)
     EXPECT_EQ(ColorShare(hidden, line, YELLOW, TOLERANCE), 0.0);
     EXPECT_EQ(ColorShare(shown, Region2D(0, 0, 640, 200), YELLOW, TOLERANCE), 0.0);
     EXPECT_EQ(ColorShare(shown, Region2D(0, 260, 640, 480), YELLOW, TOLERANCE), 0.0);
+}
+
+TEST_F(RenderPathPicture, EffectTextShowsItsColourInsideItsBox)
+{
+    e = Start();
+    const FRAMEPICTURE hidden = Frame(nullptr);
+    const FRAMEPICTURE shown =
+        Frame([&] { e->DisplayEffectText(0, 0, 0, 16.0f, 200, 220, "WWWWWWWW", YELLOW, 1.0f, nullptr, nullptr, 1.0f); });
+    const PICTUREREGION line = Region2D(190, 205, 200 + 8 * 16, 220 + 24);
+    EXPECT_GT(ColorShare(shown, line, YELLOW, TOLERANCE), 0.05);
+    EXPECT_EQ(ColorShare(hidden, line, YELLOW, TOLERANCE), 0.0);
+    EXPECT_EQ(ColorShare(shown, Region2D(0, 0, 640, 190), YELLOW, TOLERANCE), 0.0);
+    EXPECT_EQ(ColorShare(shown, Region2D(0, 270, 640, 480), YELLOW, TOLERANCE), 0.0);
 }
 
 TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
