@@ -4,6 +4,7 @@
 
 #include "picturefixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -42,6 +43,14 @@ struct SCREENQUAD {
 };
 
 bool Bright(uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 120; }
+
+// Yellow of any brightness: the glyphs' smoothed edges carry the text colour
+// scaled down.
+bool Yellowish(uint32_t c)
+{
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return r >= 48 && g >= 48 && std::abs(r - g) < 32 && b * 3 < r;
+}
 
 }  // namespace
 
@@ -122,23 +131,23 @@ TEST_F(RenderPathPicture, TextShowsItsColourInsideItsBox)
     const FRAMEPICTURE shown = Frame([&] { e->DisplayText(0, 200, 220, "WWWWWWWW", YELLOW, 1.0f, SHADER_DIFFUSE); });
     // The line's box: the glyphs' shapes do not matter, their colour and place do.
     const PICTUREREGION line = Region2D(200, 220, 200 + 8 * 12, 220 + 16);
-    EXPECT_GT(ColorShare(shown, line, YELLOW, TOLERANCE), 0.05);
-    EXPECT_EQ(ColorShare(hidden, line, YELLOW, TOLERANCE), 0.0);
-    EXPECT_EQ(ColorShare(shown, Region2D(0, 0, 640, 200), YELLOW, TOLERANCE), 0.0);
-    EXPECT_EQ(ColorShare(shown, Region2D(0, 260, 640, 480), YELLOW, TOLERANCE), 0.0);
+    EXPECT_GT(RegionShare(shown, line, Yellowish), 0.05);
+    EXPECT_EQ(RegionShare(hidden, line, Yellowish), 0.0);
+    EXPECT_EQ(RegionShare(shown, Region2D(0, 0, 640, 200), Yellowish), 0.0);
+    EXPECT_EQ(RegionShare(shown, Region2D(0, 260, 640, 480), Yellowish), 0.0);
 }
 
 TEST_F(RenderPathPicture, EffectTextShowsItsColourInsideItsBox)
 {
     e = Start();
     const FRAMEPICTURE hidden = Frame(nullptr);
-    const FRAMEPICTURE shown =
-        Frame([&] { e->DisplayEffectText(0, 0, 0, 16.0f, 200, 220, "WWWWWWWW", YELLOW, 1.0f, nullptr, nullptr, 1.0f); });
+    const FRAMEPICTURE shown = Frame(
+        [&] { e->DisplayEffectText(0, 0, 0, 16.0f, 200, 220, "WWWWWWWW", YELLOW, 1.0f, nullptr, nullptr, 1.0f); });
     const PICTUREREGION line = Region2D(190, 205, 200 + 8 * 16, 220 + 24);
-    EXPECT_GT(ColorShare(shown, line, YELLOW, TOLERANCE), 0.05);
-    EXPECT_EQ(ColorShare(hidden, line, YELLOW, TOLERANCE), 0.0);
-    EXPECT_EQ(ColorShare(shown, Region2D(0, 0, 640, 190), YELLOW, TOLERANCE), 0.0);
-    EXPECT_EQ(ColorShare(shown, Region2D(0, 270, 640, 480), YELLOW, TOLERANCE), 0.0);
+    EXPECT_GT(RegionShare(shown, line, Yellowish), 0.05);
+    EXPECT_EQ(RegionShare(hidden, line, Yellowish), 0.0);
+    EXPECT_EQ(RegionShare(shown, Region2D(0, 0, 640, 190), Yellowish), 0.0);
+    EXPECT_EQ(RegionShare(shown, Region2D(0, 270, 640, 480), Yellowish), 0.0);
 }
 
 TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
