@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace {
@@ -147,8 +148,8 @@ bool GLRenderDriver::Start(WindowCallback callback)
     SDL_GL_SetSwapInterval(0);
     PinLoadedLibraries();
 
-    const FixedKey defaultKey{};
-    if (!FixedProgram(false, defaultKey) || !FixedProgram(true, defaultKey)) {
+    // The screen program of the first draws; the others are made when first used.
+    if (!FixedProgram(false, FixedKey{})) {
         Shutdown();
         return false;
     }
@@ -246,12 +247,14 @@ void GLRenderDriver::Shutdown()
         if (p.second.Screen)
             glDeleteProgram(p.second.Screen);
         p.second.World = p.second.Screen = 0;
+        p.second.Failed = false;
     }
     for (auto* cache : {&screenPrograms_, &worldPrograms_}) {
         for (auto& p : *cache)
             glDeleteProgram(p.second);
         cache->clear();
     }
+
     if (streamVbo_)
         glDeleteBuffers(1, &streamVbo_);
     if (screenVao_)
@@ -398,20 +401,29 @@ DriverRenderTarget* GLRenderDriver::CreateRenderTarget(const DRIVERMODE* size)
 const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
 {
     // Programs are made once per context; an entry emptied by Shutdown is
-    // filled again in place (effects made before keep pointing at it).
+    // filled again in place.
     EffectPrograms* entry = nullptr;
     for (auto& p : programs_)
         if (p.first == &def) {
+            if (p.second.Failed)
+                return nullptr;
             if (p.second.World || p.second.Screen)
                 return &p.second;
             entry = &p.second;
         }
+    if (!entry) {
+        programs_.emplace_back(&def, EffectPrograms{});
+        entry = &programs_.back().second;
+    }
+    if (!context_)
+        return nullptr;
     EffectPrograms programs;
     std::string error;
     if (!def.VertexSource.empty()) {
         programs.World = BuildProgram(def.VertexSource, def.FragmentSource, error);
         if (!programs.World) {
             std::fprintf(stderr, "rendrv: effect %s: %s\n", def.Name, error.c_str());
+            entry->Failed = true;
             return nullptr;
         }
     }
@@ -421,6 +433,7 @@ const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
             std::fprintf(stderr, "rendrv: effect %s: %s\n", def.Name, error.c_str());
             if (programs.World)
                 glDeleteProgram(programs.World);
+            entry->Failed = true;
             return nullptr;
         }
     }
@@ -428,12 +441,8 @@ const EffectPrograms* GLRenderDriver::Programs(const EffectProgramDef& def)
         programs.WorldLocations.push_back(programs.World ? glGetUniformLocation(programs.World, param.Name) : -1);
         programs.ScreenLocations.push_back(programs.Screen ? glGetUniformLocation(programs.Screen, param.Name) : -1);
     }
-    if (entry) {
-        *entry = std::move(programs);
-        return entry;
-    }
-    programs_.emplace_back(&def, std::move(programs));
-    return &programs_.back().second;
+    *entry = std::move(programs);
+    return entry;
 }
 
 DriverEffect* GLRenderDriver::CreateEffect(const char* path, const char*)
@@ -445,10 +454,8 @@ DriverEffect* GLRenderDriver::CreateEffect(const char* path, const char*)
     const EffectProgramDef* def = FindEffectProgram(path);
     if (!def)
         return nullptr;
-    const EffectPrograms* programs = Programs(*def);
-    if (!programs)
-        return nullptr;
-    auto* effect = new GLEffect(*this, *def, *programs);
+    // The programs are built when the effect first draws.
+    auto* effect = new GLEffect(*this, *def);
     effects_.insert(effect);
     return effect;
 }
@@ -493,6 +500,13 @@ void GLRenderDriver::Present()
     glBlitFramebuffer(0, 0, width_, height_, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window_);
     BindTarget();
+    // Start-up timing: BRAKKON_QUIT_AFTER_FRAMES=n closes the window after n frames.
+    static const char* const quitAfter = std::getenv("BRAKKON_QUIT_AFTER_FRAMES");
+    if (quitAfter && ++presented_ == std::atoi(quitAfter)) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
 }
 
 void* GLRenderDriver::LockFrameBuffer(SURFACEDESC* desc)

@@ -33,13 +33,15 @@ public:
     void* LockLevel(uint32_t level, SURFACEDESC* desc) override;
     void UnlockLevel(uint32_t level) override;
 
-    GLuint Name() const { return texture_; }
+    // The OpenGL texture; a picture is made and uploaded at its first use.
+    GLuint Name();
     GLuint FrameBuffer() const { return frameBuffer_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool IsTarget() const { return frameBuffer_ != 0; }
 
 private:
+    void Create();
     void Upload(int level);
 
     GLRenderDriver& driver_;
@@ -85,11 +87,12 @@ struct EffectPrograms {
     GLuint Screen = 0;  // pre-transformed vertices
     std::vector<GLint> WorldLocations;
     std::vector<GLint> ScreenLocations;
+    bool Failed = false;  // the programs did not build; not tried again
 };
 
 class GLEffect final : public DriverEffect {
 public:
-    GLEffect(GLRenderDriver& driver, const EffectProgramDef& def, const EffectPrograms& programs);
+    GLEffect(GLRenderDriver& driver, const EffectProgramDef& def);
     virtual ~GLEffect();
 
     void Release() override;
@@ -117,7 +120,6 @@ private:
 
     GLRenderDriver& driver_;
     const EffectProgramDef& def_;
-    const EffectPrograms& programs_;
     std::vector<Value> values_;
 };
 
@@ -164,12 +166,14 @@ public:
     void SetFinishUniforms(GLuint program);
     // Binds the current target again after an object used another frame buffer.
     void RestoreTarget() { BindTarget(); }
+    // The effect's programs, built at their first use (a start-up compiles
+    // nothing it does not draw with); null when they do not build.
+    const EffectPrograms* Programs(const EffectProgramDef& def);
 
 private:
     bool CreateBackBuffer(int width, int height);
     void DrawScreen(const void* vertices, uint32_t count, uint32_t primitive, bool dualTex);
     void BindTarget();
-    const EffectPrograms* Programs(const EffectProgramDef& def);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -196,4 +200,5 @@ private:
     std::deque<std::pair<const EffectProgramDef*, EffectPrograms>> programs_;
 
     std::vector<uint8_t> framePixels_;
+    int presented_ = 0;  // frames presented, for BRAKKON_QUIT_AFTER_FRAMES
 };

@@ -10,8 +10,8 @@ namespace {
 constexpr GLint FIRST_EFFECT_UNIT = 2;
 }  // namespace
 
-GLEffect::GLEffect(GLRenderDriver& driver, const EffectProgramDef& def, const EffectPrograms& programs)
-    : driver_(driver), def_(def), programs_(programs), values_(def.Params.size())
+GLEffect::GLEffect(GLRenderDriver& driver, const EffectProgramDef& def)
+    : driver_(driver), def_(def), values_(def.Params.size())
 {
     // Matrices start as the identity.
     for (size_t i = 0; i < def_.Params.size(); ++i)
@@ -99,10 +99,13 @@ void GLEffect::Forget(const GLTexture* texture)
 
 bool GLEffect::Use(bool world, GLTexture* stage0)
 {
-    GLuint program = world ? programs_.World : programs_.Screen;
+    const EffectPrograms* programs = driver_.Programs(def_);
+    if (!programs)
+        return false;
+    GLuint program = world ? programs->World : programs->Screen;
     if (!program)
         return false;
-    const std::vector<GLint>& locations = world ? programs_.WorldLocations : programs_.ScreenLocations;
+    const std::vector<GLint>& locations = world ? programs->WorldLocations : programs->ScreenLocations;
     glUseProgram(program);
     GLint unit = FIRST_EFFECT_UNIT;
     for (size_t i = 0; i < def_.Params.size(); ++i) {

@@ -25,7 +25,20 @@ GLTexture::GLTexture(GLRenderDriver& driver, TextureImage image, bool mipmaps)
     : driver_(driver), generation_(driver.Generation()), image_(std::move(image)), width_(image_.Width()),
       height_(image_.Height())
 {
+    // The picture reaches OpenGL when it is first drawn (Name): a start-up
+    // uploads only the textures of its first frames.
     (void)mipmaps;
+}
+
+GLuint GLTexture::Name()
+{
+    if (!texture_ && !IsTarget() && driver_.Owns(generation_))
+        Create();
+    return texture_;
+}
+
+void GLTexture::Create()
+{
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     int levels = image_.LevelCount();
@@ -154,7 +167,8 @@ void GLTexture::UnlockLevel(uint32_t level)
 {
     if (IsTarget())
         return;
-    if (image_.UnlockLevel(static_cast<int>(level)) && driver_.Owns(generation_)) {
+    // Not yet uploaded: the first draw uploads the changed pixels.
+    if (image_.UnlockLevel(static_cast<int>(level)) && texture_ && driver_.Owns(generation_)) {
         const TextureLevel& l = image_.Level(static_cast<int>(level));
         glBindTexture(GL_TEXTURE_2D, texture_);
         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, l.Width, l.Height, GL_BGRA, GL_UNSIGNED_BYTE,

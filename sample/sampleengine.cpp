@@ -134,6 +134,9 @@ void WriteSampleEngine(const std::string& root)
     for (int frame = 0; frame < 9; ++frame)
         picture("gfx/lensmisc_ANI_" + std::to_string(frame) + ".tga", 16, 16,
                 0xFF202020u + 0x101010u * static_cast<uint32_t>(frame));
+    // The sun, the coronas and the lens flares add their light to the frame.
+    for (const char* glow : {"corona", "coronadiffuse", "flarediffuse", "lensfl1", "lensfl2", "lensfl3", "lensmisc"})
+        SaveText(textures + "gfx/" + glow + ".tex", "\r\n\r\ndefault\r\nadditiveblend\r\n");
 
     // The default ambience's sky box and the map of the specular-mapping shader.
     picture("Ambience/def.tga", 64, 64, 0xFF6080C0);

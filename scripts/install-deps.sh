@@ -12,6 +12,7 @@ PACKAGES=(
   lib3ds-dev libstb-dev libsquish-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   assimp-testmodels assimp-utils
+  f3d
 )
 
 missing=()

@@ -66,3 +66,30 @@ FixtureScene LargeScene()
     s.lights.push_back({"lamp", {1, 2, 3}, {1, 1, 1}});
     return s;
 }
+
+FixtureScene TexturedModel()
+{
+    // A wavy dome of 25 x 40 quads: 2,000 triangles under one texture.
+    FixtureScene s;
+    FixtureMesh body;
+    body.name = "main";
+    const int w = 40, h = 25;
+    for (int z = 0; z <= h; ++z)
+        for (int x = 0; x <= w; ++x) {
+            const float u = x / float(w), v = z / float(h);
+            body.points.push_back(
+                {(u - 0.5f) * 4, (v - 0.5f) * 2.5f, 0.8f * std::sin(u * 3.1416f) * std::sin(v * 3.1416f)});
+            body.texels.push_back({u, v});
+        }
+    for (int z = 0; z < h; ++z)
+        for (int x = 0; x < w; ++x) {
+            const unsigned short a = static_cast<unsigned short>(z * (w + 1) + x),
+                                 b = static_cast<unsigned short>(a + 1), c = static_cast<unsigned short>(a + w + 1),
+                                 d = static_cast<unsigned short>(c + 1);
+            body.faces.push_back({a, b, d, "paint", 1});
+            body.faces.push_back({a, d, c, "paint", 1});
+        }
+    s.meshes.push_back(body);
+    s.materials = {{"paint", "carpaint.tga", "", {0.2f, 0.2f, 0.2f}, false}};
+    return s;
+}

@@ -16,3 +16,7 @@ void MakeGridMesh(int nv, std::vector<uint32_t>& smoothing);
 // A large 3DS scene: a wavy grid of about 10,900 points and 21,000 faces in
 // eight smoothing bands, a second mesh and a light.
 FixtureScene LargeScene();
+
+// A textured model of 2,000 triangles (one mesh, texture carpaint.tga of the
+// sample game), for the viewer's start-up comparison.
+FixtureScene TexturedModel();

@@ -1,22 +1,27 @@
 // shapeview with the OpenGL driver under a display: the screenshot key (F5)
-// reads the frame buffer through its lock; a picture with the model shown and
-// one with every mesh hidden differ where the model is.
+// reads the frame buffer through its lock; the model's own screen region shows
+// the car's paint and glass while the model is shown and not once every mesh is hidden.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
+#include "framepicture.h"
 #include "shapeview.h"
 #include "shapeviewfixture.h"
 
 namespace {
 
-std::vector<unsigned char> ReadFile(const std::string& path)
+// The sample car's red paint and its green-tinted glass, textured and lit.
+bool Paint(uint32_t c)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return r >= 100 && r > g + 60 && r > b + 60;
+}
+
+bool Glass(uint32_t c)
+{
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return g >= 60 && g > r + 10 && g > b + 10;
 }
 
 }  // namespace
@@ -36,13 +41,20 @@ TEST_F(ShapeViewGl, TheFrameBufferShowsTheModel)
     input->Script[15] = [](ViewerScriptInput& in) { in.ReleaseAllKeys(); };
     EXPECT_EQ(Run("samplecar.p3d", input), 1);
 
-    std::vector<unsigned char> shown = ReadFile(root + "/shot0000.tga");
-    std::vector<unsigned char> hidden = ReadFile(root + "/shot0001.tga");
-    ASSERT_GT(shown.size(), 18u);
-    ASSERT_EQ(shown.size(), hidden.size());
-    size_t differing = 0;
-    for (size_t i = 18; i < shown.size(); ++i)
-        differing += shown[i] != hidden[i];
-    // The car covers a good part of the 640x480 window.
-    EXPECT_GT(differing, 1000u);
+    const FRAMEPICTURE shown = ReadScreenshotFile(root + "/shot0000.tga");
+    const FRAMEPICTURE hidden = ReadScreenshotFile(root + "/shot0001.tga");
+    ASSERT_EQ(shown.Width, 640);
+    ASSERT_EQ(shown.Height, 480);
+    ASSERT_EQ(hidden.Width, 640);
+    // The start camera looks at the car from behind and above, close up: its
+    // body fills the lower part of the window, the rear window sits above it.
+    const struct {
+        const char* name;
+        PICTUREREGION region;
+        bool (*carries)(uint32_t);
+    } parts[] = {{"body", {120, 240, 520, 380}, Paint}, {"glass", {220, 155, 420, 175}, Glass}};
+    for (const auto& p : parts) {
+        EXPECT_GT(RegionShare(shown, p.region, p.carries), 0.9) << p.name;
+        EXPECT_EQ(RegionShare(hidden, p.region, p.carries), 0.0) << p.name;
+    }
 }

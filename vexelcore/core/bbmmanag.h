@@ -33,6 +33,9 @@ struct TEXTUREBATCH {
 };
 static_assert(sizeof(TEXTUREBATCH) == TEXTURE_BATCH_BYTES);
 
+constexpr int NUM_SHADER_PARAMS = 5;
+constexpr int SHADING_FILE_PARAMS = 3;
+
 struct SHADERTEXTURE {
     bool Used = false;
     String Name;
@@ -42,7 +45,9 @@ struct SHADERTEXTURE {
     int32_t ShaderType = 1;
     BK3DTEXID ExtraTex1 = TEX_NOT_IN_LIST;
     BK3DTEXID ExtraTex2 = TEX_NOT_IN_LIST;
-    float ShaderParam[3] = {1, 1, 1};
+    // Five shading parameters: the shading file fills the first three; the
+    // projector also reads the fourth (silhouette width) and fifth (upside down).
+    float ShaderParam[NUM_SHADER_PARAMS] = {1, 1, 1, 0, 0};
     BK3DMATRIX TextureMatrix;
     uint8_t Material = 0;
     int16_t NumPasses = 1;

@@ -42,7 +42,8 @@ void TextureManager::SetDefaultShadingInfo(int index)
     SHADERTEXTURE& t = Texture[index];
     t.ShaderType = SHADER_DIFFUSE;
     t.ExtraTex1 = t.ExtraTex2 = TEX_NOT_IN_LIST;
-    std::fill(std::begin(t.ShaderParam), std::end(t.ShaderParam), 1.0f);
+    std::fill(t.ShaderParam, t.ShaderParam + SHADING_FILE_PARAMS, 1.0f);
+    std::fill(t.ShaderParam + SHADING_FILE_PARAMS, std::end(t.ShaderParam), 0.0f);
     t.Material = MATERIAL_DEFAULT;
     Engine().CopyBasicShaderRenderstates(SHADER_DIFFUSE, TEX_NOT_IN_LIST, TEX_NOT_IN_LIST, t.NumPasses, &t.Stage[0],
                                          nullptr, nullptr);
@@ -91,7 +92,7 @@ void TextureManager::ReadShadingInfoChain(const String& name, int index, std::ve
         return;
     }
     t.ShaderType = info.ShaderType;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < SHADING_FILE_PARAMS; ++i)
         t.ShaderParam[i] = info.ShaderParam[i];
     const String own = Texture[index].Name;
     if (t.ShaderType == SHADER_SPECULARVERTEX || t.ShaderType == SHADER_SPECULARVERTEXALPHA) {

@@ -174,8 +174,7 @@ void ProjectorPath(RenderEngine& e, DriverBuffer* v, uint16_t tex, const float* 
     InitEffectConstants(FX_PROJECTOR);
     const PROJECTORCONSTANTS& p = ProjectorConstants;
     SHADERTEXTURE& entry = e.Texture[tex];
-    // Shading parameters 4 and 5 are not kept by the texture list; they count as 0.
-    const float param4 = 0, param5 = 0;
+    const float param4 = entry.ShaderParam[3], param5 = entry.ShaderParam[4];  // silhouette width, upside down
     SetFloat(p, p.SC_Fullstrength, entry.ShaderParam[0]);
     p.fx->SetTexture(p.SC_Diffuse, FrameZero(e, tex));
     p.fx->SetTexture(p.SC_SunMap, FrameZero(e, entry.Stage[1].Stage[0].Texture));

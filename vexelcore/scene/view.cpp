@@ -102,8 +102,9 @@ void RenderEngine::SetupFog()
     SplitColor(GammaCorrectColor(FogBlock.Color1), r1, g1, b1);
     SplitColor(GammaCorrectColor(FogBlock.Color2), r2, g2, b2);
     BK3DVECTOR dir = Camera.GetCameraDirection();
+    // The sun direction is the way sunlight travels: 1 looking into the sun, 0 looking away.
     BK3DVECTOR sun = GetSunDirection();
-    float s = (dir.x * sun.x + dir.y * sun.y + dir.z * sun.z) * 0.5f + 0.5f;
+    float s = -(dir.x * sun.x + dir.y * sun.y + dir.z * sun.z) * 0.5f + 0.5f;
     FogColor = MakeColor((1 - s) * r1 + s * r2, (1 - s) * g1 + s * g2, (1 - s) * b1 + s * b2);
     float amount = (1 - s) * FogBlock.Amount1 + s * FogBlock.Amount2;
     if (amount > 0) {

@@ -193,6 +193,9 @@ TEST_F(PolygonBatchTest, SpecularEnvironmentAndProjectorPaths)
 {
     Open();
     const uint16_t spec = Texture("shading/specvertex.tga");
+    // The shading file fills three parameters; the projector's two further ones start at 0.
+    EXPECT_EQ(e->GetTextureEntry(spec).ShaderParam[3], 0.0f);
+    EXPECT_EQ(e->GetTextureEntry(spec).ShaderParam[4], 0.0f);
     DriverBuffer* buffer = RenderDriver->CreateBuffer(3, 0);
     BK3DMATRIX m;
     ClearCalls();
@@ -220,10 +223,14 @@ TEST_F(PolygonBatchTest, SpecularEnvironmentAndProjectorPaths)
     // Projector: SunState from the texture, depth writes off during its passes only.
     *e->GetTextureShaderType(plain) = SHADER_PROJECTOR;
     e->GetTextureEntry(plain).ShaderParam[2] = 0.75f;
+    e->GetTextureEntry(plain).ShaderParam[3] = 0.3f;  // silhouette width
+    e->GetTextureEntry(plain).ShaderParam[4] = 1.0f;  // upside down
     ClearCalls();
     e->RenderPolygonBatch(buffer, plain, m, 0.1f, 0, 0);
     if (e->ProjectorEffect) {
         EXPECT_EQ(LastFloat("SunState"), 0.75f);
+        EXPECT_EQ(LastFloat("SilWidth"), 0.3f);
+        EXPECT_EQ(LastFloat("UpsideDown"), 1.0f);
         EXPECT_EQ(SharedRenderStateBlock.ZWriteEnable, 1);
         const auto blocks = Calls("ApplyRenderStateBlock");
         ASSERT_FALSE(blocks.empty());

@@ -4,6 +4,8 @@
 
 #include "renderfixture.h"
 
+#include "framepicture.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,37 +14,9 @@
 
 namespace {
 
-struct FRAMEPIXELS {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
-    uint32_t At(int x, int y) const
-    {
-        const uint8_t* p = &Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
-        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    }
-};
-
-FRAMEPIXELS ReadFrame()
-{
-    FRAMEPIXELS f;
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    if (!pixels)
-        return f;
-    f.Width = desc.Width, f.Height = desc.Height;
-    for (int y = 0; y < desc.Height; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
-        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
-    }
-    RenderDriver->UnlockFrameBuffer();
-    return f;
-}
-
 void ExpectColorNear(uint32_t actual, uint32_t expected, int tolerance)
 {
-    for (int shift : {0, 8, 16})
-        EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), static_cast<int>((expected >> shift) & 0xFF), tolerance)
-            << std::hex << actual << " against " << expected;
+    EXPECT_TRUE(ColorNear(actual, expected, tolerance)) << std::hex << actual << " against " << expected;
 }
 
 }  // namespace
@@ -76,7 +50,7 @@ TEST_F(RenderFrameTest, SkyBoxAndLitPolygonShowAndScreenshotMatchesTheFrame)
     e->EndScene();
     e->PresentFrame();
 
-    const FRAMEPIXELS frame = ReadFrame();
+    const FRAMEPICTURE frame = ReadFramePicture();
     ASSERT_GT(frame.Width, 0);
     // The camera looks along the horizon: the sky's front side fills the frame
     // above the horizon; below the sides' lower edge the frame stays clear.

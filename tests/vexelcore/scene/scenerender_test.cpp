@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "polyobj.h"
 #include "recordlog.h"
 #include "sceneservices.h"
@@ -135,6 +137,25 @@ TEST_F(WorldQuery, ShadowFaderFollowsTheState)
     o->InShadow = 0;
     o->MoveShadowFader(1);
     EXPECT_FLOAT_EQ(o->ShadowFader, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldQuery, BakedLightingUsesTheSunTurnedByItsAngle)
+{
+    LIGHTINGSETUP setup = BKRender->Sun;
+    setup.SunAngle = 64;  // a quarter turn about the vertical axis
+    setup.Light.Position = BK3DVECTOR(2, 0, 0);
+    BKRender->ApplyLightingSetup(setup, BKRender->ColorAdjustment, BKRender->ColorMapBlock, BKRender->FogBlock,
+                                 BKRender->SunData, BKRender->SunExtra, "ambience/def", 1);
+    const BK3DVECTOR sun = CurrentLightingValues().Sun;
+    const BK3DVECTOR turned = BKRender->GetSunDirection();
+    EXPECT_FLOAT_EQ(sun.x, turned.x);
+    EXPECT_FLOAT_EQ(sun.z, turned.z);
+    EXPECT_NEAR(std::fabs(sun.z), 1.0f, 1e-5);  // (1, 0, 0) turned a quarter: along the z axis
+    EXPECT_NEAR(sun.x, 0.0f, 1e-5);
 }
 
 }  // namespace

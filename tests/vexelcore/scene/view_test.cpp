@@ -192,16 +192,24 @@ TEST_F(ViewTest, FarDistanceAndFog)
     EXPECT_EQ(FogEnd, 100000000.0f);
     EXPECT_EQ(FogColor, 0x96AAB4u);
 
-    // Looking straight against the sun (s = 0): the first fog alone.
-    engine.SunDirection = BK3DVECTOR(0, 0, -1);
+    // The sun direction is the way sunlight travels. Looking away from the sun
+    // (s = 0) the first fog alone; looking into it (s = 1) the second.
     engine.FogBlock.Amount1 = 0.5f;
     engine.FogBlock.Color1 = 0x102030;
-    engine.FogBlock.Amount2 = 0;
+    engine.FogBlock.Amount2 = 0.25f;
     engine.FogBlock.Color2 = 0xFFFFFF;
-    engine.SetupFog();
-    EXPECT_EQ(FogStart, 1.0f);
-    EXPECT_FLOAT_EQ(FogEnd, 910 / 0.5f);
-    EXPECT_EQ(FogColor, 0x102030u);
+    const struct {
+        float sunZ;
+        float amount;
+        uint32_t color;
+    } cases[] = {{1, 0.5f, 0x102030u}, {-1, 0.25f, 0xFFFFFFu}};
+    for (const auto& c : cases) {
+        engine.SunDirection = BK3DVECTOR(0, 0, c.sunZ);
+        engine.SetupFog();
+        EXPECT_EQ(FogStart, 1.0f) << c.sunZ;
+        EXPECT_FLOAT_EQ(FogEnd, 910 / c.amount) << c.sunZ;
+        EXPECT_EQ(FogColor, engine.GammaCorrectColor(c.color)) << c.sunZ;
+    }
 }
 
 }  // namespace

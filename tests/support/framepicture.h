@@ -1,0 +1,37 @@
+#pragma once
+// Pictures as the evidence of drawing tests: a frame read back through the
+// render driver's frame-buffer lock (or from a screenshot file), and the share
+// of a region's pixels that carry a colour. Regions are in the frame's pixels.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct PICTUREREGION {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;  // right and bottom excluded
+};
+
+struct FRAMEPICTURE {
+    int Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;  // 0x00RRGGBB, top row first
+    uint32_t At(int x, int y) const;
+};
+
+// The driver's current frame (RenderDriver's LockFrameBuffer).
+FRAMEPICTURE ReadFramePicture();
+// A 32-bit TGA screenshot (bottom row first); empty when unreadable.
+FRAMEPICTURE ReadScreenshotFile(const std::string& path);
+// Writes the picture as a 32-bit TGA (for looking at a failing frame).
+void SavePictureFile(const FRAMEPICTURE& picture, const std::string& path);
+
+bool ColorNear(uint32_t actual, uint32_t expected, int tolerance);
+// Share (0..1) of the region's pixels inside the frame that satisfy the test.
+double RegionShare(const FRAMEPICTURE& picture, PICTUREREGION region, const std::function<bool(uint32_t)>& test);
+double ColorShare(const FRAMEPICTURE& picture, PICTUREREGION region, uint32_t color, int tolerance);
+// The same for the ring of pixels from `gap` to `gap + width` outside the region.
+double RingColorShare(const FRAMEPICTURE& picture, PICTUREREGION region, int gap, int width, uint32_t color,
+                      int tolerance);
+PICTUREREGION Shrink(PICTUREREGION region, int by);
+// Region with the centre (x, y) and the half size.
+PICTUREREGION Around(float x, float y, int half);

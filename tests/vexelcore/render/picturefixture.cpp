@@ -1,0 +1,58 @@
+#include "picturefixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "filesave.h"
+#include "sampleengine.h"
+
+void PictureFixture::SetUp()
+{
+    RenderFixture::SetUp();
+    if (!HasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+}
+
+bool PictureFixture::HasDisplay() const { return std::getenv("DISPLAY") != nullptr; }
+
+uint16_t PictureFixture::SolidTexture(const char* name, uint32_t color)
+{
+    constexpr int size = 16;
+    const std::vector<uint32_t> pixels(size * size, 0xFF000000u | color);
+    std::filesystem::create_directories(root + "/Textures/pictest");
+    std::string error;
+    const std::string file = std::string("pictest/") + name + ".tga";
+    EXPECT_TRUE(SaveFileWhole(root + "/Textures/" + file, MakeSampleTGA(size, size, pixels.data()), error)) << error;
+    return Texture(file.c_str());
+}
+
+FRAMEPICTURE PictureFixture::Frame(const std::function<void()>& draw)
+{
+    e->BeginScene();
+    if (draw)
+        draw();
+    e->FlushTextureBatches();
+    e->FlushAlphaCache();
+    e->FlushCoronaSprites();
+    e->EndScene();
+    e->PresentFrame();
+    return ReadFramePicture();
+}
+
+PICTUREREGION PictureFixture::Region2D(float x1, float y1, float x2, float y2) const
+{
+    const float sx = static_cast<float>(e->CurrVMode->Width) / 640.0f;
+    const float sy = static_cast<float>(e->CurrVMode->Height) / 480.0f;
+    return {static_cast<int>(x1 * sx), static_cast<int>(y1 * sy), static_cast<int>(x2 * sx), static_cast<int>(y2 * sy)};
+}
+
+void ExpectShownThenHidden(const FRAMEPICTURE& shown, const FRAMEPICTURE& hidden, PICTUREREGION region, uint32_t color,
+                           int tolerance, const char* what)
+{
+    ASSERT_GT(shown.Width, 0) << what;
+    const PICTUREREGION inner = Shrink(region, 3);
+    EXPECT_GT(ColorShare(shown, inner, color, tolerance), 0.95) << what;
+    EXPECT_LT(RingColorShare(shown, region, 4, 12, color, tolerance), 0.02) << what;
+    EXPECT_LT(ColorShare(hidden, inner, color, tolerance), 0.02) << what;
+}
