@@ -184,6 +184,30 @@ TEST_F(EngineFixture, VideoFramesTakeTheNextFreeName)
     EXPECT_EXIT(e->SetFrameOutputMode(1), testing::ExitedWithCode(255), "FrameOutputMode != mode");
 }
 
+// A frame or screenshot that cannot be written is reported; the recording stops there.
+TEST_F(EngineFixture, FailedScreenshotsAndVideoFramesAreReported)
+{
+    RenderEngine* e = Start();
+    dir.Write("Game/VidOutput/anim0000_00001.tga/blocks", "a folder where the second frame goes");
+    e->SetFrameOutputMode(1);
+    ASSERT_EQ(e->FrameOutputName, "anim0000");
+    for (int i = 0; i < 3; ++i) {
+        e->BeginScene();
+        e->EndScene();
+    }
+    EXPECT_EQ(e->FrameOutputCounter, 1);
+    EXPECT_EQ(e->GetFrameOutputMode(), 0);
+    const std::string line = BKLog->GetScreenLine(static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1));
+    EXPECT_EQ(line.rfind("Couldn't write 'anim0000_00001.tga': ", 0), 0u) << line;
+    EXPECT_NE(LogText().find("Video recording stopped.\n"), std::string::npos);
+
+    dir.Write("Game/VidOutput/shot.tga/blocks", "a folder");
+    EXPECT_FALSE(e->TakeScreenshot("shot.tga"));
+    EXPECT_NE(LogText().find("Couldn't write 'shot.tga': "), std::string::npos);
+    EXPECT_TRUE(e->TakeScreenshot("fine.tga"));
+    EXPECT_TRUE(dir.Exists("Game/VidOutput/fine.tga"));
+}
+
 TEST(EngineQueue, RingOfValues)
 {
     EngineQueue q;
