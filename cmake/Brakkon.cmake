@@ -8,7 +8,8 @@ if(BRAKKON_SANITIZE)
 endif()
 
 if(BRAKKON_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # UBSan stops at its first finding, so that libFuzzer saves the input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

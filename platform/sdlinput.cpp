@@ -134,6 +134,11 @@ public:
         return c.Joystick != nullptr;
     }
 
+    bool HasForceFeedback(int index) override
+    {
+        return index >= 0 && static_cast<size_t>(index) < Opened.size() && Opened[index].Haptic != nullptr;
+    }
+
     void CloseController(int index) override
     {
         if (index < 0 || static_cast<size_t>(index) >= Opened.size())

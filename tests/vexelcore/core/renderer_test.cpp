@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "displaymodelog.h"
+#include "handle.h"
 #include "logfile.h"
 #include "recordlog.h"
 #include "shadinginfo.h"
@@ -208,6 +210,39 @@ TEST_F(EngineFixture, FailedScreenshotsAndVideoFramesAreReported)
     EXPECT_TRUE(dir.Exists("Game/VidOutput/fine.tga"));
 }
 
+TEST_F(EngineFixture, DisplayModeLine)
+{
+    EXPECT_EQ(DisplayModeLine("start", 1920, 1080, 32, 60, 1024, 768, 0),
+              "DISPLAY (start): 1920x1080x32 (60) - VEXELFX: 1024x768 (0 / WINDOW)\n");
+    EXPECT_EQ(DisplayModeLine("full", 1024, 768, 32, 75, 800, 600, 60),
+              "DISPLAY (full): 1024x768x32 (75) - VEXELFX: 800x600 (60 / FULLSCREEN)\n");
+    RenderEngine* e = Start();
+    LogDisplayMode("test");
+    DRIVERMODE mode;
+    RenderDriver->GetDisplayMode(&mode, -1);
+    EXPECT_NE(LogText().find(DisplayModeLine("test", 1024, 768, 32, 60, static_cast<int>(mode.Width),
+                                             static_cast<int>(mode.Height), static_cast<int>(mode.RefreshRate))),
+              std::string::npos)
+        << LogText();
+    (void)e;
+}
+
+// The folder keys the loaders change into.
+TEST_F(EngineFixture, TexturesLoadFromTheTextureFolderKey)
+{
+    RenderEngine* e = Start();
+    EXPECT_EQ(e->GetModelFolderKey(), "EDITOR");
+    EXPECT_EQ(e->GetTextureFolderKey(), "TEXTURES");
+    std::filesystem::copy_file(root + "/Textures/a.tga", root + "/Editor/only_here.tga");
+    e->SetTextureFolderKey("EDITOR");
+    EXPECT_EQ(e->GetTextureFolderKey(), "EDITOR");
+    EXPECT_GE(e->ReferenceTexture("only_here.tga", 0), 0);
+    EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::canonical(root + "/Editor").string());
+    e->SetTextureFolderKey("TEXTURES");
+    e->SetModelFolderKey("TRKDATA/CARS");
+    EXPECT_EQ(e->GetModelFolderKey(), "TRKDATA/CARS");
+}
+
 TEST(EngineQueue, RingOfValues)
 {
     EngineQueue q;
@@ -248,6 +283,16 @@ TEST_F(EngineFixture, NewSkyReplacesTheEnvironmentTextures)
     EXPECT_EQ(e->Texture[env].Stage[1].Stage[0].Texture, e->SkyTextureH);
     EXPECT_EQ(e->GetTextureRefCount("ambience/def.tga"), -1);
     EXPECT_FLOAT_EQ(e->SunDirection.y, -1.0f);  // the sun light's position, normalised
+    // The lighting block shows the values just applied.
+    setup.VegetationVertexColor = 0x123456;
+    setup.TileVertexColor = 0x654321;
+    const float warmer[5] = {140, 128, 120, 0.3f, 0.8f};
+    e->ApplyLightingSetup(setup, warmer, e->GetDefaultColorMap(), FOGBLOCK{}, SUNDATA{}, extra, "ambience/night", 1);
+    const LIGHTINGBLOCK block = e->GetLightingBlock();
+    EXPECT_EQ(block.Sun->VegetationVertexColor, 0x123456u);
+    EXPECT_EQ(block.Sun->TileVertexColor, 0x654321u);
+    EXPECT_EQ(block.ColorAdjustment[0], 140.0f);
+    EXPECT_EQ(block.ColorMap, &e->ColorMapBlock);
     e->BeginScene();
     EXPECT_EXIT(e->SetupSkyBox("ambience/def"), testing::ExitedWithCode(255), "SceneInProgress == 0");
     e->EndScene();
