@@ -1,10 +1,11 @@
 // The .amb text format: values in a fixed order, words and whole lines read
-// with the foundation's tokenizer; numbers by atoi and atof.
+// with the foundation's tokenizer; numbers read bounded.
 
 #include "ambsys.h"
 
 #include "fatalerror.h"
 #include "textfile.h"
+#include "textnumber.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +25,8 @@ public:
     AmbienceReader(const char* text, int length) : Text(text), Length(length) {}
     String Line() { return ReadLineFromMemory(Text, Position, Length); }
     String Word() { return ReadWordFromMemory(Text, Position, Length); }
-    int Int() { return std::atoi(Word().c_str()); }
-    float Float() { return static_cast<float>(std::atof(Word().c_str())); }
+    int Int() { return TextToBoundedInt(Word()); }
+    float Float() { return TextToBoundedFloat(Word()); }
     uint32_t Color()
     {
         const int r = Int(), g = Int(), b = Int();
@@ -64,9 +65,9 @@ bool ColorMapPoint(const String& word, float& in, float& out)
     const size_t dash = word.find('-');
     if (dash == String::npos)
         return false;
-    in = std::atoi(word.c_str()) / 255.0f;
+    in = static_cast<float>(TextToBoundedInt(word.c_str())) / 255.0f;
     const size_t at = dash + 2;
-    out = (at < word.size() ? std::atoi(word.c_str() + at) : 0) / 255.0f;
+    out = static_cast<float>(at < word.size() ? TextToBoundedInt(word.c_str() + at) : 0) / 255.0f;
     return true;
 }
 

@@ -87,6 +87,13 @@ public:
     void RenderCursor();
     void RenderInfoText();
 
+    // Screens outside the page loop (guiscreens.cpp): a video between pages,
+    // with the music stopped and the next track started after it; a blocking
+    // full-screen picture that Return or Escape ends once minimumTime seconds
+    // have passed (the localized "press Enter" text shows from then on).
+    void PlayVideo(const char* name);
+    void ShowPressEnterScreen(const String& picture, float minimumTime);
+
     // Dialogs (guidialogs.cpp).
     void RunDialog();
     void OpenInfoDialog(String caption, String text, String button, GUIObjectFunction callback);

@@ -1,5 +1,7 @@
 #include "carkeeperdialog.h"
 
+#include <cstdio>
+
 #include "carfiles.h"
 #include "filesave.h"
 #include "foldertree.h"
@@ -12,6 +14,7 @@
 namespace {
 
 const char* const TEXT_NOTHING_LOADED = "No new car is loaded. Nothing to import!";
+const char* const STAGING_SUFFIX = ".loading";
 const char* const TEXT_NO_CARINFO = "No \"carinfo.bca\" was found in this package!";
 const char* const TEXT_NO_SELECTION = "No vehicle selected!";
 const char* const TEXT_REMOVE_BUILTIN = "This car is part of the original game and cannot be removed!";
@@ -146,12 +149,13 @@ bool CarKeeperDialog::AskOverwrite(const std::string& target)
                           "Car package extraction");
 }
 
-bool CarKeeperDialog::ExtractPackage(const std::string& carBase, const std::string& additionalBase)
+bool CarKeeperDialog::ExtractPackage(const std::string& package, const std::string& carBase,
+                                     const std::string& additionalBase, CarExtraction* done)
 {
     std::string error;
     if (ExtractCarPackage(
-            packagePath_, carBase, additionalBase, [this](const std::string& target) { return AskOverwrite(target); },
-            error))
+            package, carBase, additionalBase, [this](const std::string& target) { return AskOverwrite(target); }, error,
+            done))
         return true;
     ShowError(error);
     return false;
@@ -174,12 +178,25 @@ void CarKeeperDialog::OnLoad()
         ShowError(error);
         return;
     }
+    // Unpacked beside the loaded one first: a package that fails to extract
+    // leaves the loaded one in place.
+    const std::string temp = tempFolder_.substr(0, tempFolder_.size() - 1);
+    const std::string staging = temp + STAGING_SUFFIX + "/";
+    DeleteFolderTree(staging);
+    MakeFolders(staging);
+    if (!ExtractPackage(paths[0], staging, staging)) {
+        DeleteFolderTree(staging);
+        return;
+    }
+    DeleteFolderTree(tempFolder_);
+    if (std::rename(staging.substr(0, staging.size() - 1).c_str(), temp.c_str()) != 0) {
+        DeleteFolderTree(staging);
+        MakeFolders(tempFolder_);
+        if (!ExtractPackage(paths[0], tempFolder_, tempFolder_))
+            return;
+    }
     packagePath_ = paths[0];
     view_.SetControlText(IDC_PACKAGE, packagePath_);
-    DeleteFolderTree(tempFolder_);
-    MakeFolders(tempFolder_);
-    if (!ExtractPackage(tempFolder_, tempFolder_))
-        return;
 
     std::string name;
     if (!ReadCarName(tempFolder_, name)) {
@@ -232,15 +249,20 @@ void CarKeeperDialog::OnImport()
         }
         created = true;
     }
-    if (!ExtractPackage(target, gameFolder_)) {
+    CarExtraction extraction;
+    if (!ExtractPackage(packagePath_, target, gameFolder_, &extraction)) {
         if (created)
             rmdir(target.c_str());
         return;
     }
     std::string error;
-    if (!RetargetCarInfo(target, folderName, error))
+    if (!RetargetCarInfo(target, folderName, error)) {
+        // Like every other late failure: nothing of the car stays behind.
+        extraction.Undo();
+        if (created)
+            rmdir(target.c_str());
         ShowError(error);
-    else {
+    } else {
         ReadCarName(target, name);
         view_.ShowMessage(name + " imported to Brakkon succesfully!", "Information", MessageKind::Information);
     }

@@ -47,7 +47,8 @@ private:
     void ShowPreviewOf(const std::string& folder);
     void ShowLoadedCar();
     bool AskOverwrite(const std::string& target);
-    bool ExtractPackage(const std::string& carBase, const std::string& additionalBase);
+    bool ExtractPackage(const std::string& package, const std::string& carBase, const std::string& additionalBase,
+                        CarExtraction* done = nullptr);
 
     CarKeeperView& view_;
     std::string gameFolder_;  // ends with '/'

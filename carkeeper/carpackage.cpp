@@ -4,6 +4,7 @@
 #include "filesave.h"
 #include "nativepath.h"
 
+#include <climits>
 #include <cstdio>
 #include <limits>
 #include <sys/stat.h>
@@ -22,56 +23,28 @@ std::string PackageName(const std::string& nativeName)
     return name;
 }
 
-// What an extraction has changed so far, so that a failure can undo it.
-class ExtractionJournal {
-public:
-    void FolderCreated(const std::string& folder) { folders_.push_back(folder); }
-    void FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old)
-    {
-        files_.push_back({path, existed, std::move(old)});
-    }
-    void Undo()
-    {
-        std::string ignored;
-        for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-            if (it->existed)
-                SaveFileWhole(it->path, it->old, ignored);
-            else
-                unlink(it->path.c_str());
-        }
-        for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
-            rmdir(it->c_str());
-        files_.clear();
-        folders_.clear();
-    }
-
-private:
-    struct WrittenFile {
-        std::string path;
-        bool existed;
-        std::vector<uint8_t> old;
-    };
-    std::vector<WrittenFile> files_;
-    std::vector<std::string> folders_;
-};
-
 bool IsRealDirectory(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder (base + relative, relative ending in '/'), made when missing.
-bool MakeFolder(const std::string& folder, ExtractionJournal& journal, std::string& error)
+// The folder (base + relative, relative ending in '/'), made when missing. A
+// symbolic link is never followed: it could lead out of the game folder.
+// followLink: the folder the user chose as the base may be a link.
+bool MakeFolder(const std::string& folder, CarExtraction& journal, std::string& error, bool followLink = false)
 {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
+    if ((followLink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0) {
         if (S_ISDIR(st.st_mode))
             return true;
-        error = folder + ": a file of that name is in the way of the folder";
+        if (S_ISLNK(st.st_mode))
+            error = folder + ": a symbolic link is in the way of the folder (links are not followed)";
+        else
+            error = folder + ": a file of that name is in the way of the folder";
         return false;
     }
     if (mkdir(path.c_str(), 0755) != 0) {
@@ -84,13 +57,13 @@ bool MakeFolder(const std::string& folder, ExtractionJournal& journal, std::stri
 
 // base (ending in '/') + name, each component found whatever its case; the
 // folders on the way are made.
-bool PrepareTarget(const std::string& base, const std::string& nativeName, ExtractionJournal& journal,
+bool PrepareTarget(const std::string& base, bool baseMayBeLink, const std::string& nativeName, CarExtraction& journal,
                    std::string& target, std::string& error)
 {
     std::string folder = ResolvePath(base);
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    if (!folder.empty() && !MakeFolder(folder, journal, error))
+    if (!folder.empty() && !MakeFolder(folder, journal, error, baseMayBeLink))
         return false;
     size_t start = 0;
     size_t slash;
@@ -156,6 +129,10 @@ bool CheckCarPackageName(const std::string& name, std::string& problem)
             ++end;
         if (name.compare(start, end - start, "..") == 0) {
             problem = "the name \"" + name + "\" leads out of its folder";
+            return false;
+        }
+        if (name.compare(start, end - start, ".") == 0) {
+            problem = "the name \"" + name + "\" names its own folder, not a file";
             return false;
         }
         start = end + 1;
@@ -282,17 +259,49 @@ bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::st
     return true;
 }
 
+void CarExtraction::FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old, std::string link)
+{
+    files_.push_back({path, existed, std::move(old), std::move(link)});
+}
+
+void CarExtraction::Undo()
+{
+    std::string ignored;
+    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
+        if (!it->link.empty()) {
+            // The link comes back as the link it was.
+            unlink(it->path.c_str());
+            if (symlink(it->link.c_str(), it->path.c_str()) != 0)
+                continue;
+        } else if (it->existed) {
+            SaveFileWhole(it->path, it->old, ignored);
+        } else {
+            unlink(it->path.c_str());
+        }
+    }
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+        rmdir(it->c_str());
+    Forget();
+}
+
+void CarExtraction::Forget()
+{
+    files_.clear();
+    folders_.clear();
+}
+
 bool ExtractCarPackage(const std::string& packageFile, const std::string& carBase, const std::string& additionalBase,
-                       const OverwriteQuestion& overwrite, std::string& error)
+                       const OverwriteQuestion& overwrite, std::string& error, CarExtraction* done)
 {
     CarPackage package;
     if (!LoadCarPackage(packageFile, package, error))
         return false;
-    ExtractionJournal journal;
+    CarExtraction journal;
     for (const CarPackageEntry& entry : package.entries) {
-        const std::string& base = entry.kind == CARPACKAGE_ADDITIONAL_FILE ? additionalBase : carBase;
+        const bool additional = entry.kind == CARPACKAGE_ADDITIONAL_FILE;
+        const std::string& base = additional ? additionalBase : carBase;
         std::string target;
-        if (!PrepareTarget(base, NativeSeparators(entry.name), journal, target, error)) {
+        if (!PrepareTarget(base, additional, NativeSeparators(entry.name), journal, target, error)) {
             journal.Undo();
             return false;
         }
@@ -303,21 +312,37 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
             journal.Undo();
             return false;
         }
-        if (exists && entry.kind == CARPACKAGE_ADDITIONAL_FILE && overwrite && !overwrite(target))
+        if (exists && additional && overwrite && !overwrite(target))
             continue;
+        // A linked file is replaced by the extracted one, never written through;
+        // an undo puts the link back.
         std::vector<uint8_t> old;
-        std::string readError;
-        if (exists && !LoadFileBytes(target, old, readError)) {
-            error = readError;
-            journal.Undo();
-            return false;
+        std::string link;
+        if (exists && S_ISLNK(st.st_mode)) {
+            std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+            const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+            if (n <= 0) {
+                error = target + ": the symbolic link cannot be read";
+                journal.Undo();
+                return false;
+            }
+            link.assign(buffer.data(), static_cast<size_t>(n));
+        } else if (exists) {
+            std::string readError;
+            if (!LoadFileBytes(target, old, readError)) {
+                error = readError;
+                journal.Undo();
+                return false;
+            }
         }
         const uint8_t* data = package.bytes.data() + entry.offset;
         if (!SaveFileWhole(target, data, static_cast<size_t>(entry.size), error)) {
             journal.Undo();
             return false;
         }
-        journal.FileWritten(target, exists, std::move(old));
+        journal.FileWritten(target, exists, std::move(old), std::move(link));
     }
+    if (done)
+        *done = std::move(journal);
     return true;
 }

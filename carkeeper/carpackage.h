@@ -77,9 +77,35 @@ bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::st
 // Asked for an additional file that already exists: true overwrites it.
 using OverwriteQuestion = std::function<bool(const std::string& target)>;
 
+// What an extraction has changed (files written, with what stood there
+// before, and folders made), so that a failure can undo it.
+class CarExtraction {
+public:
+    void FolderCreated(const std::string& folder) { folders_.push_back(folder); }
+    // link: the target of the symbolic link that stood at path, "" for none.
+    void FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old, std::string link = "");
+    // Puts back what stood there before (files, links) and removes the folders made.
+    void Undo();
+    void Forget();
+
+private:
+    struct WrittenFile {
+        std::string path;
+        bool existed;
+        std::vector<uint8_t> old;
+        std::string link;
+    };
+    std::vector<WrittenFile> files_;
+    std::vector<std::string> folders_;
+};
+
 // Writes every entry below the base folder of its kind (both end with '/'),
 // creating intermediate folders; car-folder files are overwritten, additional
-// files only when overwrite says yes. Either every file is written or, on a
-// failure, everything written so far is undone; false with a message then.
+// files only when overwrite says yes. No symbolic link inside the bases is
+// followed (a linked folder on the way is refused, a linked file replaced;
+// the additional base itself may be a link). Either every file is written or,
+// on a failure, everything written so far is undone; false with a message
+// then. done, when given, receives what was changed, so that a later failure
+// of the caller can undo it too.
 bool ExtractCarPackage(const std::string& packageFile, const std::string& carBase, const std::string& additionalBase,
-                       const OverwriteQuestion& overwrite, std::string& error);
+                       const OverwriteQuestion& overwrite, std::string& error, CarExtraction* done = nullptr);

@@ -8,20 +8,23 @@ if(BRAKKON_SANITIZE)
 endif()
 
 if(BRAKKON_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # UBSan stops at its first finding, so that libFuzzer saves the input.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Environment every test runs with: sanitizer settings and the suppressions for
 # third-party libraries (Mesa, SDL) that the project cannot fix; sound plays
-# only as far as a test mixes it (audiooutput.h).
+# only as far as a test mixes it (audiooutput.h), and fatal reports never wait
+# on a message box (messagebox.h).
 set(BRAKKON_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "SDL_AUDIODRIVER=dummy"
   "ALSOFT_DRIVERS=null"
-  "BRAKKON_AUDIO_OUTPUT=manual")
+  "BRAKKON_AUDIO_OUTPUT=manual"
+  "BRAKKON_MESSAGE_BOX=stderr")
 
 # brakkon_test(<name> LABEL <area> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
 # One GoogleTest program; each of its tests becomes a CTest test carrying the area label.

@@ -35,6 +35,7 @@ constexpr int8_t NUM_FF_EFFECTS = 4;
 constexpr int NUM_CONTROLLER_BUTTONS = 12;
 constexpr int NUM_CONTROLLER_AXES = 6;
 constexpr int NUM_CONFIGS = 4;
+constexpr int8_t MAX_DEAD_ZONE_PERCENT = 50;
 constexpr int8_t CONF_KEYBOARD = 0;
 constexpr int8_t CONF_STEERINGWHEEL = 1;
 constexpr int8_t CONF_GAMEPAD = 2;

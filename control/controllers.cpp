@@ -104,6 +104,8 @@ void ControllerInterface::CreateControllerDevices()
             continue;
         }
         DIJoystick[j] = device;
+        // The device says whether it takes effects; the configuration follows it.
+        c.HasForceFeedback = Input->HasForceFeedback(device) ? 1 : 0;
         for (int a = 0; a < NUM_CONTROLLER_AXES; ++a)
             if (!Input->SetControllerRange(device, a, -AXIS_RANGE, AXIS_RANGE))
                 WriteLog(RANGE_FAILED[a]);

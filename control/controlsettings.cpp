@@ -3,6 +3,9 @@
 
 #include "controlinterface.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "bkfileop.h"
 #include "bytereader.h"
 #include "bytewriter.h"
@@ -125,7 +128,7 @@ void ControllerInterface::SetDeadZone(int8_t percent)
 {
     CONTROL_ASSERT(DIJoystick[ActiveConfig] >= 0, "DIJoystick[ActiveConfig] != NULL");
     CONTROL_ASSERT(Config[ActiveConfig].IsAnalogSteering, "Config[ActiveConfig].IsAnalogSteering");
-    CONTROL_ASSERT(percent >= 0 && percent <= 50, "percent >= 0 && percent <= 50");
+    CONTROL_ASSERT(percent >= 0 && percent <= MAX_DEAD_ZONE_PERCENT, "percent >= 0 && percent <= 50");
     ApplyDeadZone(ActiveConfig, percent * 100, NUM_CONTROLLER_AXES, true);
     Config[ActiveConfig].DeadZone = percent;
 }
@@ -225,11 +228,20 @@ void ControllerInterface::LoadControlSettings()
     int8_t active = r.I8();
     const float sensitivity = r.F32();
     const int16_t minx = r.I16(), maxx = r.I16(), miny = r.I16(), maxy = r.I16();
-    if (sensitivity >= 0.25f && sensitivity <= 2.5f)
-        MouseSensitivity = sensitivity;
-    SetMouseBounds(minx, miny, maxx, maxy);
+    struct Stored {
+        int32_t IsAnalogSteering;
+        int8_t ForceFeedbackStrength;
+        int32_t VibrationOn;
+        int8_t DigitalSteeringPercent;
+        float DigitalSteeringFactor;
+        int8_t DeadZone;
+        float Linearity;
+        int16_t Binding[NUM_GAMEEVENTS];
+    } read[NUM_CONFIGS];
+    bool damaged = minx >= maxx || miny >= maxy;
     for (int8_t c = 0; c < NUM_CONFIGS; ++c) {
-        ControllerConfiguration& k = Config[c];
+        Stored& k = read[c];
+        k.IsAnalogSteering = Config[c].IsAnalogSteering;
         const int32_t analog = r.I32();
         if (c == CONF_GAMEPAD || c == CONF_JOYSTICK)
             k.IsAnalogSteering = analog;
@@ -244,6 +256,27 @@ void ControllerInterface::LoadControlSettings()
             if (b < NO_INPUT || b >= MAX_INPUT_NUM)
                 b = NO_INPUT;  // a code outside the table binds nothing
         }
+        if (k.DeadZone < 0 || k.DeadZone > MAX_DEAD_ZONE_PERCENT)
+            damaged = true;
+    }
+    if (damaged) {
+        WriteLog("-> contrldx.cfg is damaged. Being ignored!\n");
+        return;
+    }
+    if (sensitivity >= 0.25f && sensitivity <= 2.5f)
+        MouseSensitivity = sensitivity;
+    SetMouseBounds(minx, miny, maxx, maxy);
+    for (int8_t c = 0; c < NUM_CONFIGS; ++c) {
+        ControllerConfiguration& k = Config[c];
+        const Stored& from = read[c];
+        k.IsAnalogSteering = from.IsAnalogSteering;
+        k.ForceFeedbackStrength = from.ForceFeedbackStrength;
+        k.VibrationOn = from.VibrationOn;
+        k.DigitalSteeringPercent = from.DigitalSteeringPercent;
+        k.DigitalSteeringFactor = from.DigitalSteeringFactor;
+        k.DeadZone = from.DeadZone;
+        k.Linearity = from.Linearity;
+        std::copy(std::begin(from.Binding), std::end(from.Binding), std::begin(k.Binding));
         if (DIJoystick[c] >= 0 && k.IsAnalogSteering == 1) {
             const int8_t keep = ActiveConfig;
             ActiveConfig = c;

@@ -27,11 +27,54 @@ std::string BaseOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// "." + name + ".tmpXXXXXX", the name cut so that the whole stays a valid name.
+std::string TemporaryTemplate(const std::string& path)
+{
+    constexpr const char* SUFFIX = ".tmpXXXXXX";
+    const size_t room = SAVE_NAME_MAX - 1 - std::strlen(SUFFIX);
+    std::string base = BaseOf(path);
+    if (base.size() > room)
+        base.resize(room);
+    return DirectoryOf(path) + "/." + base + SUFFIX;
+}
+
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask()
+{
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found)
+            return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = umask(0);  // older kernels: set and put back at once
+    umask(mask);
+    return mask;
+}
+
+// Makes the rename itself durable. Folders that cannot be synced (some file
+// systems refuse) are left as they are; only a failing disk is reported.
+bool SyncFolder(const std::string& folder, std::string& error)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return true;
+    const bool failed = fsync(fd) != 0 && errno == EIO;
+    close(fd);
+    if (failed)
+        error = folder + ": " + std::strerror(EIO);
+    return !failed;
+}
+
 }  // namespace
 
 bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error)
 {
-    std::string tmpl = DirectoryOf(path) + "/." + BaseOf(path) + ".tmpXXXXXX";
+    std::string tmpl = TemporaryTemplate(path);
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
@@ -54,9 +97,9 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
         p += n;
         left -= static_cast<size_t>(n);
     }
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    // Keep the permissions of the file being replaced; a new file gets what the umask leaves.
     struct stat old;
-    mode_t mode = 0644;
+    mode_t mode = NEW_FILE_MODE & ~CurrentUmask();
     if (stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
     fchmod(fd, mode);
@@ -71,7 +114,7 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
         return false;
     }
     ForgetFolderListing(path);
-    return true;
+    return SyncFolder(DirectoryOf(path), error);
 }
 
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error)

@@ -58,6 +58,8 @@ public:
     // Dead zone in ten-thousandths of the axis's half range (0 to 10000).
     virtual bool SetControllerDeadZone(int index, int axis, int deadZone) = 0;
     virtual bool ReadController(int index, ControllerDeviceState& state) = 0;
+    // Whether an opened controller takes force-feedback effects (a haptic device).
+    virtual bool HasForceFeedback(int index) = 0;
     // Force feedback: effect slots of an opened controller.
     virtual bool CreateEffect(int index, int effect, bool constantForce) = 0;
     // 0 on success.

@@ -3,13 +3,28 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
 BeepHandler beepHandler = nullptr;
 
 bool VideoIsUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+const char* Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
 }  // namespace
+
+bool MessageBoxGoesToScreen(bool videoUp, const char* display, const char* waylandDisplay, const char* mode)
+{
+    if (std::strcmp(mode, "stderr") == 0)
+        return false;
+    return videoUp || display[0] != '\0' || waylandDisplay[0] != '\0';
+}
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {
@@ -24,10 +39,13 @@ void ShowMessageBox(const std::string& text, const std::string& caption)
         messageBoxHandler(text, caption);
         return;
     }
-    if (VideoIsUp() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr) == 0)
-        return;
+    // The terminal always gets the text; a display gets the box too, also
+    // before SDL's video is started (SDL opens what the box needs itself).
     std::fprintf(stderr, "\n[%s]\n%s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
+    if (MessageBoxGoesToScreen(VideoIsUp(), Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"),
+                               Environment("BRAKKON_MESSAGE_BOX")))
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption.c_str(), text.c_str(), nullptr);
 }
 
 void ShowMouseCursor()

@@ -2,17 +2,23 @@
 // Message boxes, the mouse cursor and the beep: the notifications the fatal
 // reporters give before the program ends.
 //
-// A box is shown with SDL only while SDL's video subsystem is up (the program's
-// window exists); otherwise caption and text go to standard error. A handler
-// set with SetMessageBoxHandler replaces both: tests capture the caption and
-// text with it, and a modal box must never wait for a click under Xvfb, so any
-// test that can reach a report while a window is open installs a handler.
+// Caption and text go to standard error, and a box is shown with SDL whenever
+// a display is there (SDL's video is up, or DISPLAY or WAYLAND_DISPLAY is set),
+// also for errors before the program's window exists, so that a program
+// started from a desktop never ends silently. BRAKKON_MESSAGE_BOX=stderr keeps
+// every box off the screen (scripted runs and the tests, where a modal box
+// would wait for a click under Xvfb). A handler set with SetMessageBoxHandler
+// replaces all of it: tests capture the caption and text with it.
 
 #include <string>
 
 // Shows text with the caption, an exclamation icon and an OK button, and waits
 // until it is closed (or returns at once when it went to standard error).
 void ShowMessageBox(const std::string& text, const std::string& caption);
+
+// Whether the box goes on the screen, from SDL's video state and the values of
+// DISPLAY, WAYLAND_DISPLAY and BRAKKON_MESSAGE_BOX ("" when unset).
+bool MessageBoxGoesToScreen(bool videoUp, const char* display, const char* waylandDisplay, const char* mode);
 
 // Replaces how boxes are shown; null restores the default. Returns the previous
 // handler.

@@ -13,6 +13,7 @@ struct ScriptedController {
     ControllerDeviceState State;
     bool Opens = true;
     bool Opened = false;
+    bool ForceFeedback = false;  // a haptic device
     int DeadZone[INPUT_CONTROLLER_AXES] = {};
     std::vector<int> CreatedEffects;
     struct Played {
@@ -49,6 +50,7 @@ public:
     ControllerDeviceInfo GetControllerInfo(int index) override { return Controllers.at(index).Info; }
     bool OpenController(int index) override;
     void CloseController(int index) override { Controllers.at(index).Opened = false; }
+    bool HasForceFeedback(int index) override { return Controllers.at(index).ForceFeedback; }
     bool SetControllerRange(int, int, int, int) override { return true; }
     bool SetControllerDeadZone(int index, int axis, int deadZone) override;
     bool ReadController(int index, ControllerDeviceState& state) override;

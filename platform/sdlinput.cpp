@@ -2,6 +2,7 @@
 // wheel collected from SDL's events, game controllers and haptic effects.
 
 #include "inputdevice.h"
+#include "typedtext.h"
 
 #include <SDL.h>
 
@@ -12,11 +13,17 @@
 namespace {
 
 int WheelMotion = 0;
+TypedCharacters Typed;
 
+// Collects the wheel's motion and the characters the keys type from SDL's events.
 int CollectWheel(void*, SDL_Event* event)
 {
     if (event->type == SDL_MOUSEWHEEL)
         WheelMotion += event->wheel.y * 120;
+    else if (event->type == SDL_KEYDOWN && !event->key.repeat)
+        Typed.KeyDown(ScanCodeFromSdlScancode(event->key.keysym.scancode));
+    else if (event->type == SDL_TEXTINPUT)
+        Typed.Text(event->text.text);
     return 0;
 }
 
@@ -41,6 +48,9 @@ public:
         if (HaveControllers)
             HaveHaptic = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
         SDL_AddEventWatch(CollectWheel, nullptr);
+        Typed = TypedCharacters();
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_StartTextInput();
         int x, y;
         SDL_GetRelativeMouseState(&x, &y);
     }
@@ -89,6 +99,9 @@ public:
 
     int KeyCharacter(int scanCode) override
     {
+        const int typed = Typed.Character(scanCode);
+        if (typed != TYPED_UNKNOWN)
+            return typed;
         return KeyCharacterOfScanCode(scanCode, (SDL_GetModState() & KMOD_SHIFT) != 0);
     }
 
@@ -119,6 +132,11 @@ public:
         if (c.Joystick && HaveHaptic && SDL_JoystickIsHaptic(c.Joystick) == 1)
             c.Haptic = SDL_HapticOpenFromJoystick(c.Joystick);
         return c.Joystick != nullptr;
+    }
+
+    bool HasForceFeedback(int index) override
+    {
+        return index >= 0 && static_cast<size_t>(index) < Opened.size() && Opened[index].Haptic != nullptr;
     }
 
     void CloseController(int index) override

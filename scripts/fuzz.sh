@@ -13,5 +13,14 @@ if [ $# -eq 0 ]; then
 fi
 target=$(find build/fuzz -type f -name "$1" -perm -u+x | head -1)
 [ -n "$target" ] || { echo "no fuzz target named $1" >&2; exit 1; }
-mkdir -p "build/fuzz/corpus/$1"
-exec "$target" -max_total_time="${2:-600}" "build/fuzz/corpus/$1"
+# The run grows its own corpus and starts from the target's seeds (the sample
+# game's files, copied beside the target at configure time); UBSan and ASan
+# stop at the first finding and libFuzzer saves the input in build/fuzz/findings.
+mkdir -p "build/fuzz/corpus/$1" "build/fuzz/findings/$1"
+seeds="$(dirname "$target")/$1_corpus"
+[ -d "$seeds" ] || seeds=""
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+export BRAKKON_MESSAGE_BOX=stderr BRAKKON_AUDIO_OUTPUT=manual SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+exec "$target" -max_total_time="${2:-600}" -artifact_prefix="build/fuzz/findings/$1/" \
+  "build/fuzz/corpus/$1" ${seeds:+"$seeds"}

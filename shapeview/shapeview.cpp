@@ -145,7 +145,9 @@ String ShapeViewModelPath(const String& argument)
     String path = ReplaceChar(argument, '\\', '/');
     if (GetPathFromFileName(path).empty())
         return path;
-    size_t at = path.find(CARS_FOLDER);
+    // The folder part is compared ignoring case (the game's folders are "TrkData/Cars").
+    const String folder = StringToLower(GetPathFromFileName(path));
+    size_t at = folder.find(CARS_FOLDER);
     if (at == String::npos)
         return path;
     return String(CARS_FOLDER_UP) + path.substr(at + std::char_traits<char>::length(CARS_FOLDER) - 1);

@@ -49,7 +49,8 @@ struct ShapeViewDevices {
 int ShapeViewMain(int argc, char** argv, ShapeViewDevices devices = {});
 
 // The model path of the program argument: '\\' becomes '/', and a path with a
-// folder that runs through "trkdata/cars/" is rewritten to "../trkdata/cars/...".
+// folder that runs through "trkdata/cars/" (in any case) is rewritten to
+// "../trkdata/cars/...".
 String ShapeViewModelPath(const String& argument);
 
 // Makes every mesh of ViewerModel a plain default-level mesh, so that all

@@ -28,7 +28,12 @@ SoundVector ToSoundVector(const BK3DVECTOR& v) { return SoundVector{v.x, v.y, v.
 
 }  // namespace
 
-int VolumeToAttenuation(int volume) { return static_cast<int>(std::pow(volume / 100.0, 0.06) * 10000.0 - 10000.0); }
+int VolumeToAttenuation(int volume)
+{
+    if (volume <= 0)
+        return SOUND_ATTENUATION_SILENT;  // below 0 (other than the callers' -1 for the default): silent
+    return static_cast<int>(std::pow(volume / 100.0, 0.06) * 10000.0 - 10000.0);
+}
 
 SoundEngine::SoundEngine(WindowHandle window, std::unique_ptr<SoundDevice> device,
                          std::unique_ptr<AudioStreamPlayer> streams)

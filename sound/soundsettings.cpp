@@ -28,6 +28,10 @@ SoundSettingsResult ParseSoundSettings(const uint8_t* bytes, size_t size, SoundS
     } catch (const FormatError&) {
         return SoundSettingsResult::Damaged;
     }
+    // Switches are 0 or 1; the volumes the engine sets at once go up to 100.
+    if (out.WaveSoundOn > 1 || out.MusicOn > 1 || out.GeneralVolume > SOUND_SETTINGS_MAX_VOLUME ||
+        out.VoiceVolume > SOUND_SETTINGS_MAX_VOLUME)
+        return SoundSettingsResult::Damaged;
     return SoundSettingsResult::Ok;
 }
 

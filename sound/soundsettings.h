@@ -11,6 +11,7 @@
 constexpr const char* SOUND_SETTINGS_FILE = "sounddx.cfg";
 constexpr uint8_t SOUND_SETTINGS_VERSION = 55;
 constexpr size_t SOUND_SETTINGS_FOLDER_MAX = 255;  // characters of one music folder name
+constexpr uint8_t SOUND_SETTINGS_MAX_VOLUME = 100;
 constexpr int SOUND_SETTINGS_FOLDERS = 3;
 
 struct SoundSettingsFile {
@@ -23,5 +24,6 @@ struct SoundSettingsFile {
 enum class SoundSettingsResult { Ok, OlderVersion, Damaged };
 
 // Reads the bytes; Damaged when a value or a folder text is cut off (or a
-// text is longer than SOUND_SETTINGS_FOLDER_MAX).
+// text is longer than SOUND_SETTINGS_FOLDER_MAX), a switch is neither 0 nor 1,
+// or the general or voice volume is above 100.
 SoundSettingsResult ParseSoundSettings(const uint8_t* bytes, size_t size, SoundSettingsFile& out);

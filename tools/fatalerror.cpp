@@ -14,6 +14,7 @@ FatalHook ShutdownEngineHook = nullptr;
 FatalHook ShutdownSoundHook = nullptr;
 FatalHook ShutdownControlHook = nullptr;
 String (*CallStackTextHook)() = nullptr;
+void (*FatalEndHook)() = nullptr;
 bool (*LocalizedTextHook)(const String& file, const String& key, String& text) = nullptr;
 
 namespace {
@@ -57,6 +58,10 @@ void RunHook(FatalHook hook)
     }
     delete BKLog;
     BKLog = nullptr;
+    if (FatalEndHook) {
+        InFatalError = 0;
+        FatalEndHook();  // does not come back (fuzz targets throw from it)
+    }
     std::exit(FATAL_EXIT_STATUS);
 }
 

@@ -41,6 +41,9 @@ extern FatalHook ShutdownEngineHook;
 extern FatalHook ShutdownSoundHook;
 extern FatalHook ShutdownControlHook;
 extern String (*CallStackTextHook)();
+// Called at the end of a report instead of ending the process, when set; it
+// must not return. Fuzz targets throw from it to go on with the next input.
+extern void (*FatalEndHook)();
 extern bool (*LocalizedTextHook)(const String& file, const String& key, String& text);
 
 void ErrorMessage(const String& message, const String& file, int line);

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 BrakkonDirectory* BKDir = nullptr;
 
 namespace {
@@ -28,6 +30,18 @@ String InstallDirNotFoundText()
     if (LocalizedTextHook && LocalizedTextHook("gametext/errors.txt", "INSTALLDIRNOTFOUND", text))
         return text;
     return "The game directory could not be found!";
+}
+
+// A root given relative (".", "..", "../Game") is taken against the current
+// folder once, at start: every later folder change starts from the root.
+String AbsoluteRoot(const String& root)
+{
+    if (root.empty() || root[0] == '/')
+        return root;
+    String absolute = (std::filesystem::current_path() / NativeSeparators(root)).lexically_normal().string();
+    if (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return absolute;
 }
 
 }  // namespace
@@ -54,7 +68,7 @@ BrakkonDirectory::BrakkonDirectory()
     String name = PATH_FILE;
     BKfopen(name, "r");
     ReadTextLine();
-    RootDirectory = RootFromPathLine(ReadTextLine());
+    RootDirectory = AbsoluteRoot(RootFromPathLine(ReadTextLine()));
     SubDirectory = "ROOT";
     BKfclose();
     if (RootDirectory.empty() || !IsDirectory(RootDirectory)) {
@@ -68,7 +82,7 @@ BrakkonDirectory::BrakkonDirectory(const String& root)
 {
     WriteLog("Create BrakkonDirectory object...\n");
     WriteLog("Use parameter string for game directory...\n");
-    RootDirectory = root;
+    RootDirectory = AbsoluteRoot(root);
     SubDirectory = "ROOT";
     if (RootDirectory.empty() || !IsDirectory(RootDirectory)) {
         BKERRORSTRING(InstallDirNotFoundText(), "RootDirectory", RootDirectory);

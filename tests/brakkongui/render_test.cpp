@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "engine.h"
+#include "controlinterface.h"
+#include "guidefs.h"
 #include "recordlog.h"
 
 namespace {
@@ -58,4 +60,29 @@ TEST_F(GUIFixture, NothingIsDrawnWhileTheWindowIsInactive)
     gui->RunFrame();
     EXPECT_EQ(FrameCalls().find("Present"), std::string::npos);
     BKRender->SetWindowActive(1);
+}
+
+// The press-Enter picture blocks until its minimum time has passed and a key ends it.
+TEST_F(GUIFixture, PressEnterScreenWaitsItsMinimumTime)
+{
+    Start();
+    Press("Escape");  // held from the start: it counts once the minimum time has passed
+    const size_t from = rendrv_record_count();
+    gui->ShowPressEnterScreen("a.tga", 0.1f);
+    const auto presents = RecordedCallsStartingWith("Present", from);
+    // 15 ms per frame on the test clock: about seven frames before the key counts.
+    EXPECT_GE(presents.size(), 6u);
+    EXPECT_LE(presents.size(), 10u);
+    EXPECT_EQ(BKControl->IsInputDown(GUIKey::Escape), 0);
+    Let("Escape");
+}
+
+TEST_F(GUIFixture, PlayVideoHandsTheFileToTheDriverBetweenMusicTracks)
+{
+    Start();
+    const size_t from = rendrv_record_count();
+    gui->PlayVideo("intro.avi");
+    EXPECT_EQ(RecordedCallsStartingWith("PlayVideoFile intro.avi", from).size(), 1u);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Playing video 'intro.avi'"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "carkeeperdialog.h"
 
+#include "bytewriter.h"
 #include "carfiles.h"
 #include "fakeview.h"
 #include "samplegame.h"
@@ -182,6 +183,52 @@ TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage)
     EXPECT_EQ(view.Text(IDC_NAME), "Blue Streak");
     dialog->OnCommand(IDC_IMPORT);
     EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
+}
+
+TEST_F(CarKeeperDialogTest, APackageThatFailsToExtractKeepsTheLoadedOne)
+{
+    Load(package);
+    // A good directory, but the second file needs a folder where the first one is.
+    ByteWriter w;
+    w.I32(2);
+    for (const char* name : {"carinfo.bca", "carinfo.bca\\x.txt"}) {
+        w.FixedString(name, CARPACKAGE_NAME_SIZE);
+        w.U8(CARPACKAGE_CAR_FILE);
+        w.Zeros(3);
+        w.I32(3);
+        w.I32(4 + 2 * 272);
+    }
+    w.Bytes(reinterpret_cast<const uint8_t*>("abc"), 3);
+    dir.Write("fails.bpk", w.Data());
+    Load(dir / "fails.bpk");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("in the way"), std::string::npos) << Errors()[0];
+    EXPECT_EQ(dialog->PackagePath(), package);
+    EXPECT_EQ(view.Text(IDC_PACKAGE), package);
+    EXPECT_TRUE(std::filesystem::exists(dir / "temp/textures/bluestreak.tga"));
+    view.messages.clear();
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
+}
+
+// When carinfo.bca cannot be rewritten after the files were extracted, they
+// are taken back like after every other late failure.
+TEST_F(CarKeeperDialogTest, AFailedCarInfoRewriteTakesTheFilesBack)
+{
+    Load(package);
+    std::string error;
+    dir.Write("nocar/readme.txt", "no car info");
+    dir.Write("game/Sounds/extra/new.wav", "new");
+    AdditionalFiles additional;
+    additional.selections.push_back({game() + "/Sounds/extra/new.wav"});
+    ASSERT_TRUE(WriteCarPackage(package, dir / "nocar/", game() + "/", additional, error)) << error;
+    std::filesystem::remove_all(game() + "/Sounds/extra");
+    dialog->OnCommand(IDC_IMPORT);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("carinfo.bca: cannot be read"), std::string::npos) << Errors()[0];
+    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
+    EXPECT_FALSE(std::filesystem::exists(game() + "/Sounds/extra"));
+    EXPECT_EQ(view.list.size(), 3u);
 }
 
 TEST_F(CarKeeperDialogTest, PackageSpoiledAfterLoadingInstallsNothing)

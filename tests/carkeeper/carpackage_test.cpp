@@ -206,6 +206,8 @@ TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing)
         {"negative offset", RawPackage(1, {{"a.txt", 0, 1, -8}}, 1024), "lies outside the file"},
         {"unknown kind", RawPackage(1, {{"a.txt", 7, 1, data}}, 1024), "unknown kind 7"},
         {"unterminated name", RawPackage(1, {{std::string(260, 'n'), 0, 1, data}}, 1024), "is not terminated"},
+        {"the folder itself", RawPackage(1, {{".", 0, 3, data}}, 1024), "names its own folder"},
+        {"a dot on the way", RawPackage(1, {{"textures\\.\\a.tga", 0, 3, data}}, 1024), "names its own folder"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -265,4 +267,73 @@ TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport)
     EXPECT_FALSE(WriteCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", {}, error));
     EXPECT_NE(error.find("longer than 259 characters"), std::string::npos) << error;
     EXPECT_FALSE(dir.Exists("p.bpk"));
+}
+
+// Links that already stand in the game folder are never followed: a linked
+// folder on the way is refused, a linked file is replaced (the file it
+// points to stays as it was), and an undo puts the link back.
+TEST(CarPackage, ExtractionNeverFollowsLinks)
+{
+    const int32_t data = 4 + 2 * 272;
+    const std::vector<uint8_t> package =
+        RawPackage(2, {{"textures\\body.tga", 0, 3, data}, {"Sounds\\car\\engine.raw", 1, 3, data + 1024}}, 2048);
+    struct Case {
+        const char* what;
+        const char* link;  // below the scratch folder
+        const char* message;
+    } cases[] = {
+        {"the car folder", "car", "a symbolic link is in the way"},
+        {"the car's textures", "car/textures", "a symbolic link is in the way"},
+        {"the sounds folder", "game/Sounds", "a symbolic link is in the way"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("p.bpk", package);
+        dir.Write("outside/keep.txt", "keep");
+        std::filesystem::create_directories(dir / "car");
+        std::filesystem::create_directories(dir / "game");
+        std::filesystem::remove(dir / c.link);
+        std::filesystem::create_directory_symlink(dir / "outside", dir / c.link);
+        std::string error;
+        EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        EXPECT_EQ(FilesBelow(dir / "outside"), std::vector<std::string>{"keep.txt"}) << c.what;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / c.link)) << c.what;
+    }
+
+    // A linked file: replaced by the package's file; undone, the link is back.
+    ScratchDir dir;
+    dir.Write("outside/body.tga", "outside");
+    dir.Write("car/textures/.keep", "");
+    std::filesystem::create_symlink(dir / "outside/body.tga", dir / "car/textures/body.tga");
+    dir.Write("p.bpk", package);
+    std::string error;
+    ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "car/textures/body.tga"));
+    EXPECT_EQ(dir.Read("car/textures/body.tga"), "abc");
+    EXPECT_EQ(dir.Read("outside/body.tga"), "outside");
+
+    std::filesystem::remove(dir / "car/textures/body.tga");
+    std::filesystem::create_symlink(dir / "outside/body.tga", dir / "car/textures/body.tga");
+    std::filesystem::remove_all(dir / "game/Sounds/car");
+    dir.Write("game/Sounds/car", "a file where the folder must go");
+    EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "car/textures/body.tga"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "car/textures/body.tga"), dir / "outside/body.tga");
+    EXPECT_EQ(dir.Read("outside/body.tga"), "outside");
+}
+
+TEST(CarPackage, TheCallerCanUndoAFinishedExtraction)
+{
+    ScratchDir dir;
+    std::string package = WriteSampleCars(dir / "game");
+    dir.Write("car/version.txt", "old");
+    CarExtraction done;
+    std::string error;
+    ASSERT_TRUE(ExtractCarPackage(package, dir / "car/", dir / "game/", nullptr, error, &done)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir / "game/Sounds/bluestreak/engine.raw"));
+    done.Undo();
+    EXPECT_EQ(FilesBelow(dir / "car"), std::vector<std::string>{"version.txt"});
+    EXPECT_EQ(dir.Read("car/version.txt"), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir / "game/Sounds/bluestreak"));
 }

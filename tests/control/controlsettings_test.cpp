@@ -77,6 +77,13 @@ TEST_F(ControlSettings, StoredValuesAsTheyAreTaken)
          1, 0, nullptr},
         {"short file", std::vector<uint8_t>(100, 7), false, CONF_KEYBOARD, 0, 1, 200,
          "-> contrldx.cfg is too short. Being ignored!\n"},
+        // Damaged files of full length: the defaults stay.
+        {"mouse bounds crossed", Settings({{0, 2}, {5, 0xFF}, {6, 0x7F}}), true, CONF_KEYBOARD, 0, 1, 200,
+         "-> contrldx.cfg is damaged. Being ignored!\n"},
+        {"dead zone above 50", Settings({{0, 2}, {Block(2, 14), 51}, {Block(0, 19), 9}}), true, CONF_KEYBOARD, 0, 1,
+         200, "-> contrldx.cfg is damaged. Being ignored!\n"},
+        {"negative dead zone", Settings({{Block(1, 14), 0xF0}}), false, CONF_KEYBOARD, 0, 1, 200,
+         "-> contrldx.cfg is damaged. Being ignored!\n"},
     };
     for (const Case& c : cases) {
         game.Write(CONTROL_SETTINGS_FILE, c.bytes);

@@ -213,3 +213,21 @@ TEST_F(InputState, HeadTrackerIsAbsentWithoutTheClientLibrary)
     EXPECT_NE(log.find("Scanning for Natural Point TrackIR... TrackIR not installed!\nTrackIR interface shut down\n"),
               std::string::npos);
 }
+
+// A haptic device gets force feedback and its four effects; another does not.
+TEST_F(InputState, ForceFeedbackFollowsTheDevice)
+{
+    ScriptedController wheel = Pad("Haptic Wheel", CONTROLLER_SUBTYPE_WHEEL);
+    wheel.ForceFeedback = true;
+    ScriptedController pad = Pad("Plain Pad", CONTROLLER_SUBTYPE_GAMEPAD);
+    ControllerInterface& control = Start({wheel, pad});
+    EXPECT_EQ(input->Controllers[0].CreatedEffects, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(input->Controllers[1].CreatedEffects.empty());
+    control.SetActiveConfig(CONF_STEERINGWHEEL);
+    EXPECT_EQ(control.IsForceFeedbackOn(), 1);
+    const BK3DVECTOR direction(1, 0, 0);
+    EXPECT_EQ(control.PlayForceFeedbackEffect(0, 0.5f, &direction, 100000, 0), 0);
+    EXPECT_EQ(input->Controllers[0].PlayedEffects.size(), 1u);
+    control.SetActiveConfig(CONF_GAMEPAD);
+    EXPECT_EQ(control.IsForceFeedbackOn(), 0);
+}

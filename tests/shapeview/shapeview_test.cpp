@@ -62,7 +62,10 @@ TEST(ShapeViewPaths, ModelPathTable)
         {"X:\\game\\editor\\box.p3d", "X:/game/editor/box.p3d"},
         {"box.p3d", "box.p3d"},
         {"crates\\crate.p3d", "crates/crate.p3d"},
-        {"X:/game/TRKDATA/CARS/car1/car.p3d", "X:/game/TRKDATA/CARS/car1/car.p3d"},  // case-sensitive
+        {"X:/game/TRKDATA/CARS/car1/car.p3d", "../trkdata/cars/car1/car.p3d"},
+        {"TrkData/Cars/x/car.p3d", "../trkdata/cars/x/car.p3d"},
+        {"TrkData/Cars/BlueStreak/Body.P3D", "../trkdata/cars/BlueStreak/Body.P3D"},
+        {"editor/trkdata/cars", "editor/trkdata/cars"},  // the name, not a folder
         {"trkdata\\cars\\a.p3d", "../trkdata/cars/a.p3d"},
     };
     for (const Case& c : cases)

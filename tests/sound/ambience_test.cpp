@@ -4,6 +4,7 @@
 #include "ambsys.h"
 #include "logfile.h"
 
+#include <cfloat>
 #include <fstream>
 
 class Ambience : public EngineFixture {
@@ -109,6 +110,11 @@ TEST_F(Ambience, ValuesAsTheTokenizerReadsThem)
     };
     AMBIENCE_ENTRY e = read(AmbienceWith(even, 4, "300 256 -1"));
     EXPECT_EQ(e.Lighting.Light.Color, 0x2C00FFu);  // each component cut to 8 bits
+    // Numbers beyond their type's range read as its nearest end.
+    e = read(AmbienceWith(even, 5, "1e300"));
+    EXPECT_EQ(e.Lighting.LightPower, FLT_MAX);
+    e = read(AmbienceWith(even, 4, "99999999999999999999 -99999999999999999999 7"));
+    EXPECT_EQ(e.Lighting.Light.Color, 0xFF0007u);
     e = read(AmbienceWith(even, 22, "0->0 100- 255->255"));
     EXPECT_FLOAT_EQ(e.Gamma.In[0][1], 100 / 255.0f);
     EXPECT_FLOAT_EQ(e.Gamma.Out[0][1], 0.0f);  // "-" as the last character

@@ -18,6 +18,12 @@ std::vector<uint8_t> Settings(uint8_t version, uint8_t musicOn, std::vector<std:
     return w.Data();
 }
 
+std::vector<uint8_t> Changed(std::vector<uint8_t> bytes, size_t at, uint8_t value)
+{
+    bytes.at(at) = value;
+    return bytes;
+}
+
 }  // namespace
 
 class SoundSettings : public SoundTest {};
@@ -76,6 +82,39 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
          50,
          {"ALL", "ALL", "NONE", "career"},
          "-> sounddx.cfg is damaged. Being ignored!\n"},
+        // Full length, but values the engine cannot take: the defaults stay.
+        {"music switch byte 2",
+         Settings(55, 2, {"rock", "rock", "rock"}),
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
+         "-> sounddx.cfg is damaged. Being ignored!\n"},
+        {"sound switch byte 7",
+         Changed(Settings(55, 1, {"rock", "rock", "rock"}), 1, 7),
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
+         "-> sounddx.cfg is damaged. Being ignored!\n"},
+        {"general volume 101",
+         Changed(Settings(55, 1, {"rock", "rock", "rock"}), 2, 101),
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
+         "-> sounddx.cfg is damaged. Being ignored!\n"},
+        {"voice volume 255",
+         Changed(Settings(55, 1, {"rock", "rock", "rock"}), 5, 255),
+         100,
+         80,
+         80,
+         50,
+         {"ALL", "ALL", "NONE", "career"},
+         "-> sounddx.cfg is damaged. Being ignored!\n"},
     };
     for (const Case& c : cases) {
         if (c.bytes.empty())
@@ -94,12 +133,6 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
         EXPECT_NE(game.Log().find(c.log), std::string::npos) << c.what;
         Stop();
     }
-}
-
-TEST_F(SoundSettings, ASwitchByteOtherThanZeroOrOneIsAnAssertion)
-{
-    game.Write("sounddx.cfg", Settings(55, 2, {"ALL", "ALL", "NONE"}));
-    EXPECT_DEATH(Start(), "state == 0 \\|\\| state == 1");
 }
 
 TEST(SoundSettingsFile, ParsesTheSampleAndRefusesCutFiles)

@@ -5,8 +5,8 @@
 
 TEST(Volume, VolumesBecomeAttenuations)
 {
-    const std::pair<int, int> cases[] = {{100, 0},   {90, -63},   {80, -132}, {50, -407},
-                                         {40, -534}, {10, -1290}, {1, -2414}, {0, -10000}};
+    const std::pair<int, int> cases[] = {{100, 0},    {90, -63},  {80, -132},  {50, -407},   {40, -534},
+                                         {10, -1290}, {1, -2414}, {0, -10000}, {-2, -10000}, {-100, -10000}};
     for (auto [volume, attenuation] : cases)
         EXPECT_EQ(VolumeToAttenuation(volume), attenuation) << volume;
 }

@@ -190,3 +190,16 @@ TEST(FatalError, DirectXErrorTextOfSuccessDoesNothing)
     EXPECT_NE(capture.Log().find("\n\n!!! Fatal DirectX error\nGeneric failure.\n(file x.cpp, line 7)\n"),
               std::string::npos);
 }
+
+// With the end hook set (fuzz targets) a report ends in the hook instead of
+// the process, and the next report runs in full again.
+TEST(FatalError, TheEndHookReplacesTheExit)
+{
+    struct Ended {};
+    FatalEndHook = [] { throw Ended{}; };
+    SetMessageBoxHandler([](const std::string&, const std::string&) {});
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(ErrorMessage("Boom", "x.cpp", 12), Ended) << i;
+    FatalEndHook = nullptr;
+    SetMessageBoxHandler(nullptr);
+}

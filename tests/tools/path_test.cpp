@@ -86,6 +86,21 @@ TEST(GameDirectory, RootInOtherCaseThanOnDisk)
     EXPECT_EQ(Cwd(), root + "/TrkData/Tiles");
 }
 
+TEST(GameDirectory, RelativeRootsAreTakenAgainstTheStartFolder)
+{
+    for (const std::string written : {".", "./", "../Game", "..\\Game\\", "TrkData/.."}) {
+        GameFolder game;
+        game.Dir().Write("Game/brknpath.ini", "[Brakkon]\r\nGamePath=" + written + "\r\n");
+        BKDir = new BrakkonDirectory();
+        EXPECT_EQ(BKDir->GetRootDirectory(), game.Root()) << written;
+        BKDir->ChangeDir("TRKDATA/TILES");
+        BKDir->ChangeDir("EDITOR");  // the second change starts from the root again
+        EXPECT_EQ(Cwd(), game.Root() + "/Editor") << written;
+        delete BKDir;
+        BKDir = nullptr;
+    }
+}
+
 TEST(GameDirectory, RootGivenAsText)
 {
     GameFolder game;

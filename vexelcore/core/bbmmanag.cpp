@@ -138,7 +138,7 @@ int TextureManager::ReferenceFolded(const String& folded, float desaturation, bo
     const int index = TakeFreeEntry(folded, writeLogWhenFull);
     if (index < 0)
         return index;
-    BKDir->ChangeDir(e.TextureFolderKey);
+    BKDir->ChangeDir(e.GetTextureFolderKey());
     TextureGameRoot = BKDir->GetRootDirectory();
     SHADERTEXTURE& t = Texture[index];
     t.BBM = new BBMPicture;

@@ -4,6 +4,7 @@
 #include "enginechecks.h"
 #include "gametimer.h"
 #include "handle.h"
+#include "vertexcluster.h"
 
 void BuildMeshVertices(int n, const BK3DVERTEX* vertices, BATCHVERTEX* out, const BK3DPOLYGON* polygons, bool baked)
 {
@@ -81,6 +82,11 @@ void ReleaseMeshDeviceData(MESHDEVICEDATA& d, int textureCount)
         delete[] d.VertexBuffers;
         d.VertexBuffers = nullptr;
     }
-    delete[] d.Clusters;  // the clusters themselves belong to the vertex pools
-    d.Clusters = nullptr;
+    if (d.Clusters) {
+        // The records go back to block memory; their vertices stay reserved in the pool's batches.
+        for (int i = 0; i < textureCount; ++i)
+            delete d.Clusters[i];
+        delete[] d.Clusters;
+        d.Clusters = nullptr;
+    }
 }

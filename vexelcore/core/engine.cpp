@@ -1,6 +1,7 @@
 // The engine object's members and the frame clock.
 
 #include "engine.h"
+#include "profile.h"
 
 #include <cmath>
 
@@ -96,6 +97,7 @@ void InstallEngineFatalHooks()
 {
     DisplayResetHook = EngineDisplayReset;
     ShutdownEngineHook = ShutdownEngineForReport;
+    CallStackTextHook = ProfileCallStackText;
 }
 
 void RemoveEngineFatalHooks()

@@ -208,6 +208,12 @@ public:
     uint8_t StartMode = STARTUP_NORMAL;
     String ModelFolderKey;
     String TextureFolderKey;
+    // The folder keys the P3D reader and the texture loader change into before
+    // opening relative names.
+    String GetModelFolderKey() const { return ModelFolderKey; }
+    void SetModelFolderKey(const String& key) { ModelFolderKey = key; }
+    String GetTextureFolderKey() const { return TextureFolderKey; }
+    void SetTextureFolderKey(const String& key) { TextureFolderKey = key; }
     int16_t DisplayDriver = -1;
     uint8_t Fullscreen = 0;
     uint8_t FullscreenBeforeDeactivation = 0;

@@ -49,6 +49,14 @@ struct SKYBOXBATCH {
     uint8_t Flag = 1;
 };
 
+// The lighting values of the current time of day, as tiles, vegetation and
+// the world read them.
+struct LIGHTINGBLOCK {
+    const COLORMAP* ColorMap;
+    const float* ColorAdjustment;  // five values
+    const LIGHTINGSETUP* Sun;
+};
+
 // The lighting part of the engine object.
 class LightingSetup {
 public:
@@ -68,6 +76,7 @@ public:
     uint32_t GetLightColorWord() const { return Sun.AmbientSkyColor; }
     uint32_t GetGroundColorWord() const { return Sun.AmbientGroundColor; }
     uint32_t GetColorCWord() const { return Sun.ColorC; }
+    LIGHTINGBLOCK GetLightingBlock() const { return {&ColorMapBlock, ColorAdjustment, &Sun}; }
 
     COLORMAP ColorMapBlock;
     COLORMAP DefaultColorMap;

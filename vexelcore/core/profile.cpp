@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "enginechecks.h"
+#include "fatalerror.h"
 
 namespace {
 
@@ -120,10 +121,13 @@ void ProfileExitHook()
         s.Current->Start = ReadTimeStampCounter();
 }
 
+String ProfileCallStackText() { return String(GetProfileCallStack()); }
+
 void EnableProfiling()
 {
     std::fprintf(stderr, "Enabling profiling functions\n");
     State().Enabled = PROFILING_ENABLED_VALUE;
+    CallStackTextHook = ProfileCallStackText;  // the fatal reports show the running functions
 }
 
 void DisableProfiling()

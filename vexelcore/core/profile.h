@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bkstring.h"
+
 constexpr int32_t PROFILING_ENABLED_VALUE = 2005;
 constexpr size_t PROFILE_TABLE_SLOTS = 8388608;  // code address / 5 must stay below this
 constexpr int NUM_PROFILE_STATS = 10;
@@ -40,6 +42,9 @@ float GetProfileStat(const FUNCTIONPROFILE* profile, int index);
 const char* GetProfileStatName(int index);
 // "\n" followed by "1. name\n", "2. name\n" ... from the outermost running function.
 const char* GetProfileCallStack();
+// The same as a String: the fatal reports' call-stack hook, which the engine
+// and EnableProfiling put in place.
+String ProfileCallStackText();
 
 // How a function's name is found from its code address (symbol lookup by
 // default); tests put their own in.

@@ -258,7 +258,7 @@ void ScreenOverlays::SetFrameOutputMode(uint8_t mode)
     }
 }
 
-void ScreenOverlays::TakeScreenshot(const String& name)
+bool ScreenOverlays::TakeScreenshot(const String& name)
 {
     RenderEngine& e = Engine();
     BKASSERT_TEXT(e.CurrVMode != nullptr, "CurrVMode != NULL");
@@ -272,8 +272,10 @@ void ScreenOverlays::TakeScreenshot(const String& name)
         }
     SURFACEDESC desc;
     const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    if (!pixels)
-        return;
+    if (!pixels) {
+        ReportOutputFailure(file, "the frame buffer cannot be read");
+        return false;
+    }
     ByteWriter w;
     w.U8(0), w.U8(0), w.U8(2), w.U16(0), w.U16(0), w.U8(0), w.U16(0), w.U16(0);
     w.U16(static_cast<uint16_t>(desc.Width)), w.U16(static_cast<uint16_t>(desc.Height)), w.U8(32), w.U8(0);
@@ -288,13 +290,32 @@ void ScreenOverlays::TakeScreenshot(const String& name)
     }
     RenderDriver->UnlockFrameBuffer();
     String error;
-    if (!SaveFileWhole(ResolvePath(file), w.Data(), error) && SystemTimer)
-        SystemTimer->GetElapsedSeconds();
+    if (!SaveFileWhole(ResolvePath(file), w.Data(), error)) {
+        ReportOutputFailure(file, error);
+        if (SystemTimer)
+            SystemTimer->GetElapsedSeconds();  // the time lost does not count as a frame
+        return false;
+    }
+    return true;
+}
+
+void ScreenOverlays::ReportOutputFailure(const String& file, const String& reason)
+{
+    const String text = "Couldn't write '" + file + "': " + reason;
+    WriteLog(text + "\n");
+    if (BKLog)
+        BKLog->AddScreenLine(text, OUTPUT_FAILURE_COLOR);
 }
 
 void ScreenOverlays::RecordVideoFrame()
 {
-    TakeScreenshot(FrameOutputName + "_" + NumberText("%05.0f", FrameOutputCounter) + ".tga");
+    // One report is enough: recording stops at the first frame that cannot be written.
+    if (!TakeScreenshot(FrameOutputName + "_" + NumberText("%05.0f", FrameOutputCounter) + ".tga")) {
+        WriteLog("Video recording stopped.\n");
+        FrameOutputMode = 0;
+        FrameOutputName = "";
+        return;
+    }
     FrameOutputCounter += 1;
 }
 

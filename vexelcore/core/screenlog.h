@@ -47,14 +47,19 @@ public:
     uint8_t GetFrameOutputMode() const { return FrameOutputMode; }
     void RenderProfilingStatistics();
     // The frame buffer as a 32-bit TGA: empty name = next free "shotNNNN.tga"
-    // in the game root, else the name in VIDOUTPUT.
-    void TakeScreenshot(const String& name);
+    // in the game root, else the name in VIDOUTPUT. A file that cannot be
+    // written is reported in the log and on the screen; false then.
+    bool TakeScreenshot(const String& name);
+    // The next frame of the video recording; a frame that cannot be written
+    // is reported and ends the recording.
     void RecordVideoFrame();
+    void ReportOutputFailure(const String& file, const String& reason);
 
     uint8_t StateLogEnabled = 1;
     int32_t StateLogCount = 0;
     SCREENLOGMESSAGE StateLog[MAX_STATELOG_ENTRIES];
     uint8_t FrameOutputMode = 0;
+    static constexpr int OUTPUT_FAILURE_COLOR = 0xFF4040;
     String FrameOutputName;
     int32_t FrameOutputCounter = 0;
 

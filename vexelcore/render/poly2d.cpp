@@ -56,10 +56,11 @@ void PolygonRenderer::RenderSpecularHighlight(const float* matrix, const BK3DVEC
     if (count <= 0)
         return;
     const uint32_t c = e.GammaCorrectColor(color);
+    // Below 0 a channel is dark, above 255 it saturates.
     auto channel = [&](int shift) {
-        return static_cast<uint32_t>(static_cast<int32_t>(static_cast<float>((c >> shift) & 0xFF) * intensity));
+        const float v = static_cast<float>((c >> shift) & 0xFF) * intensity;
+        return static_cast<uint32_t>(std::clamp(v, 0.0f, 255.0f));
     };
-    // Above 255 a channel saturates.
     const uint32_t device =
         (std::min(channel(16), 255u) << 16) | (std::min(channel(8), 255u) << 8) | std::min(channel(0), 255u);
 

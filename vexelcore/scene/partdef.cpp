@@ -9,6 +9,7 @@
 #include "partobj.h"
 #include "path.h"
 #include "stringop.h"
+#include "textnumber.h"
 
 namespace {
 
@@ -21,16 +22,16 @@ std::vector<CACHEDDEF> DefinitionCache;
 
 void ReadVector(BK3DVECTOR& v)
 {
-    v.x = static_cast<float>(std::atof(ReadTextWord()));
-    v.y = static_cast<float>(std::atof(ReadTextWord()));
-    v.z = static_cast<float>(std::atof(ReadTextLine()));
+    v.x = TextToBoundedFloat(ReadTextWord());
+    v.y = TextToBoundedFloat(ReadTextWord());
+    v.z = TextToBoundedFloat(ReadTextLine());
 }
 
 void ReadThree(float v[3])
 {
-    v[0] = static_cast<float>(std::atof(ReadTextWord()));
-    v[1] = static_cast<float>(std::atof(ReadTextWord()));
-    v[2] = static_cast<float>(std::atof(ReadTextLine()));
+    v[0] = TextToBoundedFloat(ReadTextWord());
+    v[1] = TextToBoundedFloat(ReadTextWord());
+    v[2] = TextToBoundedFloat(ReadTextLine());
 }
 
 // Reads entries until "EOF"; false (after the report) on a fault.
@@ -99,11 +100,11 @@ bool ReadEntries(const char* file, PARTICLESYSTEMDEF& def)
                 return false;
             }
         } else if (key == "maxparticles") {
-            def.MaxParticles = static_cast<int16_t>(std::atoi(ReadTextLine()));
+            def.MaxParticles = TextToBoundedInt16(ReadTextLine());
         } else if (key == "partsatcreation") {
-            def.PartsAtCreation = static_cast<int16_t>(std::atoi(ReadTextLine()));
+            def.PartsAtCreation = TextToBoundedInt16(ReadTextLine());
         } else if (key == "partspersec") {
-            def.PartsPerSec = static_cast<int16_t>(std::atoi(ReadTextLine()));
+            def.PartsPerSec = TextToBoundedInt16(ReadTextLine());
         } else if (key == "parentvel") {
             ReadVector(def.ParentVelocity);
         } else if (key == "gravity") {
@@ -124,7 +125,7 @@ bool ReadEntries(const char* file, PARTICLESYSTEMDEF& def)
             bool found = false;
             for (const FLOATKEY& f : floats)
                 if (key == f.Key) {
-                    def.*(f.Field) = static_cast<float>(std::atof(ReadTextLine()));
+                    def.*(f.Field) = TextToBoundedFloat(ReadTextLine());
                     found = true;
                     break;
                 }

@@ -52,7 +52,7 @@ void CopyName(char* dst, const String& src)
 // Changes into the model folder; false (after the report) when its key is empty.
 bool ChangeToModelFolder(bool checkKey)
 {
-    const String key = BKRender ? BKRender->ModelFolderKey : String();
+    const String key = BKRender ? BKRender->GetModelFolderKey() : String();
     if (checkKey && key.empty()) {
         BKERROR("ops");
         return false;

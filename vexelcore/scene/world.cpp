@@ -35,6 +35,7 @@ bool SameName(const BK3DOBJECT* obj, uint32_t hash, const char* name)
 BK3DWORLD::BK3DWORLD(float sizeX, float sizeZ)
 {
     FreeDeformingTasks();
+    Queue.ResetQueue();
     NewVertexPools();
     RecomputeVisibility = 1;
     Log("Create empty world... ");

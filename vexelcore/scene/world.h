@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ci_hashtable.h"
+#include "enginestart.h"
 #include "vector.h"
 
 class BK3DOBJECT;
@@ -154,6 +155,8 @@ public:
     std::vector<BK3DPOLYGONOBJECT*> PoolObjects;
     DEFORMINGTASK DeformingTask[NUM_DEFORMING_TASKS];
     int16_t NumDeformingTasks = NUM_DEFORMING_TASKS;
+    // The world's own ring queue of 32-bit values, emptied by the constructor.
+    EngineQueue Queue;
 
 private:
     int16_t CountSectors(float sizeX, float sizeZ) const;

@@ -1,5 +1,7 @@
 #include "profile.h"
 
+#include "fatalerror.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,4 +65,20 @@ TEST(ProfilerDeathTest, StatIndexOutOfRange)
 {
     FUNCTIONPROFILE p;
     EXPECT_EXIT(GetProfileStat(&p, 10), testing::ExitedWithCode(255), "index<10");
+}
+
+// A fatal report carries the functions running at the time.
+TEST(ProfilerDeathTest, FatalReportsShowTheCallStack)
+{
+    SetProfileNameLookup(NameOf);
+    const uintptr_t base = ProfileCodeBase();
+    EnableProfiling();
+    ProfileEntryHook(base + 500);
+    ProfileEntryHook(base + 100);
+    EXPECT_EXIT(ErrorMessage("Boom", "x.cpp", 12), testing::ExitedWithCode(255),
+                "Trace stack:\n\n1\\. Update\n2\\. Draw\n");
+    ProfileExitHook();
+    ProfileExitHook();
+    DisableProfiling();
+    SetProfileNameLookup(nullptr);
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "displaymodelog.h"
+#include "handle.h"
 #include "logfile.h"
 #include "recordlog.h"
 #include "shadinginfo.h"
@@ -184,6 +186,63 @@ TEST_F(EngineFixture, VideoFramesTakeTheNextFreeName)
     EXPECT_EXIT(e->SetFrameOutputMode(1), testing::ExitedWithCode(255), "FrameOutputMode != mode");
 }
 
+// A frame or screenshot that cannot be written is reported; the recording stops there.
+TEST_F(EngineFixture, FailedScreenshotsAndVideoFramesAreReported)
+{
+    RenderEngine* e = Start();
+    dir.Write("Game/VidOutput/anim0000_00001.tga/blocks", "a folder where the second frame goes");
+    e->SetFrameOutputMode(1);
+    ASSERT_EQ(e->FrameOutputName, "anim0000");
+    for (int i = 0; i < 3; ++i) {
+        e->BeginScene();
+        e->EndScene();
+    }
+    EXPECT_EQ(e->FrameOutputCounter, 1);
+    EXPECT_EQ(e->GetFrameOutputMode(), 0);
+    const std::string line = BKLog->GetScreenLine(static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1));
+    EXPECT_EQ(line.rfind("Couldn't write 'anim0000_00001.tga': ", 0), 0u) << line;
+    EXPECT_NE(LogText().find("Video recording stopped.\n"), std::string::npos);
+
+    dir.Write("Game/VidOutput/shot.tga/blocks", "a folder");
+    EXPECT_FALSE(e->TakeScreenshot("shot.tga"));
+    EXPECT_NE(LogText().find("Couldn't write 'shot.tga': "), std::string::npos);
+    EXPECT_TRUE(e->TakeScreenshot("fine.tga"));
+    EXPECT_TRUE(dir.Exists("Game/VidOutput/fine.tga"));
+}
+
+TEST_F(EngineFixture, DisplayModeLine)
+{
+    EXPECT_EQ(DisplayModeLine("start", 1920, 1080, 32, 60, 1024, 768, 0),
+              "DISPLAY (start): 1920x1080x32 (60) - VEXELFX: 1024x768 (0 / WINDOW)\n");
+    EXPECT_EQ(DisplayModeLine("full", 1024, 768, 32, 75, 800, 600, 60),
+              "DISPLAY (full): 1024x768x32 (75) - VEXELFX: 800x600 (60 / FULLSCREEN)\n");
+    RenderEngine* e = Start();
+    LogDisplayMode("test");
+    DRIVERMODE mode;
+    RenderDriver->GetDisplayMode(&mode, -1);
+    EXPECT_NE(LogText().find(DisplayModeLine("test", 1024, 768, 32, 60, static_cast<int>(mode.Width),
+                                             static_cast<int>(mode.Height), static_cast<int>(mode.RefreshRate))),
+              std::string::npos)
+        << LogText();
+    (void)e;
+}
+
+// The folder keys the loaders change into.
+TEST_F(EngineFixture, TexturesLoadFromTheTextureFolderKey)
+{
+    RenderEngine* e = Start();
+    EXPECT_EQ(e->GetModelFolderKey(), "EDITOR");
+    EXPECT_EQ(e->GetTextureFolderKey(), "TEXTURES");
+    std::filesystem::copy_file(root + "/Textures/a.tga", root + "/Editor/only_here.tga");
+    e->SetTextureFolderKey("EDITOR");
+    EXPECT_EQ(e->GetTextureFolderKey(), "EDITOR");
+    EXPECT_GE(e->ReferenceTexture("only_here.tga", 0), 0);
+    EXPECT_EQ(std::filesystem::current_path().string(), std::filesystem::canonical(root + "/Editor").string());
+    e->SetTextureFolderKey("TEXTURES");
+    e->SetModelFolderKey("TRKDATA/CARS");
+    EXPECT_EQ(e->GetModelFolderKey(), "TRKDATA/CARS");
+}
+
 TEST(EngineQueue, RingOfValues)
 {
     EngineQueue q;
@@ -224,6 +283,16 @@ TEST_F(EngineFixture, NewSkyReplacesTheEnvironmentTextures)
     EXPECT_EQ(e->Texture[env].Stage[1].Stage[0].Texture, e->SkyTextureH);
     EXPECT_EQ(e->GetTextureRefCount("ambience/def.tga"), -1);
     EXPECT_FLOAT_EQ(e->SunDirection.y, -1.0f);  // the sun light's position, normalised
+    // The lighting block shows the values just applied.
+    setup.VegetationVertexColor = 0x123456;
+    setup.TileVertexColor = 0x654321;
+    const float warmer[5] = {140, 128, 120, 0.3f, 0.8f};
+    e->ApplyLightingSetup(setup, warmer, e->GetDefaultColorMap(), FOGBLOCK{}, SUNDATA{}, extra, "ambience/night", 1);
+    const LIGHTINGBLOCK block = e->GetLightingBlock();
+    EXPECT_EQ(block.Sun->VegetationVertexColor, 0x123456u);
+    EXPECT_EQ(block.Sun->TileVertexColor, 0x654321u);
+    EXPECT_EQ(block.ColorAdjustment[0], 140.0f);
+    EXPECT_EQ(block.ColorMap, &e->ColorMapBlock);
     e->BeginScene();
     EXPECT_EXIT(e->SetupSkyBox("ambience/def"), testing::ExitedWithCode(255), "SceneInProgress == 0");
     e->EndScene();

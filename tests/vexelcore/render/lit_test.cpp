@@ -101,6 +101,15 @@ TEST_F(Polygons2DTest, SpecularHighlightFromTurnedNormals)
     e->RenderSpecularHighlight(identity, &origin, &base, 0xFFFFFF, 1.0f, 0.0f, 1, polygons.data(), 3, source, projected,
                                nullptr);
     EXPECT_EQ(ScreenDraws(), (std::vector<int>{3, 3}));
+    // A negative intensity darkens every channel; above 255 a channel saturates.
+    const std::pair<float, uint32_t> intensities[] = {{-1.0f, 0x000000}, {-0.01f, 0x000000}, {3.0f, 0xFFFFFF}};
+    for (auto [intensity, colour] : intensities) {
+        ClearCalls();
+        e->RenderSpecularHighlight(identity, &origin, &base, 0xFFFFFF, intensity, 0.0f, 1, polygons.data(), 3, source,
+                                   projected, nullptr);
+        const auto* v = static_cast<const SCREENVERTEX*>(Calls("DrawScreenVertices").back()->Data);
+        EXPECT_EQ(v[0].Diffuse & 0xFFFFFF, colour) << intensity;
+    }
     const float strength = 1;
     e->EndScene();
     EXPECT_EXIT(e->RenderSpecularHighlight(identity, &origin, &base, 0xFFFFFF, 1.0f, 0.0f, 0, polygons.data(), 3,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "scenefixture.h"
 #include "polyobj.h"
 #include "pooltile.h"
@@ -89,6 +92,26 @@ TEST_F(PoolTiles, TilesDrawThroughThePools)
     const int door = 6;
     ASSERT_EQ(tile->Mesh[door].Name, "dest_door");
     EXPECT_EQ(tile->Mesh[door].Device.Clusters[0]->Shown, 0);
+}
+
+// Releasing a mesh's device data gives its cluster records back to block memory.
+TEST_F(PoolTiles, ReleasedMeshDataGivesItsClusterRecordsBack)
+{
+    auto* tile = new TestTile("tile");
+    BK3DMESH& main = tile->Mesh[0];
+    AllocateMeshClusters(main, *tile);
+    ASSERT_NE(main.Device.Clusters, nullptr);
+    std::vector<VERTEXCLUSTER*> records;
+    for (int i = 0; i < tile->NumTextures; ++i)
+        if (main.Device.Clusters[i])
+            records.push_back(main.Device.Clusters[i]);
+    ASSERT_FALSE(records.empty());
+    ReleaseMeshDeviceData(main.Device, tile->NumTextures);
+    EXPECT_EQ(main.Device.Clusters, nullptr);
+    for (size_t i = 0; i < records.size(); ++i) {
+        VERTEXCLUSTER* again = AllocateVertexCluster(BKWorld->GetVertexPool(0), 1, 3);
+        EXPECT_NE(std::find(records.begin(), records.end(), again), records.end()) << i;
+    }
 }
 
 }  // namespace

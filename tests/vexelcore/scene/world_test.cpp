@@ -65,6 +65,19 @@ protected:
     }
 };
 
+TEST_F(WorldTest, ANewWorldHasAnEmptyQueue)
+{
+    EngineQueue& q = BKWorld->Queue;
+    EXPECT_EQ(q.NumEntries, 0);
+    q.QueuePush(7);
+    q.QueuePush(9);
+    EXPECT_EQ(q.QueueFront(), 7u);
+    delete BKWorld;
+    BKWorld = new BK3DWORLD(240, 240);
+    EXPECT_EQ(BKWorld->Queue.NumEntries, 0);
+    EXPECT_EQ(BKWorld->Queue.Head, BKWorld->Queue.Tail);
+}
+
 TEST_F(WorldTest, AddFindAndDeleteByName)
 {
     TestObject* a = Make("a", 10, -10);
