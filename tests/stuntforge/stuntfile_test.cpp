@@ -215,3 +215,12 @@ TEST(StuntFile, AHashInATextEndsItWhenReadBack)
     ASSERT_EQ(read.Sets.size(), 1u);
     EXPECT_EQ(read.Sets[0].ScreenText, "Big");
 }
+
+TEST(StuntFile, ATextEndsAtANulByteAndIsTrimmedThere)
+{
+    std::string text = Header(1) + SetText(1, std::string("jump   ") + '\0' + "x");
+    const STUNTFILEREAD read = Parse(text);
+    ASSERT_EQ(read.Status, STUNTFILEREAD::OK);
+    EXPECT_EQ(read.Sets[0].StuntIdentifier, "jump");
+    EXPECT_EQ(Write(Parse(Write(read.Sets)).Sets), Write(read.Sets));
+}
