@@ -82,7 +82,7 @@ protected:
     {
         std::string exe = programFolder + "/stuntforge", tile = "minijump.bfl", windowed = "-windowed";
         char* argv[] = {exe.data(), tile.data(), windowed.data(), nullptr};
-        StuntForgeDevices devices;
+        GUIDeviceFactories devices;
         devices.Input = MakeInput;
         devices.Sound = MakeSound;
         return StuntForgeMain(3, argv, devices);
