@@ -26,11 +26,13 @@ move() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; }
 move 639 479
 move 0 0
 click() { move "$1" "$2"; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.5; }
+# Keys are held for a moment: the editor reads the keyboard's state, not its events.
+keys() { for k in "$@"; do xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.15; done; }
 click 553 158                                  # "Add stunt": a copy of the last set
 click 590 247                                  # the score field: typing starts
-xdotool key --delay 150 End BackSpace BackSpace BackSpace BackSpace 7 5 0 Return
+keys End BackSpace BackSpace BackSpace BackSpace 7 5 0 Return
 sleep 0.5
-xdotool key 2                                  # box 2 is edited
+keys 2                                         # box 2 is edited
 sleep 0.3
 move 250 300
 xdotool keydown shift mousedown 1
@@ -40,10 +42,10 @@ move 250 260
 xdotool mouseup 1 keyup shift                  # lifted by 2 units
 sleep 0.5
 click 553 94                                   # "Save stunts": the file exists, so it asks
-xdotool key --delay 250 Left Left Return       # "Yes"
+keys Left Left Return                          # "Yes"
 sleep 1
 xwd -root -silent -out "$screen"
-xdotool key Escape                             # nothing unsaved: the editor ends
+keys Escape                                    # nothing unsaved: the editor ends
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 1 ] || { echo "stuntforge ended with $status"; exit 1; }
