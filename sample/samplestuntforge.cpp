@@ -73,9 +73,10 @@ PageElement Place(const std::string& type, const std::string& name, const std::s
 std::string ElementText(const PageElement& e)
 {
     return "\r\nNext:\r\nType: " + e.Type + "\r\nName: " + e.Name + "\r\nGroup: main\r\nParent: " + e.Parent +
-           "\r\nStyle: " + e.Style + "\r\nText: " + (e.Text.empty() ? "default" : e.Text) + "\r\nEnabled: 1\r\nX: " + std::to_string(e.X) +
-           "\r\nY: " + std::to_string(e.Y) + "\r\nWidth: " + e.Width + "\r\nHeight: " + e.Height +
-           "\r\nTextAlign: default\r\nTextStyle: default\r\nTextColor: default\r\n" + e.Extra;
+           "\r\nStyle: " + e.Style + "\r\nText: " + (e.Text.empty() ? "default" : e.Text) +
+           "\r\nEnabled: 1\r\nX: " + std::to_string(e.X) + "\r\nY: " + std::to_string(e.Y) + "\r\nWidth: " + e.Width +
+           "\r\nHeight: " + e.Height + "\r\nTextAlign: default\r\nTextStyle: default\r\nTextColor: default\r\n" +
+           e.Extra;
 }
 
 std::string InputKeys(const char* type, int maxChars)

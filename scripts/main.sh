@@ -52,6 +52,24 @@ if [ -x build/release/plantforge/plantforge ]; then
   diff "$game/street.bfl.before" "$game/TrkData/Tiles/street.bfl" || true
 fi
 
+# stuntforge opens the sample tile minijump.bfl in a window and
+# scripts/edit-stunts.sh edits it as a user would (xdotool's mouse and keys, under
+# a virtual display when there is none): a third stunt set, its score, a box
+# lifted with the mouse, saved. The changed stunt file is the proof.
+if [ -x build/release/stuntforge/stuntforge ]; then
+  editor="$game/Tools/Stuntforge"
+  cp build/release/stuntforge/stuntforge build/release/rendrv/librendrv.so "$editor/"
+  cp "$game/TrkData/Tiles/minijump.bst" "$game/minijump.bst.before"
+  edit=(scripts/edit-stunts.sh "$editor" "$game/stuntforge.xwd")
+  if [ -n "${DISPLAY:-}" ]; then "${edit[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${edit[@]}"; fi
+  if cmp -s "$game/minijump.bst.before" "$game/TrkData/Tiles/minijump.bst"; then
+    echo "stuntforge saved no change"
+    exit 1
+  fi
+  echo "stuntforge: screen saved in $game/stuntforge.xwd; the stunt file's change:"
+  diff "$game/minijump.bst.before" "$game/TrkData/Tiles/minijump.bst" || true
+fi
+
 # The modeller filter plug-in, loaded by its small test host, imports the car
 # into the host's scene and exports it again. The host's folder (settings file
 # and filters/p3d.cfg naming the game folder) lives in the build folder.

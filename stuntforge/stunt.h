@@ -7,16 +7,12 @@
 // ends the program.
 
 #include <cstdint>
-#include <memory>
 
 #include "bkstring.h"
-#include "guidefs.h"
+#include "brakkongui.h"
 #include "vector.h"
 
-class BrakkonGUI;
 class BK3DPOLYGONOBJECT;
-class InputDevice;
-class SoundDevice;
 
 constexpr const char* STUNTFORGE_LOG = "stuntforge.log";
 constexpr const char* STUNTFORGE_TITLE = "Stuntforge - add stunts to BFL track pieces";
@@ -100,8 +96,4 @@ BK3DVECTOR SnapDroppedBox(BK3DVECTOR centre, const BK3DVECTOR& extension, float 
 const BK3DVECTOR* StuntBoxCorners(int box);
 
 // Program (winmain.cpp). Null devices take the real ones; tests hand in scripted devices.
-struct StuntForgeDevices {
-    std::unique_ptr<InputDevice> (*Input)() = nullptr;
-    std::unique_ptr<SoundDevice> (*Sound)() = nullptr;
-};
-int StuntForgeMain(int argc, char** argv, StuntForgeDevices devices = {});
+int StuntForgeMain(int argc, char** argv, GUIDeviceFactories devices = {});

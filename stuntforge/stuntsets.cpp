@@ -44,7 +44,15 @@ String Triple(const BK3DVECTOR& v)
 class MemoryText {
 public:
     MemoryText(const char* text, int length) : Text(text), Length(length) {}
-    String Line() { return ReadLineFromMemory(Text, Position, Length); }
+    // The line reader's result ends at a NUL byte of the file; what stands
+    // before it is trimmed like a whole line.
+    String Line()
+    {
+        String line = ReadLineFromMemory(Text, Position, Length);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+            line.pop_back();
+        return line;
+    }
     String Word() { return ReadWordFromMemory(Text, Position, Length); }
 
 private:

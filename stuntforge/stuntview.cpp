@@ -242,14 +242,7 @@ void RenderStuntBoxes()
     if (StuntsInfo.NumSets == 0)
         return;
     for (STUNTBOXDISPLAY& b : Boxes) {
-        Vertex3D projected[8];
-        BKRender->ProjectVertices(8, b.Corner, projected, nullptr);
-        for (int i = 0; i < 8; ++i) {
-            DUALTEXVERTEX& v = b.Projected[i];
-            v.x = projected[i].x, v.y = projected[i].y, v.z = projected[i].z, v.rhw = projected[i].rhw;
-            v.Diffuse = 0xFFFFFFFF;
-            v.Specular = 0xFF000000;
-        }
+        BKRender->ProjectScreenVertices(8, b.Corner, b.Projected, nullptr);
         BKRender->RenderPolygons(12, b.Triangle, 8, b.Corner, b.Projected, b.Texture, nullptr, 1.0f,
                                  SHADER_ADDITIVEBLEND);
     }

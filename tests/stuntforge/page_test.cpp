@@ -1,0 +1,359 @@
+// The editor's page driven by scripted input: edits, clamping, adding and
+// removing sets, saving (golden bytes), the refusals and the questions.
+
+#include "stuntfixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "baseobj.h"
+#include "checker.h"
+#include "controlinterface.h"
+#include "inputbox.h"
+#include "polyobj.h"
+#include "samplegame.h"
+#include "slider.h"
+#include "stunt.h"
+#include "stuntsets.h"
+
+namespace {
+
+std::string Golden(const std::string& name, const std::string& actual)
+{
+    const std::string path = std::string(BRAKKON_STUNT_GOLDEN) + "/" + name;
+    if (std::getenv("BRAKKON_UPDATE_GOLDEN"))
+        std::ofstream(path, std::ios::binary) << actual;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Field(BrakkonGUI* gui, const std::string& name)
+{
+    return static_cast<GUIInputBox*>(gui->GetObject(name))->GetInputText();
+}
+
+// A stunt file of n default sets, as the editor writes it.
+std::string DefaultSets(int n)
+{
+    std::vector<SINGLESTUNT> sets(static_cast<size_t>(n));
+    for (SINGLESTUNT& s : sets)
+        SetDefaultStunt(s);
+    return StuntFileBytes(sets.data(), n);
+}
+
+}  // namespace
+
+TEST_F(StuntFixture, TheStartTileShowsItsFirstSet)
+{
+    Start();
+    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+    EXPECT_EQ(StuntsInfo.CurrBSTFile, "minijump.bst");
+    EXPECT_EQ(StuntsInfo.NumSets, 2);
+    EXPECT_EQ(StuntsInfo.Modified, 0);
+    ASSERT_NE(StuntsInfo.Model, nullptr);
+    EXPECT_FLOAT_EQ(TileLength(), 20.0f);
+    EXPECT_FLOAT_EQ(TileDepth(), 40.0f);
+    EXPECT_EQ(Field(gui, "inpBFLName"), "minijump.bfl");
+    EXPECT_EQ(Field(gui, "inpTimeToPass"), "1.5");
+    EXPECT_EQ(Field(gui, "inpScore"), "250");
+    EXPECT_EQ(Field(gui, "inpScreenText"), "Mini jump");
+    EXPECT_EQ(Field(gui, "inpStuntNameID"), "");
+    EXPECT_EQ(Field(gui, "inpBox1CenterZ"), "-10.00");
+    EXPECT_EQ(Field(gui, "inpBox2CenterY"), "4.00");
+    auto* slider = static_cast<GUISlider*>(gui->GetObject("sldBFLStuntSets"));
+    EXPECT_EQ(slider->GetMaxValue(), 2.0f);
+    EXPECT_EQ(slider->GetValue(), 1.0f);
+    EXPECT_TRUE(gui->GetObject("btnLoadBFL")->IsEnabled());
+    EXPECT_EQ(static_cast<GUIChecker*>(gui->GetObject("chkBox1"))->GetState(), 1);
+}
+
+TEST_F(StuntFixture, ScriptedEditIsSavedAsItsGoldenBytes)
+{
+    Start();
+    Activate("btnAddStunt");  // a copy of the last set
+    ASSERT_EQ(StuntsInfo.NumSets, 3);
+    EXPECT_EQ(StuntsInfo.CurrSet, 2);
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    Type("inpTimeToPass", "7");  // at most 5.0
+    Type("inpScore", "10");      // at least 50
+    Type("inpBox1ExtensionY", "4");
+    Type("inpBox1CenterY", "-20");  // the bottom stays at -10: -8.0
+    Type("inpStuntNameID", "Far_Loop");
+    Type("inpPrevStuntNameID", "minijump_far");
+    Type("inpScreenText", "Loop jump");
+    EXPECT_EQ(Field(gui, "inpTimeToPass"), "5.0");
+    EXPECT_EQ(Field(gui, "inpScore"), "50");
+    EXPECT_EQ(Field(gui, "inpBox1CenterY"), "-8.00");
+    EXPECT_EQ(Field(gui, "inpStuntNameID"), "far_loop");
+
+    // Key 2 edits box 2; Shift and the left button lift it with the mouse.
+    Tap("2");
+    EXPECT_EQ(StuntsInfo.CurrBox, 1);
+    Input->PressKey("Left Shift");
+    MoveMouseTo(200, 300);
+    SetLeftButton(true);
+    Frame();
+    MoveMouseTo(200, 259);  // 41 up: 2.05, snapped to 2.0
+    Frame();
+    EXPECT_FLOAT_EQ(StuntBoxCorners(1)[0].y, 1.0f + 2.05f - 1.5f);
+    SetLeftButton(false);
+    Frame();
+    Input->ReleaseKey("Left Shift");
+    EXPECT_FLOAT_EQ(StuntsInfo.Set[2].Center[1].y, 3.0f);
+
+    // The first set goes; the field clamps to the tile's length.
+    gui->SelectObject(gui->GetObject("sldBFLStuntSets"));
+    Tap("Left");
+    Tap("Left");
+    EXPECT_EQ(StuntsInfo.CurrSet, 0);
+    Activate("btnRemoveStunt");
+    ASSERT_EQ(StuntsInfo.NumSets, 2);
+    EXPECT_EQ(StuntsInfo.CurrSet, 0);
+    Type("inpBox1CenterX", "25");
+    EXPECT_EQ(Field(gui, "inpBox1CenterX"), "20.00");
+
+    Activate("btnSaveBFL");  // the file exists: asked first
+    EXPECT_NE(OpenDialogText().find("REALLY OVERWRITE?"), std::string::npos);
+    Answer(true);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(StuntsInfo.Modified, 0);
+    const std::string saved = ReadFile(TilePath("minijump.bst"));
+    EXPECT_EQ(saved, Golden("edited.bst", saved));
+}
+
+TEST_F(StuntFixture, TypedValuesAreClampedToTheTile)
+{
+    Start();
+    struct Case {
+        const char* Element;
+        const char* Typed;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"inpTimeToPass", "0", "0.1"},        {"inpTimeToPass", "2.25", "2.2"},    {"inpScore", "-5", "50"},
+        {"inpScore", "123456", "123456"},     {"inpBox1CenterX", "-3", "0.00"},    {"inpBox1CenterX", "7.5", "7.50"},
+        {"inpBox1CenterZ", "3", "0.00"},      {"inpBox1CenterZ", "-50", "-40.00"}, {"inpBox1ExtensionX", "0.1", "0.50"},
+        {"inpBox1ExtensionX", "30", "20.00"}, {"inpBox1ExtensionY", "0", "0.50"},  {"inpBox1ExtensionY", "99", "99.00"},
+        {"inpBox2ExtensionZ", "41", "40.00"}, {"inpBox2CenterY", "-20", "-9.00"},  {"inpBox2CenterY", "12", "12.00"},
+    };
+    for (const Case& c : cases) {
+        Type(c.Element, c.Typed);
+        EXPECT_EQ(Field(gui, c.Element), c.Shown) << c.Element << " " << c.Typed;
+    }
+}
+
+TEST_F(StuntFixture, AddingStopsAtWhatTheGameReads)
+{
+    Start();
+    while (StuntsInfo.NumSets < MAX_GAME_STUNT_SETS)
+        Activate("btnAddStunt");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    Activate("btnAddStunt");
+    EXPECT_EQ(StuntsInfo.NumSets, MAX_GAME_STUNT_SETS);
+    EXPECT_NE(OpenDialogText().find("TOO MANY STUNTS!"), std::string::npos);
+    Tap("Return");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    Activate("btnRemoveStunt");
+    Activate("btnAddStunt");
+    EXPECT_EQ(StuntsInfo.NumSets, MAX_GAME_STUNT_SETS);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+}
+
+TEST_F(StuntFixture, RemovingTheOnlySetShowsTheDefaults)
+{
+    WriteFile(TilePath("minijump.bst"), DefaultSets(1));
+    Start();
+    ASSERT_EQ(StuntsInfo.NumSets, 1);
+    Activate("btnRemoveStunt");
+    EXPECT_EQ(StuntsInfo.NumSets, 0);
+    EXPECT_EQ(Field(gui, "inpTimeToPass"), "1.0");
+    EXPECT_EQ(Field(gui, "inpScore"), "100");
+    EXPECT_EQ(Field(gui, "inpBox2ExtensionZ"), "-");
+    EXPECT_FALSE(gui->GetObject("inpBox2ExtensionZ")->IsEnabled());
+    EXPECT_FALSE(gui->GetObject("btnRemoveStunt")->IsEnabled());
+    EXPECT_FALSE(gui->GetObject("sldBFLStuntSets")->IsEnabled());
+    Activate("btnAddStunt");
+    EXPECT_EQ(Field(gui, "inpScreenText"), "Stunt!");
+    EXPECT_EQ(Field(gui, "inpBox2CenterZ"), "-15.00");
+}
+
+TEST_F(StuntFixture, AFileWithMoreSetsThanTheGameReadsLoadsButIsNotSaved)
+{
+    const std::string many = DefaultSets(63);
+    WriteFile(TilePath("minijump.bst"), many);
+    Start();
+    EXPECT_EQ(StuntsInfo.NumSets, 63);
+    Type("inpScore", "999");
+    Activate("btnSaveBFL");
+    EXPECT_NE(OpenDialogText().find("TOO MANY STUNTS!"), std::string::npos);
+    Tap("Return");
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    EXPECT_EQ(ReadFile(TilePath("minijump.bst")), many);
+}
+
+TEST_F(StuntFixture, ACountTheEditorCannotHoldIsRefusedAndNothingChanges)
+{
+    Start();
+    Type("inpScore", "777");
+    const std::string street = ReadFile(TilePath("street.bst"));
+    for (const char* count : {"64", "-1"}) {
+        WriteFile(TilePath("street.bst"), "Brakkon tile's stunt definitions\r\n" + std::string(count) + "\r\n\r\n");
+        Type("inpBFLName", "street.bfl");
+        Activate("btnLoadBFL");  // changes are unsaved: asked first
+        Answer(true);
+        EXPECT_NE(OpenDialogText().find("STUNT FILE REFUSED!"), std::string::npos) << count;
+        Tap("Return");
+        EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+        EXPECT_EQ(StuntsInfo.NumSets, 2);
+        EXPECT_EQ(StuntsInfo.Set[0].Score, 777);
+        EXPECT_EQ(StuntsInfo.Modified, 1);
+    }
+    WriteFile(TilePath("street.bst"), street);
+    Activate("btnLoadBFL");
+    Answer(true);
+    EXPECT_EQ(StuntsInfo.CurrBFLFile, "street.bfl");
+    EXPECT_EQ(StuntsInfo.NumSets, 2);
+    EXPECT_EQ(StuntsInfo.Set[1].PrevStuntIdentifier, "!street_!_0");
+    EXPECT_EQ(StuntsInfo.Modified, 0);
+}
+
+TEST_F(StuntFixture, LoadingUnsavedChangesAsksAndAbortKeepsThem)
+{
+    Start();
+    Type("inpScore", "600");
+    Activate("btnLoadBFL");
+    EXPECT_NE(OpenDialogText().find("ANY CHANGES WILL GET LOST!"), std::string::npos);
+    Answer(false);
+    EXPECT_EQ(StuntsInfo.Set[0].Score, 600);
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    Activate("btnLoadBFL");
+    Answer(true);
+    EXPECT_EQ(StuntsInfo.Set[0].Score, 250);
+    EXPECT_EQ(StuntsInfo.Modified, 0);
+}
+
+TEST_F(StuntFixture, TheLoadButtonFollowsTheTypedName)
+{
+    Start();
+    const struct {
+        const char* Name;
+        bool Enabled;
+    } cases[] = {{"street.bfl", true}, {"STREET.BFL", true}, {"nothere.bfl", false}, {"stre", false}, {"", false}};
+    for (const auto& c : cases) {
+        Type("inpBFLName", c.Name);
+        EXPECT_EQ(gui->GetObject("btnLoadBFL")->IsEnabled() != 0, c.Enabled) << c.Name;
+    }
+}
+
+TEST_F(StuntFixture, SavingUnderANewNameWritesItsLowerCaseStuntFileOnly)
+{
+    Start();
+    Type("inpBFLName", "NewJump.bfl");
+    EXPECT_FALSE(gui->GetObject("btnLoadBFL")->IsEnabled());
+    Activate("btnSaveBFL");  // no file yet: saved at once
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(ReadFile(TilePath("newjump.bst")), SampleMiniJumpStunts());
+    EXPECT_EQ(StuntsInfo.CurrBSTFile, "NewJump.bst");
+    EXPECT_FALSE(gui->GetObject("btnLoadBFL")->IsEnabled());  // there is no such tile
+    EXPECT_EQ(StuntsInfo.Model->GetP3DFileName(), "minijump.p3d");
+}
+
+TEST_F(StuntFixture, ATileWithoutSetsDeletesItsStuntFileOrWritesAnEmptyOne)
+{
+    Start();
+    Activate("btnRemoveStunt");
+    Activate("btnRemoveStunt");
+    ASSERT_EQ(StuntsInfo.NumSets, 0);
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_FALSE(std::filesystem::exists(TilePath("minijump.bst")));
+    EXPECT_EQ(StuntsInfo.Modified, 0);
+    Activate("btnSaveBFL");  // no file now: an empty one is written
+    EXPECT_EQ(ReadFile(TilePath("minijump.bst")), "Brakkon tile's stunt definitions\r\n0\r\n\r\n");
+}
+
+TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
+{
+    Start();
+    Type("inpScore", "300");
+    const std::string before = ReadFile(TilePath("minijump.bst"));
+    chmod(TilePath("minijump.bst").c_str(), 0444);
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_NE(OpenDialogText().find("SAVE FAILED BECAUSE BST FILE IS READ-ONLY!"), std::string::npos);
+    Tap("Return");
+    EXPECT_EQ(ReadFile(TilePath("minijump.bst")), before);
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    chmod(TilePath("minijump.bst").c_str(), 0644);
+
+    // A folder where the file should be: the write fails whole.
+    std::filesystem::create_directories(TilePath("blocked.bst/x"));
+    Type("inpBFLName", "blocked.bfl");
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos);
+    Tap("Return");
+    EXPECT_TRUE(std::filesystem::is_directory(TilePath("blocked.bst")));
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+}
+
+TEST_F(StuntFixture, TextsTheFileCouldNotGiveBackAreRefused)
+{
+    Start();
+    const std::string id31(31, 'a');
+    Type("inpStuntNameID", id31);
+    EXPECT_EQ(StuntsInfo.Set[0].StuntIdentifier, id31);
+    // The page file allows 31 characters; a longer text set by hand is refused too.
+    static_cast<GUIInputBox*>(gui->GetObject("inpStuntNameID"))->SetMaxChars(60);
+    Type("inpStuntNameID", id31 + "bb");
+    EXPECT_NE(OpenDialogText().find("TEXT REFUSED!"), std::string::npos);
+    Tap("Return");
+    EXPECT_EQ(StuntsInfo.Set[0].StuntIdentifier, id31);
+    EXPECT_EQ(Field(gui, "inpStuntNameID"), id31);
+    for (const char* element : {"inpScreenText", "inpPrevStuntNameID"}) {
+        Type(element, "a#b");
+        EXPECT_NE(OpenDialogText().find("TEXT REFUSED!"), std::string::npos) << element;
+        Tap("Return");
+    }
+    EXPECT_EQ(StuntsInfo.Set[0].ScreenText, "Mini jump");
+    EXPECT_EQ(StuntsInfo.Set[0].PrevStuntIdentifier, "");
+}
+
+TEST_F(StuntFixture, EscapeWithoutChangesEnds)
+{
+    Start();
+    Tap("2");
+    Tap("Escape");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(gui->IsShutDownRequested(), 1);
+}
+
+TEST_F(StuntFixture, EscapeAsksWhileChangesAreUnsaved)
+{
+    Start();
+    Type("inpScore", "400");
+    Tap("Escape");
+    EXPECT_EQ(gui->IsShutDownRequested(), 0);
+    EXPECT_NE(OpenDialogText().find("QUIT WITHOUT SAVING?"), std::string::npos);
+    Answer(false);
+    EXPECT_EQ(gui->IsShutDownRequested(), 0);
+    Tap("Escape");
+    Answer(true);
+    EXPECT_EQ(gui->IsShutDownRequested(), 1);
+}
+
+TEST_F(StuntFixture, KeysOneAndTwoChooseTheEditedBox)
+{
+    Start();
+    Tap("2");
+    EXPECT_EQ(StuntsInfo.CurrBox, 1);
+    EXPECT_EQ(static_cast<GUIChecker*>(gui->GetObject("chkBox2"))->GetState(), 1);
+    EXPECT_EQ(static_cast<GUIChecker*>(gui->GetObject("chkBox1"))->GetState(), 0);
+    Tap("1");
+    EXPECT_EQ(StuntsInfo.CurrBox, 0);
+    EXPECT_EQ(StuntsInfo.Modified, 0);
+}

@@ -80,10 +80,10 @@ TEST(StuntFile, EveryFieldFormIsKeptAsTyped)
 {
     // identifier, previous stunt, screen text as kept; time, score
     const std::vector<SINGLESTUNT> sets = {
-        Set("", "", "Stunt!", 1.0f, 100),                                    // auto and none
+        Set("", "", "Stunt!", 1.0f, 100),                                          // auto and none
         Set("loop_one", "!street_!_0", "$ID gametext/stunts.txt LOOP", 0.1f, 50),  // '!' and a localised text
-        Set("jump", "loop_one", "", 5.0f, 2147483647),                       // an empty screen text
-        Set("a b", "auto", "Two  words", 2.3f, -7),                          // blanks inside, "auto" as previous
+        Set("jump", "loop_one", "", 5.0f, 2147483647),                             // an empty screen text
+        Set("a b", "auto", "Two  words", 2.3f, -7),                                // blanks inside, "auto" as previous
     };
     const std::string bytes = Write(sets);
     EXPECT_NE(bytes.find("ID: auto              # stunt identifier string (or 'auto')\r\n"), std::string::npos);
@@ -111,13 +111,17 @@ TEST(StuntFile, NumbersAreWrittenWithOneDecimal)
         const char* Box;   // "%2.1f"
         const char* Time;  // "%1.1f"
     };
-    const Case cases[] = {{2.25f, "2.2", "2.2"}, {-3.75f, "-3.8", "-3.8"}, {0.0f, "0.0", "0.0"},
-                          {123.45f, "123.4", "123.4"}, {-0.04f, "-0.0", "-0.0"}};
+    const Case cases[] = {{2.25f, "2.2", "2.2"},
+                          {-3.75f, "-3.8", "-3.8"},
+                          {0.0f, "0.0", "0.0"},
+                          {123.45f, "123.4", "123.4"},
+                          {-0.04f, "-0.0", "-0.0"}};
     for (const Case& c : cases) {
         SINGLESTUNT s = Set("", "", "x", c.Value, 1);
         s.Center[0] = BK3DVECTOR(c.Value, 0, 0);
         const std::string bytes = Write({s});
-        EXPECT_NE(bytes.find(std::string(c.Box) + " 0.0 0.0                 # box 1 center"), std::string::npos) << c.Box;
+        EXPECT_NE(bytes.find(std::string(c.Box) + " 0.0 0.0                 # box 1 center"), std::string::npos)
+            << c.Box;
         EXPECT_NE(bytes.find(std::string(c.Time) + "                  # maximum time"), std::string::npos) << c.Time;
     }
 }
@@ -210,4 +214,13 @@ TEST(StuntFile, AHashInATextEndsItWhenReadBack)
     const STUNTFILEREAD read = Parse(Write({Set("", "", "Big # jump", 1, 100)}));
     ASSERT_EQ(read.Sets.size(), 1u);
     EXPECT_EQ(read.Sets[0].ScreenText, "Big");
+}
+
+TEST(StuntFile, ATextEndsAtANulByteAndIsTrimmedThere)
+{
+    std::string text = Header(1) + SetText(1, std::string("jump   ") + '\0' + "x");
+    const STUNTFILEREAD read = Parse(text);
+    ASSERT_EQ(read.Status, STUNTFILEREAD::OK);
+    EXPECT_EQ(read.Sets[0].StuntIdentifier, "jump");
+    EXPECT_EQ(Write(Parse(Write(read.Sets)).Sets), Write(read.Sets));
 }

@@ -36,6 +36,7 @@ protected:
     void Activate(const std::string& element);
     // Answers the open dialog with its first (true) or second button.
     void Answer(bool first);
+    // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
     std::string OpenDialogText() const;
     void MoveMouseTo(int x, int y);
     void SetLeftButton(bool down);

@@ -1,0 +1,119 @@
+// The boxes of the current set through the OpenGL driver under a display: the
+// frame buffer, read through its lock, shows box 1 in reds and box 2 in blues
+// where the camera sees them, and the same pixels lose that colour when the
+// sets are gone.
+
+#include "stuntfixture.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine.h"
+#include "stunt.h"
+#include "stuntsets.h"
+
+namespace {
+
+struct FRAMEPIXELS {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
+    int Channel(int x, int y, int c) const
+    {
+        return Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4 +
+                     static_cast<size_t>(c)];
+    }
+    int Red(int x, int y) const { return Channel(x, y, 2); }
+    int Green(int x, int y) const { return Channel(x, y, 1); }
+    int Blue(int x, int y) const { return Channel(x, y, 0); }
+};
+
+FRAMEPIXELS ReadFrame()
+{
+    FRAMEPIXELS f;
+    SURFACEDESC desc;
+    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
+    if (!pixels)
+        return f;
+    f.Width = desc.Width, f.Height = desc.Height;
+    for (int y = 0; y < desc.Height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
+        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
+    }
+    RenderDriver->UnlockFrameBuffer();
+    return f;
+}
+
+struct SCREENPOINT {
+    int X, Y;
+};
+
+// Where the camera of the last frame shows a point of the tile.
+SCREENPOINT Project(const BK3DVECTOR& p)
+{
+    BK3DVERTEX in = {};
+    in.x = p.x, in.y = p.y, in.z = p.z;
+    Vertex3D out;
+    BKRender->ProjectVertices(1, &in, &out, nullptr);
+    return {static_cast<int>(out.x), static_cast<int>(out.y)};
+}
+
+}  // namespace
+
+class StuntForgeGl : public StuntFixture {
+protected:
+    // Frames until the page's fade-in is over; the last one is read back.
+    FRAMEPIXELS Settle()
+    {
+        for (int i = 0; i < 50; ++i) {
+            BKRender->SetFrameTime(0.1f);
+            gui->RunFrame();
+        }
+        return ReadFrame();
+    }
+};
+
+TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Start();
+    ASSERT_EQ(StuntsInfo.NumSets, 2);
+    // The first set: box 1 at (10, 1, -10), box 2 at (10, 4, -22), both 8 x 2 x 2.
+    for (int turn = 0; turn < 2; ++turn) {
+        if (turn == 1) {
+            // Turn the camera with the left button held in the view.
+            MoveMouseTo(100, 200);
+            UpdateStep();
+            SetLeftButton(true);
+            UpdateStep();
+            MoveMouseTo(140, 210);
+            UpdateStep();
+            SetLeftButton(false);
+            UpdateStep();
+        }
+        StuntsInfo.NumSets = 2;
+        UpdateStuntControls();
+        const FRAMEPIXELS shown = Settle();
+        ASSERT_GT(shown.Width, 0);
+        // The middle of each top face (box 1's outline runs along its edges).
+        const SCREENPOINT box1 = Project(BK3DVECTOR(10, 2, -10));
+        const SCREENPOINT box2 = Project(BK3DVECTOR(10, 5, -22));
+        const SCREENPOINT away = {20, 20};
+        StuntsInfo.NumSets = 0;
+        UpdateStuntControls();
+        const FRAMEPIXELS hidden = Settle();
+        for (const SCREENPOINT& p : {box1, box2, away})
+            ASSERT_TRUE(p.X >= 0 && p.Y >= 0 && p.X < shown.Width && p.Y < shown.Height) << p.X << "," << p.Y;
+        // Box 1 adds reds, box 2 blues; away from them nothing changes.
+        const int red1 = shown.Red(box1.X, box1.Y) - hidden.Red(box1.X, box1.Y);
+        const int blue1 = shown.Blue(box1.X, box1.Y) - hidden.Blue(box1.X, box1.Y);
+        const int red2 = shown.Red(box2.X, box2.Y) - hidden.Red(box2.X, box2.Y);
+        const int blue2 = shown.Blue(box2.X, box2.Y) - hidden.Blue(box2.X, box2.Y);
+        EXPECT_GT(red1, 40) << "turn " << turn;
+        EXPECT_GT(red1, blue1 + 20) << "turn " << turn;
+        EXPECT_GT(blue2, 40) << "turn " << turn;
+        EXPECT_GT(blue2, red2 + 20) << "turn " << turn;
+        EXPECT_EQ(shown.Red(away.X, away.Y), hidden.Red(away.X, away.Y));
+        EXPECT_EQ(shown.Blue(away.X, away.Y), hidden.Blue(away.X, away.Y));
+    }
+}
