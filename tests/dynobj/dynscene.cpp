@@ -61,6 +61,7 @@ BK3DDYNAMICOBJECT* MakeBox(const std::string& name, int8_t material, float mass,
     o->InitPhysics();
     o->SetPosition(pos);
     o->BK3DPOLYGONOBJECT::TimeStep(0);
+    o->UpdateTrackLocation();
     o->SetPhysicsState(1);
     o->SetGravityState(1);
     o->SetCollisionState(1);
