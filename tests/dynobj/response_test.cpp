@@ -107,3 +107,20 @@ TEST_F(DynTest, TwoExplosivesMakeOneExplosionOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DynTest, SqueezedObjectStopsAfterABoundedNumberOfImpulses)
+{
+    // Two opposite dynamic contacts hand their closing velocity to and fro.
+    BK3DDYNAMICOBJECT* o = FloatingBox("o", OBJMAT_WOOD, 40, {0, 20, 0});
+    BK3DDYNAMICOBJECT* left = FloatingBox("left", OBJMAT_WOOD, 40, {-1, 20, 0});
+    BK3DDYNAMICOBJECT* right = FloatingBox("right", OBJMAT_WOOD, 40, {1, 20, 0});
+    Contact(o, left, 1, {-0.5f, 20, 0}, {0, 0, 0}, 4, {1, 0, 0});
+    Contact(o, right, 1, {0.5f, 20, 0}, {0, 0, 0}, 4, {-1, 0, 0});
+    o->CollisionResponse();  // returns
+    EXPECT_LT(std::fabs(o->GetVelocity().x), 4.0f);
+    EXPECT_EQ(o->GetCollData().MaxCollVelocityIndex, 0);
+}
+
+}  // namespace
