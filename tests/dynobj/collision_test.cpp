@@ -98,6 +98,19 @@ TEST_F(DynTest, MaterialCodesOutsideTheTableAreRefused)
             testing::ExitedWithCode(255), "invalid material type!(.|\n)*Material = " + std::to_string(material));
 }
 
+TEST_F(DynTest, NegativeMassOtherThanTheGroundMarkIsRefused)
+{
+    EXPECT_EXIT(
+        {
+            auto* o = new BK3DDYNAMICOBJECT("neg", 0);
+            BuildBoxModel(*o, 1, 1, 1);
+            o->Material = OBJMAT_STONE;
+            o->Mass = -2;
+            o->InitPhysics();
+        },
+        testing::ExitedWithCode(255), "mass > 0");
+}
+
 TEST_F(DynTest, ContactListHolds32AndRefusesContactsWithoutDirection)
 {
     BK3DDYNAMICOBJECT* o = MakeBox("o", OBJMAT_METAL, 100, 0.5f, 0.5f, 0.5f, {0, 20, 0});
