@@ -183,7 +183,7 @@ void BK3DDYNAMICOBJECT::UpdateResting(float dt)
             UpdateLighting(true);
         }
     }
-    if (TrackLocation && TrackLocation->CurrentField && DynamicsTrack) {
+    if (TrackLocation && TrackLocation->CurrentField && DynamicsTrack && DynamicsTrack->Is3DDataAssociated()) {
         const float h = DynamicsTrack->GetFieldHeight(TrackLocation->FieldX, TrackLocation->FieldY);
         if (h - PHYS_FALLTHROUGH_DEPTH > Position.y) {
             c.Resting = 1;

@@ -17,6 +17,11 @@ const float RESPONSE_STRONG_CLOSING = 2.0f;
 const float DYNAMIC_SPIN_LIMIT = 10.0f;
 const float DYNAMIC_SPIN_SHARE = 0.3f;
 const float TILE_BREAK_MOMENTUM = 4000.0f;
+// A dynamic contact's impulse counts the partner's mass, but only this object
+// moves: opposite contacts (an object squeezed between two others) hand their
+// closing velocity to and fro without end. The response stops after this many
+// impulses.
+const int MAX_RESPONSE_ITERATIONS = MAX_COLL;
 const float EXPLOSION_IMPULSE_SCALE = 30.0f;
 const float EXPLOSION_RADIUS = 14.0f;
 const char* const CLASSNAME_FIELDOBJECT = "BK3DFIELDOBJECT";
@@ -35,7 +40,7 @@ void BK3DDYNAMICOBJECT::CollisionResponse()
     if (CollData.NumColl == 0)
         return;
     InContact = 1;
-    for (int iteration = 0;; ++iteration) {
+    for (int iteration = 0; iteration < MAX_RESPONSE_ITERATIONS; ++iteration) {
         float best = RESPONSE_MIN_CLOSING, second = RESPONSE_STRONG_CLOSING;
         int chosen = -1;
         for (int i = 0; i < CollData.NumColl; ++i) {

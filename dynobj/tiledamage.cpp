@@ -2,6 +2,7 @@
 
 #include "dynhooks.h"
 #include "dynobj.h"
+#include "fieldobject.h"
 #include "fatalerror.h"
 #include "gamedbs.h"
 #include "platform/random.h"
@@ -9,7 +10,6 @@
 #include "vecops.h"
 
 void (*TileDamageCallback)(BK3DMESH* mesh, uint8_t value, BK3DDYNAMICOBJECT* obj) = nullptr;
-String (*TileFileNameHook)(const BK3DPOLYGONOBJECT* tile) = nullptr;
 
 namespace {
 
@@ -17,13 +17,14 @@ const char* const WINDOWBREAK_PARTICLES = "windowbreak.sys";
 
 String TileFileName(const BK3DPOLYGONOBJECT* tile)
 {
-    return TileFileNameHook ? TileFileNameHook(tile) : tile->GetP3DFileName();
+    const auto* field = dynamic_cast<const BK3DFIELDOBJECT*>(tile);
+    return field ? field->GetFieldFile() : tile->GetP3DFileName();
 }
 
 BK3DPLANE GroundPlane(const BK3DPOLYGONOBJECT* tile)
 {
     BK3DPLANE plane;
-    if (!DynamicsTrack)
+    if (!DynamicsTrack || !DynamicsTrack->Is3DDataAssociated())
         return plane;
     const BK3DVECTOR& p = tile->Position;
     const BK3DVECTOR point(p.x, DynamicsTrack->GetGroundHeight(p.x, p.z), p.z);

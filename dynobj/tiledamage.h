@@ -22,10 +22,9 @@ constexpr int WINDOWBREAK_PARTICLE_MODE = 2;
 
 // Called last by DamageMesh when set: (mesh, value, colliding object).
 extern void (*TileDamageCallback)(BK3DMESH* mesh, uint8_t value, BK3DDYNAMICOBJECT* obj);
-// The tile file name reported with a damage error; null: the tile's model file.
-extern String (*TileFileNameHook)(const BK3DPOLYGONOBJECT* tile);
 
-// Damages a mesh of the tile; value is only handed to TileDamageCallback.
+// Damages a mesh of the tile (a tile object, BK3DFIELDOBJECT, in the game);
+// value is only handed to TileDamageCallback.
 void DamageMesh(BK3DPOLYGONOBJECT* tile, BK3DMESH* mesh, uint8_t value, BK3DDYNAMICOBJECT* obj);
 // Whether b is the damaged twin name of a: equal from the end back to the first '_'.
 bool IsDamageTwinName(const String& a, const String& b);

@@ -6,8 +6,6 @@
 #include "vecops.h"
 #include "world.h"
 
-DynamicsTrackView* DynamicsTrack = nullptr;
-
 namespace {
 
 const float SHADOW_SEGMENT_NEAR = 0.2f;
@@ -38,7 +36,7 @@ void BK3DDYNAMICOBJECT::DeleteTrackLocation()
 
 void BK3DDYNAMICOBJECT::UpdateTrackLocation()
 {
-    if (!TrackLocation || !DynamicsTrack)
+    if (!TrackLocation || !TrackAssociated())
         return;
     TRACKLOCATION& l = *TrackLocation;
     const DynamicsTrackView& t = *DynamicsTrack;
@@ -90,7 +88,7 @@ void BK3DDYNAMICOBJECT::UpdateTrackLocation()
 
 void BK3DDYNAMICOBJECT::UpdateShadowState()
 {
-    if (!TrackLocation || !DynamicsTrack) {
+    if (!TrackLocation || !TrackAssociated()) {
         BK3DPOLYGONOBJECT::UpdateShadowState();
         return;
     }

@@ -24,10 +24,10 @@ TEST(DefinitionText, MaterialWords)
         int material;
     };
     const Case cases[] = {
-        {"CARMETAL", DefinitionStatus::Ok, 0},  {"metal", DefinitionStatus::Ok, 1},
-        {"Stone", DefinitionStatus::Ok, 2},     {"wood   # a crate", DefinitionStatus::Ok, 3},
-        {"PLASTIC", DefinitionStatus::Ok, 4},   {"rubber", DefinitionStatus::Ok, 5},
-        {"\tExplosive", DefinitionStatus::Ok, 6}, {"WOOD2", DefinitionStatus::InvalidMaterial, 0},
+        {"CARMETAL", DefinitionStatus::Ok, 0},      {"metal", DefinitionStatus::Ok, 1},
+        {"Stone", DefinitionStatus::Ok, 2},         {"wood   # a crate", DefinitionStatus::Ok, 3},
+        {"PLASTIC", DefinitionStatus::Ok, 4},       {"rubber", DefinitionStatus::Ok, 5},
+        {"\tExplosive", DefinitionStatus::Ok, 6},   {"WOOD2", DefinitionStatus::InvalidMaterial, 0},
         {"", DefinitionStatus::InvalidMaterial, 0}, {"Class=Stunt", DefinitionStatus::InvalidMaterial, 0},
     };
     for (const Case& c : cases) {
@@ -50,7 +50,7 @@ TEST(DefinitionText, MassAndGroundMark)
         {"40.5", DefinitionStatus::Ok, 40.5f, 0},     {"-1", DefinitionStatus::Ok, 100000.0f, 1},
         {"-1.0", DefinitionStatus::Ok, 100000.0f, 1}, {"-1e0", DefinitionStatus::Ok, 100000.0f, 1},
         {"12kg", DefinitionStatus::Ok, 12.0f, 0},     {"-1.01", DefinitionStatus::InvalidMass, 0, 0},
-        {"", DefinitionStatus::InvalidMass, 0, 0},     {"heavy", DefinitionStatus::InvalidMass, 0, 0},
+        {"", DefinitionStatus::InvalidMass, 0, 0},    {"heavy", DefinitionStatus::InvalidMass, 0, 0},
         {"0", DefinitionStatus::InvalidMass, 0, 0},
     };
     for (const Case& c : cases) {

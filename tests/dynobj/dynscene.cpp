@@ -61,6 +61,7 @@ BK3DDYNAMICOBJECT* MakeBox(const std::string& name, int8_t material, float mass,
     o->InitPhysics();
     o->SetPosition(pos);
     o->BK3DPOLYGONOBJECT::TimeStep(0);
+    o->UpdateTrackLocation();
     o->SetPhysicsState(1);
     o->SetGravityState(1);
     o->SetCollisionState(1);
@@ -88,7 +89,8 @@ BK3DPOLYGONOBJECT* MakeGround(const std::string& name, const std::vector<BK3DVEC
     m.Poly = AllocModelArray<BK3DPOLYGON>(m.NumPolys);
     for (int i = 0; i < m.NumPolys; ++i) {
         BK3DPOLYGON& p = m.Poly[i];
-        p.P1 = static_cast<int16_t>(3 * i), p.P2 = static_cast<int16_t>(3 * i + 1), p.P3 = static_cast<int16_t>(3 * i + 2);
+        p.P1 = static_cast<int16_t>(3 * i), p.P2 = static_cast<int16_t>(3 * i + 1),
+        p.P3 = static_cast<int16_t>(3 * i + 2);
         // The engine's normal, (A - B) x (C - B) normalised, points into the solid side.
         const BK3DVECTOR a = corners[3 * i], b = corners[3 * i + 1], c = corners[3 * i + 2];
         p.Normal = VNormalize(VCross(VSub(a, b), VSub(c, b)));

@@ -24,7 +24,8 @@ TEST_F(DynTest, FreeFlightStepAcceleration)
         float expected;  // step acceleration at rest: gravity, cut for heavy bodies
     };
     for (const Case c : {Case{100, -16.0f}, Case{9000, -16.0f}, Case{20000, -7.5f}}) {
-        BK3DDYNAMICOBJECT* o = MakeBox("b" + std::to_string(c.mass), OBJMAT_METAL, c.mass, 0.5f, 0.5f, 0.5f, {0, 50, 0});
+        BK3DDYNAMICOBJECT* o =
+            MakeBox("b" + std::to_string(c.mass), OBJMAT_METAL, c.mass, 0.5f, 0.5f, 0.5f, {0, 50, 0});
         o->SetCollisionState(0);
         o->InContact = 0;  // collision on left it in contact
         o->TimeStep(0.01f);
@@ -69,8 +70,8 @@ TEST_F(DynTest, BoxDroppedOnAFloorRestsAtItsHalfHeight)
     BK3DPOLYGONOBJECT* floor = MakeFloor("floor", 20, 0);
     int n = 0;
     for (const Case& c : cases) {
-        BK3DDYNAMICOBJECT* o =
-            MakeBox("box" + std::to_string(n++), c.material, c.mass, c.half, c.half, c.half, {0, 2 * c.half + 1, 0}, c.shape);
+        BK3DDYNAMICOBJECT* o = MakeBox("box" + std::to_string(n++), c.material, c.mass, c.half, c.half, c.half,
+                                       {0, 2 * c.half + 1, 0}, c.shape);
         RunSteps(800, {o}, {floor});
         EXPECT_TRUE(o->IsResting()) << n;
         // Light boxes sink about 0.05 into the ground, heavy ones hardly.
@@ -120,8 +121,12 @@ TEST_F(DynTest, ObjectSlidesDownASlopeUnderFriction)
 {
     // A 30 degree slope falling towards +x, 40 long.
     const float s = std::tan(30.0f * 3.14159265f / 180.0f);
-    BK3DPOLYGONOBJECT* slope = MakeGround(
-        "slope", {{-20, 20 * s, -10}, {20, -20 * s, 10}, {20, -20 * s, -10}, {-20, 20 * s, -10}, {-20, 20 * s, 10}, {20, -20 * s, 10}});
+    BK3DPOLYGONOBJECT* slope = MakeGround("slope", {{-20, 20 * s, -10},
+                                                    {20, -20 * s, 10},
+                                                    {20, -20 * s, -10},
+                                                    {-20, 20 * s, -10},
+                                                    {-20, 20 * s, 10},
+                                                    {20, -20 * s, 10}});
     BK3DDYNAMICOBJECT* o = MakeBox("crate", OBJMAT_WOOD, 40, 0.5f, 0.5f, 0.5f, {-10, 10 * s + 1.0f, 0});
     const float startX = o->Position.x;
     RunSteps(100, {o}, {slope});

@@ -1,0 +1,25 @@
+// The definition reader on any bytes: as a .bdo text and as a car's file. It
+// must never read outside the input, and a definition it accepts has a
+// material of the table and a mass above 0.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "dynfile.h"
+#include "dynobj.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    const char* text = reinterpret_cast<const char*>(data);
+    for (const char* car : {"", "mycar"}) {
+        DYNOBJDEFINITION def;
+        const DefinitionStatus status = ParseDynamicObjectDefinition(text, static_cast<int>(size), car, def);
+        if (status != DefinitionStatus::Ok)
+            continue;
+        if (def.Material < 0 || def.Material >= NUM_OBJMATERIALS || !(def.Mass > 0))
+            std::abort();
+    }
+    return 0;
+}
