@@ -1,7 +1,8 @@
 // The sample track and what it needs (the default field comes with the
 // tiles): the road, slope and checkpoint
 // tiles with their models, the track file sample.trk (6 x 5 fields with a
-// crossing, two checkpoints and two drop objects over a sloping ground), its
+// crossing, two checkpoints and two drop objects of the dynamics' barrel.bdo
+// over a sloping ground), its
 // high-score and vertex-shadow files, terrain height bitmaps of 8 and 24 bits,
 // the landscape pieces of the three sceneries (small boxes) and their horizon
 // models.
