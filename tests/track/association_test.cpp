@@ -273,3 +273,24 @@ TEST(LinkBlocking, OnlyObjectsBesideTheInsideOfTheLinkBlockIt)
     for (const Case& c : cases)
         EXPECT_EQ(AINET::IsLinkBlocked(from, to, c.centre, c.radius), c.blocked) << c.centre.x << "," << c.centre.z;
 }
+
+TEST_F(AssociationTest, ShiftingConstraintsMakeTheGroundUnderATileLinear)
+{
+    BKTrack->NewTrack(8, 8, "hills8.bmp", 1.0f, 0, 0, 0);
+    BKTrack->SetTrackName("shifted");
+    ASSERT_EQ(BKTrack->SetFieldObject("roadslope.bfl", 3, 3, 0, 0), PLACE_OK);  // v1
+    BKTrack->Associate3DData(0, 0, 0, "day.amb");
+    const TRACKTERRAIN& t = BKTrack->Track.Terrain;
+    auto H = [&](int r, int c) { return t.TerrainMapData[r * t.MapSizeX + c].Position.y; };
+    auto before = [&](int r, int c) { return t.TerrainMapDataNoBumps[r * t.MapSizeX + c].Position.y; };
+    bool changed = false;
+    for (int r = 12; r <= 16; ++r)
+        for (int c = 12; c <= 16; ++c) {
+            const float u = (c - 12) * 0.25f;
+            EXPECT_NEAR(H(r, c), (1 - u) * H(r, 12) + u * H(r, 16), 1e-4) << r << "," << c;
+            changed = changed || H(r, c) != before(r, c);
+        }
+    EXPECT_TRUE(changed);
+    // Fields without a constraint keep their ground.
+    EXPECT_EQ(H(4, 4), before(4, 4));
+}
