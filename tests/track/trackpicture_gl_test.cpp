@@ -49,5 +49,22 @@ TEST_F(TrackWorldTest, PictureShowsTheTrackBehindTheFirstCheckpoint)
     EXPECT_GT(shown, 0.2);
     std::filesystem::copy_file(services.root + "/TrkData/Tracks/sample.tga", PICTURE_OUTPUT_DIR "/trackpicture_gl.tga",
                                std::filesystem::copy_options::overwrite_existing);
+
+    // With the landscape around the track, the ground beyond its edge is no
+    // longer the cleared black.
+    auto black = [](const uint32_t* p) {
+        int n = 0;
+        for (int i = 0; i < TRACKPICTURE_PIXELS; i += 3)
+            n += (p[i] & 0xFFFFFF) == 0;
+        return n;
+    };
+    const int blackBare = black(picture);
+    BKTrack->Delete3DData();
+    BKTrack->Associate3DData(0, 1, 1, "day.amb");
+    BKTrack->MakeTrackPicture(1);
+    EXPECT_LT(black(*BKTrack->GetTrackPicture()), blackBare / 2);
+    std::filesystem::copy_file(services.root + "/TrkData/Tracks/sample.tga",
+                               PICTURE_OUTPUT_DIR "/trackpicture_terrain_gl.tga",
+                               std::filesystem::copy_options::overwrite_existing);
     delete BKTrack;
 }
