@@ -114,6 +114,8 @@ public:
     int16_t GetNumVegetation() const { return Field.NumVegetation; }
     VEGETATIONINSTANCE* GetVegetationCopy(int i) const;
     const FIELDINFO& GetFieldInfo() const { return Field; }
+    // The AI net clears FIELDFLAG_HEADER3 on tiles whose links it cut.
+    void ClearFieldFlags(uint16_t bits) { Field.FieldFlags = static_cast<uint16_t>(Field.FieldFlags & ~bits); }
 
     // The node count, or -1 after freeing a list without nodes or links.
     int ValidateNodeList();

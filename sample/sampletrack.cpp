@@ -1,6 +1,8 @@
-// The sample track and what it needs: the default, road, slope and checkpoint
+// The sample track and what it needs (the default field comes with the
+// tiles): the road, slope and checkpoint
 // tiles with their models, the track file sample.trk (6 x 5 fields with a
-// crossing, two checkpoints and two drop objects over a sloping ground), its
+// crossing, two checkpoints and two drop objects of the dynamics' barrel.bdo
+// over a sloping ground), its
 // high-score and vertex-shadow files, terrain height bitmaps of 8 and 24 bits,
 // the landscape pieces of the three sceneries (small boxes) and their horizon
 // models.
@@ -39,7 +41,7 @@ struct SampleTile {
     const char* Constraints;
 };
 
-// Field 3 to 6 of a hills track's table are the slope tiles.
+// The slope tiles stand at places 3 to 6 of a hills track's tile table.
 const SampleTile SAMPLE_TILES[] = {
     {"road.bfl", "road.p3d", 1, 1, "GROUND_FLAT", "roadslope.bfl", false, "stop"},
     {"roadslope.bfl", "roadslope.p3d", 1, 1, "GROUND_SIDE", "NONE", false, "v1 stop"},

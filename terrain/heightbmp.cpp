@@ -5,7 +5,6 @@
 namespace {
 
 constexpr size_t WIDTH_OFFSET = 18;
-constexpr size_t HEIGHT_OFFSET = 22;
 constexpr size_t BITS_OFFSET = 28;
 
 }  // namespace

@@ -127,6 +127,20 @@ bool ReadTrackTrailer(ByteReader& in, std::vector<uint32_t>& picture)
     return true;
 }
 
+bool ReadEmbeddedPicture(const std::vector<uint8_t>& bytes, uint32_t* out)
+{
+    const size_t need = TRACK_MAGIC_SIZE + TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES;
+    if (bytes.size() < need || std::memcmp(bytes.data(), TRACK_MAGIC, TRACK_MAGIC_SIZE) != 0)
+        return false;
+    const size_t start = bytes.size() - TRACKPICTURE_BYTES;
+    if (std::memcmp(bytes.data() + start - TRACK_TRAILER_SIZE, "PIC", TRACK_TRAILER_SIZE) != 0)
+        return false;
+    ByteReader in(bytes.data() + start, TRACKPICTURE_BYTES);
+    for (int i = 0; i < TRACKPICTURE_PIXELS; ++i)
+        out[i] = in.U32();
+    return true;
+}
+
 void WriteTrackHighScoreLists(ByteWriter& out, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS])
 {
     for (int l = 0; l < NUM_HIGHSCORE_LISTS; ++l)

@@ -37,6 +37,12 @@ std::vector<float> ReadTrackHeights(ByteReader& in, int numFieldsX, int numField
 // no trailer. A "PIC" without its whole picture is refused.
 bool ReadTrackTrailer(ByteReader& in, std::vector<uint32_t>& picture);
 
+// The picture embedded in a whole track file: only a file that starts with the
+// magic and ends in "PIC" followed by the picture's bytes has one; out gets
+// 512 x 512 pixels. A file ending in "END", a shorter file or one without the
+// trailer has none.
+bool ReadEmbeddedPicture(const std::vector<uint8_t>& file, uint32_t* out);
+
 void WriteTrackHighScoreLists(ByteWriter& out, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS]);
 // Items 1 to 16 and the heights (from map, MapSizeX x MapSizeZ vertices).
 void WriteTrackFile(ByteWriter& out, const TRACK& track, int32_t timeStamp, const TERRAINVERTEX* map);

@@ -6,6 +6,7 @@
 
 #include "bkstring.h"
 #include "fieldinfo.h"
+#include "fieldobject.h"  // the part markers FIELDPART_RIGHTTOP, _LEFTBOTTOM, _RIGHTBOTTOM
 #include "vector.h"
 
 #include <cstdint>
@@ -18,9 +19,6 @@ constexpr int MAX_DROPOBJECTS = 200;
 constexpr int MAX_CHECKPOINTS = 64;
 constexpr int NUM_HIGHSCORE_LISTS = 5;
 constexpr int NUM_HIGHSCORE_ENTRIES = 4;
-constexpr int16_t FIELDPART_RIGHTTOP = -64;
-constexpr int16_t FIELDPART_LEFTBOTTOM = -65;
-constexpr int16_t FIELDPART_RIGHTBOTTOM = -66;
 constexpr int8_t STYLE_RACINGTRACK = 0;
 constexpr int8_t STYLE_OFFROADTRACK = 1;
 constexpr int16_t ADD_CP_AT_FIRST_POS = -1;

@@ -243,8 +243,8 @@ float TRACKOBJECT::ProbeSurfaceHeight(const BK3DVECTOR& p, const float* start) c
     const int n = MainFieldOf(FIELDNUM(column, row));
     const float from = start ? *start + 1.0f : GetTerrainHeight(p) + InfoOfField(n).ProbeHeight;
     LINEQUERY q;
-    if (BKWorld &&
-        BKWorld->TestLineAgainstStatics(BK3DVECTOR(p.x, from, p.z), BK3DVECTOR(p.x, PROBE_BOTTOM, p.z), 4, q))
+    if (BKWorld && BKWorld->TestLineAgainstStatics(BK3DVECTOR(p.x, from, p.z), BK3DVECTOR(p.x, PROBE_BOTTOM, p.z),
+                                                   MESHFLAG_MAIN | MESHFLAG_TRACING, q))
         return q.HitPoint.y;
     return PROBE_BOTTOM;
 }

@@ -24,6 +24,7 @@ TRACKOBJECT::TRACKOBJECT()
     WriteLog("Create track object...\n");
     BKASSERT(BKTrack == NULL);
     BKTrack = this;
+    AttachTrackViews();
     // NewTrack frees the map it replaces.
     Track.Terrain.TerrainMapData = new TERRAINVERTEX[PLACEHOLDER_MAP_VERTICES];
     NewTrack(8, 8, "DEFAULT", 0.0f, 0, 0.0f, 0);
@@ -33,9 +34,10 @@ TRACKOBJECT::~TRACKOBJECT()
 {
     WriteLog("Delete track object...\n");
     BKASSERT(BKTrack != NULL);
-    BKTrack = nullptr;
     if (DataAssociated == 1)
         Delete3DData();
+    DetachTrackViews();
+    BKTrack = nullptr;
     if (HasTrackPicture == 1) {
         delete[] TrackPicture;
         TrackPicture = nullptr;

@@ -145,5 +145,9 @@ private:
 
 extern TRACKOBJECT* BKTrack;
 
+// The track as tiles see it (CurrentTileGrid); set while the track object exists.
+void AttachTrackViews();
+void DetachTrackViews();
+
 // Progress of the 3D association, 0 to 100; null unless a program sets it.
 extern void (*AssociateProgressCallback)(uint8_t progress);

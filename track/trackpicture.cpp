@@ -182,17 +182,5 @@ uint8_t TRACKOBJECT::ReadTrackPicture(const String& file, uint32_t** picture)
         BKERRORSTRING("Error while loading track picture!\nTrack file could not be found!", "file", file);
         return 0;
     }
-    // Only a track file that ends in a whole "PIC" trailer has a picture: it
-    // must be a track (magic), hold the picture's bytes and "PIC" right before
-    // them. Anything else, "END" included, has none.
-    const size_t need = TRACK_MAGIC_SIZE + TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES;
-    if (bytes.size() < need || std::memcmp(bytes.data(), TRACK_MAGIC, TRACK_MAGIC_SIZE) != 0)
-        return 0;
-    const size_t start = bytes.size() - TRACKPICTURE_BYTES;
-    if (std::memcmp(bytes.data() + start - TRACK_TRAILER_SIZE, "PIC", TRACK_TRAILER_SIZE) != 0)
-        return 0;
-    ByteReader in(bytes.data() + start, TRACKPICTURE_BYTES, file);
-    for (int i = 0; i < TRACKPICTURE_PIXELS; ++i)
-        (*picture)[i] = in.U32();
-    return 1;
+    return ReadEmbeddedPicture(bytes, *picture) ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 #include "worldfixture.h"
 
+#include "gamedbs.h"
 #include "logfile.h"
+#include "random.h"
 
 #include <fstream>
 #include <sstream>
@@ -8,8 +10,10 @@
 void TrackWorldTest::SetUp()
 {
     services.Start(dir.Path(), "track.log");
+    BKValue = new GameDatabase();
     StartRenderEngine(nullptr, 0, "track test", STARTUP_NORMAL);
     BKWorld = new BK3DWORLD(400, 400);
+    BKsrand(1);
 }
 
 void TrackWorldTest::TearDown()
@@ -18,6 +22,8 @@ void TrackWorldTest::TearDown()
     BKWorld = nullptr;
     delete BKRender;
     BKRender = nullptr;
+    delete BKValue;
+    BKValue = nullptr;
     services.Stop();
 }
 
