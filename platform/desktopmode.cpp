@@ -4,8 +4,10 @@
 
 #include "sdlvideo.h"
 
-bool QueryDesktopMode(DesktopMode& mode)
+bool QueryDesktopMode(DesktopMode& mode, bool whileVideoRuns)
 {
+    if (whileVideoRuns && !SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
     if (!StartSDLVideo())
         return false;
     SDL_DisplayMode display;

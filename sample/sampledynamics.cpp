@@ -6,22 +6,13 @@
 
 #include "bytewriter.h"
 #include "filesave.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "samplescene.h"
 
 namespace {
 
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    SaveFileWhole(path, bytes, error);
-}
 
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // A short mono 16-bit 22050 Hz wave: a decaying tone.
 std::vector<uint8_t> CrashWave(double hz)
@@ -72,13 +63,13 @@ void WriteSampleDynamics(const std::string& root)
     crate.Extent[0] = crate.Extent[1] = crate.Extent[2] = 1;
     crate.Textures = {"scene/body.tga"};
     crate.Meshes.push_back(SampleBoxMesh("main", 0x3, 0, 0, 0, 0.5f, 0.5f, 0.5f, 0));
-    Save(editor + "crate.p3d", BuildSampleP3D(crate));
+    SaveSampleFile(editor + "crate.p3d", BuildSampleP3D(crate));
 
     SampleP3DModel barrel;
     barrel.Extent[0] = 0.8f, barrel.Extent[1] = 1.2f, barrel.Extent[2] = 0.8f;
     barrel.Textures = {"scene/body.tga"};
     barrel.Meshes.push_back(SampleBoxMesh("main", 0x3, 0, 0, 0, 0.4f, 0.6f, 0.4f, 0));
-    Save(editor + "barrel.p3d", BuildSampleP3D(barrel));
+    SaveSampleFile(editor + "barrel.p3d", BuildSampleP3D(barrel));
 
     // The car collides with its collision mesh (a box of 12 triangles, 18 edges).
     SampleP3DModel car;
@@ -86,14 +77,14 @@ void WriteSampleDynamics(const std::string& root)
     car.Textures = {"scene/body.tga"};
     car.Meshes.push_back(SampleBoxMesh("main", 0x3, 0, 0, 0, 1, 0.6f, 2.2f, 0));
     car.Meshes.push_back(SampleBoxMesh("collision", 0x8, 0, 0, 0, 0.9f, 0.5f, 2.0f, 0));
-    Save(editor + "car.p3d", BuildSampleP3D(car));
+    SaveSampleFile(editor + "car.p3d", BuildSampleP3D(car));
 
-    SaveText(dynamics + "crate.bdo", Definition("Wooden crate", "dynamics/crate.p3d", "Wood", "40.0", "0.0 0.0 0.0"));
-    SaveText(dynamics + "barrel.bdo",
+    SaveSampleText(dynamics + "crate.bdo", Definition("Wooden crate", "dynamics/crate.p3d", "Wood", "40.0", "0.0 0.0 0.0"));
+    SaveSampleText(dynamics + "barrel.bdo",
              Definition("Fuel barrel", "dynamics/barrel.p3d", "EXPLOSIVE  # goes up on a hit", "60.0",
                         "0.0\r\n-0.1\r\n0.0"));
-    SaveText(dynamics + "car.bdo", Definition("Wreck", "dynamics/car.p3d", "CARMETAL", "1200", "0.0 -0.1 0.2"));
+    SaveSampleText(dynamics + "car.bdo", Definition("Wreck", "dynamics/car.p3d", "CARMETAL", "1200", "0.0 -0.1 0.2"));
 
     for (const char* sound : CRASH_SOUNDS)
-        Save(root + "/Sounds/crashes/" + sound + ".wav", CrashWave(200 + 20.0 * (sound[0] - 'a')));
+        SaveSampleFile(root + "/Sounds/crashes/" + sound + ".wav", CrashWave(200 + 20.0 * (sound[0] - 'a')));
 }

@@ -9,24 +9,14 @@
 #include <vector>
 
 #include "filesave.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "sampleengine.h"
 #include "samplescene.h"
 
 namespace {
 
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    if (!SaveFileWhole(path, bytes, error))
-        throw std::runtime_error(error);
-}
 
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // One picture of the given size; paint gives each pixel (x, y) its colour.
 template <typename Paint>
@@ -36,7 +26,7 @@ void Picture(const std::string& path, int w, int h, Paint paint)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             px[static_cast<size_t>(y * w + x)] = paint(x, y);
-    Save(path, MakeSampleTGA(w, h, px.data()));
+    SaveSampleFile(path, MakeSampleTGA(w, h, px.data()));
 }
 
 const char* const MINIJUMP_BFL = "Brakkon tile object\r\n"
@@ -138,7 +128,7 @@ std::string SampleStuntForgePage()
 void WriteSampleStuntForge(const std::string& root)
 {
     const std::string page = SampleStuntForgePage();
-    Save(root + "/Tools/Stuntforge/stuntforge.bgf", std::vector<uint8_t>(page.begin(), page.end()));
+    SaveSampleFile(root + "/Tools/Stuntforge/stuntforge.bgf", std::vector<uint8_t>(page.begin(), page.end()));
 
     const std::string t = root + "/Textures/";
     // The stunt box: a light grid, box 1 from the upper half, box 2 from the lower.
@@ -154,8 +144,8 @@ void WriteSampleStuntForge(const std::string& root)
     Picture(t + "Backgrnd/backstunt.tga", 64, 48, [](int, int) { return 0xFF181C20u; });
 
     const std::string tiles = root + "/TrkData/Tiles/";
-    SaveText(tiles + "minijump.bfl", MINIJUMP_BFL);
-    SaveText(tiles + "minijump.bst", SampleMiniJumpStunts());
+    SaveSampleText(tiles + "minijump.bfl", MINIJUMP_BFL);
+    SaveSampleText(tiles + "minijump.bst", SampleMiniJumpStunts());
 
     // The tile: a run-up slab of two fields and a ramp in its middle.
     SampleP3DModel model;
@@ -163,7 +153,7 @@ void WriteSampleStuntForge(const std::string& root)
     model.Textures = {"scene/body.tga", "a.tga"};
     model.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -1.75f, 0, 10, 0.25f, 20, 0));
     model.Meshes.push_back(SampleBoxMesh("ramp", 0x2, 0, 0, 2, 4, 1.5f, 3, 1));
-    Save(root + "/Editor/minijump.p3d", BuildSampleP3D(model));
+    SaveSampleFile(root + "/Editor/minijump.p3d", BuildSampleP3D(model));
 }
 
 std::string SampleMiniJumpStunts()

@@ -14,22 +14,13 @@
 #include "bytewriter.h"
 #include "filesave.h"
 #include "sampleengine.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "samplescene.h"
 
 namespace {
 
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    SaveFileWhole(path, bytes, error);
-}
 
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 struct SampleTile {
     const char* File;
@@ -187,28 +178,28 @@ void WriteSampleTrack(const std::string& root)
 {
     const std::string tiles = root + "/TrkData/Tiles/";
     for (const SampleTile& t : SAMPLE_TILES)
-        SaveText(tiles + t.File, TileText(t));
+        SaveSampleText(tiles + t.File, TileText(t));
     const std::string editor = root + "/Editor/";
-    Save(editor + "road.p3d", BuildSampleP3D(BoxModel(20, 0.6f, 20, "scene/body.tga")));
-    Save(editor + "roadslope.p3d", BuildSampleP3D(BoxModel(20, 0.6f, 20, "scene/body.tga")));
-    Save(editor + "slope.p3d", BuildSampleP3D(BoxModel(20, 5, 20, "a.tga")));
-    Save(editor + "cpgate.p3d", BuildSampleP3D(BoxModel(40, 3, 20, "scene/body.tga")));
+    SaveSampleFile(editor + "road.p3d", BuildSampleP3D(BoxModel(20, 0.6f, 20, "scene/body.tga")));
+    SaveSampleFile(editor + "roadslope.p3d", BuildSampleP3D(BoxModel(20, 0.6f, 20, "scene/body.tga")));
+    SaveSampleFile(editor + "slope.p3d", BuildSampleP3D(BoxModel(20, 5, 20, "a.tga")));
+    SaveSampleFile(editor + "cpgate.p3d", BuildSampleP3D(BoxModel(40, 3, 20, "scene/body.tga")));
 
     const std::string tracks = root + "/TrkData/Tracks/";
-    Save(tracks + "sample.trk", SampleTrackBytes());
-    Save(tracks + "sample.hig", std::vector<uint8_t>(16, 0));
+    SaveSampleFile(tracks + "sample.trk", SampleTrackBytes());
+    SaveSampleFile(tracks + "sample.hig", std::vector<uint8_t>(16, 0));
     ByteWriter shadows;
     for (uint32_t v : {0u, 0u, 0u})
         shadows.U32(v);
-    Save(tracks + "shadowdata/sample_shadow.bin", shadows.Data());
+    SaveSampleFile(tracks + "shadowdata/sample_shadow.bin", shadows.Data());
 
-    Save(root + "/TrkData/Terrain/hills8.bmp", HeightBitmap(8));
-    Save(root + "/TrkData/Terrain/hills24.bmp", HeightBitmap(24));
+    SaveSampleFile(root + "/TrkData/Terrain/hills8.bmp", HeightBitmap(8));
+    SaveSampleFile(root + "/TrkData/Terrain/hills24.bmp", HeightBitmap(24));
 
     // Landscape pieces: corners 40 x 40, the rest pieces 80, 40 and 20 long,
     // strip pieces 160 units per unit of their width, all 40 deep.
     auto piece = [&](const char* name, float length) {
-        Save(editor + name, BuildSampleP3D(BoxModel(length, 4, 40, "a.tga")));
+        SaveSampleFile(editor + name, BuildSampleP3D(BoxModel(length, 4, 40, "a.tga")));
     };
     for (const char* prefix : {"terrain", "race", "alps"}) {
         const std::string p = prefix;
@@ -227,5 +218,5 @@ void WriteSampleTrack(const std::string& root)
     // Horizons: a wide low ring box around the camera.
     for (const char* name :
          {"scene1_day.p3d", "scene1_morn.p3d", "scene1_even.p3d", "scene2_day.p3d", "scene3_day.p3d"})
-        Save(editor + name, BuildSampleP3D(BoxModel(100, 10, 100, "scene/body.tga")));
+        SaveSampleFile(editor + name, BuildSampleP3D(BoxModel(100, 10, 100, "scene/body.tga")));
 }
