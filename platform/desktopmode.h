@@ -12,3 +12,7 @@ struct DesktopMode {
 
 // false when there is no display to ask; mode is then untouched.
 bool QueryDesktopMode(DesktopMode& mode);
+
+// The display's current mode while the video subsystem runs (a window is
+// open); false otherwise, mode then untouched.
+bool QueryCurrentDisplayMode(DesktopMode& mode);
