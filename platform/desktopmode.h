@@ -10,7 +10,9 @@ struct DesktopMode {
     int32_t BitsPerPixel = 0;  // as the display reports it (24 for 32-bit colour with a padding byte)
 };
 
-// false when there is no display to ask; mode is then untouched. With
-// whileVideoRuns the display is asked only while a window system is already
-// open (the engine's window), never started for the question.
-bool QueryDesktopMode(DesktopMode& mode, bool whileVideoRuns = false);
+// false when there is no display to ask; mode is then untouched.
+bool QueryDesktopMode(DesktopMode& mode);
+
+// The display's current mode while the video subsystem runs (a window is
+// open); false otherwise, mode then untouched.
+bool QueryCurrentDisplayMode(DesktopMode& mode);

@@ -25,7 +25,7 @@ void LogDisplayMode(const String& label)
     // The desktop as the system gives it now; the values read at start without a display.
     int width = DesktopWidth, height = DesktopHeight, bits = DesktopDepth, rate = DesktopRefreshRate;
     DesktopMode desktop;
-    if (QueryDesktopMode(desktop, true)) {
+    if (QueryCurrentDisplayMode(desktop)) {
         width = desktop.Width;
         height = desktop.Height;
         bits = desktop.BitsPerPixel;
