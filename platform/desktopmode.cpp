@@ -19,3 +19,15 @@ bool QueryDesktopMode(DesktopMode& mode)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return read;
 }
+
+bool QueryCurrentDisplayMode(DesktopMode& mode)
+{
+    SDL_DisplayMode display;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetCurrentDisplayMode(0, &display) != 0)
+        return false;
+    mode.Width = display.w;
+    mode.Height = display.h;
+    mode.RefreshRate = display.refresh_rate;
+    mode.BitsPerPixel = static_cast<int32_t>(SDL_BITSPERPIXEL(display.format));
+    return true;
+}

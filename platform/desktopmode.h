@@ -12,3 +12,7 @@ struct DesktopMode {
 
 // false when there is no display to ask; mode is then untouched.
 bool QueryDesktopMode(DesktopMode& mode);
+
+// The current mode of the first display while the video system already runs
+// (the engine's window is up); false otherwise, mode then untouched.
+bool QueryCurrentDisplayMode(DesktopMode& mode);
