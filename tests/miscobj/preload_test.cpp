@@ -57,6 +57,12 @@ TEST_F(Preloader, SampleListReferencesItsFilesAndFillsThePools)
     PreloadGameData();
     preloaded = true;
     EXPECT_EQ(DebrisPool[1].NumFree, 70);
+    PARTICLESYSTEMDEF def;
+    LoadParticleDefinition("windowbreak.sys", def);
+    BK3DPARTICLEOBJECT* glass = SpawnParticleObject("glass", &def, BK3DVECTOR(0, 1, 0), nullptr);
+    ASSERT_NE(glass, nullptr);
+    EXPECT_NE(glass->GetParticleArray(), nullptr);
+    EXPECT_GT(glass->GetNumActive(), 0);
 }
 
 // A list with nothing but the category lines preloads and unloads.
