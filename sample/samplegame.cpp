@@ -19,6 +19,8 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
         WriteSampleTrack(root);
     if (options.withModels)
         WriteSampleDynamics(root);
+    if (options.withModels && options.withSound)
+        WriteSampleEffects(root);
     if (options.withEngine)
         WriteSampleGUI(root);
     if (options.withEngine && options.withModels)

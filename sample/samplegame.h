@@ -38,6 +38,9 @@ void WriteSampleTrack(const std::string& root);
 std::vector<uint8_t> SampleTrackFile();
 // sampledynamics.cpp: dynamic-object definitions (.bdo) in TrkData/Dynamics, their models and the crash sounds.
 void WriteSampleDynamics(const std::string& root);
+// sampleeffects.cpp: debris models, the standard particle definitions, effect textures, the fire and
+// explosion sounds and preloaddata.cfg.
+void WriteSampleEffects(const std::string& root);
 // samplecars.cpp: installed cars in TrkData/Cars, Tools/CarKeeper/carkeep.cfg and a car
 // package; returns the package's path.
 std::string WriteSampleCars(const std::string& root);

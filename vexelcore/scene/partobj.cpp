@@ -11,7 +11,7 @@
 #include "world.h"
 
 PARTICLEPOOL ParticlePool[MAX_PARTICLE_POOLS];
-int NumParticlePools = 0;
+int32_t NumParticlePools = 0;
 uint32_t ParticleSpawnCounter = 0;
 void (*HideSparksHook)(BK3DPARTICLEOBJECT* obj) = nullptr;
 
@@ -34,43 +34,57 @@ float Key(const float keys[3], bool firstSegment, float u)
 
 }  // namespace
 
-void CreateParticlePool(int16_t particleCount, int16_t blocks)
+PARTICLEPOOL* CreateParticlePool(int32_t particles, int32_t units)
 {
+    for (int i = 0; i < NumParticlePools; ++i)
+        if (ParticlePool[i].ParticlesPerBlock == particles)
+            return &ParticlePool[i];
     BKASSERT_TEXT(NumParticlePools < MAX_PARTICLE_POOLS, "NumParticlePools < MAX_PARTICLE_POOLS");
-    if (NumParticlePools >= MAX_PARTICLE_POOLS || particleCount <= 0 || blocks <= 0)
-        return;
+    if (NumParticlePools >= MAX_PARTICLE_POOLS || particles <= 0 || units <= 0)
+        return nullptr;
     PARTICLEPOOL& p = ParticlePool[NumParticlePools++];
-    p.ParticleCount = particleCount;
-    p.NumBlocks = blocks;
+    p.ParticlesPerBlock = particles;
+    p.BlockSize = static_cast<int32_t>(sizeof(PARTICLE)) * particles;
+    p.NumBlocks = units * PARTICLE_BLOCKS_PER_UNIT;
     p.NumUsed = 0;
-    p.First = new PARTICLE[static_cast<size_t>(particleCount) * static_cast<size_t>(blocks)]();
-    p.IsUsed = new uint8_t[static_cast<size_t>(blocks)]();
+    p.IsUsed = new uint8_t[static_cast<size_t>(p.NumBlocks)]();
+    p.Blocks = new PARTICLE[static_cast<size_t>(particles) * static_cast<size_t>(p.NumBlocks)]();
+    return &p;
 }
 
 void DeleteParticlePools()
 {
     for (int i = 0; i < NumParticlePools; ++i) {
-        delete[] ParticlePool[i].First;
+        delete[] ParticlePool[i].Blocks;
         delete[] ParticlePool[i].IsUsed;
         ParticlePool[i] = PARTICLEPOOL();
     }
     NumParticlePools = 0;
 }
 
-PARTICLE* AllocParticleBlock(int16_t particleCount)
+PARTICLE* AllocParticleBlock(int32_t particles)
 {
-    for (int i = 0; i < NumParticlePools; ++i) {
-        PARTICLEPOOL& p = ParticlePool[i];
-        if (p.ParticleCount != particleCount)
-            continue;
-        for (int b = 0; b < p.NumBlocks; ++b)
-            if (!p.IsUsed[b]) {
-                p.IsUsed[b] = 1;
-                ++p.NumUsed;
-                return p.First + static_cast<size_t>(b) * static_cast<size_t>(p.ParticleCount);
-            }
+    int i = 0;
+    for (; i < NumParticlePools; ++i) {
+        BKASSERT_TEXT(ParticlePool[i].NumBlocks > 0, "ParticlePool[i].NumBlocks>0");
+        if (ParticlePool[i].ParticlesPerBlock == particles)
+            break;
     }
-    return nullptr;
+    BKASSERT_TEXT(i < NumParticlePools, "i<NumParticlePools");
+    if (i >= NumParticlePools)
+        return nullptr;
+    PARTICLEPOOL* p = &ParticlePool[i];
+    if (p->NumUsed == p->NumBlocks)
+        return nullptr;
+    int b = 0;
+    while (b < p->NumBlocks && p->IsUsed[b])
+        ++b;
+    BKASSERT_TEXT(b < p->NumBlocks, "i<p->NumBlocks");
+    if (b >= p->NumBlocks)
+        return nullptr;
+    p->IsUsed[b] = 1;
+    ++p->NumUsed;
+    return p->Blocks + static_cast<size_t>(b) * static_cast<size_t>(p->ParticlesPerBlock);
 }
 
 BK3DPARTICLEOBJECT::BK3DPARTICLEOBJECT() : BK3DOBJECT(UNUSED_PARTICLE_NAME, PARTICLEPOOL_FLAGS)
@@ -116,7 +130,7 @@ void BK3DPARTICLEOBJECT::FreeParticles()
     PARTICLEPOOL* p = nullptr;
     for (int i = 0; i < NumParticlePools; ++i) {
         BKASSERT_TEXT(ParticlePool[i].NumBlocks > 0, "ParticlePool[i].NumBlocks>0");
-        if (ParticlePool[i].ParticleCount == PartSys.MaxParticles) {
+        if (ParticlePool[i].ParticlesPerBlock == PartSys.MaxParticles) {
             p = &ParticlePool[i];
             break;
         }
@@ -126,7 +140,7 @@ void BK3DPARTICLEOBJECT::FreeParticles()
         return;
     }
     BKASSERT_TEXT(p->NumUsed > 0, "p->NumUsed>0");
-    const long bn = (Particle - p->First) / p->ParticleCount;
+    const long bn = (Particle - p->Blocks) / p->ParticlesPerBlock;
     if (bn < 0 || bn >= p->NumBlocks) {
         Particle = nullptr;
         return;

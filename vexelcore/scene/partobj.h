@@ -26,7 +26,8 @@ constexpr float GROUND_BOUNCE = -0.75f;
 constexpr float GROUND_LIFT = 0.01f;
 constexpr float GROUND_FRICTION = 1.5f;
 constexpr float TRAIL_DROP = 0.02f;
-constexpr int MAX_PARTICLE_POOLS = 16;
+constexpr int MAX_PARTICLE_POOLS = 32;
+constexpr int32_t PARTICLE_BLOCKS_PER_UNIT = 16;
 
 constexpr uint8_t NO_RESPAWN = 0;
 constexpr uint8_t MANUAL_RESPAWN = 1;
@@ -92,19 +93,25 @@ void LoadParticleDefinition(const char* file, PARTICLESYSTEMDEF& def);
 void ClearParticleDefinitionCache();
 int GetNumCachedParticleDefinitions();
 
-// One pool of particle blocks of one particle count.
+// One pool of particle blocks of one particle count; systems with that many
+// particles take their records from it.
 struct PARTICLEPOOL {
-    int16_t ParticleCount = 0;
-    int16_t NumBlocks = 0;
-    int16_t NumUsed = 0;
-    PARTICLE* First = nullptr;
+    int32_t ParticlesPerBlock = 0;
+    int32_t BlockSize = 0;  // bytes per block
+    int32_t NumBlocks = 0;
+    int32_t NumUsed = 0;
     uint8_t* IsUsed = nullptr;
+    PARTICLE* Blocks = nullptr;
 };
 extern PARTICLEPOOL ParticlePool[MAX_PARTICLE_POOLS];
-extern int NumParticlePools;
-void CreateParticlePool(int16_t particleCount, int16_t blocks);
+extern int32_t NumParticlePools;
+// The pool of blocks of this many particles: the existing one, or a new one of
+// units x 16 blocks (null, after an assertion, when all pools are taken).
+PARTICLEPOOL* CreateParticlePool(int32_t particles, int32_t units);
+// Frees every pool's memory (the end of the program, or a test).
 void DeleteParticlePools();
-PARTICLE* AllocParticleBlock(int16_t particleCount);
+// A free block of the pool of this particle count; null when all are in use.
+PARTICLE* AllocParticleBlock(int32_t particles);
 
 class BK3DPARTICLEOBJECT : public BK3DOBJECT {
 public:

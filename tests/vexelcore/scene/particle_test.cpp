@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "partobj.h"
 #include "scenefixture.h"
@@ -96,6 +97,48 @@ TEST_F(Particles, BadDefinitionsEndWithTheirReports)
     EXPECT_EXIT(LoadParticleDefinition("missing.txt", d), testing::ExitedWithCode(255), "File couldnt be found");
     EXPECT_EXIT(LoadParticleDefinition(std::string(31, 'n').c_str(), d), testing::ExitedWithCode(255),
                 "strlen\\(file\\) < 31");
+}
+
+// Systems of one particle count share one pool of units x 16 blocks; the
+// block after the last is refused, a freed block is handed out again.
+TEST(ParticlePools, SameSizeSharesOnePoolOfSixteenBlocksPerUnit)
+{
+    const struct {
+        int32_t particles, units, blocks;
+    } cases[] = {{64, 1, 16}, {64, 3, 16}, {20, 2, 32}, {100, 1, 16}};
+    for (const auto& c : cases)
+        CreateParticlePool(c.particles, c.units);
+    ASSERT_EQ(NumParticlePools, 3);
+    EXPECT_EQ(CreateParticlePool(64, 5), &ParticlePool[0]);
+    EXPECT_EQ(NumParticlePools, 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ParticlePool[i].NumBlocks, cases[i == 0 ? 0 : i + 1].blocks);
+        EXPECT_EQ(ParticlePool[i].BlockSize,
+                  ParticlePool[i].ParticlesPerBlock * static_cast<int32_t>(sizeof(PARTICLE)));
+    }
+    std::vector<PARTICLE*> blocks;
+    for (int i = 0; i < 16; ++i)
+        blocks.push_back(AllocParticleBlock(64));
+    for (int i = 1; i < 16; ++i)
+        EXPECT_EQ(blocks[static_cast<size_t>(i)] - blocks[static_cast<size_t>(i - 1)], 64);
+    EXPECT_EQ(AllocParticleBlock(64), nullptr);
+    EXPECT_EQ(ParticlePool[0].NumUsed, 16);
+    ParticlePool[0].IsUsed[5] = 0;
+    --ParticlePool[0].NumUsed;
+    EXPECT_EQ(AllocParticleBlock(64), blocks[5]);
+    DeleteParticlePools();
+    EXPECT_EQ(NumParticlePools, 0);
+}
+
+TEST(ParticlePoolsDeathTest, BlockOfAnUnknownSizeIsAnAssertion)
+{
+    EXPECT_EXIT(
+        {
+            CreateParticlePool(64, 1);
+            AllocParticleBlock(10);
+        },
+        testing::ExitedWithCode(255), "i<NumParticlePools");
 }
 
 TEST_F(Particles, SystemSpawnsMovesAndHidesItself)
