@@ -254,6 +254,26 @@ TEST_F(TileViewRun, TheCrossingIsCircledAroundItsCentreAndItsLinksDrawn)
     EXPECT_EQ(Run("crossing.bfl", input), 1);
 }
 
+TEST_F(TileViewRun, ATileWithoutNodeFileDrawsNoLinksWithN)
+{
+    auto* input = new ViewerScriptInput;
+    double without = 0;
+    input->Script[2] = [&](ViewerScriptInput&) {
+        EXPECT_EQ(TileView.Tile->GetNodeList(), nullptr);
+        rendrv_record_clear();
+    };
+    input->Script[6] = [&](ViewerScriptInput& in) {
+        without = ScreenDrawsPerFrame();
+        in.Tap("N");
+    };
+    input->Script[8] = [&](ViewerScriptInput&) { rendrv_record_clear(); };
+    input->Script[12] = [&](ViewerScriptInput&) {
+        EXPECT_EQ(ShowAIInfo, 1);
+        EXPECT_NEAR(ScreenDrawsPerFrame(), without, 0.01);
+    };
+    EXPECT_EQ(Run("field.bfl", input), 1);
+}
+
 TEST_F(TileViewRun, TheLevelPanelNamesTheLevelsOfTheMainMesh)
 {
     auto* input = new ViewerScriptInput;
