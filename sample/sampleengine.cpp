@@ -136,7 +136,7 @@ void WriteSampleEngine(const std::string& root)
                 0xFF202020u + 0x101010u * static_cast<uint32_t>(frame));
     // The sun, the coronas and the lens flares add their light to the frame.
     for (const char* glow : {"corona", "coronadiffuse", "flarediffuse", "lensfl1", "lensfl2", "lensfl3", "lensmisc"})
-        SaveText(textures + "gfx/" + glow + ".tex", "\r\n\r\ndefault\r\nadditiveblend\r\n");
+        SaveSampleText(textures + "gfx/" + glow + ".tex", "\r\n\r\ndefault\r\nadditiveblend\r\n");
 
     // The default ambience's sky box and the map of the specular-mapping shader.
     picture("Ambience/def.tga", 64, 64, 0xFF6080C0);

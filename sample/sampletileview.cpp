@@ -2,25 +2,11 @@
 // an upright checkpoint gate, a main mesh with level-of-detail children and an
 // AI node file whose links use every radius and quality and a jump slot.
 
-#include <filesystem>
-
-#include "filesave.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "samplescene.h"
 
 namespace {
-
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    SaveFileWhole(path, bytes, error);
-}
-
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 const char* const GATE_BFL = "Brakkon tile object\r\n"
                              "Checkpoint gate\r\n"
@@ -57,8 +43,8 @@ const char* const GATE_BAI = "Brakkon AI nodes of the checkpoint gate\r\n"
 void WriteSampleTileView(const std::string& root)
 {
     const std::string tiles = root + "/TrkData/Tiles/";
-    SaveText(tiles + "gate.bfl", GATE_BFL);
-    SaveText(tiles + "gate.bai", GATE_BAI);
+    SaveSampleText(tiles + "gate.bfl", GATE_BFL);
+    SaveSampleText(tiles + "gate.bai", GATE_BAI);
 
     SampleP3DModel gate;
     gate.Extent[0] = 20, gate.Extent[1] = 1, gate.Extent[2] = 20;
@@ -69,5 +55,5 @@ void WriteSampleTileView(const std::string& root)
     gate.Meshes.push_back(SampleBoxMesh("main.0", 0, 0, -0.35f, 0, 10, 0.15f, 10, 0));
     gate.Meshes.push_back(SampleBoxMesh("main.2", 0, 0, -0.35f, 0, 10, 0.15f, 10, 0));
     gate.Meshes.push_back(SampleBoxMesh("post", 0x2, -7, 0.25f, 0, 0.5f, 0.25f, 0.5f, 1));
-    Save(root + "/Editor/gate.p3d", BuildSampleP3D(gate));
+    SaveSampleFile(root + "/Editor/gate.p3d", BuildSampleP3D(gate));
 }

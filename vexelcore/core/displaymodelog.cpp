@@ -1,7 +1,6 @@
 #include "displaymodelog.h"
 
-#include <SDL.h>
-
+#include "desktopmode.h"
 #include "engine.h"
 #include "enginechecks.h"
 #include "handle.h"
@@ -25,12 +24,12 @@ void LogDisplayMode(const String& label)
     }
     // The desktop as the system gives it now; the values read at start without a display.
     int width = DesktopWidth, height = DesktopHeight, bits = DesktopDepth, rate = DesktopRefreshRate;
-    SDL_DisplayMode desktop;
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(0, &desktop) == 0) {
-        width = desktop.w;
-        height = desktop.h;
-        bits = static_cast<int>(SDL_BITSPERPIXEL(desktop.format));
-        rate = desktop.refresh_rate;
+    DesktopMode desktop;
+    if (QueryDesktopMode(desktop)) {
+        width = desktop.Width;
+        height = desktop.Height;
+        bits = desktop.BitsPerPixel;
+        rate = desktop.RefreshRate;
     }
     BKASSERT_TEXT(RenderDriver.IsSet(), "RenderDriver != NULL");
     DRIVERMODE mode;
