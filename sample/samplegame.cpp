@@ -16,6 +16,8 @@ std::string WriteSampleGame(const std::string& root, const SampleGameOptions& op
     if (options.withModels)
         WriteSampleTiles(root);
     if (options.withModels)
+        WriteSampleTileView(root);
+    if (options.withModels)
         WriteSampleTrack(root);
     if (options.withModels)
         WriteSampleDynamics(root);

@@ -61,3 +61,6 @@ void WriteSampleStuntForge(const std::string& root);
 std::string SampleStuntForgePage();
 // The bytes of TrkData/Tiles/minijump.bst (as the stunt editor writes them).
 std::string SampleMiniJumpStunts();
+// sampletileview.cpp: the tile viewer's overlay tile gate.bfl (checkpoint gate, level-of-detail
+// children of its main mesh, AI links of every radius and quality) with its model and node file.
+void WriteSampleTileView(const std::string& root);

@@ -70,6 +70,21 @@ if [ -x build/release/stuntforge/stuntforge ]; then
   diff "$game/minijump.bst.before" "$game/TrkData/Tiles/minijump.bst" || true
 fi
 
+# tileview shows the sample's checkpoint tile gate.bfl (a name below
+# TRKDATA/TILES) the same way, with its red checkpoint area and level-of-detail
+# panel (the AI links wait for N); its window is left as a PNG beside the sample
+# folder.
+if [ -x build/release/tileview/tileview ]; then
+  cp build/release/tileview/tileview build/release/rendrv/librendrv.so "$program/"
+  show=(scripts/show-model.sh "$program" gate.bfl "$game/tileview.xwd" tileview TileView)
+  if [ -n "${DISPLAY:-}" ]; then "${show[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${show[@]}"; fi
+  build/release/sample/dumppng "$game/tileview.xwd" "$PWD/sample-tileview.png"
+  echo "tileview: its window is in $PWD/sample-tileview.png; last log lines:"
+  tail -n 3 "$program/tileview.log"
+else
+  echo "tileview is not built (its input, sound and ambience services are missing)"
+fi
+
 # The modeller filter plug-in, loaded by its small test host, imports the car
 # into the host's scene and exports it again. The host's folder (settings file
 # and filters/p3d.cfg naming the game folder) lives in the build folder.

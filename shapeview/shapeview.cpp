@@ -2,7 +2,6 @@
 #include "shapeview.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "ambsys.h"
 #include "controlinterface.h"
@@ -10,11 +9,7 @@
 #include "engineprogram.h"
 #include "fatalerror.h"
 #include "filename.h"
-#include "gamedbs.h"
 #include "gametimer.h"
-#include "locengine.h"
-#include "logfile.h"
-#include "path.h"
 #include "polyobj.h"
 #include "soundengine.h"
 #include "stringop.h"
@@ -48,12 +43,6 @@ constexpr float TWO_PI = 6.283185307f;
 AmbienceSystem* ViewerAmbience = nullptr;
 String ViewerModelPath;
 
-void WriteLogText(const char* text)
-{
-    if (BKLog)
-        BKLog->WriteToLog(text);
-}
-
 // One fixed step of the game timer; false when Escape ends the program.
 bool ViewerStep()
 {
@@ -79,19 +68,11 @@ bool ViewerStep()
     return true;
 }
 
-void DrawViewerFrame()
+void DrawViewerOverlays()
 {
     String meshList, totals;
     BuildViewerTexts(meshList, totals);
-    BKRender->BeginScene();
-    BKRender->RenderBBM("colwhite.tga", 1, 0, 0, BKRender->CurrVMode->Width2D, 480.0f, 1.0f, 0, 0x000001);
-    BKRender->RenderSkyBox();
-    BKWorld->RenderWorld();
     DrawViewerTexts(meshList, totals);
-    BKRender->EndScene();
-    BKRender->UpdateFrameTime();
-    BKRender->PresentFrame();
-    BKRender->QueryVideoMode();
 }
 
 // One pass of the loop while no message waits: the steps that are due, then the frame.
@@ -101,7 +82,7 @@ bool ViewerFrame()
     while (GameTimer->IsTimerStepDue())
         if (!ViewerStep())
             return false;
-    DrawViewerFrame();
+    DrawWorldFrame(DrawViewerOverlays);
     return true;
 }
 
@@ -122,20 +103,7 @@ void ShutDownViewer()
     BKControl = nullptr;
     delete BKSound;
     BKSound = nullptr;
-    delete BKRender;
-    BKRender = nullptr;
-    delete GameTimer;
-    GameTimer = nullptr;
-    delete SystemTimer;
-    SystemTimer = nullptr;
-    delete BKValue;
-    BKValue = nullptr;
-    delete BKLocalize;
-    BKLocalize = nullptr;
-    delete BKDir;
-    BKDir = nullptr;
-    delete BKLog;
-    BKLog = nullptr;
+    DeleteEngineServices();
 }
 
 }  // namespace
@@ -194,19 +162,8 @@ int ShapeViewMain(int argc, char** argv, ShapeViewDevices devices)
     String programFolder = GetProgramFolder(argc > 0 ? argv[0] : "");
     if (argc < 2)
         ErrorMessage(NO_MODEL_TEXT, SOURCE_NAME, NO_MODEL_LINE);
-    std::filesystem::current_path(programFolder);
-    BKLog = new LogFile(SHAPEVIEW_LOG);
-    WriteLogText("-- Shape View --\n\n");
-    std::filesystem::current_path("..");
-    std::filesystem::current_path("..");
-    if (!std::filesystem::exists("brknpath.ini"))
-        ErrorMessage(NO_ROOT_TEXT, SOURCE_NAME, NO_ROOT_LINE);
-
-    BKDir = new BrakkonDirectory();
-    BKLocalize = new LocalizationEngine();
-    BKValue = new GameDatabase();
-    SystemTimer = new PERFTIMER();
-    GameTimer = new GAMETIMER();
+    OpenLogAndGameRoot(programFolder, SHAPEVIEW_LOG, "-- Shape View --\n\n", NO_ROOT_TEXT, SOURCE_NAME, NO_ROOT_LINE);
+    CreateGameServices();
     StartRenderEngine(nullptr, 0, SHAPEVIEW_TITLE, STARTUP_NORMAL);
     if (!(argc >= 3 && String(argv[2]) == "-windowed"))
         BKRender->ToggleFullscreen();

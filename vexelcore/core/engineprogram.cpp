@@ -4,9 +4,17 @@
 
 #include "desktopmode.h"
 #include "engine.h"
+#include "fatalerror.h"
 #include "filename.h"
+#include "gamedbs.h"
+#include "gametimer.h"
+#include "locengine.h"
+#include "logfile.h"
+#include "path.h"
 #include "messagepump.h"
 #include "stringop.h"
+#include "timer.h"
+#include "world.h"
 
 void ReadDesktopMode()
 {
@@ -39,4 +47,63 @@ void RunEngineMessageLoop(bool (*frame)())
         if (BKRender && !frame())
             return;
     }
+}
+
+void OpenLogAndGameRoot(const String& programFolder, const String& logName, const String& titleLine,
+                        const String& noRootText, const String& source, int noRootLine)
+{
+    std::filesystem::current_path(programFolder);
+    BKLog = new LogFile(logName);
+    if (BKLog)
+        BKLog->WriteToLog(titleLine);
+    std::filesystem::current_path("..");
+    std::filesystem::current_path("..");
+    if (!std::filesystem::exists("brknpath.ini"))
+        ErrorMessage(noRootText, source, noRootLine);
+}
+
+void CreateGameServices()
+{
+    BKDir = new BrakkonDirectory();
+    BKLocalize = new LocalizationEngine();
+    BKValue = new GameDatabase();
+    SystemTimer = new PERFTIMER();
+    GameTimer = new GAMETIMER();
+}
+
+namespace {
+
+template <typename T>
+void DeleteService(T*& service)
+{
+    delete service;
+    service = nullptr;
+}
+
+}  // namespace
+
+void DeleteEngineServices()
+{
+    DeleteService(BKRender);
+    DeleteService(GameTimer);
+    DeleteService(SystemTimer);
+    DeleteService(BKValue);
+    DeleteService(BKLocalize);
+    DeleteService(BKDir);
+    DeleteService(BKLog);
+}
+
+void DrawWorldFrame(void (*overlays)())
+{
+    constexpr uint32_t BACKDROP_COLOR = 0x000001;  // almost black: 0 would be the engine's default colour
+    BKRender->OpenScene();
+    BKRender->RenderBBM("colwhite.tga", 1, 0, 0, BKRender->CurrVMode->Width2D, 480.0f, 1.0f, 0, BACKDROP_COLOR);
+    BKRender->RenderSkyBox();
+    BKWorld->RenderWorld();
+    if (overlays)
+        overlays();
+    BKRender->FinishScene();
+    BKRender->UpdateFrameTime();
+    BKRender->PresentFrame();
+    BKRender->QueryVideoMode();
 }

@@ -20,3 +20,24 @@ String GetProgramFolder(const String& argument0);
 // when none is waiting and the engine exists, frame() draws one frame. Ends
 // when the quit message was posted or frame() answers false.
 void RunEngineMessageLoop(bool (*frame)());
+
+// The start every viewer shares: changes into the program folder, creates BKLog
+// there with the given file name and writes the title line; then changes two
+// folders up to the game root, where "brknpath.ini" must lie (else the fatal
+// report with the given text, source name and line).
+void OpenLogAndGameRoot(const String& programFolder, const String& logName, const String& titleLine,
+                        const String& noRootText, const String& source, int noRootLine);
+
+// Creates BKDir, BKLocalize, BKValue, the high-resolution timer and the game
+// timer, in this order.
+void CreateGameServices();
+
+// Deletes BKRender, the game timer, the high-resolution timer, BKValue,
+// BKLocalize, BKDir and BKLog in this order, each global set to null after its
+// deletion; a null one is skipped.
+void DeleteEngineServices();
+
+// One frame of a viewer: opens the scene, draws the almost black backdrop, the
+// sky box, BKWorld and then the overlays (inside the open scene), finishes the
+// scene, takes the frame time, presents the frame and re-reads the video mode.
+void DrawWorldFrame(void (*overlays)());

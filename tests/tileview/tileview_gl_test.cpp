@@ -1,0 +1,178 @@
+// tileview with the OpenGL driver under a display: the frames read back through
+// the driver's frame-buffer lock show the tile where the camera looks, the red
+// checkpoint area of a checkpoint tile (and none without), the AI links' radius
+// discs that come and go with N, the level-of-detail panel and the title.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine.h"
+#include "fieldobject.h"
+#include "nodelist.h"
+#include "nodeslot.h"
+#include "tileview.h"
+#include "tileviewfixture.h"
+#include "vecops.h"
+
+namespace {
+
+struct FRAMEPIXELS {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
+    uint32_t At(int x, int y) const
+    {
+        const uint8_t* p = &Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
+        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
+    }
+};
+
+FRAMEPIXELS ReadFrame()
+{
+    FRAMEPIXELS f;
+    SURFACEDESC desc;
+    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
+    if (!pixels)
+        return f;
+    f.Width = desc.Width, f.Height = desc.Height;
+    for (int y = 0; y < desc.Height; ++y) {
+        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
+        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
+    }
+    RenderDriver->UnlockFrameBuffer();
+    return f;
+}
+
+int Red(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(uint32_t c) { return static_cast<int>(c & 0xFF); }
+
+struct PIXEL {
+    int x = 0, y = 0;
+};
+
+// The frame pixel of a world point, through the last frame's view and projection.
+PIXEL Project(const FRAMEPIXELS& f, const BK3DVECTOR& p)
+{
+    const float* m = BKRender->ViewProjScreen;
+    const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
+    const float sx = (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w;
+    const float sy = (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w;
+    return PIXEL{static_cast<int>(sx * static_cast<float>(f.Width) / BKRender->CurrVMode->Width),
+                 static_cast<int>(sy * static_cast<float>(f.Height) / BKRender->CurrVMode->Height)};
+}
+
+// A point of the checkpoint gate's upper half, in front of the sky and beside the links.
+BK3DVECTOR GateHigh()
+{
+    const BK3DVECTOR& p = *TileView.Tile->GetObjectPosition();
+    return BK3DVECTOR(p.x + 3.0f, p.y + 6.0f, p.z);
+}
+
+// A point 4 units in front of the node in the middle of the tile (below the
+// gate on the screen), where its radius discs lie.
+BK3DVECTOR BesideMiddleNode()
+{
+    NODE middle;
+    middle.Slot = SLOT_M1;
+    BK3DFIELDOBJECT& tile = *TileView.Tile;
+    BK3DVECTOR at =
+        VAdd(GetNodeSlotOffset(middle, tile.GetRotatedSizeX(), tile.GetRotatedSizeY()), *tile.GetObjectPosition());
+    at.y += 0.5f - tile.Height / 2;
+    at.x += 1.0f;
+    at.z -= 4.0f;
+    return at;
+}
+
+// Pixels in the rectangle (2D units of the 480-high space) that satisfy the test.
+template <typename Test>
+int CountPixels(const FRAMEPIXELS& f, float width2D, float x1, float y1, float x2, float y2, Test test)
+{
+    const float sx = static_cast<float>(f.Width) / width2D;
+    const float sy = static_cast<float>(f.Height) / 480.0f;
+    int n = 0;
+    for (int y = static_cast<int>(y1 * sy); y < static_cast<int>(y2 * sy) && y < f.Height; ++y)
+        for (int x = static_cast<int>(x1 * sx); x < static_cast<int>(x2 * sx) && x < f.Width; ++x)
+            n += test(f.At(x, y));
+    return n;
+}
+
+bool IsRedArea(uint32_t c) { return Red(c) > Green(c) + 80 && Red(c) > Blue(c) + 80; }
+
+}  // namespace
+
+class TileViewGl : public TileViewFixture {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        TileViewFixture::SetUp();
+    }
+};
+
+TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
+{
+    auto* input = new ViewerScriptInput;
+    FRAMEPIXELS off, on, offAgain;
+    PIXEL gate, disc;
+    float width2D = 0;
+    input->Script[6] = [&](ViewerScriptInput& in) {
+        off = ReadFrame();
+        width2D = BKRender->CurrVMode->Width2D;
+        ASSERT_GT(off.Width, 0);
+        gate = Project(off, GateHigh());
+        disc = Project(off, BesideMiddleNode());
+        in.Tap("N");
+    };
+    input->Script[10] = [&](ViewerScriptInput& in) {
+        on = ReadFrame();
+        in.Tap("N");
+    };
+    input->Script[14] = [&](ViewerScriptInput&) { offAgain = ReadFrame(); };
+    EXPECT_EQ(Run("gate.bfl", input), 1);
+    ASSERT_GT(on.Width, 0);
+    ASSERT_GT(offAgain.Width, 0);
+    // The checkpoint area: red over the sky, with and without the links.
+    for (const FRAMEPIXELS* f : {&off, &on, &offAgain})
+        EXPECT_TRUE(IsRedArea(f->At(gate.x, gate.y)))
+            << std::hex << f->At(gate.x, gate.y) << " at " << std::dec << gate.x << "," << gate.y;
+    // The radius discs around the middle node (free: blue) come with N and go with it.
+    const uint32_t before = off.At(disc.x, disc.y), with = on.At(disc.x, disc.y), after = offAgain.At(disc.x, disc.y);
+    EXPECT_GT(Blue(with), Blue(before) + 60) << std::hex << before << " " << with;
+    EXPECT_NEAR(Blue(after), Blue(before), 8) << std::hex << before << " " << after;
+    EXPECT_NEAR(Red(after), Red(before), 8) << std::hex << before << " " << after;
+
+    // The level-of-detail panel (rows 420 to 460 from x 10, the small glyphs
+    // blended with the backdrop): one row in green, the others grey; the title in
+    // its light blue over the sky at the top right.
+    auto green = [](uint32_t c) { return Green(c) > Red(c) + 30 && Green(c) > Blue(c) + 30; };
+    auto grey = [](uint32_t c) {
+        return Red(c) > 60 && std::abs(Red(c) - Green(c)) < 8 && std::abs(Red(c) - Blue(c)) < 8;
+    };
+    auto title = [](uint32_t c) { return Red(c) > 100 && Blue(c) > Red(c) + 30 && Green(c) > Red(c) + 10; };
+    EXPECT_GT(CountPixels(off, width2D, 10, 400, 200, 462, green), 40);
+    EXPECT_GT(CountPixels(off, width2D, 10, 400, 200, 462, grey), 40);
+    EXPECT_GT(CountPixels(off, width2D, width2D - 220, 14, width2D - 20, 60, title), 8);
+}
+
+TEST_F(TileViewGl, ATileWithoutCheckpointShowsNoAreaAndTheTileWhereTheCameraLooks)
+{
+    WriteTile("gateplain.bfl", "Brakkon tile object\r\nPlain gate\r\ngate.p3d\r\n1 1\r\nGROUND_FLAT 0\r\nNONE\r\n"
+                               "0.0\r\n0\r\n0\r\n0\r\ndefault\r\nstop\r\n\r\n"
+                               "------------------- VEGETATION -------------------\r\n\r\nNO_VEGETATION\r\n");
+    auto* input = new ViewerScriptInput;
+    FRAMEPIXELS frame;
+    PIXEL gate;
+    input->Script[6] = [&](ViewerScriptInput&) {
+        frame = ReadFrame();
+        gate = Project(frame, GateHigh());
+    };
+    EXPECT_EQ(Run("gateplain.bfl", input), 1);
+    ASSERT_GT(frame.Width, 0);
+    EXPECT_FALSE(IsRedArea(frame.At(gate.x, gate.y))) << std::hex << frame.At(gate.x, gate.y);
+    // The camera looks at the tile's centre: the floor fills the middle of the frame.
+    const uint32_t middle = frame.At(frame.Width / 2, frame.Height / 2 + 4);
+    EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 120) << std::hex << middle;
+    EXPECT_FALSE(IsRedArea(middle));
+}
