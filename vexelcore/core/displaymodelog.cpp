@@ -1,6 +1,5 @@
 #include "displaymodelog.h"
 
-#include "desktopmode.h"
 #include "engine.h"
 #include "enginechecks.h"
 #include "handle.h"
@@ -22,15 +21,8 @@ void LogDisplayMode(const String& label)
         ShowMessageBox("No LOG, yet.", "Log file hasn't been opened, yet!");
         return;
     }
-    // The desktop as the system gives it now; the values read at start without a display.
+    // The desktop as read at start.
     int width = DesktopWidth, height = DesktopHeight, bits = DesktopDepth, rate = DesktopRefreshRate;
-    DesktopMode desktop;
-    if (QueryDesktopMode(desktop)) {
-        width = desktop.Width;
-        height = desktop.Height;
-        bits = desktop.BitsPerPixel;
-        rate = desktop.RefreshRate;
-    }
     BKASSERT_TEXT(RenderDriver.IsSet(), "RenderDriver != NULL");
     DRIVERMODE mode;
     if (RenderDriver.IsSet())
