@@ -36,19 +36,24 @@ public:
     }
     int GetFieldSizeX(const BK3DPOLYGONOBJECT* tile) const override { return TileFieldSizeX(tile); }
     int GetFieldSizeY(const BK3DPOLYGONOBJECT* tile) const override { return TileFieldSizeY(tile); }
-    float GetFieldHeight(int x, int y) const override { return BKTrack->GetFieldHeight(x, y); }
-    float GetGroundHeight(float x, float z) const override { return BKTrack->GetGroundHeight(BK3DVECTOR(x, 0, z)); }
+    // Without a track the ground is the plane y = 0.
+    float GetFieldHeight(int x, int y) const override { return BKTrack ? BKTrack->GetFieldHeight(x, y) : 0.0f; }
+    float GetGroundHeight(float x, float z) const override
+    {
+        return BKTrack ? BKTrack->GetGroundHeight(BK3DVECTOR(x, 0, z)) : 0.0f;
+    }
     void GetGroundNormal(float x, float z, float& nx, float& ny, float& nz) const override
     {
-        BK3DVECTOR n;
-        BKTrack->GetTerrainNormal(BK3DVECTOR(x, 0, z), n);
+        BK3DVECTOR n(0, 1, 0);
+        if (BKTrack)
+            BKTrack->GetTerrainNormal(BK3DVECTOR(x, 0, z), n);
         nx = n.x, ny = n.y, nz = n.z;
     }
 
 private:
     static bool OnGrid(int x, int y)
     {
-        return x >= 0 && y >= 0 && x < BKTrack->Track.NumFieldsX && y < BKTrack->Track.NumFieldsY;
+        return BKTrack && x >= 0 && y >= 0 && x < BKTrack->Track.NumFieldsX && y < BKTrack->Track.NumFieldsY;
     }
 };
 
