@@ -17,6 +17,7 @@
 #include "world.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -41,6 +42,8 @@ std::string BoxText(BrakkonGUI* gui, const char* name)
 std::string WithoutBlanks(std::string s)
 {
     s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 

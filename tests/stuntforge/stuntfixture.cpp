@@ -1,182 +1,18 @@
 #include "stuntfixture.h"
 
-#include <cctype>
-#include <fstream>
-#include <sstream>
-
-#include "baseobj.h"
-#include "controlinterface.h"
-#include "dialog.h"
-#include "engine.h"
-#include "inputbox.h"
-#include "messagebox.h"
-#include "nullsound.h"
 #include "stunt.h"
 
-ScriptedInputDevice* StuntFixture::Input = nullptr;
-
-namespace {
-std::unique_ptr<InputDevice> MakeInput()
+GUIPAGEPROGRAM StuntFixture::Program() const
 {
-    auto device = std::make_unique<ScriptedInputDevice>();
-    StuntFixture::Input = device.get();
-    return device;
-}
-std::unique_ptr<SoundDevice> MakeSound() { return std::make_unique<NullSoundDevice>(); }
-void ToStandardError(const std::string& text, const std::string& caption)
-{
-    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
-}
-// The SDL key name of a typed character.
-std::string KeyOf(char c)
-{
-    if (c == ' ')
-        return "Space";
-    if (c >= 'a' && c <= 'z')
-        return std::string(1, static_cast<char>(c - 'a' + 'A'));
-    return std::string(1, c);
-}
-}  // namespace
-
-void StuntFixture::SetUp()
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    services.Start(dir.Path(), STUNTFORGE_LOG);
-    root = services.root;
-    program = services.program;
-    GUIDevices.Input = MakeInput;
-    GUIDevices.Sound = MakeSound;
-    SetMessageBoxHandler(ToStandardError);
+    return {STUNTFORGE_LOG, STUNTFORGE_TITLE, STUNTFORGE_PAGE, ProcessStuntPage, InitStuntPage};
 }
 
-void StuntFixture::TearDown()
-{
-    Stop();
-    GUIDevices = GUIDeviceFactories{};
-    SetMessageBoxHandler(nullptr);
-    services.Stop();
-}
+void StuntFixture::BeforeStart() { StartTile = startTile; }
+
+void StuntFixture::AfterStop() { StuntGUI = nullptr; }
 
 void StuntFixture::Start(const std::string& tile)
 {
-    StartTile = tile;
-    gui = new BrakkonGUI(nullptr, 0, STUNTFORGE_TITLE, root + STUNTFORGE_PAGE, ProcessStuntPage, InitStuntPage);
-    Frame();
-}
-
-void StuntFixture::Stop()
-{
-    delete gui;
-    gui = nullptr;
-    StuntGUI = nullptr;
-}
-
-void StuntFixture::Pass()
-{
-    if (GUIDialog* dialog = gui->GetOpenDialog()) {
-        gui->RunDialog();
-        if (gui->GetOpenDialog() == dialog)
-            dialog->ProcessMessage(MSG_UPDATE);
-        return;
-    }
-    gui->HandleInput();
-}
-
-void StuntFixture::Tap(const char* key)
-{
-    Input->PressKey(key);
-    Pass();
-    Input->ReleaseKey(key);
-    Pass();
-}
-
-void StuntFixture::UpdateStep()
-{
-    BKControl->ClearInputStates();
-    BKControl->UpdateControls();
-    ProcessStuntPage(nullptr, MSG_UPDATE);
-}
-
-void StuntFixture::Frame()
-{
-    BKRender->SetFrameTime(0.015f);
-    gui->RunFrame();
-}
-
-void StuntFixture::Type(const std::string& element, const std::string& text)
-{
-    gui->SelectObject(gui->GetObject(element));
-    Tap("Return");
-    for (int i = 0; i < 40; ++i)
-        Tap("Backspace");
-    for (char c : text) {
-        if (c == '_' || c == '#') {
-            // Pasted: the scripted keyboard has no Shift layer for them. (With
-            // the left Ctrl key, whose code is below V's, Ctrl is the last input.)
-            InputClipboard = std::string(1, c);
-            Input->PressKey("Right Ctrl");
-            Pass();
-            Tap("V");
-            Input->ReleaseKey("Right Ctrl");
-            Pass();
-            continue;
-        }
-        Input->Shift = c >= 'A' && c <= 'Z';
-        Tap(KeyOf(c).c_str());
-        Input->Shift = false;
-    }
-    Tap("Return");
-}
-
-void StuntFixture::Activate(const std::string& element)
-{
-    gui->SelectObject(gui->GetObject(element));
-    Tap("Return");
-}
-
-void StuntFixture::Answer(bool first)
-{
-    ASSERT_NE(gui->GetOpenDialog(), nullptr);
-    Pass();  // opening released the keys; a step sees them up
-    if (first) {
-        Tap("Left");
-        Tap("Left");
-    }
-    Tap("Return");
-}
-
-std::string StuntFixture::OpenDialogText() const
-{
-    GUIDialog* d = gui->GetOpenDialog();
-    if (!d)
-        return "";
-    std::string text = d->GetText() + "\n" + d->GetElement(0)->GetText();
-    std::string out;
-    for (char c : text) {
-        c = c == '|' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out += c;
-    }
-    return out;
-}
-
-void StuntFixture::MoveMouseTo(int x, int y)
-{
-    Input->Mouse.X = x - BKControl->GetMouseX();
-    Input->Mouse.Y = y - BKControl->GetMouseY();
-}
-
-void StuntFixture::SetLeftButton(bool down) { Input->Mouse.Buttons[0] = down ? 0x80 : 0; }
-
-std::string StuntFixture::ReadFile(const std::string& path) const
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void StuntFixture::WriteFile(const std::string& path, const std::string& bytes) const
-{
-    std::ofstream(path, std::ios::binary) << bytes;
+    startTile = tile;
+    StartPage();
 }

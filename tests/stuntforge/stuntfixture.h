@@ -1,56 +1,16 @@
 #pragma once
-// The stunt editor's page on a fresh sample game: the program's own services,
-// the GUI manager with the page file of Tools/Stuntforge, a scripted input
-// device and the null sound device. Input passes, update steps and frames are
-// run one by one, so nothing depends on the clock.
+// The stunt editor's page on a fresh sample game (see GUIPageFixture): the
+// page file of Tools/Stuntforge with the start tile.
 
-#include <gtest/gtest.h>
+#include "guipagefixture.h"
 
-#include <string>
-
-#include "brakkongui.h"
-#include "gameservices.h"
-#include "scratchdir.h"
-#include "scriptedinput.h"
-
-class StuntFixture : public testing::Test {
+class StuntFixture : public GUIPageFixture {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
+    GUIPAGEPROGRAM Program() const override;
+    void BeforeStart() override;
+    void AfterStop() override;
     // Starts the manager on the editor's page with the start tile.
     void Start(const std::string& tile = "minijump.bfl");
-    void Stop();
 
-    // One input pass of the manager (the dialog's step while one is open).
-    void Pass();
-    void Tap(const char* key);
-    // One update step of the page (mouse handling and camera) without input.
-    void UpdateStep();
-    // One whole frame of the manager with exactly one fixed step.
-    void Frame();
-    // Starts editing the input box, types the text (characters with keys of
-    // their own) and ends editing.
-    void Type(const std::string& element, const std::string& text);
-    // Selects and activates an element (a button, a checker).
-    void Activate(const std::string& element);
-    // Answers the open dialog with its first (true) or second button.
-    void Answer(bool first);
-    // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
-    std::string OpenDialogText() const;
-    void MoveMouseTo(int x, int y);
-    void SetLeftButton(bool down);
-
-    std::string TilePath(const std::string& name) const { return root + "/TrkData/Tiles/" + name; }
-    std::string ReadFile(const std::string& path) const;
-    void WriteFile(const std::string& path, const std::string& bytes) const;
-
-    ScratchDir dir;
-    std::string root;
-    std::string program;
-    TestGameServices services;
-    BrakkonGUI* gui = nullptr;
-
-public:
-    static ScriptedInputDevice* Input;
+    std::string startTile = "minijump.bfl";
 };

@@ -1,5 +1,6 @@
 #include "guipagefixture.h"
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +8,7 @@
 #include "controlinterface.h"
 #include "dialog.h"
 #include "engine.h"
+#include "inputbox.h"
 #include "messagebox.h"
 #include "nullsound.h"
 
@@ -110,9 +112,19 @@ void GUIPageFixture::Type(const std::string& element, const std::string& text)
     for (int i = 0; i < 40; ++i)
         Tap("Backspace");
     for (char c : text) {
-        const std::string key = KeyOf(c);
-        Input->Shift = c == '_' || c == '#' || (c >= 'A' && c <= 'Z');
-        Tap(c == '_' ? "-" : c == '#' ? "3" : key.c_str());
+        if (c == '_' || c == '#') {
+            // Pasted: the scripted keyboard has no Shift layer for them. (With
+            // the left Ctrl key, whose code is below V's, Ctrl is the last input.)
+            InputClipboard = std::string(1, c);
+            Input->PressKey("Right Ctrl");
+            Pass();
+            Tap("V");
+            Input->ReleaseKey("Right Ctrl");
+            Pass();
+            continue;
+        }
+        Input->Shift = c >= 'A' && c <= 'Z';
+        Tap(KeyOf(c).c_str());
         Input->Shift = false;
     }
     Tap("Return");
@@ -141,10 +153,13 @@ std::string GUIPageFixture::OpenDialogText() const
     if (!d)
         return "";
     std::string text = d->GetText() + "\n" + d->GetElement(0)->GetText();
-    for (char& c : text)
-        if (c == '|')
-            c = ' ';
-    return text;
+    std::string out;
+    for (char c : text) {
+        c = c == '|' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out += c;
+    }
+    return out;
 }
 
 void GUIPageFixture::MoveMouseTo(int x, int y)

@@ -42,12 +42,14 @@ protected:
     void UpdateStep();
     // One whole frame of the manager with exactly one fixed step.
     void Frame();
-    // Starts editing the input box, types the text and ends editing.
+    // Starts editing the input box, types the text (characters with keys of
+    // their own; '_' and '#' pasted) and ends editing.
     void Type(const std::string& element, const std::string& text);
     // Selects and activates an element (a button, a checker).
     void Activate(const std::string& element);
     // Answers the open dialog with its first (true) or second button.
     void Answer(bool first);
+    // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
     std::string OpenDialogText() const;
     void MoveMouseTo(int x, int y);
     void SetLeftButton(bool down);
