@@ -86,7 +86,7 @@ void EXPLOSION::SpawnParticles()
     const float f = 1 - d / EXPLOSION_SHAKE_RANGE;
     const float shake = f * f * f;
     BK3DPLANE ground;
-    if (DynamicsTrack) {
+    if (DynamicsTrack && DynamicsTrack->Is3DDataAssociated()) {
         const BK3DVECTOR g(Position.x, DynamicsTrack->GetGroundHeight(Position.x, Position.z), Position.z);
         DynamicsTrack->GetGroundNormal(Position.x, Position.z, ground.x, ground.y, ground.z);
         ground.d = ground.x * g.x + ground.y * g.y + ground.z * g.z;
