@@ -9,44 +9,19 @@
 #include <vector>
 
 #include "engine.h"
+#include "framepicture.h"
 #include "platform/random.h"
 #include "fieldobject.h"
 #include "world.h"
 
 namespace {
 
-struct FRAMEPIXELS {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
-    uint32_t At(int x, int y) const
-    {
-        const uint8_t* p = &Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
-        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    }
-};
-
-FRAMEPIXELS ReadFrame()
-{
-    FRAMEPIXELS f;
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    if (!pixels)
-        return f;
-    f.Width = desc.Width, f.Height = desc.Height;
-    for (int y = 0; y < desc.Height; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
-        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
-    }
-    RenderDriver->UnlockFrameBuffer();
-    return f;
-}
-
 int Channel(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 bool IsMarker(uint32_t c) { return Channel(c, 16) > Channel(c, 8) + 40 && Channel(c, 16) > Channel(c, 0) + 40; }
 bool IsFloor(uint32_t c) { return Channel(c, 8) > Channel(c, 16) + 20 && Channel(c, 8) > Channel(c, 0) + 20; }
 
 // Draws one frame of the world and returns it.
-FRAMEPIXELS DrawWorld()
+FRAMEPICTURE DrawWorld()
 {
     BKRender->Camera.SetCameraPositionXYZ(10, 32, -30);
     BKRender->Camera.CameraLookAt(BK3DVECTOR(10, 0, -10), nullptr);
@@ -55,11 +30,11 @@ FRAMEPIXELS DrawWorld()
     BKWorld->RenderWorld();
     BKRender->EndScene();
     BKRender->PresentFrame();
-    return ReadFrame();
+    return ReadFramePicture();
 }
 
 // The frame pixel of a world point, through the frame's view and projection.
-void Project(const FRAMEPIXELS& f, const BK3DVECTOR& p, int& x, int& y)
+void Project(const FRAMEPICTURE& f, const BK3DVECTOR& p, int& x, int& y)
 {
     const float* m = BKRender->ViewProjScreen;
     const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
@@ -88,7 +63,7 @@ TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
         SCOPED_TRACE(testing::Message() << "rotation " << int(c.rotation) << " mirrored " << int(c.mirrored));
         auto* tile = new BK3DFIELDOBJECT("testfield", "field.bfl", 0, 0, c.rotation, c.mirrored, 0.0f, 0.0f);
         tile->ReshadeFieldObject();
-        const FRAMEPIXELS frame = DrawWorld();
+        const FRAMEPICTURE frame = DrawWorld();
         ASSERT_GT(frame.Width, 0);
         int x = 0, y = 0;
         Project(frame, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z), x, y);
@@ -104,7 +79,7 @@ TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
             }
         // Deleted, the tile leaves nothing behind.
         BKWorld->DeleteObject("testfield", true);
-        const FRAMEPIXELS empty = DrawWorld();
+        const FRAMEPICTURE empty = DrawWorld();
         Project(empty, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z), x, y);
         EXPECT_FALSE(IsMarker(empty.At(x, y)));
         EXPECT_EQ(empty.At(x, y), 0u);
@@ -120,7 +95,7 @@ TEST_F(TileFrame, PlantedCopiesShowOnTheStreetAndGoWhenHidden)
     auto* t = new BK3DFIELDOBJECT("street", "street.bfl", 0, 0, 0, 0, 0.0f, 0.0f);
     ASSERT_GE(t->GetNumVegetation(), 3);
     BKRender->SetVegetationMode(VEGETATION_NONE);  // the states stay as the test sets them
-    const FRAMEPIXELS shown = DrawWorld();
+    const FRAMEPICTURE shown = DrawWorld();
     // The fern (green) and shrub (white under the lit colour) copies stand
     // on the red street: a point in each copy's upper half shows the plant.
     std::vector<std::pair<int, int>> points;
@@ -134,7 +109,7 @@ TEST_F(TileFrame, PlantedCopiesShowOnTheStreetAndGoWhenHidden)
     for (int i = 0; i < t->GetNumVegetation(); ++i)
         t->GetVegetationCopy(i)->State = VEGSTATE_HIDDEN;
     // The world retests a tile's copies once in TILE_TEST_STRIDE frames.
-    FRAMEPIXELS hidden;
+    FRAMEPICTURE hidden;
     for (unsigned k = 0; k < TILE_TEST_STRIDE; ++k)
         hidden = DrawWorld();
     // What lies behind shows again: the street, or its yellow kerb seen past a plant.

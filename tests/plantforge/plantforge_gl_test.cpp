@@ -6,6 +6,7 @@
 #include "plantfixture.h"
 
 #include "engine.h"
+#include "framepicture.h"
 #include "rendrv/init.h"
 #include "vegdisplay.h"
 #include "vegeditor.h"
@@ -15,22 +16,16 @@
 
 namespace {
 
+// The pixel at (x, y) of the last presented frame.
 struct FRAMEPIXEL {
     int Red = 0, Green = 0, Blue = 0;
 };
-
-// The pixel at (x, y) of the last presented frame (top-down BGRA rows).
 FRAMEPIXEL PixelAt(int x, int y)
 {
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    FRAMEPIXEL p;
-    if (pixels && x >= 0 && y >= 0 && x < static_cast<int>(desc.Width) && y < static_cast<int>(desc.Height)) {
-        const uint8_t* q = pixels + static_cast<size_t>(y) * desc.Pitch + static_cast<size_t>(x) * 4;
-        p = {q[2], q[1], q[0]};
-    }
-    RenderDriver->UnlockFrameBuffer();
-    return p;
+    const FRAMEPICTURE f = ReadFramePicture();
+    if (x < 0 || y < 0 || x >= f.Width || y >= f.Height)
+        return {};
+    return {f.Red(x, y), f.Green(x, y), f.Blue(x, y)};
 }
 
 class PlantGl : public PlantFixture {

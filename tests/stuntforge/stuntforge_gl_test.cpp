@@ -9,39 +9,11 @@
 #include <vector>
 
 #include "engine.h"
+#include "framepicture.h"
 #include "stunt.h"
 #include "stuntsets.h"
 
 namespace {
-
-struct FRAMEPIXELS {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
-    int Channel(int x, int y, int c) const
-    {
-        return Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4 +
-                     static_cast<size_t>(c)];
-    }
-    int Red(int x, int y) const { return Channel(x, y, 2); }
-    int Green(int x, int y) const { return Channel(x, y, 1); }
-    int Blue(int x, int y) const { return Channel(x, y, 0); }
-};
-
-FRAMEPIXELS ReadFrame()
-{
-    FRAMEPIXELS f;
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    if (!pixels)
-        return f;
-    f.Width = desc.Width, f.Height = desc.Height;
-    for (int y = 0; y < desc.Height; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
-        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
-    }
-    RenderDriver->UnlockFrameBuffer();
-    return f;
-}
 
 struct SCREENPOINT {
     int X, Y;
@@ -62,13 +34,13 @@ SCREENPOINT Project(const BK3DVECTOR& p)
 class StuntForgeGl : public StuntFixture {
 protected:
     // Frames until the page's fade-in is over; the last one is read back.
-    FRAMEPIXELS Settle()
+    FRAMEPICTURE Settle()
     {
         for (int i = 0; i < 50; ++i) {
             BKRender->SetFrameTime(0.1f);
             gui->RunFrame();
         }
-        return ReadFrame();
+        return ReadFramePicture();
     }
 };
 
@@ -93,7 +65,7 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         }
         StuntsInfo.NumSets = 2;
         UpdateStuntControls();
-        const FRAMEPIXELS shown = Settle();
+        const FRAMEPICTURE shown = Settle();
         ASSERT_GT(shown.Width, 0);
         // The middle of each top face (box 1's outline runs along its edges).
         const SCREENPOINT box1 = Project(BK3DVECTOR(10, 2, -10));
@@ -101,7 +73,7 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         const SCREENPOINT away = {20, 20};
         StuntsInfo.NumSets = 0;
         UpdateStuntControls();
-        const FRAMEPIXELS hidden = Settle();
+        const FRAMEPICTURE hidden = Settle();
         for (const SCREENPOINT& p : {box1, box2, away})
             ASSERT_TRUE(p.X >= 0 && p.Y >= 0 && p.X < shown.Width && p.Y < shown.Height) << p.X << "," << p.Y;
         // Box 1 adds reds, box 2 blues; away from them nothing changes.

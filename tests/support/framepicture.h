@@ -16,6 +16,9 @@ struct FRAMEPICTURE {
     int Width = 0, Height = 0;
     std::vector<uint32_t> Pixels;  // 0x00RRGGBB, top row first
     uint32_t At(int x, int y) const;
+    int Red(int x, int y) const { return static_cast<int>((At(x, y) >> 16) & 0xFF); }
+    int Green(int x, int y) const { return static_cast<int>((At(x, y) >> 8) & 0xFF); }
+    int Blue(int x, int y) const { return static_cast<int>(At(x, y) & 0xFF); }
 };
 
 // The driver's current frame (RenderDriver's LockFrameBuffer).

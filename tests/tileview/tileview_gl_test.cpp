@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "framepicture.h"
 #include "fieldobject.h"
 #include "nodelist.h"
 #include "nodeslot.h"
@@ -16,32 +17,6 @@
 #include "vecops.h"
 
 namespace {
-
-struct FRAMEPIXELS {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Bytes;  // top-down rows of B, G, R, A
-    uint32_t At(int x, int y) const
-    {
-        const uint8_t* p = &Bytes[(static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4];
-        return (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-    }
-};
-
-FRAMEPIXELS ReadFrame()
-{
-    FRAMEPIXELS f;
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    if (!pixels)
-        return f;
-    f.Width = desc.Width, f.Height = desc.Height;
-    for (int y = 0; y < desc.Height; ++y) {
-        const uint8_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch);
-        f.Bytes.insert(f.Bytes.end(), row, row + static_cast<size_t>(desc.Width) * 4);
-    }
-    RenderDriver->UnlockFrameBuffer();
-    return f;
-}
 
 int Red(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
 int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
@@ -52,7 +27,7 @@ struct PIXEL {
 };
 
 // The frame pixel of a world point, through the last frame's view and projection.
-PIXEL Project(const FRAMEPIXELS& f, const BK3DVECTOR& p)
+PIXEL Project(const FRAMEPICTURE& f, const BK3DVECTOR& p)
 {
     const float* m = BKRender->ViewProjScreen;
     const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
@@ -86,7 +61,7 @@ BK3DVECTOR BesideMiddleNode()
 
 // Pixels in the rectangle (2D units of the 480-high space) that satisfy the test.
 template <typename Test>
-int CountPixels(const FRAMEPIXELS& f, float width2D, float x1, float y1, float x2, float y2, Test test)
+int CountPixels(const FRAMEPICTURE& f, float width2D, float x1, float y1, float x2, float y2, Test test)
 {
     const float sx = static_cast<float>(f.Width) / width2D;
     const float sy = static_cast<float>(f.Height) / 480.0f;
@@ -114,11 +89,11 @@ protected:
 TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
 {
     auto* input = new ViewerScriptInput;
-    FRAMEPIXELS off, on, offAgain;
+    FRAMEPICTURE off, on, offAgain;
     PIXEL gate, disc;
     float width2D = 0;
     input->Script[6] = [&](ViewerScriptInput& in) {
-        off = ReadFrame();
+        off = ReadFramePicture();
         width2D = BKRender->CurrVMode->Width2D;
         ASSERT_GT(off.Width, 0);
         gate = Project(off, GateHigh());
@@ -126,15 +101,15 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
         in.Tap("N");
     };
     input->Script[10] = [&](ViewerScriptInput& in) {
-        on = ReadFrame();
+        on = ReadFramePicture();
         in.Tap("N");
     };
-    input->Script[14] = [&](ViewerScriptInput&) { offAgain = ReadFrame(); };
+    input->Script[14] = [&](ViewerScriptInput&) { offAgain = ReadFramePicture(); };
     EXPECT_EQ(Run("gate.bfl", input), 1);
     ASSERT_GT(on.Width, 0);
     ASSERT_GT(offAgain.Width, 0);
     // The checkpoint area: red over the sky, with and without the links.
-    for (const FRAMEPIXELS* f : {&off, &on, &offAgain})
+    for (const FRAMEPICTURE* f : {&off, &on, &offAgain})
         EXPECT_TRUE(IsRedArea(f->At(gate.x, gate.y)))
             << std::hex << f->At(gate.x, gate.y) << " at " << std::dec << gate.x << "," << gate.y;
     // The radius discs around the middle node (free: blue) come with N and go with it.
@@ -162,10 +137,10 @@ TEST_F(TileViewGl, ATileWithoutCheckpointShowsNoAreaAndTheTileWhereTheCameraLook
                                "0.0\r\n0\r\n0\r\n0\r\ndefault\r\nstop\r\n\r\n"
                                "------------------- VEGETATION -------------------\r\n\r\nNO_VEGETATION\r\n");
     auto* input = new ViewerScriptInput;
-    FRAMEPIXELS frame;
+    FRAMEPICTURE frame;
     PIXEL gate;
     input->Script[6] = [&](ViewerScriptInput&) {
-        frame = ReadFrame();
+        frame = ReadFramePicture();
         gate = Project(frame, GateHigh());
     };
     EXPECT_EQ(Run("gateplain.bfl", input), 1);
