@@ -12,45 +12,21 @@
 
 namespace {
 
-
-
 // A short mono 16-bit 22050 Hz wave: a decaying tone.
-std::vector<uint8_t> CrashWave(double hz)
-{
-    const int rate = 22050;
-    const size_t frames = rate / 10;
-    ByteWriter w;
-    w.Bytes("RIFF", 4);
-    w.U32(static_cast<uint32_t>(36 + frames * 2));
-    w.Bytes("WAVEfmt ", 8);
-    w.U32(16);
-    w.U16(1);
-    w.U16(1);
-    w.U32(rate);
-    w.U32(rate * 2);
-    w.U16(2);
-    w.U16(16);
-    w.Bytes("data", 4);
-    w.U32(static_cast<uint32_t>(frames * 2));
-    for (size_t i = 0; i < frames; ++i) {
-        const double envelope = 1.0 - static_cast<double>(i) / frames;
-        w.I16(static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 10000 * envelope));
-    }
-    return w.Data();
-}
+std::vector<uint8_t> CrashWave(double hz) { return SampleWaveBytes(SampleTone(hz, 0.1, 10000, 22050, 1), 22050, 1); }
 
 std::string Definition(const std::string& name, const std::string& model, const std::string& material,
                        const std::string& mass, const std::string& centre)
 {
-    return "# Brakkon dynamic object\r\n" + name + "\t# shown in the editor\r\n" + model + "\r\n" + material +
-           "\r\n" + mass + "\r\n" + "Centre of mass:\r\n" + centre + "\r\n";
+    return "# Brakkon dynamic object\r\n" + name + "\t# shown in the editor\r\n" + model + "\r\n" + material + "\r\n" +
+           mass + "\r\n" + "Centre of mass:\r\n" + centre + "\r\n";
 }
 
 // The sounds a crash can play: collisions of dynamic objects and broken tiles.
-const char* const CRASH_SOUNDS[] = {
-    "landing1", "landing2", "crash1",   "crash2",   "crash2w",  "crash3",   "crash4",   "slide1",
-    "slide2",   "slide3",   "metal1",   "stone1",   "wood1",    "plastic1", "rubber1",  "brknmetl",
-    "brknston", "brknwood", "brknplas", "glsbreak", "glsbreak2"};
+const char* const CRASH_SOUNDS[] = {"landing1", "landing2", "crash1",   "crash2",   "crash2w",  "crash3",
+                                    "crash4",   "slide1",   "slide2",   "slide3",   "metal1",   "stone1",
+                                    "wood1",    "plastic1", "rubber1",  "brknmetl", "brknston", "brknwood",
+                                    "brknplas", "glsbreak", "glsbreak2"};
 
 }  // namespace
 
@@ -79,10 +55,10 @@ void WriteSampleDynamics(const std::string& root)
     car.Meshes.push_back(SampleBoxMesh("collision", 0x8, 0, 0, 0, 0.9f, 0.5f, 2.0f, 0));
     SaveSampleFile(editor + "car.p3d", BuildSampleP3D(car));
 
-    SaveSampleText(dynamics + "crate.bdo", Definition("Wooden crate", "dynamics/crate.p3d", "Wood", "40.0", "0.0 0.0 0.0"));
-    SaveSampleText(dynamics + "barrel.bdo",
-             Definition("Fuel barrel", "dynamics/barrel.p3d", "EXPLOSIVE  # goes up on a hit", "60.0",
-                        "0.0\r\n-0.1\r\n0.0"));
+    SaveSampleText(dynamics + "crate.bdo",
+                   Definition("Wooden crate", "dynamics/crate.p3d", "Wood", "40.0", "0.0 0.0 0.0"));
+    SaveSampleText(dynamics + "barrel.bdo", Definition("Fuel barrel", "dynamics/barrel.p3d",
+                                                       "EXPLOSIVE  # goes up on a hit", "60.0", "0.0\r\n-0.1\r\n0.0"));
     SaveSampleText(dynamics + "car.bdo", Definition("Wreck", "dynamics/car.p3d", "CARMETAL", "1200", "0.0 -0.1 0.2"));
 
     for (const char* sound : CRASH_SOUNDS)

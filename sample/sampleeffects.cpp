@@ -6,45 +6,22 @@
 #include "bytewriter.h"
 #include "filesave.h"
 #include "sampleengine.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 #include "samplescene.h"
 
 namespace {
 
-void Save(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::string error;
-    SaveFileWhole(path, bytes, error);
-}
-
-void SaveText(const std::string& path, const std::string& text)
-{
-    Save(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 void Picture(const std::string& path, int size, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(size * size), argb);
-    Save(path, MakeSampleTGA(size, size, px.data()));
+    SaveSampleFile(path, MakeSampleTGA(size, size, px.data()));
 }
 
 // A falling tone of the given length, 22050 Hz mono.
 void WriteTone(const std::string& path, double hz, double seconds)
 {
-    constexpr int rate = 22050;
-    const size_t frames = static_cast<size_t>(seconds * rate);
-    ByteWriter w;
-    w.Bytes("RIFF", 4);
-    w.U32(static_cast<uint32_t>(36 + frames * 2));
-    w.Bytes("WAVEfmt ", 8);
-    w.U32(16), w.U16(1), w.U16(1), w.U32(rate), w.U32(rate * 2), w.U16(2), w.U16(16);
-    w.Bytes("data", 4);
-    w.U32(static_cast<uint32_t>(frames * 2));
-    for (size_t i = 0; i < frames; ++i)
-        w.I16(static_cast<int16_t>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate) * 10000 *
-                                   (1.0 - static_cast<double>(i) / static_cast<double>(frames))));
-    Save(path, w.Data());
+    SaveSampleFile(path, SampleWaveBytes(SampleTone(hz, seconds, 10000, 22050, 1), 22050, 1));
 }
 
 // A debris model: one mesh of `pieces` separate pieces of `verts` vertices
@@ -168,10 +145,10 @@ std::string DefinitionText(const EffectDefinition& d)
 void WriteSampleEffects(const std::string& root)
 {
     const std::string editor = root + "/Editor/";
-    Save(editor + "debris1.p3d", BuildSampleP3D(DebrisModel(7, 4, 0.4f)));
-    Save(editor + "debris2.p3d", BuildSampleP3D(DebrisModel(7, 4, 0.2f)));
-    Save(editor + "debris3.p3d", BuildSampleP3D(DebrisModel(14, 7, 0.3f)));
-    Save(editor + "debris4.p3d", BuildSampleP3D(DebrisModel(14, 7, 0.4f)));
+    SaveSampleFile(editor + "debris1.p3d", BuildSampleP3D(DebrisModel(7, 4, 0.4f)));
+    SaveSampleFile(editor + "debris2.p3d", BuildSampleP3D(DebrisModel(7, 4, 0.2f)));
+    SaveSampleFile(editor + "debris3.p3d", BuildSampleP3D(DebrisModel(14, 7, 0.3f)));
+    SaveSampleFile(editor + "debris4.p3d", BuildSampleP3D(DebrisModel(14, 7, 0.4f)));
 
     const std::string textures = root + "/Textures/effects/";
     Picture(textures + "debris.tga", 8, 0xFF30C030);
@@ -181,17 +158,17 @@ void WriteSampleEffects(const std::string& root)
     Picture(textures + "blast.tga", 8, 0xFFFFFF80);
     Picture(textures + "glass.tga", 8, 0xFFC0E0FF);
     for (const EffectDefinition& d : Definitions)
-        SaveText(root + "/Particles/" + d.file, DefinitionText(d));
+        SaveSampleText(root + "/Particles/" + d.file, DefinitionText(d));
 
     const std::string sounds = root + "/Sounds/fireeffects/";
     for (int i = 1; i <= 4; ++i)
         WriteTone(sounds + "explo" + std::to_string(i) + ".wav", 60.0 + 20 * i, 0.3);
 
     // Folders written with "\" as a Windows copy has them; the fire sounds by wildcard.
-    SaveText(root + "/preloaddata.cfg", "TEXTURES\r\n"
-                                        "effects\\*.tga\r\n"
-                                        "scene/spark.tga\r\n"
-                                        "\r\n"
-                                        "SOUNDS\r\n"
-                                        "fireeffects\\*.wav\r\n");
+    SaveSampleText(root + "/preloaddata.cfg", "TEXTURES\r\n"
+                                              "effects\\*.tga\r\n"
+                                              "scene/spark.tga\r\n"
+                                              "\r\n"
+                                              "SOUNDS\r\n"
+                                              "fireeffects\\*.wav\r\n");
 }

@@ -8,3 +8,8 @@
 
 void SaveSampleFile(const std::string& path, const std::vector<uint8_t>& bytes);
 void SaveSampleText(const std::string& path, const std::string& text);
+
+// The bytes of a 16-bit PCM WAVE file of interleaved samples.
+std::vector<uint8_t> SampleWaveBytes(const std::vector<int16_t>& samples, int rate, int channels);
+// A tone of hz that falls linearly to silence over its length, every channel alike.
+std::vector<int16_t> SampleTone(double hz, double seconds, double amplitude, int rate, int channels);

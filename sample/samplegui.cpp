@@ -33,25 +33,7 @@ void Frames(const std::string& base, int count, int w, int h, uint32_t argb)
 
 void Click(const std::string& path, double hz)
 {
-    const int rate = 22050;
-    const int frames = rate / 20;
-    ByteWriter w;
-    w.Bytes("RIFF", 4);
-    w.U32(static_cast<uint32_t>(36 + frames * 2));
-    w.Bytes("WAVEfmt ", 8);
-    w.U32(16);
-    w.U16(1);
-    w.U16(1);
-    w.U32(rate);
-    w.U32(rate * 2);
-    w.U16(2);
-    w.U16(16);
-    w.Bytes("data", 4);
-    w.U32(static_cast<uint32_t>(frames * 2));
-    for (int i = 0; i < frames; ++i)
-        w.I16(
-            static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 8000 * (1.0 - static_cast<double>(i) / frames)));
-    SaveSampleFile(path, w.Data());
+    SaveSampleFile(path, SampleWaveBytes(SampleTone(hz, 0.05, 8000, 22050, 1), 22050, 1));
 }
 
 std::string Element(const std::string& type, const std::string& name, const std::string& parent,

@@ -29,36 +29,12 @@ std::string Folder(const std::string& parent, const std::string& name)
 
 std::vector<int16_t> Tone(double hz, double seconds, int rate, int channels)
 {
-    const size_t frames = static_cast<size_t>(seconds * rate);
-    std::vector<int16_t> samples;
-    samples.reserve(frames * channels);
-    for (size_t i = 0; i < frames; ++i) {
-        const double envelope = 1.0 - static_cast<double>(i) / frames;
-        const auto v = static_cast<int16_t>(std::sin(2 * M_PI * hz * i / rate) * 12000 * envelope);
-        for (int c = 0; c < channels; ++c)
-            samples.push_back(v);
-    }
-    return samples;
+    return SampleTone(hz, seconds, 12000, rate, channels);
 }
 
 void WriteWave(const std::string& path, const std::vector<int16_t>& samples, int rate, int channels)
 {
-    ByteWriter w;
-    w.Bytes("RIFF", 4);
-    w.U32(static_cast<uint32_t>(36 + samples.size() * 2));
-    w.Bytes("WAVEfmt ", 8);
-    w.U32(16);
-    w.U16(1);
-    w.U16(static_cast<uint16_t>(channels));
-    w.U32(static_cast<uint32_t>(rate));
-    w.U32(static_cast<uint32_t>(rate * channels * 2));
-    w.U16(static_cast<uint16_t>(channels * 2));
-    w.U16(16);
-    w.Bytes("data", 4);
-    w.U32(static_cast<uint32_t>(samples.size() * 2));
-    for (int16_t s : samples)
-        w.I16(s);
-    SaveSampleFile(path, w.Data());
+    SaveSampleFile(path, SampleWaveBytes(samples, rate, channels));
 }
 
 void WriteOgg(const std::string& path, double hz, double seconds)
