@@ -7,27 +7,8 @@
 # display (main.sh starts one with xvfb-run when there is none).
 set -euo pipefail
 program=$1 screen=$2
-ALSOFT_DRIVERS=null "$program/stuntforge" minijump.bfl -windowed &
-pid=$!
-window=""
-for _ in $(seq 50); do
-  window=$(xdotool search --name "Stuntforge" 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "stuntforge opened no window"; kill -TERM "$pid"; exit 1; }
-xdotool windowfocus "$window" 2>/dev/null || true
-sleep 5 # the page fades in
-
-# Positions on the page: its 640 x 480 space is the window's pixels. The editor
-# reads the mouse's movements, not its place: a move from the far corner to the
-# window's corner first puts its cursor on that corner, then both go together.
-move() { xdotool mousemove --window "$window" "$1" "$2"; sleep 0.3; }
-move 639 479
-move 0 0
-click() { move "$1" "$2"; xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.5; }
-# Keys are held for a moment: the editor reads the keyboard's state, not its events.
-keys() { for k in "$@"; do xdotool keydown "$k"; sleep 0.15; xdotool keyup "$k"; sleep 0.15; done; }
+source "$(dirname "$0")/editor-session.sh"
+start_editor "$program/stuntforge" "Stuntforge" minijump.bfl
 click 553 158                                  # "Add stunt": a copy of the last set
 click 590 247                                  # the score field: typing starts
 keys End BackSpace BackSpace BackSpace BackSpace 7 5 0 Return
@@ -46,6 +27,4 @@ keys Left Left Return                          # "Yes"
 sleep 1
 xwd -root -silent -out "$screen"
 keys Escape                                    # nothing unsaved: the editor ends
-status=0
-wait "$pid" || status=$?
-[ "$status" -eq 1 ] || { echo "stuntforge ended with $status"; exit 1; }
+end_editor
