@@ -159,21 +159,8 @@ void BK3DDYNAMICOBJECT::PrepareCollisionShape()
 void BK3DDYNAMICOBJECT::ComputeBoxBounds(const BK3DVECTOR* corners, BK3DVECTOR& lo, BK3DVECTOR& hi)
 {
     lo = hi = corners[0];
-    for (int i = 1; i < BOX_CORNERS; ++i) {
-        const BK3DVECTOR& c = corners[i];
-        if (c.x < lo.x)
-            lo.x = c.x;
-        else if (c.x > hi.x)
-            hi.x = c.x;
-        if (c.y < lo.y)
-            lo.y = c.y;
-        else if (c.y > hi.y)
-            hi.y = c.y;
-        if (c.z < lo.z)
-            lo.z = c.z;
-        else if (c.z > hi.z)
-            hi.z = c.z;
-    }
+    for (int i = 1; i < BOX_CORNERS; ++i)
+        VWiden(lo, hi, corners[i]);
 }
 
 void BK3DDYNAMICOBJECT::UpdateCollisionBox()

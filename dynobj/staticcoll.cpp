@@ -17,21 +17,6 @@ const float STEP_NORMALISER = 100.0f;
 
 inline BK3DVECTOR VertexPosition(const BK3DVERTEX& v) { return BK3DVECTOR(v.x, v.y, v.z); }
 
-inline void Widen(BK3DVECTOR& lo, BK3DVECTOR& hi, const BK3DVECTOR& p)
-{
-    if (p.x < lo.x)
-        lo.x = p.x;
-    else if (p.x > hi.x)
-        hi.x = p.x;
-    if (p.y < lo.y)
-        lo.y = p.y;
-    else if (p.y > hi.y)
-        hi.y = p.y;
-    if (p.z < lo.z)
-        lo.z = p.z;
-    else if (p.z > hi.z)
-        hi.z = p.z;
-}
 
 inline bool Overlaps(const BK3DVECTOR& aMin, const BK3DVECTOR& aMax, const BK3DVECTOR& bMin, const BK3DVECTOR& bMax)
 {
@@ -89,8 +74,8 @@ void BK3DDYNAMICOBJECT::CheckStaticCollisionCandidates()
                 CollTest.Vertex[1] = VertexPosition(mesh.Vertex[p.P2]);
                 CollTest.Vertex[2] = VertexPosition(mesh.Vertex[p.P3]);
                 CollTest.TriMin = CollTest.TriMax = CollTest.Vertex[0];
-                Widen(CollTest.TriMin, CollTest.TriMax, CollTest.Vertex[1]);
-                Widen(CollTest.TriMin, CollTest.TriMax, CollTest.Vertex[2]);
+                VWiden(CollTest.TriMin, CollTest.TriMax, CollTest.Vertex[1]);
+                VWiden(CollTest.TriMin, CollTest.TriMax, CollTest.Vertex[2]);
                 if (!Overlaps(CollTest.TriMin, CollTest.TriMax, CollData.BoundsMin, CollData.BoundsMax))
                     continue;
                 CollTest.PolygonNormal = &p.Normal;

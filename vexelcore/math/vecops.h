@@ -32,3 +32,19 @@ inline BK3DVECTOR VTransform(const float* m, BK3DVECTOR p)
     MatrixTransformPoint(m, p);
     return p;
 }
+// Widens the bounds lo..hi to hold p (lo and hi start at a first point).
+inline void VWiden(BK3DVECTOR& lo, BK3DVECTOR& hi, const BK3DVECTOR& p)
+{
+    if (p.x < lo.x)
+        lo.x = p.x;
+    else if (p.x > hi.x)
+        hi.x = p.x;
+    if (p.y < lo.y)
+        lo.y = p.y;
+    else if (p.y > hi.y)
+        hi.y = p.y;
+    if (p.z < lo.z)
+        lo.z = p.z;
+    else if (p.z > hi.z)
+        hi.z = p.z;
+}
