@@ -16,11 +16,13 @@ target=$(find build/fuzz -type f -name "$1" -perm -u+x | head -1)
 # The run grows its own corpus and starts from the target's seeds (the sample
 # game's files, copied beside the target at configure time); UBSan and ASan
 # stop at the first finding and libFuzzer saves the input in build/fuzz/findings.
-mkdir -p "build/fuzz/corpus/$1" "build/fuzz/findings/$1"
-seeds="$(dirname "$target")/$1_corpus"
+# Paths are absolute: some readers change the current folder as they go.
+out="$PWD/build/fuzz"
+mkdir -p "$out/corpus/$1" "$out/findings/$1"
+seeds="$PWD/$(dirname "$target")/$1_corpus"
 [ -d "$seeds" ] || seeds=""
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export BRAKKON_MESSAGE_BOX=stderr BRAKKON_AUDIO_OUTPUT=manual SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-exec "$target" -max_total_time="${2:-600}" -artifact_prefix="build/fuzz/findings/$1/" \
-  "build/fuzz/corpus/$1" ${seeds:+"$seeds"}
+exec "$target" -max_total_time="${2:-600}" -artifact_prefix="$out/findings/$1/" \
+  "$out/corpus/$1" ${seeds:+"$seeds"}
