@@ -298,7 +298,8 @@ void BK3DFIELDOBJECT::SwitchDamageMeshes()
         if (f & MESHFLAG_CRASHMATERIALS)
             f |= MESHFLAG_VISIBLE;
         else if (f & MESHFLAG_DESTROYED)
-            f &= ~MESHFLAG_VISIBLE;
+            // The hidden twin is left out of collisions again, as when loaded.
+            f = (f & ~MESHFLAG_VISIBLE) | MESHFLAG_NOCOLLISION;
     }
 }
 

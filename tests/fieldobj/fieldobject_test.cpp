@@ -271,10 +271,12 @@ TEST_F(TileObject, DamagedMeshesAreWholeAgainAfterTheSwitch)
     BK3DMESH& marker = *MeshNamed(t, "marker");
     BK3DMESH& main = *MeshNamed(t, "main");
     marker.Flags = (marker.Flags | MESHFLAG_ISLODDEFAULT | MESHFLAG_WOOD) & ~MESHFLAG_VISIBLE;
-    main.Flags |= MESHFLAG_ISLODDEFAULT | MESHFLAG_DESTROYED | MESHFLAG_VISIBLE;
+    // The twin as damage left it: shown and taking part in collisions.
+    main.Flags = (main.Flags | MESHFLAG_ISLODDEFAULT | MESHFLAG_DESTROYED | MESHFLAG_VISIBLE) & ~MESHFLAG_NOCOLLISION;
     t->SwitchDamageMeshes();
     EXPECT_TRUE(marker.Flags & MESHFLAG_VISIBLE);
     EXPECT_FALSE(main.Flags & MESHFLAG_VISIBLE);
+    EXPECT_TRUE(main.Flags & MESHFLAG_NOCOLLISION);  // hidden twins are no obstacle
 }
 
 TEST_F(TileObject, DeletedTilesLeaveThePoolsAndNewOnesJoin)
