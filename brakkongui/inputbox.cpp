@@ -140,11 +140,13 @@ void GUIInputBox::HandleKey(String& buffer)
             GUIPlaySound(GUISOUND_TYPE);
             buffer.erase(static_cast<size_t>(CursorAt), 1);
         }
-    } else if (last == GUIKey::C && control) {
-        in.ReleaseInput(last);
+    } else if (control && (last == GUIKey::C || in.IsInputDown(GUIKey::C))) {
+        // Left Ctrl has a lower scan code than the letters, so while it is held
+        // it stays the last input: the letter counts when it is down.
+        in.ReleaseInput(GUIKey::C);
         InputClipboard = InputText;
-    } else if (last == GUIKey::V && control) {
-        in.ReleaseInput(last);
+    } else if (control && (last == GUIKey::V || in.IsInputDown(GUIKey::V))) {
+        in.ReleaseInput(GUIKey::V);
         // The pasted characters go in at the caret as far as the box has room;
         // the characters after the caret stay and the caret follows the paste.
         const size_t room = Capacity() > buffer.size() ? Capacity() - buffer.size() : 0;

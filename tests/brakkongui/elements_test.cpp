@@ -156,6 +156,35 @@ TEST_F(GUIFixture, InputBoxEditsWithinItsLimits)
     Tap("Return");
 }
 
+TEST_F(GUIFixture, InputBoxCopiesAndPastesWithEitherCtrl)
+{
+    Start();
+    auto* box = static_cast<GUIInputBox*>(gui->GetObject("inpName"));
+    gui->SelectObject(box);
+    for (const char* ctrl : {"Left Ctrl", "Right Ctrl"}) {
+        SCOPED_TRACE(ctrl);
+        box->SetInputText("");
+        InputClipboard = "";
+        Tap("Return");
+        Tap("A");
+        Tap("B");
+        Press(ctrl);
+        Tap("C");
+        Let(ctrl);
+        Pass();
+        EXPECT_EQ(InputClipboard, "ab");
+        Press(ctrl);
+        Tap("V");
+        Tap("V");  // Ctrl still held: a second paste
+        Let(ctrl);
+        Pass();
+        EXPECT_EQ(box->GetInputText(), "ababab");
+        Tap("C");  // without Ctrl the letter is typed
+        EXPECT_EQ(box->GetInputText(), "abababc");
+        Tap("Return");
+    }
+}
+
 TEST_F(GUIFixture, InputBoxTextStaysBelowItsBuffer)
 {
     Start();
