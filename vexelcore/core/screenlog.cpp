@@ -15,6 +15,7 @@
 #include "profile.h"
 #include "shadinginfo.h"
 #include "timer.h"
+#include "world.h"
 
 namespace {
 
@@ -329,7 +330,17 @@ void ScreenOverlays::RenderProfilingStatistics()
         e.DisplayText(0, 295.0f + 56.0f * static_cast<float>(col), 53, GetProfileStatName(col), 0xFFFF0000, 1.0f,
                       SHADER_DIFFUSE);
     e.DisplayText(0, 100, 53, "Profiling Statistics", 0xFFFF0000, 1.0f, SHADER_DIFFUSE);
-    e.DisplayText(0, 100, 369, "(x in 1,000,000 cpu cylces/frame)", 0xFFFFFF, 1.0f, SHADER_DIFFUSE);
+    // The footer: the world's counts, when there is a world, and the unit of the figures.
+    constexpr float footerY = 369;
+    if (BKWorld) {
+        e.DisplayText(0, 500, footerY, (NumberText("%.0f", BKWorld->GetNumDynamicObjects()) + "# dyn obj").c_str(),
+                      0xFFFFFF, 1.0f, SHADER_DIFFUSE);
+        e.DisplayText(0, 580, footerY, (NumberText("%.0f", e.GetNumTextures()) + "# textures").c_str(), 0xFFFFFF, 1.0f,
+                      SHADER_DIFFUSE);
+        e.DisplayText(0, 420, footerY, (NumberText("%.0f", BKWorld->GetNumSectors()) + "# sec").c_str(), 0xFFFFFF, 1.0f,
+                      SHADER_DIFFUSE);
+    }
+    e.DisplayText(0, 100, footerY, "(x in 1,000,000 cpu cylces/frame)", 0xFFFFFF, 1.0f, SHADER_DIFFUSE);
     const float first = GetProfileStat(GetProfile(0), 0);
     for (int row = 0; row < GetProfileCount() && row < MAX_PROFILE_ROWS; ++row) {
         const FUNCTIONPROFILE* p = GetProfile(row);

@@ -45,6 +45,9 @@ public:
     void RenderScreenLog();
     void SetFrameOutputMode(uint8_t mode);
     uint8_t GetFrameOutputMode() const { return FrameOutputMode; }
+    // The profiler's panel (only when it has records): one row per record and,
+    // when BKWorld exists, its sector and dynamic-object counts and the number
+    // of loaded textures.
     void RenderProfilingStatistics();
     // The frame buffer as a 32-bit TGA: empty name = next free "shotNNNN.tga"
     // in the game root, else the name in VIDOUTPUT. A file that cannot be
