@@ -2,8 +2,9 @@
 
 #include "locengine.h"
 
-#include "bkfileop.h"
 #include "fatalerror.h"
+#include "loclanguagefiles.h"
+#include "loctextreader.h"
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
@@ -12,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 void LocalizationEngine::LoadCaseTable()
 {
@@ -20,26 +22,13 @@ void LocalizationEngine::LoadCaseTable()
     BKDir->ChangeDir("LOC");
     if (!PathExists(path))
         BKERRORSTRING("Lower-upper case conversion table not found!", "Lower2UpperConvFileName", path);
-    for (int c = 0; c < 256; ++c) {
-        Lower2Upper[c] = static_cast<uint8_t>(c);
-        Upper2Lower[c] = static_cast<uint8_t>(c);
-    }
-    String name = path;
-    BKfopen(name, "r");
-    int pairs = 0;
-    while (pairs < LOC_MAX_CASE_PAIRS && !BKfeof()) {
-        const String lower = ReadTextWord();
-        const String upper = ReadTextWord();
-        if (lower.empty() || upper.empty())
-            break;
-        const uint8_t l = static_cast<uint8_t>(lower[0]);
-        const uint8_t u = static_cast<uint8_t>(upper[0]);
-        Lower2Upper[l] = u;
-        Upper2Lower[u] = l;
-        ++pairs;
-    }
-    WriteLog("Found " + IntToString(pairs) + " lower-upper case character entries.\n");
-    BKfclose();
+    const std::vector<char> text = LoadLocalizationFile(path);
+    LocTextReader in(text);
+    LocCaseTables tables;
+    ReadCaseTable(in, tables);
+    std::memcpy(Lower2Upper, tables.Lower2Upper, sizeof Lower2Upper);
+    std::memcpy(Upper2Lower, tables.Upper2Lower, sizeof Upper2Lower);
+    WriteLog("Found " + IntToString(tables.Pairs) + " lower-upper case character entries.\n");
 }
 
 String LocalizationEngine::ToUpperLocalized(const String& text)
@@ -93,17 +82,10 @@ void LocalizationEngine::FoldName(char* name) const
 void LocalizationEngine::LoadUnits()
 {
     BKASSERT(!LocalKitMode);
-    String name = GetLocalizedFilePath(String("units.ini"));
-    BKfopen(name, "r");
-    ReadTextLine();
-    for (UNITINFO& unit : Units) {
-        ReadTextLine();
-        ReadTextLine();
-        CopyBounded(unit.Name1, ReadTextLine());
-        CopyBounded(unit.Name0, ReadTextLine());
-        unit.Factor = static_cast<float>(std::atof(ReadTextLine()));
-    }
-    BKfclose();
+    const String name = GetLocalizedFilePath(String("units.ini"));
+    const std::vector<char> text = LoadLocalizationFile(name);
+    LocTextReader in(text);
+    ReadUnits(in, Units);
 }
 
 void LocalizationEngine::SetUnitSystem(uint8_t state)

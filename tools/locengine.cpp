@@ -5,11 +5,14 @@
 
 #include "bkfileop.h"
 #include "fatalerror.h"
+#include "loclanguagefiles.h"
+#include "loctextreader.h"
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
 
 #include <cstring>
+#include <vector>
 
 char LanguageCode[LOC_LANGUAGECODE_SIZE] = {};
 LocalizationEngine* BKLocalize = nullptr;
@@ -37,10 +40,9 @@ LocalizationEngine::LocalizationEngine()
     BKDir->ChangeDir("LOC");
     if (!PathExists("language.ini"))
         BKERROR("Error!\nCouldn't find 'language.ini' to find out the users language!");
-    String name = "language.ini";
-    BKfopen(name, "r");
-    CopyBounded(LanguageCode, ReadTextLine());
-    BKfclose();
+    const std::vector<char> text = LoadLocalizationFile("language.ini");
+    LocTextReader in(text);
+    ReadLanguageCode(in, LanguageCode);
     LoadLanguage();
     LoadUnits();
     InstallReportLookup();
