@@ -58,8 +58,10 @@ std::string LoadSettings(const std::string& configFile, CarKeeperView& view)
     std::string folder;
     std::string text;
     bool haveConfig = ReadTextModeFile(configFile, text);
+    // The first line, ending at a NUL byte like the name the system sees: the
+    // bytes after one would name another folder to the program than to the system.
     if (haveConfig)
-        folder = text.substr(0, text.find('\n'));
+        folder = text.substr(0, text.find_first_of(std::string("\n\0", 2)));
     if (!haveConfig || folder.empty() || !IsDirectory(folder)) {
         view.PickFolder("Please pick Brakkon installation folder!", folder);
         std::string error;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-// The game folder from carkeep.cfg (the file's first line). When the file is
-// missing or names no folder, the folder browser asks for it and the answer is
-// written to carkeep.cfg (also when the browser was cancelled).
+// The game folder from carkeep.cfg (the file's first line, up to a NUL byte).
+// When the file is missing or names no folder, the folder browser asks for it
+// and the answer is written to carkeep.cfg (also when the browser was cancelled).
 std::string LoadSettings(const std::string& configFile, CarKeeperView& view);
 
 class CarKeeperDialog {

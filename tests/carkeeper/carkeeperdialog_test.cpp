@@ -347,3 +347,14 @@ TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt)
     EXPECT_EQ(view.pickerTitles.size(), 2u);
     EXPECT_EQ(dir.Read("carkeep.cfg"), dir / "gone");
 }
+
+TEST(LoadSettings, TheGameFolderEndsAtANulByte)
+{
+    // The bytes after it would make the program name another folder than the system sees.
+    ScratchDir dir;
+    dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
+    FakeView view;
+    dir.Write("carkeep.cfg", dir / "Brakkon Game" + std::string("\0/elsewhere", 11));
+    EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "Brakkon Game");
+    EXPECT_TRUE(view.pickerTitles.empty());
+}
