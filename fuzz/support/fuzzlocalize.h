@@ -1,0 +1,45 @@
+#pragma once
+// The localization engine of a fuzz run: the sample game's texts written into
+// the run's game folder (fuzzgame.h) with the user's language "ger", the
+// engine made once in game mode and kept to the end. Fatal reports throw
+// FatalReportEnded instead of ending the process, so the target goes on with
+// the next input. The engine changes the working folder as it goes; the fuzzer
+// keeps its own (its corpus and artifacts are named relative to it) through
+// KeepWorkingFolder. Link tools and samplegame.
+
+#include "fatalerror.h"
+#include "fuzzgame.h"
+#include "locengine.h"
+#include "messagebox.h"
+#include "samplegame.h"
+
+#include <filesystem>
+#include <string>
+
+struct FatalReportEnded {};
+
+// Restores the working folder when it goes out of scope.
+class KeepWorkingFolder {
+public:
+    KeepWorkingFolder() : saved_(std::filesystem::current_path()) {}
+    ~KeepWorkingFolder() { std::filesystem::current_path(saved_); }
+    KeepWorkingFolder(const KeepWorkingFolder&) = delete;
+    KeepWorkingFolder& operator=(const KeepWorkingFolder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
+inline LocalizationEngine& FuzzLocalization()
+{
+    static LocalizationEngine* engine = [] {
+        KeepWorkingFolder keep;
+        WriteSampleLocalization(FuzzGameRoot());
+        WriteSampleLanguage(FuzzGameRoot(), "ger");
+        BKLocalize = new LocalizationEngine();
+        FatalEndHook = [] { throw FatalReportEnded{}; };
+        SetMessageBoxHandler([](const std::string&, const std::string&) {});
+        return BKLocalize;
+    }();
+    return *engine;
+}
