@@ -10,6 +10,7 @@
 #include "bytereader.h"
 #include "bytewriter.h"
 #include "controlassert.h"
+#include "controlsettingsfile.h"
 #include "filesave.h"
 #include "logfile.h"
 #include "nativepath.h"
@@ -220,56 +221,25 @@ void ControllerInterface::LoadControlSettings()
     std::string error;
     if (!LoadFileBytes(ResolvePath(CONTROL_SETTINGS_FILE), bytes, error))
         return;
-    if (bytes.size() < CONTROL_SETTINGS_SIZE) {
+    ControlSettingsFile file;
+    const ControlSettingsResult result = ParseControlSettings(bytes.data(), bytes.size(), file);
+    if (result == ControlSettingsResult::TooShort) {
         WriteLog("-> contrldx.cfg is too short. Being ignored!\n");
         return;
     }
-    ByteReader r(bytes, CONTROL_SETTINGS_FILE);
-    int8_t active = r.I8();
-    const float sensitivity = r.F32();
-    const int16_t minx = r.I16(), maxx = r.I16(), miny = r.I16(), maxy = r.I16();
-    struct Stored {
-        int32_t IsAnalogSteering;
-        int8_t ForceFeedbackStrength;
-        int32_t VibrationOn;
-        int8_t DigitalSteeringPercent;
-        float DigitalSteeringFactor;
-        int8_t DeadZone;
-        float Linearity;
-        int16_t Binding[NUM_GAMEEVENTS];
-    } read[NUM_CONFIGS];
-    bool damaged = minx >= maxx || miny >= maxy;
-    for (int8_t c = 0; c < NUM_CONFIGS; ++c) {
-        Stored& k = read[c];
-        k.IsAnalogSteering = Config[c].IsAnalogSteering;
-        const int32_t analog = r.I32();
-        if (c == CONF_GAMEPAD || c == CONF_JOYSTICK)
-            k.IsAnalogSteering = analog;
-        k.ForceFeedbackStrength = r.I8();
-        k.VibrationOn = r.I32();
-        k.DigitalSteeringPercent = r.I8();
-        k.DigitalSteeringFactor = r.F32();
-        k.DeadZone = r.I8();
-        k.Linearity = r.F32();
-        for (int16_t& b : k.Binding) {
-            b = r.I16();
-            if (b < NO_INPUT || b >= MAX_INPUT_NUM)
-                b = NO_INPUT;  // a code outside the table binds nothing
-        }
-        if (k.DeadZone < 0 || k.DeadZone > MAX_DEAD_ZONE_PERCENT)
-            damaged = true;
-    }
-    if (damaged) {
+    if (result == ControlSettingsResult::Damaged) {
         WriteLog("-> contrldx.cfg is damaged. Being ignored!\n");
         return;
     }
-    if (sensitivity >= 0.25f && sensitivity <= 2.5f)
-        MouseSensitivity = sensitivity;
-    SetMouseBounds(minx, miny, maxx, maxy);
+    if (file.MouseSensitivity >= 0.25f && file.MouseSensitivity <= 2.5f)
+        MouseSensitivity = file.MouseSensitivity;
+    SetMouseBounds(file.MinX, file.MinY, file.MaxX, file.MaxY);
     for (int8_t c = 0; c < NUM_CONFIGS; ++c) {
         ControllerConfiguration& k = Config[c];
-        const Stored& from = read[c];
-        k.IsAnalogSteering = from.IsAnalogSteering;
+        const StoredControllerConfiguration& from = file.Config[c];
+        // The keyboard stays digital and the steering wheel analog.
+        if (c == CONF_GAMEPAD || c == CONF_JOYSTICK)
+            k.IsAnalogSteering = from.IsAnalogSteering;
         k.ForceFeedbackStrength = from.ForceFeedbackStrength;
         k.VibrationOn = from.VibrationOn;
         k.DigitalSteeringPercent = from.DigitalSteeringPercent;
@@ -284,7 +254,7 @@ void ControllerInterface::LoadControlSettings()
             ActiveConfig = keep;
         }
     }
-    ActiveConfig = active;
+    ActiveConfig = file.ActiveConfig;
     if (ActiveConfig != CONF_KEYBOARD &&
         (ActiveConfig < 0 || ActiveConfig >= NUM_CONFIGS || DIJoystick[ActiveConfig] < 0)) {
         WriteLog("Previously used controller unplugged. Switching to keyboard configuration...\n");

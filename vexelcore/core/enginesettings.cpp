@@ -4,11 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
-
 #include "bytereader.h"
 #include "bytewriter.h"
 #include "engine.h"
+#include "enginesettingsfile.h"
 #include "fatalerror.h"
 #include "filesave.h"
 #include "logfile.h"
@@ -17,48 +16,7 @@
 
 static const char* const SETTINGS_FILE = "vexelfx.cfg";
 
-// Sizes: the full file, and the file without the gamma field (the shortest
-// that is read).
-constexpr size_t SETTINGS_FILE_SIZE = 68;
-constexpr size_t SETTINGS_FILE_MIN_SIZE = 64;
-
-// A configured width or height the driver can be asked for.
-constexpr float MAX_MODE_SIZE = 16384.0f;
-constexpr float MAX_REFRESH_RATE = 1000.0f;
-
 namespace {
-
-// Keeps a value read from the file inside its setter's range and notes whether
-// it had to be changed.
-struct Corrector {
-    bool changed = false;
-
-    uint8_t Max(uint8_t v, uint8_t hi)
-    {
-        if (v <= hi)
-            return v;
-        changed = true;
-        return hi;
-    }
-    int8_t Range(int8_t v, int8_t lo, int8_t hi)
-    {
-        if (v >= lo && v <= hi)
-            return v;
-        changed = true;
-        return v < lo ? lo : hi;
-    }
-    float Range(float v, float lo, float hi, float fallback)
-    {
-        if (!std::isfinite(v)) {
-            changed = true;
-            return fallback;
-        }
-        if (v >= lo && v <= hi)
-            return v;
-        changed = true;
-        return v < lo ? lo : hi;
-    }
-};
 
 void ChangeToRoot()
 {
@@ -89,61 +47,24 @@ void RenderEngine::LoadEngineSettings()
         FileMissingError(SETTINGS_FILE);
         return;
     }
-    if (bytes.size() < SETTINGS_FILE_MIN_SIZE) {
+    EngineSettingsFile file;
+    if (!ParseEngineSettings(bytes.data(), bytes.size(), file)) {
         WriteLog("-> vexelfx.cfg is too short, the default settings are used!\n");
         return;
     }
-
-    ByteReader in(bytes, SETTINGS_FILE);
-    Corrector fix;
-    in.I16();
     SetDisplayDriver(0);
-    in.Skip(12);  // first copies of the configured mode
-    float width = in.F32();
-    float height = in.F32();
-    int32_t depth = in.I32();
-    if (std::isfinite(width) && std::isfinite(height) && width >= 1 && height >= 1 && width <= MAX_MODE_SIZE &&
-        height <= MAX_MODE_SIZE) {
-        ConfiguredMode.Width = width;
-        ConfiguredMode.Height = height;
-    } else {
-        fix.changed = true;
+    if (file.HasModeSize) {
+        ConfiguredMode.Width = file.Width;
+        ConfiguredMode.Height = file.Height;
     }
-    ConfiguredMode.Depth = depth;
-    in.Skip(1);
-
-    Options.TextureQuality = fix.Max(in.U8(), TEX_QUALITY_LOW);
-    in.Skip(3);
-    float viewRange = in.F32();
-    Options.ParticleMode = fix.Max(in.U8(), PARTICLES_NEVER);
-    uint8_t envMap = fix.Max(in.U8(), ENVMAP_COMPLEX);
-    Options.EnvMapMode = envMap == ENVMAP_SIMPLE ? ENVMAP_COMPLEX : envMap;
-    Options.SpecularQuality = fix.Max(in.U8(), SPECULAR_ULTRA);
-    Options.RenderSwitchB = fix.Max(in.U8(), 1);
-    Options.BestLodLevel = fix.Range(in.I8(), LOD_LEVEL3MAX, LOD_LEVEL0MAX);
-    Options.VegetationMode = fix.Range(in.I8(), VEGETATION_NONE, VEGETATION_3D_BEST);
-    Options.RenderSwitchA = fix.Max(in.U8(), 1);
-    Options.CoronaOption = fix.Max(in.U8(), 1);
-    Options.RenderSwitchC = fix.Max(in.U8(), 1);
-    Options.TextureStatistics = fix.Max(in.U8(), 1);
-    in.Skip(2);
-    Options.TextureMemory = in.I32();
-    Options.PostEffect = fix.Max(in.U8(), 1);
-    in.Skip(3);
-
-    DisplayMode.RefreshRate = fix.Range(in.F32(), 0.0f, MAX_REFRESH_RATE, 0.0f);
-    ConfiguredMode.RefreshRate = fix.Range(in.F32(), 0.0f, MAX_REFRESH_RATE, 0.0f);
-    if (!(viewRange > 0) || !std::isfinite(viewRange)) {
-        fix.changed = true;
-        viewRange = DEFAULT_VIEW_RANGE;
-    }
-    SetViewRange(viewRange);
-    SetScreenFormat(fix.Max(in.U8(), SCREEN_WIDE));
-    if (bytes.size() >= SETTINGS_FILE_SIZE)
-        Gamma = fix.Range(in.F32(), GAMMA_MIN, GAMMA_MAX, DEFAULT_GAMMA);
-    else
-        Gamma = DEFAULT_GAMMA;
-    if (fix.changed)
+    ConfiguredMode.Depth = file.Depth;
+    Options = file.Options;
+    DisplayMode.RefreshRate = file.DisplayRefreshRate;
+    ConfiguredMode.RefreshRate = file.ConfiguredRefreshRate;
+    SetViewRange(file.Options.ViewRange);
+    SetScreenFormat(file.ScreenFormat);
+    Gamma = file.Gamma;
+    if (file.Corrected)
         WriteLog("-> vexelfx.cfg holds values out of range, they were corrected! ");
     WriteLog("ok\n");
 }

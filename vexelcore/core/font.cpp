@@ -1,9 +1,11 @@
 #include "font.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "enginechecks.h"
+#include "textfile.h"
 
 namespace {
 
@@ -13,7 +15,19 @@ bool IsBreakChar(char c) { return c == ' ' || c == '|' || c == '-' || c == '!' |
 
 }  // namespace
 
-void SetFontMetrics(FONTINFO& font, const float n[9])
+FONTDBENTRY ParseFontDatabaseEntry(const String& line)
+{
+    FONTDBENTRY entry;
+    int pos = 0;
+    const int length = static_cast<int>(line.size());
+    entry.Texture = ReadWordFromMemory(line.c_str(), pos, length);
+    for (float& v : entry.Numbers)
+        v = static_cast<float>(std::atof(ReadWordFromMemory(line.c_str(), pos, length)));
+    entry.Outline = ReadLineFromMemory(line.c_str(), pos, length);
+    return entry;
+}
+
+void SetFontMetrics(FONTINFO& font, const float n[FONT_DATABASE_NUMBERS])
 {
     font.Size = n[0];
     font.CellWidth = n[1] * font.Size;

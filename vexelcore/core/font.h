@@ -32,10 +32,22 @@ struct FONTINFO {
     uint8_t Outline = FONT_NOFRAME;
 };
 
+constexpr int FONT_DATABASE_NUMBERS = 9;
+
+// One font's line of the database as it stands: the texture's name relative
+// to the "textures/" folder, the nine numbers (a word that is no number reads
+// as 0) and the outline keyword (the rest of the line).
+struct FONTDBENTRY {
+    String Texture;
+    float Numbers[FONT_DATABASE_NUMBERS] = {};
+    String Outline;
+};
+FONTDBENTRY ParseFontDatabaseEntry(const String& line);
+
 // The nine numbers of a database entry after the texture name: size, cell
 // width factor, slant factor, spacing factor, line gap factor, and the glyph
 // box left, top, right, bottom in sixteenths of a cell.
-void SetFontMetrics(FONTINFO& font, const float numbers[9]);
+void SetFontMetrics(FONTINFO& font, const float numbers[FONT_DATABASE_NUMBERS]);
 // "noframe", "frame" or "drop"; false for any other text.
 bool SetFontOutline(FONTINFO& font, const String& keyword);
 // The 256 bytes of the width file: advances and the glyph boxes of codes 1..255.

@@ -4,22 +4,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
-#include "bkfileop.h"
 #include "engine.h"
 #include "enginechecks.h"
+#include "fontfile.h"
 #include "locengine.h"
 #include "logfile.h"
 #include "path.h"
 #include "renderstates.h"
 #include "shadinginfo.h"
-#include "textfile.h"
 
 namespace {
 
 constexpr const char* FONT_DATABASE = "textures/fonts/fontinfo.dbs";
-constexpr int FONT_DATABASE_LINES = 2 + NUM_FONTS;
 constexpr float OUTLINE_STEP = 0.75f;       // DisplayText's outline offset in 2D units
 constexpr float GLYPH_EXTRA_PIXELS = 9.0f;  // DisplayEffectText widens every glyph by this
 constexpr float SIZE_UP = 1.3f;
@@ -75,54 +72,29 @@ void FontRenderer::LoadFontDatabase()
     BKDir->ChangeDir("ROOT");
     const String path = BKLocalize->GetLocalizedFilePath(String(FONT_DATABASE));
     WriteLog("Opening font db '" + path + "'...\n");
-    // The whole database is read first: the font textures are loaded through
-    // the file layer too, which keeps one file open at a time.
-    std::vector<String> lines;
-    String file = path;
-    BKfopen(file, "r");
-    for (int i = 0; i < FONT_DATABASE_LINES && !BKfeof(); ++i)
-        lines.push_back(ReadTextLine());
-    BKfclose();
+    FONTDBENTRY entries[NUM_FONTS];
+    ReadFontDatabase(path, entries);
     BKDir->ChangeDir("ROOT");
-    lines.resize(FONT_DATABASE_LINES);
 
     for (int n = 0; n < NUM_FONTS; ++n) {
-        const String& line = lines[2 + n];
-        int pos = 0;
-        const int length = static_cast<int>(line.size());
-        const String word = ReadWordFromMemory(line.c_str(), pos, length);
-        const String relative = "textures/" + word;
+        const FONTDBENTRY& entry = entries[n];
+        const String relative = "textures/" + entry.Texture;
         const String localized = BKLocalize->GetLocalizedFilePath(relative);
         if (String(BKLocalize->GetLanguage()) != "eng" && localized == relative)
             BKERRORSTRING("Couldn't get localized font!", "RelativePath", relative);
         FONTINFO& f = Fonts[n];
         f.Name = "../" + localized;
         f.TextureId = static_cast<uint16_t>(Engine().ReferenceTexture(f.Name, 0));
-        float numbers[9];
-        for (float& v : numbers)
-            v = static_cast<float>(std::atof(ReadWordFromMemory(line.c_str(), pos, length)));
-        SetFontMetrics(f, numbers);
-        String outline = ReadLineFromMemory(line.c_str(), pos, length);
-        if (!SetFontOutline(f, outline))
+        SetFontMetrics(f, entry.Numbers);
+        if (!SetFontOutline(f, entry.Outline))
             BKERRORSTRING("Unknown command found while parsing font database 'font.dbs'! Outline parameter must be "
                           "'frame' or 'noframe'!",
-                          "TempString", outline);
+                          "TempString", entry.Outline);
     }
     BKDir->ChangeDir("TEXTURES");
     for (FONTINFO& f : Fonts) {
-        String widthFile = f.Name.substr(0, f.Name.size() - 3) + "wid";
-        BKfopen(widthFile, "r");
-        char* bytes = nullptr;
-        int size = 0;
-        BKfreadwholefile(bytes, size);
-        BKfclose();
-        uint8_t widths[FONT_WIDTH_FILE_SIZE] = {};
-        const bool whole = size == static_cast<int>(FONT_WIDTH_FILE_SIZE);
-        if (whole)
-            std::memcpy(widths, bytes, FONT_WIDTH_FILE_SIZE);
-        delete[] bytes;
-        if (!whole)
-            BKERRORSTRING("Font width file must hold exactly 256 bytes!", "WidthFile", widthFile);
+        uint8_t widths[FONT_WIDTH_FILE_SIZE];
+        ReadFontWidthFile(f.Name.substr(0, f.Name.size() - 3) + "wid", widths);
         SetFontWidths(f, widths);
     }
 }

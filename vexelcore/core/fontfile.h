@@ -1,0 +1,18 @@
+#pragma once
+// The font files through the file layer: the database "fontinfo.dbs" (two
+// header lines, then one line per font) and a font's ".wid" width file. They
+// need no engine; LoadFontDatabase takes what they read.
+
+#include <cstdint>
+
+#include "font.h"
+
+constexpr int FONT_DATABASE_HEADER_LINES = 2;
+
+// The entries of fonts 0 to NUM_FONTS - 1; a database that ends early leaves
+// the rest empty.
+void ReadFontDatabase(const String& path, FONTDBENTRY entries[NUM_FONTS]);
+
+// The width file's 256 bytes; any other length is a fatal report, and widths
+// are then all 0.
+void ReadFontWidthFile(const String& file, uint8_t widths[FONT_WIDTH_FILE_SIZE]);
