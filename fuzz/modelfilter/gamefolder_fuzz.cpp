@@ -1,6 +1,7 @@
 // p3d.cfg of any content in the host's filters folder: the game folder read
-// from it is either empty or a name that exists, shorter than the record and
-// without a NUL, and no input opens the folder browser.
+// from it is either empty or a name that exists, no longer than the record
+// (a record without its NUL gives all of its bytes) and without a NUL, and no
+// input opens the folder browser.
 #include "folderbrowser.h"
 #include "gamefolder.h"
 #include "nativepath.h"
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const String folder = GetGameFolder(&window);
     if (folder.empty())
         return 0;
-    if (folder.size() >= P3DCFG_SIZE || folder.find('\0') != String::npos || !PathExists(folder))
+    if (folder.size() > P3DCFG_SIZE || folder.find('\0') != String::npos || !PathExists(folder))
         __builtin_trap();
     return 0;
 }
