@@ -20,29 +20,8 @@ int Channel(uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF
 bool IsMarker(uint32_t c) { return Channel(c, 16) > Channel(c, 8) + 40 && Channel(c, 16) > Channel(c, 0) + 40; }
 bool IsFloor(uint32_t c) { return Channel(c, 8) > Channel(c, 16) + 20 && Channel(c, 8) > Channel(c, 0) + 20; }
 
-// Draws one frame of the world and returns it.
-FRAMEPICTURE DrawWorld()
-{
-    BKRender->Camera.SetCameraPositionXYZ(10, 32, -30);
-    BKRender->Camera.CameraLookAt(BK3DVECTOR(10, 0, -10), nullptr);
-    BKRender->Camera.StoreCameraSnapshot();
-    BKRender->BeginScene();
-    BKWorld->RenderWorld();
-    BKRender->EndScene();
-    BKRender->PresentFrame();
-    return ReadFramePicture();
-}
-
-// The frame pixel of a world point, through the frame's view and projection.
-void Project(const FRAMEPICTURE& f, const BK3DVECTOR& p, int& x, int& y)
-{
-    const float* m = BKRender->ViewProjScreen;
-    const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
-    const float sx = (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w;
-    const float sy = (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w;
-    x = static_cast<int>(sx * static_cast<float>(f.Width) / BKRender->CurrVMode->Width);
-    y = static_cast<int>(sy * static_cast<float>(f.Height) / BKRender->CurrVMode->Height);
-}
+// The world from above and behind the field.
+FRAMEPICTURE DrawWorld() { return DrawWorldPicture(BK3DVECTOR(10, 32, -30), BK3DVECTOR(10, 0, -10)); }
 
 using TileFrame = TileWorldTest;
 
@@ -65,24 +44,23 @@ TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
         tile->ReshadeFieldObject();
         const FRAMEPICTURE frame = DrawWorld();
         ASSERT_GT(frame.Width, 0);
-        int x = 0, y = 0;
-        Project(frame, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z), x, y);
+        const auto [x, y] = ProjectToPicture(frame, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z));
         EXPECT_TRUE(IsMarker(frame.At(x, y))) << std::hex << frame.At(x, y) << " at " << std::dec << x << "," << y;
         // The other three quarters show the floor.
         for (const float sx : {-1.0f, 1.0f})
             for (const float sz : {-1.0f, 1.0f}) {
                 if (sx * c.x > 0 && sz * c.z > 0)
                     continue;
-                Project(frame, BK3DVECTOR(10 + sx * 6, 0.5f, -10 + sz * 6), x, y);
-                EXPECT_TRUE(IsFloor(frame.At(x, y)))
-                    << std::hex << frame.At(x, y) << " at " << std::dec << x << "," << y;
+                const PICTUREPOINT floor = ProjectToPicture(frame, BK3DVECTOR(10 + sx * 6, 0.5f, -10 + sz * 6));
+                EXPECT_TRUE(IsFloor(frame.At(floor.X, floor.Y)))
+                    << std::hex << frame.At(floor.X, floor.Y) << " at " << std::dec << floor.X << "," << floor.Y;
             }
         // Deleted, the tile leaves nothing behind.
         BKWorld->DeleteObject("testfield", true);
         const FRAMEPICTURE empty = DrawWorld();
-        Project(empty, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z), x, y);
-        EXPECT_FALSE(IsMarker(empty.At(x, y)));
-        EXPECT_EQ(empty.At(x, y), 0u);
+        const PICTUREPOINT gone = ProjectToPicture(empty, BK3DVECTOR(10 + c.x, 1.0f, -10 + c.z));
+        EXPECT_FALSE(IsMarker(empty.At(gone.X, gone.Y)));
+        EXPECT_EQ(empty.At(gone.X, gone.Y), 0u);
     }
 }
 
@@ -98,12 +76,12 @@ TEST_F(TileFrame, PlantedCopiesShowOnTheStreetAndGoWhenHidden)
     const FRAMEPICTURE shown = DrawWorld();
     // The fern (green) and shrub (white under the lit colour) copies stand
     // on the red street: a point in each copy's upper half shows the plant.
-    std::vector<std::pair<int, int>> points;
+    std::vector<PICTUREPOINT> points;
     for (int i = 0; i < t->GetNumVegetation(); ++i) {
         const VEGETATIONINSTANCE* v = t->GetVegetationCopy(i);
-        int x = 0, y = 0;
-        Project(shown, BK3DVECTOR(v->Position.x, v->Position.y + 0.9f * v->Scaling, v->Position.z), x, y);
-        points.emplace_back(x, y);
+        const auto [x, y] =
+            ProjectToPicture(shown, BK3DVECTOR(v->Position.x, v->Position.y + 0.9f * v->Scaling, v->Position.z));
+        points.push_back({x, y});
         EXPECT_FALSE(IsMarker(shown.At(x, y))) << i << ": " << std::hex << shown.At(x, y);
     }
     for (int i = 0; i < t->GetNumVegetation(); ++i)

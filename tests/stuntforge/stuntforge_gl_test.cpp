@@ -13,24 +13,6 @@
 #include "stunt.h"
 #include "stuntsets.h"
 
-namespace {
-
-struct SCREENPOINT {
-    int X, Y;
-};
-
-// Where the camera of the last frame shows a point of the tile.
-SCREENPOINT Project(const BK3DVECTOR& p)
-{
-    BK3DVERTEX in = {};
-    in.x = p.x, in.y = p.y, in.z = p.z;
-    Vertex3D out;
-    BKRender->ProjectVertices(1, &in, &out, nullptr);
-    return {static_cast<int>(out.x), static_cast<int>(out.y)};
-}
-
-}  // namespace
-
 class StuntForgeGl : public StuntFixture {
 protected:
     // Frames until the page's fade-in is over; the last one is read back.
@@ -68,14 +50,14 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         const FRAMEPICTURE shown = Settle();
         ASSERT_GT(shown.Width, 0);
         // The middle of each top face (box 1's outline runs along its edges).
-        const SCREENPOINT box1 = Project(BK3DVECTOR(10, 2, -10));
-        const SCREENPOINT box2 = Project(BK3DVECTOR(10, 5, -22));
-        const SCREENPOINT away = {20, 20};
+        const PICTUREPOINT box1 = ProjectToPicture(shown, BK3DVECTOR(10, 2, -10));
+        const PICTUREPOINT box2 = ProjectToPicture(shown, BK3DVECTOR(10, 5, -22));
+        const PICTUREPOINT away = {20, 20};
         StuntsInfo.NumSets = 0;
         UpdateStuntControls();
         const FRAMEPICTURE hidden = Settle();
-        for (const SCREENPOINT& p : {box1, box2, away})
-            ASSERT_TRUE(p.X >= 0 && p.Y >= 0 && p.X < shown.Width && p.Y < shown.Height) << p.X << "," << p.Y;
+        for (const PICTUREPOINT& p : {box1, box2, away})
+            ASSERT_TRUE(shown.Contains(p.X, p.Y)) << p.X << "," << p.Y;
         // Box 1 adds reds, box 2 blues; away from them nothing changes.
         const int red1 = shown.Red(box1.X, box1.Y) - hidden.Red(box1.X, box1.Y);
         const int blue1 = shown.Blue(box1.X, box1.Y) - hidden.Blue(box1.X, box1.Y);

@@ -5,10 +5,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine.h"
 #include "handle.h"
+#include "world.h"
 
 uint32_t FRAMEPICTURE::At(int x, int y) const
 {
+    if (!Contains(x, y))
+        return 0;
     return Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
 }
 
@@ -28,6 +32,18 @@ FRAMEPICTURE ReadFramePicture()
     }
     RenderDriver->UnlockFrameBuffer();
     return f;
+}
+
+FRAMEPICTURE DrawWorldPicture(const BK3DVECTOR& eye, const BK3DVECTOR& target)
+{
+    BKRender->Camera.SetCameraPositionXYZ(eye.x, eye.y, eye.z);
+    BKRender->Camera.CameraLookAt(target, nullptr);
+    BKRender->Camera.StoreCameraSnapshot();
+    BKRender->BeginScene();
+    BKWorld->RenderWorld();
+    BKRender->EndScene();
+    BKRender->PresentFrame();
+    return ReadFramePicture();
 }
 
 FRAMEPICTURE ReadScreenshotFile(const std::string& path)
@@ -52,6 +68,16 @@ FRAMEPICTURE ReadScreenshotFile(const std::string& path)
                 uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
     }
     return f;
+}
+
+PICTUREPOINT ProjectToPicture(const FRAMEPICTURE& picture, const BK3DVECTOR& point)
+{
+    BK3DVERTEX in = {};
+    in.x = point.x, in.y = point.y, in.z = point.z;
+    Vertex3D out;
+    BKRender->ProjectVertices(1, &in, &out, nullptr);
+    return {static_cast<int>(out.x * static_cast<float>(picture.Width) / BKRender->CurrVMode->Width),
+            static_cast<int>(out.y * static_cast<float>(picture.Height) / BKRender->CurrVMode->Height)};
 }
 
 void SavePictureFile(const FRAMEPICTURE& picture, const std::string& path)

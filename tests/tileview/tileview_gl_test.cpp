@@ -22,21 +22,6 @@ int Red(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
 int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
 int Blue(uint32_t c) { return static_cast<int>(c & 0xFF); }
 
-struct PIXEL {
-    int x = 0, y = 0;
-};
-
-// The frame pixel of a world point, through the last frame's view and projection.
-PIXEL Project(const FRAMEPICTURE& f, const BK3DVECTOR& p)
-{
-    const float* m = BKRender->ViewProjScreen;
-    const float w = p.x * m[3] + p.y * m[7] + p.z * m[11] + m[15];
-    const float sx = (p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12]) / w;
-    const float sy = (p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13]) / w;
-    return PIXEL{static_cast<int>(sx * static_cast<float>(f.Width) / BKRender->CurrVMode->Width),
-                 static_cast<int>(sy * static_cast<float>(f.Height) / BKRender->CurrVMode->Height)};
-}
-
 // A point of the checkpoint gate's upper half, in front of the sky and beside the links.
 BK3DVECTOR GateHigh()
 {
@@ -90,14 +75,14 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
 {
     auto* input = new ViewerScriptInput;
     FRAMEPICTURE off, on, offAgain;
-    PIXEL gate, disc;
+    PICTUREPOINT gate, disc;
     float width2D = 0;
     input->Script[6] = [&](ViewerScriptInput& in) {
         off = ReadFramePicture();
         width2D = BKRender->CurrVMode->Width2D;
         ASSERT_GT(off.Width, 0);
-        gate = Project(off, GateHigh());
-        disc = Project(off, BesideMiddleNode());
+        gate = ProjectToPicture(off, GateHigh());
+        disc = ProjectToPicture(off, BesideMiddleNode());
         in.Tap("N");
     };
     input->Script[10] = [&](ViewerScriptInput& in) {
@@ -110,10 +95,10 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
     ASSERT_GT(offAgain.Width, 0);
     // The checkpoint area: red over the sky, with and without the links.
     for (const FRAMEPICTURE* f : {&off, &on, &offAgain})
-        EXPECT_TRUE(IsRedArea(f->At(gate.x, gate.y)))
-            << std::hex << f->At(gate.x, gate.y) << " at " << std::dec << gate.x << "," << gate.y;
+        EXPECT_TRUE(IsRedArea(f->At(gate.X, gate.Y)))
+            << std::hex << f->At(gate.X, gate.Y) << " at " << std::dec << gate.X << "," << gate.Y;
     // The radius discs around the middle node (free: blue) come with N and go with it.
-    const uint32_t before = off.At(disc.x, disc.y), with = on.At(disc.x, disc.y), after = offAgain.At(disc.x, disc.y);
+    const uint32_t before = off.At(disc.X, disc.Y), with = on.At(disc.X, disc.Y), after = offAgain.At(disc.X, disc.Y);
     EXPECT_GT(Blue(with), Blue(before) + 60) << std::hex << before << " " << with;
     EXPECT_NEAR(Blue(after), Blue(before), 8) << std::hex << before << " " << after;
     EXPECT_NEAR(Red(after), Red(before), 8) << std::hex << before << " " << after;
@@ -138,14 +123,15 @@ TEST_F(TileViewGl, ATileWithoutCheckpointShowsNoAreaAndTheTileWhereTheCameraLook
                                "------------------- VEGETATION -------------------\r\n\r\nNO_VEGETATION\r\n");
     auto* input = new ViewerScriptInput;
     FRAMEPICTURE frame;
-    PIXEL gate;
+    PICTUREPOINT gate;
     input->Script[6] = [&](ViewerScriptInput&) {
         frame = ReadFramePicture();
-        gate = Project(frame, GateHigh());
+        gate = ProjectToPicture(frame, GateHigh());
     };
     EXPECT_EQ(Run("gateplain.bfl", input), 1);
     ASSERT_GT(frame.Width, 0);
-    EXPECT_FALSE(IsRedArea(frame.At(gate.x, gate.y))) << std::hex << frame.At(gate.x, gate.y);
+    ASSERT_TRUE(frame.Contains(gate.X, gate.Y)) << gate.X << "," << gate.Y;
+    EXPECT_FALSE(IsRedArea(frame.At(gate.X, gate.Y))) << std::hex << frame.At(gate.X, gate.Y);
     // The camera looks at the tile's centre: the floor fills the middle of the frame.
     const uint32_t middle = frame.At(frame.Width / 2, frame.Height / 2 + 4);
     EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 120) << std::hex << middle;

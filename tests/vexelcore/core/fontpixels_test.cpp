@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 
+#include "framepicture.h"
 #include "samplefont.h"
 #include "shadinginfo.h"
 
@@ -109,29 +110,13 @@ float Coverage(const SampleFontFace& face, const GlyphQuad& q, float px, float p
            (alpha(x0, y0 + 1) * (1 - fx) + alpha(x0 + 1, y0 + 1) * fx) * fy;
 }
 
-struct Frame {
-    int Width = 0, Height = 0;
-    std::vector<uint8_t> Green;  // the green channel of every pixel
-    int At(int x, int y) const { return Green[static_cast<size_t>(y * Width + x)]; }
-};
-
-Frame DrawFrame(RenderEngine* e, const std::function<void()>& draw)
+FRAMEPICTURE DrawFrame(RenderEngine* e, const std::function<void()>& draw)
 {
     e->BeginScene();
     draw();
     e->EndScene();
     e->PresentFrame();
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    Frame f;
-    if (!pixels)
-        return f;
-    f.Width = desc.Width, f.Height = desc.Height;
-    for (int y = 0; y < f.Height; ++y)
-        for (int x = 0; x < f.Width; ++x)
-            f.Green.push_back(pixels[static_cast<size_t>(y) * static_cast<size_t>(desc.Pitch) + x * 4 + 1]);
-    RenderDriver->UnlockFrameBuffer();
-    return f;
+    return ReadFramePicture();
 }
 
 struct TextCase {
@@ -157,14 +142,14 @@ TEST_F(EngineFixture, TextShowsEachGlyphWhereItsBitmapSays)
     };
     const SampleFontFace face = MakeSampleFontFace();
     RenderEngine* e = Start();
-    const Frame empty = DrawFrame(e, [] {});
+    const FRAMEPICTURE empty = DrawFrame(e, [] {});
     ASSERT_EQ(empty.Width, 640);
     ASSERT_EQ(empty.Height, 480);
 
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.What);
         const std::vector<GlyphQuad> quads = c.Layout(ReadFont(root, c.Font));
-        const Frame frame = DrawFrame(e, [&] { c.Draw(e); });
+        const FRAMEPICTURE frame = DrawFrame(e, [&] { c.Draw(e); });
         // The expected coverage of every pixel: the strongest glyph there.
         std::vector<float> expected(static_cast<size_t>(frame.Width * frame.Height), 0.0f);
         std::vector<int> owner(expected.size(), -1);
@@ -191,14 +176,14 @@ TEST_F(EngineFixture, TextShowsEachGlyphWhereItsBitmapSays)
                 const auto max = [](float a, float b) { return std::max(a, b); };
                 if (expected[static_cast<size_t>(y * frame.Width + x)] >= INK) {
                     const int g = owner[static_cast<size_t>(y * frame.Width + x)];
-                    if (frame.At(x, y) >= INK_LEVEL)
+                    if (frame.Green(x, y) >= INK_LEVEL)
                         ++inkFound[static_cast<size_t>(g)];
                     else
                         ++misses;
-                    EXPECT_LE(empty.At(x, y), CLEAR_LEVEL) << "without the text at " << x << "," << y;
+                    EXPECT_LE(empty.Green(x, y), CLEAR_LEVEL) << "without the text at " << x << "," << y;
                 } else if (around(x, y, max, 0.0f) == 0.0f) {  // no glyph near
                     ++clearChecked;
-                    if (frame.At(x, y) > CLEAR_LEVEL)
+                    if (frame.Green(x, y) > CLEAR_LEVEL)
                         ++strays;
                 }
             }

@@ -6,9 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
-#include "bytereader.h"
+#include "framepicture.h"
 #include "sampleengine.h"
 #include "shadinginfo.h"
 
@@ -33,43 +32,25 @@ TEST_F(EngineFixture, PictureAndTextFrameMatchesGolden)
     e->EndScene();
     e->PresentFrame();
 
-    SURFACEDESC desc;
-    const auto* pixels = static_cast<const uint8_t*>(RenderDriver->LockFrameBuffer(&desc));
-    ASSERT_NE(pixels, nullptr);
-    const int w = desc.Width / STEP, h = desc.Height / STEP;
+    const FRAMEPICTURE frame = ReadFramePicture();
+    ASSERT_GT(frame.Width, 0);
+    const int w = frame.Width / STEP, h = frame.Height / STEP;
     std::vector<uint32_t> sampled(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = pixels + static_cast<size_t>(y * STEP) * static_cast<size_t>(desc.Pitch) +
-                               static_cast<size_t>(x * STEP) * 4;
-            sampled[static_cast<size_t>(y * w + x)] =
-                0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-        }
-    RenderDriver->UnlockFrameBuffer();
+        for (int x = 0; x < w; ++x)
+            sampled[static_cast<size_t>(y * w + x)] = 0xFF000000u | frame.At(x * STEP, y * STEP);
     if (std::getenv("BRAKKON_UPDATE_GOLDEN")) {
         const std::vector<uint8_t> tga = MakeSampleTGA(w, h, sampled.data());
         std::ofstream(GOLDEN, std::ios::binary)
             .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
     }
-    std::vector<uint8_t> golden;
-    std::string error;
-    ASSERT_TRUE(LoadFileBytes(GOLDEN, golden, error)) << error;
-    ByteReader r(golden, GOLDEN);
-    r.Skip(12);
-    ASSERT_EQ(r.U16(), w);
-    ASSERT_EQ(r.U16(), h);
-    r.Skip(2);
+    const FRAMEPICTURE golden = ReadScreenshotFile(GOLDEN);
+    ASSERT_EQ(golden.Width, w) << GOLDEN;
+    ASSERT_EQ(golden.Height, h) << GOLDEN;
     int differing = 0;
-    for (int y = h - 1; y >= 0; --y)  // the golden rows run from the bottom
-        for (int x = 0; x < w; ++x) {
-            const uint32_t g = r.U32(), s = sampled[static_cast<size_t>(y * w + x)];
-            for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((g >> shift) & 0xFF) - static_cast<int>((s >> shift) & 0xFF)) >
-                    TOLERANCE) {
-                    ++differing;
-                    break;
-                }
-        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            differing += ColorNear(sampled[static_cast<size_t>(y * w + x)], golden.At(x, y), TOLERANCE) ? 0 : 1;
     EXPECT_LE(differing, w * h / 200) << "pixels differing from the golden frame";
     // The picture really shows: its middle is the brick colour, the band around it black.
     const uint32_t middle = sampled[static_cast<size_t>((150 / STEP) * w + 200 / STEP)];
