@@ -101,15 +101,6 @@ TEST(DynArray, MisuseEndsTheProgram)
          },
          "box[Error!]wrong usage of -> operator\n"},
     };
-    for (const Case& c : cases) {
-        ScratchDir dir;
-        ReportCapture capture(dir);
-        EXPECT_EXIT(
-            {
-                capture.Arm(false);
-                c.misuse();
-            },
-            testing::ExitedWithCode(255), "");
-        EXPECT_NE(capture.Events().find(c.expected), std::string::npos) << c.expected << "\n" << capture.Events();
-    }
+    for (const Case& c : cases)
+        ExpectFatalReport(c.expected, c.misuse, c.expected);
 }

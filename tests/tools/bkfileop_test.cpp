@@ -164,18 +164,8 @@ TEST(FileLayer, MisuseEndsTheProgramWithItsText)
          },
          "Error at BKfreadstring() in a file!\nString longer than 16383 characters!\n"},
     };
-    for (const Case& c : cases) {
-        ScratchDir dir;
-        ReportCapture capture(dir);
-        EXPECT_EXIT(
-            {
-                capture.Arm(false);
-                c.misuse(dir);
-            },
-            testing::ExitedWithCode(255), "")
-            << c.what;
-        EXPECT_NE(capture.Events().find(c.expected), std::string::npos) << c.what << "\n" << capture.Events();
-    }
+    for (const Case& c : cases)
+        ExpectFatalReport(c.what, c.misuse, c.expected);
 }
 
 TEST(FileLayer, AStringOfTheLimitIsRead)

@@ -105,16 +105,6 @@ TEST(CharIntHashTable, MisuseEndsTheProgram)
          },
          "Cannot Remove item ghost - entry not found!\n"},
     };
-    for (const Case& c : cases) {
-        ScratchDir dir;
-        ReportCapture capture(dir);
-        EXPECT_EXIT(
-            {
-                capture.Arm(false);
-                c.misuse();
-            },
-            testing::ExitedWithCode(255), "")
-            << c.what;
-        EXPECT_NE(capture.Events().find(c.expected), std::string::npos) << c.what << "\n" << capture.Events();
-    }
+    for (const Case& c : cases)
+        ExpectFatalReport(c.what, c.misuse, c.expected);
 }

@@ -61,15 +61,6 @@ TEST(FileName, MisuseIsAnAssertionFailure)
         {[] { FileNameEndsWith("a", ""); }, "Assertion failed!\nszPattern && strlen(szPattern)>0\n"},
         {[] { FileNameEndsWith("a", ".plain"); }, "Assertion failed!\nszFile && strlen(szFile) >= strlen(szPattern)\n"},
     };
-    for (const Case& c : cases) {
-        ScratchDir dir;
-        ReportCapture capture(dir);
-        EXPECT_EXIT(
-            {
-                capture.Arm(false);
-                c.misuse();
-            },
-            testing::ExitedWithCode(255), "");
-        EXPECT_NE(capture.Events().find(c.expected), std::string::npos) << c.expected << "\n" << capture.Events();
-    }
+    for (const Case& c : cases)
+        ExpectFatalReport(c.expected, c.misuse, c.expected);
 }

@@ -124,18 +124,8 @@ TEST_F(BlockMem, MisuseIsAnAssertionFailure)
          },
          "Assertion failed!\nnumblocksallocated<BM_MAX_BLOCKS\n"},
     };
-    for (const Case& c : cases) {
-        ScratchDir dir;
-        ReportCapture capture(dir);
-        EXPECT_EXIT(
-            {
-                capture.Arm(false);
-                c.misuse();
-            },
-            testing::ExitedWithCode(255), "")
-            << c.what;
-        EXPECT_NE(capture.Events().find(c.expected), std::string::npos) << c.what << "\n" << capture.Events();
-    }
+    for (const Case& c : cases)
+        ExpectFatalReport(c.what, c.misuse, c.expected);
 }
 
 TEST(MemoryReport, HeadingsOnly)

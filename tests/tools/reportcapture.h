@@ -8,7 +8,10 @@
 #include "messagebox.h"
 #include "scratchdir.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <functional>
 #include <string>
 
 class ReportCapture {
@@ -62,4 +65,26 @@ inline int CountOf(const std::string& haystack, const std::string& needle)
     for (size_t p = haystack.find(needle); p != std::string::npos; p = haystack.find(needle, p + 1))
         ++n;
     return n;
+}
+
+// Runs the misuse in a child armed without a log and expects it to end the
+// program as a fatal report whose events hold `expected`.
+inline void ExpectFatalReport(const std::string& what, const std::function<void(const ScratchDir&)>& misuse,
+                              const std::string& expected)
+{
+    ScratchDir dir;
+    ReportCapture capture(dir);
+    EXPECT_EXIT(
+        {
+            capture.Arm(false);
+            misuse(dir);
+        },
+        testing::ExitedWithCode(255), "")
+        << what;
+    EXPECT_NE(capture.Events().find(expected), std::string::npos) << what << "\n" << capture.Events();
+}
+
+inline void ExpectFatalReport(const std::string& what, void (*misuse)(), const std::string& expected)
+{
+    ExpectFatalReport(what, [misuse](const ScratchDir&) { misuse(); }, expected);
 }
