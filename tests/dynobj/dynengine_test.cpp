@@ -19,18 +19,11 @@ protected:
     void SetUp() override
     {
         services.Start(dir.Path(), "dynamics.log");
-        StartRenderEngine(nullptr, 0, "dynamics test", STARTUP_NORMAL);
-        BKValue = new GameDatabase();
-        BKWorld = new BK3DWORLD(120, 120);
+        StartEngineWorld("dynamics test", 120, true);
     }
     void TearDown() override
     {
-        delete BKWorld;
-        BKWorld = nullptr;
-        delete BKValue;
-        BKValue = nullptr;
-        delete BKRender;
-        BKRender = nullptr;
+        StopEngineWorld();
         services.Stop();
     }
     ScratchDir dir;

@@ -14,9 +14,8 @@ void EffectTest::SetUp()
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     services.Start(dir.Path(), "effects.log");
     root = services.root;
-    StartRenderEngine(nullptr, 0, "effects test", STARTUP_NORMAL);
+    StartEngineWorld("effects test", 400, false);
     BKRender->SetFrameTime(0.01f);
-    BKWorld = new BK3DWORLD(400, 400);
     auto d = std::make_unique<NullSoundDevice>();
     device = d.get();
     static int window;
@@ -36,10 +35,7 @@ void EffectTest::TearDown()
     DeleteParticlePools();
     delete BKSound;
     BKSound = nullptr;
-    delete BKWorld;
-    BKWorld = nullptr;
-    delete BKRender;
-    BKRender = nullptr;
+    StopEngineWorld();
     services.Stop();
 }
 

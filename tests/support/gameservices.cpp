@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "engine.h"
+#include "gamedbs.h"
 #include "locengine.h"
 #include "logfile.h"
 #include "path.h"
 #include "recordlog.h"
 #include "samplegame.h"
+#include "world.h"
 
 void TestGameServices::Start(const std::string& folder, const std::string& logName)
 {
@@ -37,6 +39,24 @@ void TestGameServices::Stop()
     BKLog = nullptr;
     std::filesystem::current_path(previousFolder_);
     SetClock(nullptr);
+}
+
+void StartEngineWorld(const char* title, float size, bool database)
+{
+    if (database)
+        BKValue = new GameDatabase();
+    StartRenderEngine(nullptr, 0, title, STARTUP_NORMAL);
+    BKWorld = new BK3DWORLD(size, size);
+}
+
+void StopEngineWorld()
+{
+    delete BKWorld;
+    BKWorld = nullptr;
+    delete BKRender;
+    BKRender = nullptr;
+    delete BKValue;
+    BKValue = nullptr;
 }
 
 std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from)

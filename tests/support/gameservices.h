@@ -30,5 +30,11 @@ private:
     std::string previousFolder_;
 };
 
+// On started services: the engine on the render driver the test program names
+// (its window titled `title`), the game database when asked and a world of
+// size x size units. StopEngineWorld deletes them again, before the services stop.
+void StartEngineWorld(const char* title, float size, bool database);
+void StopEngineWorld();
+
 // The recorded driver calls whose text starts with prefix, from call `from` on.
 std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from = 0);

@@ -1,6 +1,5 @@
 #include "worldfixture.h"
 
-#include "gamedbs.h"
 #include "logfile.h"
 #include "random.h"
 
@@ -10,20 +9,13 @@
 void TrackWorldTest::SetUp()
 {
     services.Start(dir.Path(), "track.log");
-    BKValue = new GameDatabase();
-    StartRenderEngine(nullptr, 0, "track test", STARTUP_NORMAL);
-    BKWorld = new BK3DWORLD(400, 400);
+    StartEngineWorld("track test", 400, true);
     BKsrand(1);
 }
 
 void TrackWorldTest::TearDown()
 {
-    delete BKWorld;
-    BKWorld = nullptr;
-    delete BKRender;
-    BKRender = nullptr;
-    delete BKValue;
-    BKValue = nullptr;
+    StopEngineWorld();
     services.Stop();
 }
 

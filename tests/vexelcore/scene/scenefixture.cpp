@@ -14,16 +14,12 @@ void SceneFixture::SetUp()
     services.Start(dir.Path(), "scene.log");
     root = services.root;
     program = services.program;
-    StartRenderEngine(nullptr, 0, "scene test", STARTUP_NORMAL);
-    BKWorld = new BK3DWORLD(120, 120);
+    StartEngineWorld("scene test", 120, false);
 }
 
 void SceneFixture::TearDown()
 {
-    delete BKWorld;
-    BKWorld = nullptr;
-    delete BKRender;
-    BKRender = nullptr;
+    StopEngineWorld();
     services.Stop();
 }
 
