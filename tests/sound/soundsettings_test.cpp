@@ -24,36 +24,33 @@ std::vector<uint8_t> Changed(std::vector<uint8_t> bytes, size_t at, uint8_t valu
     return bytes;
 }
 
+constexpr const char* DAMAGED = "-> sounddx.cfg is damaged. Being ignored!\n";
+
+struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;  // empty: no file
+    int general, effect, voice, music;
+    const char* folders[4];
+    const char* log;
+};
+
+// A file after which the sound engine keeps its start values.
+Case StartValues(const char* what, std::vector<uint8_t> bytes, const char* log)
+{
+    return {what, std::move(bytes), 100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"}, log};
+}
+
 }  // namespace
 
 class SoundSettings : public SoundTest {};
 
 TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
 {
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;  // empty: no file
-        int general, effect, voice, music;
-        const char* folders[4];
-        const char* log;
-    } cases[] = {
-        {"no file",
-         {},
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "Load sound settings... -> sounddx.cfg couldn't be found!\n"},
-        {"the sample's file", SampleSoundSettings(), 100, 80, 80, 50, {"ALL", "ALL", "NONE", "career"}, "ok\n"},
-        {"older version",
-         Settings(54, 1, {"rock", "rock", "rock"}),
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "-> sounddx.cfg is an older version. Being ignored!\n"},
+    const Case cases[] = {
+        StartValues("no file", {}, "Load sound settings... -> sounddx.cfg couldn't be found!\n"),
+        StartValues("the sample's file", SampleSoundSettings(), "ok\n"),
+        StartValues("older version", Settings(54, 1, {"rock", "rock", "rock"}),
+                    "-> sounddx.cfg is an older version. Being ignored!\n"),
         {"folders that are gone",
          Settings(55, 1, {"rock", "NONE", "jazz"}, 150),
          90,
@@ -70,51 +67,19 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
          120,
          {"ALL", "ALL", "NONE", "career"},
          "ok\n"},
-        {"cut in a folder name",
-         [] {
-             auto b = Settings(55, 1, {"rock", "rock", "rock"});
-             b.pop_back();
-             return b;
-         }(),
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "-> sounddx.cfg is damaged. Being ignored!\n"},
+        StartValues(
+            "cut in a folder name",
+            [] {
+                auto b = Settings(55, 1, {"rock", "rock", "rock"});
+                b.pop_back();
+                return b;
+            }(),
+            DAMAGED),
         // Full length, but values the engine cannot take: the defaults stay.
-        {"music switch byte 2",
-         Settings(55, 2, {"rock", "rock", "rock"}),
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "-> sounddx.cfg is damaged. Being ignored!\n"},
-        {"sound switch byte 7",
-         Changed(Settings(55, 1, {"rock", "rock", "rock"}), 1, 7),
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "-> sounddx.cfg is damaged. Being ignored!\n"},
-        {"general volume 101",
-         Changed(Settings(55, 1, {"rock", "rock", "rock"}), 2, 101),
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "-> sounddx.cfg is damaged. Being ignored!\n"},
-        {"voice volume 255",
-         Changed(Settings(55, 1, {"rock", "rock", "rock"}), 5, 255),
-         100,
-         80,
-         80,
-         50,
-         {"ALL", "ALL", "NONE", "career"},
-         "-> sounddx.cfg is damaged. Being ignored!\n"},
+        StartValues("music switch byte 2", Settings(55, 2, {"rock", "rock", "rock"}), DAMAGED),
+        StartValues("sound switch byte 7", Changed(Settings(55, 1, {"rock", "rock", "rock"}), 1, 7), DAMAGED),
+        StartValues("general volume 101", Changed(Settings(55, 1, {"rock", "rock", "rock"}), 2, 101), DAMAGED),
+        StartValues("voice volume 255", Changed(Settings(55, 1, {"rock", "rock", "rock"}), 5, 255), DAMAGED),
     };
     for (const Case& c : cases) {
         if (c.bytes.empty())

@@ -86,5 +86,6 @@ inline void ExpectFatalReport(const std::string& what, const std::function<void(
 
 inline void ExpectFatalReport(const std::string& what, void (*misuse)(), const std::string& expected)
 {
-    ExpectFatalReport(what, [misuse](const ScratchDir&) { misuse(); }, expected);
+    const auto inFolder = [misuse](const ScratchDir&) { misuse(); };
+    ExpectFatalReport(what, inFolder, expected);
 }

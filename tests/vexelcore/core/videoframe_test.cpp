@@ -36,7 +36,8 @@ TEST_F(EngineFixture, PlayVideoShowsTheGamesVideoScaledToTheMode)
     ASSERT_EQ(frame.Width, 640);
     ASSERT_EQ(frame.Height, 480);
     for (int y : {81, 240, 398})
-        EXPECT_TRUE(ColorNear(frame.At(320, y), BLUE, COLOUR_TOLERANCE)) << std::hex << frame.At(320, y) << " row " << std::dec << y;
+        EXPECT_TRUE(ColorNear(frame.At(320, y), BLUE, COLOUR_TOLERANCE))
+            << std::hex << frame.At(320, y) << " row " << std::dec << y;
     EXPECT_EQ(frame.At(320, 40), 0u);
     EXPECT_EQ(frame.At(320, 440), 0u);
     EXPECT_EQ(e->IsWindowActive(), 1);
