@@ -2,12 +2,12 @@
 // frame-buffer lock, a textured quad through slot 29, render targets, buffers
 // with an effect, and the message pump.
 
+#include "gldriverfixture.h"
 #include "messagepump.h"
 #include "rendrvinterface.h"
 #include "scratchdir.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -23,39 +23,12 @@ intptr_t RecordMessage(WindowHandle, uint32_t message, uintptr_t wparam, intptr_
     return 0;
 }
 
-class GLDriver : public testing::Test {
+class GLDriver : public GLDriverFixture {
 protected:
     void SetUp() override
     {
-        library_ = dlopen(GL_DRIVER, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        auto init = reinterpret_cast<RendrvInitFunction>(dlsym(library_, "rendrv_init"));
-        ASSERT_NE(init, nullptr);
-        driver_ = init(nullptr, &window_, "-4:3", RecordMessage);
-        ASSERT_NE(driver_, nullptr);
-        ASSERT_NE(window_, nullptr);
-        DRIVERMODE mode;
-        mode.Width = 160;
-        mode.Height = 120;
-        ASSERT_TRUE(driver_->SetDisplayMode(&mode));
+        ASSERT_NO_FATAL_FAILURE(OpenDriver(RecordMessage));
         driver_->ApplyRenderStateBlock(&state_);
-    }
-    void TearDown() override
-    {
-        if (driver_)
-            driver_->Shutdown();
-    }
-
-    // The BGRA pixel (x, y) of the locked frame, as 0xAARRGGBB.
-    uint32_t Pixel(int x, int y)
-    {
-        SURFACEDESC desc;
-        auto* pixels = static_cast<const uint8_t*>(driver_->LockFrameBuffer(&desc));
-        EXPECT_NE(pixels, nullptr);
-        const uint8_t* p = pixels + y * desc.Pitch + x * 4;
-        uint32_t v = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-        driver_->UnlockFrameBuffer();
-        return v;
     }
 
     static void Quad(SCREENVERTEX* v, float x1, float y1, float x2, float y2, uint32_t diffuse)
@@ -65,9 +38,22 @@ protected:
             v[i] = SCREENVERTEX{xs[i], ys[i], 0.5f, 1.0f, diffuse, 0xFF000000, us[i], vs[i]};
     }
 
-    void* library_ = nullptr;
-    WindowHandle window_ = nullptr;
-    RenderDriverInterface* driver_ = nullptr;
+    // The texture modulated by white over the quad, on a cleared black frame.
+    void DrawTexturedQuad(DriverTexture* texture, float x1, float y1, float x2, float y2)
+    {
+        texture->BindToStage(0);
+        state_.ZEnable = 0;
+        state_.Stages[0].ColorOp = TOP_MODULATE;
+        state_.Stages[0].ColorArg1 = TA_TEXTURE;
+        state_.Stages[0].ColorArg2 = TA_DIFFUSE;
+        state_.Stages[1].ColorOp = TOP_DISABLE;
+        driver_->ApplyRenderStateBlock(&state_);
+        driver_->ClearTarget(1, 1, 0, 0, 0);
+        SCREENVERTEX quad[4];
+        Quad(quad, x1, y1, x2, y2, 0xFFFFFFFF);
+        driver_->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
+    }
+
     RASTERSTATE state_;
 };
 
@@ -142,18 +128,7 @@ TEST_F(GLDriver, TexturedQuadLandsOnItsPixels)
     dir.Write("quad.tga", tga);
     DriverTexture* texture = driver_->CreateTextureFromFile((dir / "quad.tga").c_str(), 0);
     ASSERT_NE(texture, nullptr);
-    texture->BindToStage(0);
-    state_.ZEnable = 0;
-    state_.Stages[0].ColorOp = TOP_MODULATE;
-    state_.Stages[0].ColorArg1 = TA_TEXTURE;
-    state_.Stages[0].ColorArg2 = TA_DIFFUSE;
-    state_.Stages[1].ColorOp = TOP_DISABLE;
-    driver_->ApplyRenderStateBlock(&state_);
-
-    driver_->ClearTarget(1, 1, 0, 0, 0);
-    SCREENVERTEX quad[4];
-    Quad(quad, 9.5f, 19.5f, 13.5f, 23.5f, 0xFFFFFFFF);
-    driver_->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
+    DrawTexturedQuad(texture, 9.5f, 19.5f, 13.5f, 23.5f);
     driver_->Present();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -190,17 +165,7 @@ TEST_F(GLDriver, CompressedTexturesDrawTheirColour)
     EXPECT_EQ(level1[2], 255);
     texture->UnlockLevel(1);
 
-    texture->BindToStage(0);
-    state_.ZEnable = 0;
-    state_.Stages[0].ColorOp = TOP_MODULATE;
-    state_.Stages[0].ColorArg1 = TA_TEXTURE;
-    state_.Stages[0].ColorArg2 = TA_DIFFUSE;
-    state_.Stages[1].ColorOp = TOP_DISABLE;
-    driver_->ApplyRenderStateBlock(&state_);
-    driver_->ClearTarget(1, 1, 0, 0, 0);
-    SCREENVERTEX quad[4];
-    Quad(quad, 20, 20, 36, 36, 0xFFFFFFFF);
-    driver_->DrawScreenVertices(quad, 4, PRIMITIVE_TRIANGLEFAN);
+    DrawTexturedQuad(texture, 20, 20, 36, 36);
     EXPECT_EQ(Pixel(28, 28) & 0xFFFFFF, 0xFF0000u);
     texture->Release();
 }

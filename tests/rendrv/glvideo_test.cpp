@@ -3,12 +3,11 @@
 // frame-buffer lock; a key pressed ends it after its first picture; a request
 // to quit ends it and still reaches the program.
 
-#include "rendrvinterface.h"
+#include "gldriverfixture.h"
 #include "scratchdir.h"
 #include "testvideo.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,23 +19,13 @@ constexpr int COLOUR_TOLERANCE = 16;
 
 intptr_t IgnoreMessage(WindowHandle, uint32_t, uintptr_t, intptr_t) { return 0; }
 
-class GLVideo : public testing::Test {
+class GLVideo : public GLDriverFixture {
 protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        library_ = dlopen(GL_DRIVER, RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
-        auto init = reinterpret_cast<RendrvInitFunction>(dlsym(library_, "rendrv_init"));
-        ASSERT_NE(init, nullptr);
-        WindowHandle window = nullptr;
-        driver_ = init(nullptr, &window, "-4:3", IgnoreMessage);
-        ASSERT_NE(driver_, nullptr);
-        DRIVERMODE mode;
-        mode.Width = 160;
-        mode.Height = 120;
-        ASSERT_TRUE(driver_->SetDisplayMode(&mode));
+        ASSERT_NO_FATAL_FAILURE(OpenDriver(IgnoreMessage));
         // 2:1 pictures: in the 4:3 mode they fill rows 20 to 99.
         std::string error;
         ASSERT_TRUE(WriteTestVideo(dir_ / "clip.avi", 64, 32, 25, {RED, BLUE, BLUE}, error)) << error;
@@ -45,25 +34,6 @@ protected:
         driver_->ClearTarget(0, 1, 0.0f, 1.0f, 0.0f);
         driver_->Present();
     }
-    void TearDown() override
-    {
-        if (driver_)
-            driver_->Shutdown();
-    }
-
-    uint32_t Pixel(int x, int y)
-    {
-        SURFACEDESC desc;
-        auto* pixels = static_cast<const uint8_t*>(driver_->LockFrameBuffer(&desc));
-        EXPECT_NE(pixels, nullptr);
-        if (!pixels)
-            return 0;
-        const uint8_t* p = pixels + y * desc.Pitch + x * 4;
-        const uint32_t v = (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0];
-        driver_->UnlockFrameBuffer();
-        return v;
-    }
-
     static bool Near(uint32_t a, uint32_t b)
     {
         for (int shift : {0, 8, 16})
@@ -82,8 +52,6 @@ protected:
         SDL_PushEvent(&event);
     }
 
-    void* library_ = nullptr;
-    RenderDriverInterface* driver_ = nullptr;
     ScratchDir dir_;
 };
 
@@ -97,7 +65,7 @@ TEST_F(GLVideo, PlaysToItsEndScaledToTheMode)
             EXPECT_TRUE(Near(Pixel(x, y), BLUE)) << x << "," << y << ": " << std::hex << Pixel(x, y);
     // The bands above and below are black, the green before is gone.
     for (int y : {2, 18, 101, 117})
-        EXPECT_EQ(Pixel(80, y), 0u) << y;
+        EXPECT_EQ(Pixel(80, y) & 0xFFFFFF, 0u) << y;
 }
 
 TEST_F(GLVideo, AKeyEndsItAfterTheFirstPicture)
@@ -121,5 +89,5 @@ TEST_F(GLVideo, AFileThatCannotPlayLeavesTheScreen)
     dir_.Write("broken.avi", std::string("RIFF broken"));
     driver_->PlayVideoFile((dir_ / "broken.avi").c_str(), 0, 1.0f, 1.0f);
     driver_->PlayVideoFile((dir_ / "missing.avi").c_str(), 0, 1.0f, 1.0f);
-    EXPECT_EQ(Pixel(80, 60), 0x00FF00u);
+    EXPECT_EQ(Pixel(80, 60) & 0xFFFFFF, 0x00FF00u);
 }
