@@ -52,6 +52,17 @@ bool Yellowish(uint32_t c)
     return r >= 48 && g >= 48 && std::abs(r - g) < 32 && b * 3 < r;
 }
 
+// A line of yellow text: its colour inside the line's box, none there without
+// the text, and none in the frame above or below the line.
+void ExpectYellowLine(const FRAMEPICTURE& shown, const FRAMEPICTURE& hidden, PICTUREREGION line, PICTUREREGION above,
+                      PICTUREREGION below)
+{
+    EXPECT_GT(RegionShare(shown, line, Yellowish), 0.05);
+    EXPECT_EQ(RegionShare(hidden, line, Yellowish), 0.0);
+    EXPECT_EQ(RegionShare(shown, above, Yellowish), 0.0);
+    EXPECT_EQ(RegionShare(shown, below, Yellowish), 0.0);
+}
+
 }  // namespace
 
 using RenderPathPicture = PictureFixture;
@@ -130,11 +141,8 @@ TEST_F(RenderPathPicture, TextShowsItsColourInsideItsBox)
     const FRAMEPICTURE hidden = Frame(nullptr);
     const FRAMEPICTURE shown = Frame([&] { e->DisplayText(0, 200, 220, "WWWWWWWW", YELLOW, 1.0f, SHADER_DIFFUSE); });
     // The line's box: the glyphs' shapes do not matter, their colour and place do.
-    const PICTUREREGION line = Region2D(200, 220, 200 + 8 * 12, 220 + 16);
-    EXPECT_GT(RegionShare(shown, line, Yellowish), 0.05);
-    EXPECT_EQ(RegionShare(hidden, line, Yellowish), 0.0);
-    EXPECT_EQ(RegionShare(shown, Region2D(0, 0, 640, 200), Yellowish), 0.0);
-    EXPECT_EQ(RegionShare(shown, Region2D(0, 260, 640, 480), Yellowish), 0.0);
+    ExpectYellowLine(shown, hidden, Region2D(200, 220, 200 + 8 * 12, 220 + 16), Region2D(0, 0, 640, 200),
+                     Region2D(0, 260, 640, 480));
 }
 
 TEST_F(RenderPathPicture, EffectTextShowsItsColourInsideItsBox)
@@ -143,11 +151,8 @@ TEST_F(RenderPathPicture, EffectTextShowsItsColourInsideItsBox)
     const FRAMEPICTURE hidden = Frame(nullptr);
     const FRAMEPICTURE shown = Frame(
         [&] { e->DisplayEffectText(0, 0, 0, 16.0f, 200, 220, "WWWWWWWW", YELLOW, 1.0f, nullptr, nullptr, 1.0f); });
-    const PICTUREREGION line = Region2D(190, 205, 200 + 8 * 16, 220 + 24);
-    EXPECT_GT(RegionShare(shown, line, Yellowish), 0.05);
-    EXPECT_EQ(RegionShare(hidden, line, Yellowish), 0.0);
-    EXPECT_EQ(RegionShare(shown, Region2D(0, 0, 640, 190), Yellowish), 0.0);
-    EXPECT_EQ(RegionShare(shown, Region2D(0, 270, 640, 480), Yellowish), 0.0);
+    ExpectYellowLine(shown, hidden, Region2D(190, 205, 200 + 8 * 16, 220 + 24), Region2D(0, 0, 640, 190),
+                     Region2D(0, 270, 640, 480));
 }
 
 TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
