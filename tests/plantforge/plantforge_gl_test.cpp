@@ -16,23 +16,13 @@
 
 namespace {
 
-class PlantGl : public PlantFixture {
-protected:
-    // Frames until the page's fade-in is over; the last one is read back.
-    FRAMEPICTURE Settle()
-    {
-        for (int i = 0; i < 50; ++i) {
-            BKRender->SetFrameTime(0.1f);
-            gui->RunFrame();
-        }
-        return ReadFramePicture();
-    }
-};
+using PlantGl = PlantFixture;
 
 TEST_F(PlantGl, ThePlacingAreaIsDrawnOverTheTileAndGoesWithTheSets)
 {
     Start("street.bfl");
-    const FRAMEPICTURE shown = Settle();
+    Settle();
+    const FRAMEPICTURE shown = ReadFramePicture();
     // The middle of the area's top face (the first set: centre 3, -10).
     const VEGETATIONINSTANCETEMP& s = PForgeInfo.Set[0];
     const auto [x, y] = ProjectToPicture(shown, BK3DVECTOR(s.Center.x, TileHeight(), s.Center.z + s.Box.z / 4));
@@ -47,7 +37,8 @@ TEST_F(PlantGl, ThePlacingAreaIsDrawnOverTheTileAndGoesWithTheSets)
     RemoveVegSet(nullptr, MSG_ACTIVATE);
     RemoveVegSet(nullptr, MSG_ACTIVATE);
     ASSERT_EQ(PForgeInfo.NumSets, 0);
-    const FRAMEPICTURE without = Settle();
+    Settle();
+    const FRAMEPICTURE without = ReadFramePicture();
     EXPECT_LT(without.Red(x, y), red - 40);
     EXPECT_GT(without.Red(x, y), 0);  // the tile is still there
 }

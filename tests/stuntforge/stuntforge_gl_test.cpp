@@ -13,18 +13,7 @@
 #include "stunt.h"
 #include "stuntsets.h"
 
-class StuntForgeGl : public StuntFixture {
-protected:
-    // Frames until the page's fade-in is over; the last one is read back.
-    FRAMEPICTURE Settle()
-    {
-        for (int i = 0; i < 50; ++i) {
-            BKRender->SetFrameTime(0.1f);
-            gui->RunFrame();
-        }
-        return ReadFramePicture();
-    }
-};
+using StuntForgeGl = StuntFixture;
 
 TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
 {
@@ -47,7 +36,8 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         }
         StuntsInfo.NumSets = 2;
         UpdateStuntControls();
-        const FRAMEPICTURE shown = Settle();
+        Settle();
+        const FRAMEPICTURE shown = ReadFramePicture();
         ASSERT_GT(shown.Width, 0);
         // The middle of each top face (box 1's outline runs along its edges).
         const PICTUREPOINT box1 = ProjectToPicture(shown, BK3DVECTOR(10, 2, -10));
@@ -55,7 +45,8 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         const PICTUREPOINT away = {20, 20};
         StuntsInfo.NumSets = 0;
         UpdateStuntControls();
-        const FRAMEPICTURE hidden = Settle();
+        Settle();
+        const FRAMEPICTURE hidden = ReadFramePicture();
         for (const PICTUREPOINT& p : {box1, box2, away})
             ASSERT_TRUE(shown.Contains(p.X, p.Y)) << p.X << "," << p.Y;
         // Box 1 adds reds, box 2 blues; away from them nothing changes.

@@ -105,6 +105,14 @@ void GUIPageFixture::Frame()
     gui->RunFrame();
 }
 
+void GUIPageFixture::Settle()
+{
+    for (int i = 0; i < 50; ++i) {
+        BKRender->SetFrameTime(0.1f);
+        gui->RunFrame();
+    }
+}
+
 void GUIPageFixture::Type(const std::string& element, const std::string& text)
 {
     gui->SelectObject(gui->GetObject(element));

@@ -42,6 +42,8 @@ protected:
     void UpdateStep();
     // One whole frame of the manager with exactly one fixed step.
     void Frame();
+    // Long frames until the page's fade-in is over.
+    void Settle();
     // Starts editing the input box, types the text (characters with keys of
     // their own; '_' and '#' pasted) and ends editing.
     void Type(const std::string& element, const std::string& text);
