@@ -29,14 +29,6 @@ void TileTest::WriteVeg(const std::string& name, const std::string& text) const
     root.Write("TrkData/Vegetat/" + name, text);
 }
 
-std::string Lines(std::initializer_list<std::string> lines)
-{
-    std::string t;
-    for (const std::string& l : lines)
-        t += l + "\r\n";
-    return t;
-}
-
 std::string PlainHeader()
 {
     return Lines(

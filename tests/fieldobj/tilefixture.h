@@ -2,6 +2,7 @@
 // A game folder with the sample tree for the tile readers, and tile file texts.
 
 #include "scratchdir.h"
+#include "textlines.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -16,8 +17,6 @@ protected:
     ScratchDir root;
 };
 
-// Lines joined with CR LF, one CR LF after each.
-std::string Lines(std::initializer_list<std::string> lines);
 // A tile file: header lines (title to probe height), constraint words and the
 // vegetation part after the keyword line's three lines before it.
 std::string TileText(const std::string& header, const std::string& constraints, const std::string& vegetation);

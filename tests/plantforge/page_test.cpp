@@ -11,6 +11,7 @@
 #include "listbox.h"
 #include "polyobj.h"
 #include "slider.h"
+#include "textlines.h"
 #include "vegdisplay.h"
 #include "vegeditor.h"
 #include "vegsection.h"
@@ -20,14 +21,6 @@
 #include <cctype>
 
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines)
-{
-    std::string t;
-    for (const std::string& l : lines)
-        t += l + "\r\n";
-    return t;
-}
 
 std::string Field(const std::string& value, int blanks, const std::string& comment)
 {

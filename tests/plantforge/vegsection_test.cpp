@@ -4,6 +4,7 @@
 #include "path.h"
 #include "samplegame.h"
 #include "scratchdir.h"
+#include "textlines.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,6 @@
 #include <string>
 
 namespace {
-
-std::string Lines(std::initializer_list<std::string> lines)
-{
-    std::string t;
-    for (const std::string& l : lines)
-        t += l + "\r\n";
-    return t;
-}
 
 // A head with a comment that holds three '-' in a row, which must not end it.
 const std::string HEAD = Lines({"Brakkon tile object", "Test tile # a comment --- with dashes", "street.p3d", "1 1",
