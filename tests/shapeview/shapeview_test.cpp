@@ -244,10 +244,7 @@ TEST_P(ShapeViewSecondArgument, FullScreenUnlessItIsWindowed)
 {
     std::string second = GetParam();
     EXPECT_EQ(Run("triangle.p3d", new ViewerScriptInput, second), 1);
-    bool modeSet = false;
-    for (size_t i = 0; i < rendrv_record_count(); ++i)
-        modeSet |= std::string(rendrv_record_call(i)->Text).rfind("SetDisplayMode", 0) == 0;
-    EXPECT_EQ(modeSet, second != "-windowed");
+    EXPECT_EQ(DisplayModeWasSet(), second != "-windowed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ShapeViewSecondArgument, testing::Values("-windowed", "-Windowed", "x"));

@@ -322,10 +322,7 @@ TEST_P(TileViewSecondArgument, FullScreenUnlessItIsWindowed)
 {
     std::string second = GetParam();
     EXPECT_EQ(Run("field.bfl", new ViewerScriptInput, second), 1);
-    bool modeSet = false;
-    for (size_t i = 0; i < rendrv_record_count(); ++i)
-        modeSet |= std::string(rendrv_record_call(i)->Text).rfind("SetDisplayMode", 0) == 0;
-    EXPECT_EQ(modeSet, second != "-windowed");
+    EXPECT_EQ(DisplayModeWasSet(), second != "-windowed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, TileViewSecondArgument, testing::Values("-windowed", "-Windowed", "x"));

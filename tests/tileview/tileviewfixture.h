@@ -4,16 +4,12 @@
 // it, so a frame reads as the engine's zero-reading frame time and the runs do
 // not depend on the machine's speed.
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "clock.h"
-#include "scratchdir.h"
-#include "viewerscript.h"
+#include "viewerfixture.h"
 
-class TileViewFixture : public testing::Test {
+class TileViewFixture : public ViewerFixture {
 protected:
+    TileViewFixture() : ViewerFixture("tileview") {}
     void SetUp() override;
     void TearDown() override;
 
@@ -23,13 +19,8 @@ public:
 protected:
     // Runs tileview on the tile (path as given on the command line) with the second argument.
     int Run(const std::string& tile, ViewerScriptInput* input, const std::string& second = "-windowed");
-    std::string LogText() const;
     // Writes a tile file into the game's tile folder.
     void WriteTile(const std::string& name, const std::string& text) const;
 
     ManualClock clock;
-    ScratchDir dir;
-    std::string root;
-    std::string program;
-    std::string previousFolder;
 };

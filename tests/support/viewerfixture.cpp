@@ -1,0 +1,45 @@
+#include "viewerfixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "messagebox.h"
+#include "messagepump.h"
+#include "recordlog.h"
+#include "samplegame.h"
+
+void ViewerFixture::SetUp()
+{
+    previousFolder = std::filesystem::current_path().string();
+    root = dir.Path() + "/Game";
+    program = WriteSampleGame(root);
+    ResetQuitMessage();
+    SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
+        std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
+    });
+}
+
+void ViewerFixture::TearDown()
+{
+    SetMessageBoxHandler(nullptr);
+    ResetQuitMessage();
+    std::filesystem::current_path(previousFolder);
+}
+
+std::string ViewerFixture::LogText() const
+{
+    std::ifstream in(program + "/" + name_ + ".log", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool ViewerFixture::DisplayModeWasSet()
+{
+    for (size_t i = 0; i < rendrv_record_count(); ++i)
+        if (std::string(rendrv_record_call(i)->Text).rfind("SetDisplayMode", 0) == 0)
+            return true;
+    return false;
+}
