@@ -10,29 +10,11 @@
 #include "engine.h"
 #include "locengine.h"
 #include "logfile.h"
-#include "messagebox.h"
-#include "nullsound.h"
 #include "path.h"
 #include "recordlog.h"
 #include "samplegame.h"
 
 std::vector<std::pair<std::string, int>> GUIFixture::Messages;
-ScriptedInputDevice* GUIFixture::Input = nullptr;
-
-namespace {
-std::unique_ptr<InputDevice> MakeInput()
-{
-    auto device = std::make_unique<ScriptedInputDevice>();
-    GUIFixture::Input = device.get();
-    return device;
-}
-std::unique_ptr<SoundDevice> MakeSound() { return std::make_unique<NullSoundDevice>(); }
-
-void ToStandardError(const std::string& text, const std::string& caption)
-{
-    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
-}
-}  // namespace
 
 void GUIFixture::Record(GUIBaseObject* obj, int8_t msg) { Messages.emplace_back(obj ? obj->GetObjectName() : "", msg); }
 
@@ -52,17 +34,14 @@ void GUIFixture::SetUp()
     services.Start(dir.Path(), "gui.log");
     root = services.root;
     program = services.program;
-    GUIDevices.Input = MakeInput;
-    GUIDevices.Sound = MakeSound;
-    SetMessageBoxHandler(ToStandardError);
+    InstallDevices();
     Messages.clear();
 }
 
 void GUIFixture::TearDown()
 {
     Stop();
-    GUIDevices = GUIDeviceFactories{};
-    SetMessageBoxHandler(nullptr);
+    RemoveDevices();
     services.Stop();
 }
 
@@ -98,12 +77,6 @@ void GUIFixture::Tap(const char* key)
     Pass();
     Let(key);
     Pass();
-}
-
-void GUIFixture::MoveMouse(int x, int y)
-{
-    Input->Mouse.X = x - BKControl->GetMouseX();
-    Input->Mouse.Y = y - BKControl->GetMouseY();
 }
 
 std::string GUIFixture::LogText() const

@@ -12,9 +12,9 @@
 #include "brakkongui.h"
 #include "gameservices.h"
 #include "scratchdir.h"
-#include "scriptedinput.h"
+#include "guidevices.h"
 
-class GUIFixture : public testing::Test {
+class GUIFixture : public testing::Test, public GUITestDevices {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -32,7 +32,6 @@ protected:
     void Pass();
     // Press, one pass, let go, one pass.
     void Tap(const char* key);
-    void MoveMouse(int x, int y);
 
     std::string LogText() const;
 
@@ -47,5 +46,4 @@ public:
     static std::vector<std::pair<std::string, int>> Messages;
     static void Record(GUIBaseObject* obj, int8_t msg);
     static int Count(const std::string& name, int msg);
-    static ScriptedInputDevice* Input;
 };

@@ -9,23 +9,8 @@
 #include "dialog.h"
 #include "engine.h"
 #include "inputbox.h"
-#include "messagebox.h"
-#include "nullsound.h"
-
-ScriptedInputDevice* GUIPageFixture::Input = nullptr;
 
 namespace {
-std::unique_ptr<InputDevice> MakeInput()
-{
-    auto device = std::make_unique<ScriptedInputDevice>();
-    GUIPageFixture::Input = device.get();
-    return device;
-}
-std::unique_ptr<SoundDevice> MakeSound() { return std::make_unique<NullSoundDevice>(); }
-void ToStandardError(const std::string& text, const std::string& caption)
-{
-    std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
-}
 // The SDL key name of a typed character.
 std::string KeyOf(char c)
 {
@@ -43,16 +28,13 @@ void GUIPageFixture::SetUp()
     services.Start(dir.Path(), Program().Log);
     root = services.root;
     program = services.program;
-    GUIDevices.Input = MakeInput;
-    GUIDevices.Sound = MakeSound;
-    SetMessageBoxHandler(ToStandardError);
+    InstallDevices();
 }
 
 void GUIPageFixture::TearDown()
 {
     Stop();
-    GUIDevices = GUIDeviceFactories{};
-    SetMessageBoxHandler(nullptr);
+    RemoveDevices();
     services.Stop();
 }
 
@@ -168,12 +150,6 @@ std::string GUIPageFixture::OpenDialogText() const
             out += c;
     }
     return out;
-}
-
-void GUIPageFixture::MoveMouseTo(int x, int y)
-{
-    Input->Mouse.X = x - BKControl->GetMouseX();
-    Input->Mouse.Y = y - BKControl->GetMouseY();
 }
 
 void GUIPageFixture::SetLeftButton(bool down) { Input->Mouse.Buttons[0] = down ? 0x80 : 0; }

@@ -11,7 +11,7 @@
 #include "brakkongui.h"
 #include "gameservices.h"
 #include "scratchdir.h"
-#include "scriptedinput.h"
+#include "guidevices.h"
 
 struct GUIPAGEPROGRAM {
     const char* Log = nullptr;
@@ -21,7 +21,7 @@ struct GUIPAGEPROGRAM {
     GUIPageInitFunction Init = nullptr;
 };
 
-class GUIPageFixture : public testing::Test {
+class GUIPageFixture : public testing::Test, public GUITestDevices {
 protected:
     virtual GUIPAGEPROGRAM Program() const = 0;
     // Called before the manager starts and after it is deleted.
@@ -53,7 +53,6 @@ protected:
     void Answer(bool first);
     // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
     std::string OpenDialogText() const;
-    void MoveMouseTo(int x, int y);
     void SetLeftButton(bool down);
     void SetRightButton(bool down);
 
@@ -66,7 +65,4 @@ protected:
     std::string program;
     TestGameServices services;
     BrakkonGUI* gui = nullptr;
-
-public:
-    static ScriptedInputDevice* Input;
 };
