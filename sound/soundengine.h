@@ -157,6 +157,10 @@ private:
     void StartMusicPlayer();
     void StopMusicPlayer();
     int LookUpSound(const char* name) const;
+    // The table index of a referenced sound; a sound not referenced is a fatal error.
+    int ReferencedSound(const char* name) const;
+    // The frequency the sound was recorded at: 44100 Hz for a high-rate sound, else 22050 Hz.
+    int NativeFrequency(int id) const;
     void LoadWaveFile(SOUNDSAMPLE& sample);
     void ClearSoundTable();
     int NewSoundHandle() const;

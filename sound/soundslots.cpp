@@ -57,20 +57,30 @@ int SoundEngine::FindSlotOfHandle(int handle) const
     return 255;
 }
 
+int SoundEngine::ReferencedSound(const char* name) const
+{
+    const int id = LookUpSound(name);
+    if (id < 0 || !Sound[id]) {
+        SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
+        return -1;
+    }
+    return id;
+}
+
+int SoundEngine::NativeFrequency(int id) const { return Sound[id]->HighRate == 1 ? 44100 : 22050; }
+
 int SoundEngine::PlaySound(int8_t slottype, const char* name, int volume, int8_t loop, int8_t soundtype)
 {
     SOUND_ASSERT(loop == 0 || loop == 1, "loop == 0 || loop == 1");
     SOUND_ASSERT(slottype == SLOT_2D, "slottype == SLOT_2D");
     if (WaveSoundOn == 0)
         return -1;
-    const int id = LookUpSound(name);
-    if (id < 0 || !Sound[id]) {
-        SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
+    const int id = ReferencedSound(name);
+    if (id < 0)
         return -1;
-    }
     if (volume == -1)
         volume = 50;
-    const int frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
+    const int frequency = NativeFrequency(id);
     return StartSoundInSlot(slottype, static_cast<int16_t>(id), 0, nullptr, nullptr, frequency, volume, loop,
                             soundtype);
 }
@@ -82,13 +92,11 @@ int SoundEngine::PlaySoundFreqVol(int8_t slottype, const char* name, int frequen
     SOUND_ASSERT(slottype == SLOT_2D_FREQUENCY_VOLUME, "slottype == SLOT_2D_FREQUENCY_VOLUME");
     if (WaveSoundOn == 0)
         return -1;
-    const int id = LookUpSound(name);
-    if (id < 0 || !Sound[id]) {
-        SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
+    const int id = ReferencedSound(name);
+    if (id < 0)
         return -1;
-    }
     if (frequency == 0)
-        frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
+        frequency = NativeFrequency(id);
     if (volume == -1)
         volume = 50;
     return StartSoundInSlot(slottype, static_cast<int16_t>(id), 0, nullptr, nullptr, frequency, volume, loop,
@@ -113,15 +121,13 @@ int SoundEngine::PlaySound3D(int8_t slottype, const char* name, int8_t distancec
     const float dx = listener.x - pos->x, dy = listener.y - pos->y, dz = listener.z - pos->z;
     if (MaxDistance[distanceclass] * MaxDistance[distanceclass] < dx * dx + dy * dy + dz * dz)
         return -1;
-    const int id = LookUpSound(name);
-    if (id < 0 || !Sound[id]) {
-        SOUND_ERRORSTRING("Cannot play sound!\nNot yet referenced!", "filename", name);
+    const int id = ReferencedSound(name);
+    if (id < 0)
         return -1;
-    }
     if (volume == -1)
         volume = 100;
     if (frequency == 0)
-        frequency = Sound[id]->HighRate == 1 ? 44100 : 22050;
+        frequency = NativeFrequency(id);
     return StartSoundInSlot(slottype, static_cast<int16_t>(id), distanceclass, pos, vel, frequency, volume, loop,
                             soundtype);
 }

@@ -56,6 +56,10 @@ TEST_F(SoundSlots, VolumesAndFrequenciesReachTheBuffers)
     EXPECT_DEATH(sound.PlaySound3D(SLOT_3D, "interface/click_stereo.wav", 0, &origin, &origin, 0, -1, 0, 0),
                  "Cannot play stereo samples as 3D sounds!");
     EXPECT_DEATH(sound.PlaySound(SLOT_2D, "never.wav", -1, 0, 0), "Cannot play sound!\nNot yet referenced!");
+    EXPECT_DEATH(sound.PlaySoundFreqVol(SLOT_2D_FREQUENCY_VOLUME, "never.wav", 0, -1, 0, 0),
+                 "Cannot play sound!\nNot yet referenced!");
+    EXPECT_DEATH(sound.PlaySound3D(SLOT_3D, "never.wav", 0, &origin, &origin, 0, -1, 0, 0),
+                 "Cannot play sound!\nNot yet referenced!");
     EXPECT_DEATH(sound.PlaySound(SLOT_2D, "fireeffects/flames.wav", -1, 0, 7), "Unknown SOUNDTYPE!");
 }
 
