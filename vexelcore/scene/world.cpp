@@ -255,7 +255,7 @@ void BK3DWORLD::DetachObjectFromWorld(BK3DOBJECT* obj)
     DeleteObject(obj->ObjectName, false);
 }
 
-void BK3DWORLD::MakeObjectStatic(BK3DOBJECT* obj)
+int BK3DWORLD::DynamicSlotToMakeStatic(BK3DOBJECT* obj, const char* notContained)
 {
     BKASSERT_TEXT(obj != nullptr, "obj != NULL");
     BKASSERT_TEXT(obj->GetObjectFlags() & OBJFLAG_EVERVISIBLE, "obj->GetObjectFlags() & OBJFLAG_EVERVISIBLE");
@@ -264,10 +264,17 @@ void BK3DWORLD::MakeObjectStatic(BK3DOBJECT* obj)
     for (int i = 0; i < MAX_DYNAMICS - 1; ++i)
         if (DynamicObject[i] == obj)
             found = i;
-    if (found < 0) {
-        BKERROR("Error in world!\nAn object that should be made static isn't contained in the (dynamic) world!");
+    if (found < 0)
+        BKERROR(notContained);
+    return found;
+}
+
+void BK3DWORLD::MakeObjectStatic(BK3DOBJECT* obj)
+{
+    const int found = DynamicSlotToMakeStatic(
+        obj, "Error in world!\nAn object that should be made static isn't contained in the (dynamic) world!");
+    if (found < 0)
         return;
-    }
     obj->TimeStep(0.0f);
     SECTOR& s = Sector[obj->SectorIndex < 0 ? 0 : obj->SectorIndex];
     if (s.NumStaticObjects >= MAX_STATICS_PER_SECTOR) {
@@ -282,18 +289,10 @@ void BK3DWORLD::MakeObjectStatic(BK3DOBJECT* obj)
 
 void BK3DWORLD::MakeObjectStaticOffWorld(BK3DOBJECT* obj)
 {
-    BKASSERT_TEXT(obj != nullptr, "obj != NULL");
-    BKASSERT_TEXT(obj->GetObjectFlags() & OBJFLAG_EVERVISIBLE, "obj->GetObjectFlags() & OBJFLAG_EVERVISIBLE");
-    BKASSERT_TEXT(obj->GetObjectFlags() & OBJFLAG_POLYGONDATA, "obj->GetObjectFlags() & OBJFLAG_POLYGONDATA");
-    int found = -1;
-    for (int i = 0; i < MAX_DYNAMICS - 1; ++i)
-        if (DynamicObject[i] == obj)
-            found = i;
-    if (found < 0) {
-        BKERROR(
-            "Error in world!\nAn object that should be made static offworld isn't contained in the (dynamic) world!");
+    const int found = DynamicSlotToMakeStatic(
+        obj, "Error in world!\nAn object that should be made static offworld isn't contained in the (dynamic) world!");
+    if (found < 0)
         return;
-    }
     if (NumOffWorldObjects >= MAX_OFFWORLDS) {
         BKERRORSTRING("Error in world!\nThe offworld buffer for objects is filled!", "obj->GetObjectName()",
                       obj->GetObjectName());

@@ -160,6 +160,9 @@ public:
 
 private:
     int16_t CountSectors(float sizeX, float sizeZ) const;
+    // The dynamic slot of an object that is to be made static (a drawn object
+    // with polygon data); -1, reported with the text, when it has none.
+    int DynamicSlotToMakeStatic(BK3DOBJECT* obj, const char* notContained);
     void BuildSector(int16_t parent, int kind, int16_t& counter);
     void FreeDeformingTasks();
     void NewVertexPools();

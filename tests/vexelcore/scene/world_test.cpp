@@ -139,6 +139,16 @@ TEST_F(WorldTest, StaticNeedsPolygonData)
     EXPECT_EXIT(BKWorld->MakeObjectStatic(o), testing::ExitedWithCode(255), "OBJFLAG_EVERVISIBLE");
 }
 
+TEST_F(WorldTest, OnlyADynamicObjectCanBeMadeStatic)
+{
+    TestObject* o = Make("twice", 10, -10);
+    BKWorld->MakeObjectStatic(o);
+    EXPECT_EXIT(BKWorld->MakeObjectStatic(o), testing::ExitedWithCode(255),
+                "An object that should be made static isn't contained in the \\(dynamic\\) world!");
+    EXPECT_EXIT(BKWorld->MakeObjectStaticOffWorld(o), testing::ExitedWithCode(255),
+                "An object that should be made static offworld isn't contained in the \\(dynamic\\) world!");
+}
+
 TEST_F(WorldTest, PooledObjectsAreOnlyDetached)
 {
     auto* pooled = new TestObject("pooled", OBJFLAG_NOWORLDMEMBER | OBJFLAG_POOLED);
