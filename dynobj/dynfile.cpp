@@ -9,6 +9,7 @@
 #include "path.h"
 #include "platform/nativepath.h"
 #include "textfile.h"
+#include "textnumber.h"
 
 namespace {
 
@@ -47,18 +48,6 @@ bool FileExistsHere(const String& name) { return !name.empty() && PathExists(Ful
 
 }  // namespace
 
-float DefinitionTextToFloat(const String& text)
-{
-    const double v = std::strtod(text.c_str(), nullptr);
-    if (v != v)
-        return 0.0f;
-    if (v > FLT_MAX)
-        return FLT_MAX;
-    if (v < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<float>(v);
-}
-
 bool IsDynamicObjectFileName(const String& lowerName)
 {
     return lowerName.size() >= 3 && lowerName.compare(lowerName.size() - 3, 3, "bdo") == 0;
@@ -81,7 +70,7 @@ DefinitionStatus ParseDynamicObjectDefinition(DefinitionText& text, const String
     if (material < 0)
         return DefinitionStatus::InvalidMaterial;
     def.Material = static_cast<int8_t>(material);
-    def.Mass = DefinitionTextToFloat(text.Line());
+    def.Mass = TextToBoundedFloat(text.Line());
     def.AttachedToGround = 0;
     if (def.Mass == ATTACHED_MARK) {
         def.AttachedToGround = 1;
@@ -90,9 +79,9 @@ DefinitionStatus ParseDynamicObjectDefinition(DefinitionText& text, const String
         return DefinitionStatus::InvalidMass;
     }
     text.Line();  // label
-    const float x = DefinitionTextToFloat(text.Word());
-    const float y = DefinitionTextToFloat(text.Word());
-    const float z = DefinitionTextToFloat(text.Word());
+    const float x = TextToBoundedFloat(text.Word());
+    const float y = TextToBoundedFloat(text.Word());
+    const float z = TextToBoundedFloat(text.Word());
     def.CenterOfMass = BK3DVECTOR(x, y, z);
     return DefinitionStatus::Ok;
 }

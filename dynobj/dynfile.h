@@ -45,5 +45,3 @@ bool IsDynamicObjectFileName(const String& lowerName);
 DYNOBJDEFINITION ReadDynamicObjectFile(const String& name);
 // Line 2 of a file in TRKDATA/DYNAMICS; leaves the current folder there.
 String ReadDynamicObjectDisplayName(const String& file);
-// The runtime's text-to-float rule: the leading number, 0 without one.
-float DefinitionTextToFloat(const String& text);

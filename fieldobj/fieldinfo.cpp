@@ -29,8 +29,8 @@ void ReadHeader(FIELDINFO& field)
     NextTextLine();  // title
     field.FieldName = NextTextLine();
     field.ModelFile = NextTextLine();
-    field.SizeX = static_cast<int16_t>(TextToInt(NextTextWord()));
-    field.SizeY = static_cast<int16_t>(TextToInt(NextTextLine()));
+    field.SizeX = static_cast<int16_t>(TextToBoundedInt(NextTextWord()));
+    field.SizeY = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
     if (field.SizeX > 2 || field.SizeY > 2)
         BKERRORSTRING("Tile objects can't be bigger than 2x2 field units!\n", "fieldfile", fieldfile);
     // Placing, node slots and the AI net know tiles of 1 or 2 fields a side only.
@@ -51,14 +51,14 @@ void ReadHeader(FIELDINFO& field)
                       "GROUND_SIDE or GROUND_EDGE!\n",
                       "fieldfile", fieldfile);
 
-    if (TextToInt(NextTextLine()) != 0)
+    if (TextToBoundedInt(NextTextLine()) != 0)
         field.FieldFlags |= FIELDFLAG_HEADER1;
     field.HillReplacement = NextTextLine();
     if ((field.SizeX > 1 || field.SizeY > 1) && field.HillReplacement != "NONE")
         BKERRORSTRING("Tile objects with a size larger than 1x1 cannot have a replacement\nfor a hill gradient!\n",
                       "fieldfile", fieldfile);
-    field.AuxValue = TextToFloat(NextTextLine());
-    if (TextToInt(NextTextLine()) != 0)
+    field.AuxValue = TextToBoundedFloat(NextTextLine());
+    if (TextToBoundedInt(NextTextLine()) != 0)
         field.FieldFlags |= FIELDFLAG_HEADER2;
 
     const String TempString = NextTextLine();
@@ -66,18 +66,18 @@ void ReadHeader(FIELDINFO& field)
         BKASSERT_TEXT(TempString == "1" || TempString == "ctftarget",
                       "TempString == \"1\" || TempString == \"ctftarget\"");
         field.FieldFlags |= FIELDFLAG_IS_CHECKPOINT;
-        const float a1 = TextToFloat(NextTextWord());
-        const float b1 = TextToFloat(NextTextWord());
-        const float a2 = TextToFloat(NextTextWord());
-        const float b2 = TextToFloat(NextTextWord());
+        const float a1 = TextToBoundedFloat(NextTextWord());
+        const float b1 = TextToBoundedFloat(NextTextWord());
+        const float a2 = TextToBoundedFloat(NextTextWord());
+        const float b2 = TextToBoundedFloat(NextTextWord());
         field.CheckpointGate[0] = BK3DVECTOR(a1, b1, 0);
         field.CheckpointGate[1] = BK3DVECTOR(a2, b2, 0);
     }
 
-    if (TextToInt(NextTextLine()) != 0)
+    if (TextToBoundedInt(NextTextLine()) != 0)
         field.FieldFlags |= FIELDFLAG_HEADER3;
     const String probe = NextTextLine();
-    field.ProbeHeight = probe == "default" ? DEFAULT_PROBE_HEIGHT : TextToFloat(probe);
+    field.ProbeHeight = probe == "default" ? DEFAULT_PROBE_HEIGHT : TextToBoundedFloat(probe);
 }
 
 void ReadShiftConstraints(FIELDINFO& field)
@@ -105,7 +105,7 @@ void ReadShiftConstraints(FIELDINFO& field)
 // The sets below the keyword line of the open file.
 void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vector<VEGETATIONINSTANCETEMP>& sets)
 {
-    const int16_t VegFilesUsed = static_cast<int16_t>(TextToInt(keyword));
+    const int16_t VegFilesUsed = static_cast<int16_t>(TextToBoundedInt(keyword));
     BKASSERT(VegFilesUsed > 0);
     // The loader's table holds MAX_VEGETATION_SETS sets; a larger count would
     // run past it.
@@ -121,12 +121,12 @@ void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vec
                           "fieldfile", fieldfile);
         NextTextLine();  // set number
         set.VegFile = NextTextLine();
-        set.Probability = TextToFloat(NextTextLine());
-        const float cx = TextToFloat(NextTextWord());
-        const float cz = TextToFloat(NextTextLine());
+        set.Probability = TextToBoundedFloat(NextTextLine());
+        const float cx = TextToBoundedFloat(NextTextWord());
+        const float cz = TextToBoundedFloat(NextTextLine());
         set.Center = BK3DVECTOR(cx, 0, cz);
-        const float bx = TextToFloat(NextTextWord());
-        const float bz = TextToFloat(NextTextLine());
+        const float bx = TextToBoundedFloat(NextTextWord());
+        const float bz = TextToBoundedFloat(NextTextLine());
         set.Box = BK3DVECTOR(bx, 0, bz);
         const String y = NextTextLine();
         if (y == "auto") {
@@ -134,7 +134,7 @@ void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vec
             set.YPos = 0;
         } else {
             set.YPosAuto = 0;
-            set.YPos = TextToFloat(y);
+            set.YPos = TextToBoundedFloat(y);
         }
         set.NumCopies = 0;
     }

@@ -16,7 +16,7 @@ void ReadBox(BK3DVECTOR& low, BK3DVECTOR& high)
 {
     float v[6];
     for (float& f : v)
-        f = TextToFloat(NextTextWord());
+        f = TextToBoundedFloat(NextTextWord());
     low = BK3DVECTOR(v[0] - v[3] * 0.5f, v[1] - v[4] * 0.5f, v[2] - v[5] * 0.5f);
     high = BK3DVECTOR(v[0] + v[3] * 0.5f, v[1] + v[4] * 0.5f, v[2] + v[5] * 0.5f);
 }
@@ -63,7 +63,7 @@ std::vector<STUNTDEFINITION> ReadStuntDefinitions(const String& fieldFile)
     if (BKfopen(name, "r") != 0)
         return defs;
     NextTextLine();  // title
-    const int16_t count = static_cast<int16_t>(TextToInt(NextTextLine()));
+    const int16_t count = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
     BKASSERT_TEXT(count <= MAX_STUNT_DEFS, "Field.NumStuntDefs <= MAX_STUNT_DEFS");
     const String base = RemoveFileExtension(GetFileNameFromPath(stuntFile));
     const int sets = std::min<int>(count, MAX_STUNT_DEFS);
@@ -98,8 +98,8 @@ std::vector<STUNTDEFINITION> ReadStuntDefinitions(const String& fieldFile)
         ReadBox(def.Box2Min, def.Box2Max);
         def.Box1Bottom = def.Box1Min.y;
         def.Box2Bottom = def.Box2Min.y;
-        def.TimeToPass = TextToFloat(NextTextLine());
-        def.Score = TextToInt(NextTextLine());
+        def.TimeToPass = TextToBoundedFloat(NextTextLine());
+        def.Score = TextToBoundedInt(NextTextLine());
         def.ScreenText = ResolveScreenText(NextTextLine());
         const String TempString = NextTextLine();
         BKASSERT_TEXT(TempString == "0" || TempString == "1", "TempString == \"0\" || TempString == \"1\"");

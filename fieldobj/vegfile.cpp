@@ -30,8 +30,8 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     NextTextLine();
     NextTextLine();
     v.P3DFile = NextTextLine();
-    v.MinScaling = TextToFloat(NextTextLine());
-    v.MaxScaling = TextToFloat(NextTextLine());
+    v.MinScaling = TextToBoundedFloat(NextTextLine());
+    v.MaxScaling = TextToBoundedFloat(NextTextLine());
     BKASSERT_TEXT(v.MinScaling <= v.MaxScaling, "MinScaling <= MaxScaling");
     BKASSERT_TEXT(v.MinScaling > 0, "MinScaling > 0");
     BKASSERT_TEXT(v.MaxScaling > 0, "MaxScaling > 0");
@@ -42,18 +42,18 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
         v.RotationType = VEGROT_RANDOM90DEG;
     } else {
         v.RotationType = VEGROT_FIXEDANGLE;
-        v.RotationAngle = TextToFloat(rotation);
+        v.RotationAngle = TextToBoundedFloat(rotation);
     }
-    v.SinkDepth = TextToFloat(NextTextLine());
+    v.SinkDepth = TextToBoundedFloat(NextTextLine());
     v.BillboardTexture = NextTextLine();
-    v.BillboardU1 = TextToFloat(NextTextWord());
-    v.BillboardV1 = TextToFloat(NextTextWord());
-    v.BillboardU2 = TextToFloat(NextTextWord());
-    v.BillboardV2 = TextToFloat(NextTextLine());
+    v.BillboardU1 = TextToBoundedFloat(NextTextWord());
+    v.BillboardV1 = TextToBoundedFloat(NextTextWord());
+    v.BillboardU2 = TextToBoundedFloat(NextTextWord());
+    v.BillboardV2 = TextToBoundedFloat(NextTextLine());
     // The billboard's rectangle must have an extent before anything is built from it.
     BKASSERT_TEXT(v.BillboardU1 != v.BillboardU2, "u1 != u2");
     BKASSERT_TEXT(v.BillboardV1 != v.BillboardV2, "v1 != v2");
-    v.BillboardScale = TextToFloat(NextTextLine());
+    v.BillboardScale = TextToBoundedFloat(NextTextLine());
     const String colour = StringToLower(NextTextLine());
     if (colour == "dark")
         v.RenderingColor = VEGCOLOR_DARK;
@@ -64,24 +64,24 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     else
         BKERRORSTRING("Error in vegetation file!\n'bright' or 'dark' required as rendering colors!", "vegfile",
                       vegFile);
-    v.MinCopies = static_cast<int16_t>(TextToInt(NextTextLine()));
-    v.MaxCopies = static_cast<int16_t>(TextToInt(NextTextLine()));
+    v.MinCopies = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
+    v.MaxCopies = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
     BKASSERT_TEXT(v.MinCopies <= v.MaxCopies, "MinCopies <= MaxCopies");
     BKASSERT_TEXT(v.MinCopies >= 0, "MinCopies >= 0");
     BKASSERT_TEXT(v.MaxCopies >= 0, "MaxCopies >= 0");
-    v.ModelDistance = TextToFloat(NextTextLine());
-    v.HideDistance = TextToFloat(NextTextLine());
-    const int force = TextToInt(NextTextLine());
+    v.ModelDistance = TextToBoundedFloat(NextTextLine());
+    v.HideDistance = TextToBoundedFloat(NextTextLine());
+    const int force = TextToBoundedInt(NextTextLine());
     BKASSERT_TEXT(force == 0 || force == 1, "ForceToRender == 0 || ForceToRender == 1");
     v.ForceToRender = static_cast<uint8_t>(force);
-    const int cast = TextToInt(NextTextLine());
+    const int cast = TextToBoundedInt(NextTextLine());
     BKASSERT_TEXT(cast == 0 || cast == 1, "CastTrackShadows == 0 || CastTrackShadows == 1");
     v.CastTrackShadows = static_cast<uint8_t>(cast);
-    const int align = TextToInt(NextTextLine());
+    const int align = TextToBoundedInt(NextTextLine());
     BKASSERT_TEXT(align == 0 || align == 1, "AlignToGround == 0 || AlignToGround == 1");
     v.AlignToGround = static_cast<uint8_t>(align);
-    v.WindBend = TextToFloat(NextTextLine());
-    v.WindBendSpeed = TextToFloat(NextTextLine());
+    v.WindBend = TextToBoundedFloat(NextTextLine());
+    v.WindBendSpeed = TextToBoundedFloat(NextTextLine());
     BKfclose();
     v.WindBend *= WindFactor("GlobalWind.WindBlowVegBend");
     v.WindBendSpeed *= WindFactor("GlobalWind.WindBlowVegBendSpeed");

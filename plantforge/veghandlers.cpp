@@ -57,7 +57,7 @@ void EditValue(GUIBaseObject* obj, int8_t msg, void (*store)(float))
 {
     if (msg != MSG_ACTIVATE || PForgeInfo.NumSets == 0)
         return;
-    store(TextToFloat(static_cast<GUIInputBox*>(obj)->GetInputText()));
+    store(TextToBoundedFloat(static_cast<GUIInputBox*>(obj)->GetInputText()));
     PForgeInfo.Changed = 1;
     UpdateVegetationControls();
 }

@@ -155,7 +155,7 @@ void LoadVegetationSets(const String& file, bool reference)
     }
     if (!reference)
         PForgeInfo.UseReference = 0;
-    const int count = TextToInt(keyword);
+    const int count = TextToBoundedInt(keyword);
     if (count <= 0 || count > MAX_EDITOR_VEG_SETS) {
         BKfclose();
         AssertFailed(count <= 0 ? "PForgeInfo.NumSets > 0" : "PForgeInfo.NumSets < 64", SOURCE_NAME, __LINE__);
@@ -176,18 +176,18 @@ void LoadVegetationSets(const String& file, bool reference)
         NextTextLine();  // the set number
         s = VEGETATIONINSTANCETEMP{};
         s.VegFile = NextTextLine();
-        s.Probability = TextToFloat(NextTextLine());
-        const float cx = TextToFloat(NextTextWord());
-        const float cz = TextToFloat(NextTextLine());
+        s.Probability = TextToBoundedFloat(NextTextLine());
+        const float cx = TextToBoundedFloat(NextTextWord());
+        const float cz = TextToBoundedFloat(NextTextLine());
         s.Center = BK3DVECTOR(cx, 0, cz);
-        const float ex = TextToFloat(NextTextWord());
-        const float ez = TextToFloat(NextTextLine());
+        const float ex = TextToBoundedFloat(NextTextWord());
+        const float ez = TextToBoundedFloat(NextTextLine());
         s.Box = BK3DVECTOR(ex, 0, ez);
         if (EndsEarly(file))
             return;
         const String y = NextTextLine();
         s.YPosAuto = y == "auto" ? 1 : 0;
-        s.YPos = s.YPosAuto ? 0.0f : TextToFloat(y);
+        s.YPos = s.YPosAuto ? 0.0f : TextToBoundedFloat(y);
         PForgeInfo.NumSets = static_cast<int16_t>(i + 1);
     }
     BKfclose();
