@@ -28,11 +28,7 @@ namespace {
 
 VEGETATIONINSTANCETEMP& Current() { return PForgeInfo.Set[PForgeInfo.CurrSet]; }
 
-bool TileExists(const String& name)
-{
-    BKDir->ChangeDir("TRKDATA/TILES");
-    return !name.empty() && PathExists(FullFileName(name));
-}
+bool TileExists(const String& name) { return TileDataFileExists("TRKDATA/TILES", name); }
 
 // A name the section could not read back: '#' starts a comment there.
 bool HasCommentSign(const String& text) { return text.find('#') != String::npos; }
@@ -43,6 +39,14 @@ void RefuseCommentSign()
 }
 
 float ClampValue(float v, float low, float high) { return v < low ? low : (v > high ? high : v); }
+
+// The controls show the edit, a beep confirms it and the tile counts as changed.
+void ConfirmEdit()
+{
+    UpdateVegetationControls();
+    Beep();
+    PForgeInfo.Changed = 1;
+}
 
 String Fixed(float v, const char* format) { return FloatToStringFormat(v, format); }
 
@@ -137,9 +141,7 @@ void AddVegSet(GUIBaseObject*, int8_t msg)
     s.YPosAuto = 0;
     ++PForgeInfo.NumSets;
     PForgeInfo.CurrSet = static_cast<int16_t>(PForgeInfo.NumSets - 1);
-    UpdateVegetationControls();
-    Beep();
-    PForgeInfo.Changed = 1;
+    ConfirmEdit();
 }
 
 void RemoveVegSet(GUIBaseObject*, int8_t msg)
@@ -152,9 +154,7 @@ void RemoveVegSet(GUIBaseObject*, int8_t msg)
     --PForgeInfo.CurrSet;
     if (PForgeInfo.CurrSet < 0)
         PForgeInfo.CurrSet = 0;
-    UpdateVegetationControls();
-    Beep();
-    PForgeInfo.Changed = 1;
+    ConfirmEdit();
 }
 
 void OnReferenceCheck(GUIBaseObject* obj, int8_t msg)
@@ -173,9 +173,7 @@ void OnReferenceCheck(GUIBaseObject* obj, int8_t msg)
         return;
     }
     PForgeInfo.UseReference = 0;
-    UpdateVegetationControls();
-    Beep();
-    PForgeInfo.Changed = 1;
+    ConfirmEdit();
 }
 
 void OnReferenceFile(GUIBaseObject* obj, int8_t msg)
@@ -192,9 +190,7 @@ void OnReferenceFile(GUIBaseObject* obj, int8_t msg)
     if (TileExists(name)) {
         PForgeInfo.ReferenceFile = name;
         LoadVegetationSets(PForgeInfo.ReferenceFile, true);
-        UpdateVegetationControls();
-        Beep();
-        PForgeInfo.Changed = 1;
+        ConfirmEdit();
     } else {
         VegPageManager->OpenInfoDialog("Not found!", "BFL file '" + name + "' does not exist!", "OK", nullptr);
         box->SetInputText(PForgeInfo.ReferenceFile);
@@ -268,9 +264,7 @@ void ApplyReference(GUIBaseObject*, int8_t msg)
         PForgeInfo.ReferenceFile = name;
         PForgeInfo.UseReference = 1;
         LoadVegetationSets(PForgeInfo.ReferenceFile, true);
-        UpdateVegetationControls();
-        Beep();
-        PForgeInfo.Changed = 1;
+        ConfirmEdit();
     } else {
         VegPageManager->OpenInfoDialog("Not found!", "BFL file '" + name + "' does not exist!", "OK", nullptr);
         PForgeInfo.UseReference = 0;
