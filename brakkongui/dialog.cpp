@@ -92,6 +92,20 @@ void GUIDialog::SelectByMouse()
     }
 }
 
+bool GUIDialog::SelectClickedElement()
+{
+    bool hit = false;
+    if (BKControl->LeftMouseClicked())
+        for (int16_t i = 0; i < NumDlgElements; ++i) {
+            GUIBaseObject* e = Element[i];
+            if (e && e->IsSelectable() && e->IsEnabled() && MouseOver(e)) {
+                SelectedElement = i;
+                hit = true;
+            }
+        }
+    return hit;
+}
+
 void GUIDialog::ProcessMessage(int8_t msg)
 {
     BKASSERT(msg >= MSG_INIT && msg <= MSG_DLG_ELEMENT5);
@@ -115,15 +129,7 @@ void GUIDialog::HandleMessage(int8_t msg)
         MustClose = 1;
         return;
     }
-    bool hit = false;
-    if (in.LeftMouseClicked())
-        for (int16_t i = 0; i < NumDlgElements; ++i) {
-            GUIBaseObject* e = Element[i];
-            if (e && e->IsSelectable() && e->IsEnabled() && MouseOver(e)) {
-                SelectedElement = i;
-                hit = true;
-            }
-        }
+    const bool hit = SelectClickedElement();
     const GUIBaseObject* selected = Element[SelectedElement];
     const bool returnDown = in.IsInputDown(GUIKey::Return) || in.IsInputDown(GUIKey::Button2);
     if (hit || (returnDown && selected && selected->IsSelectable() && selected->IsEnabled())) {

@@ -28,6 +28,9 @@ protected:
     void CloseDown();
     // Whether the mouse point lies in an element's rectangle, edges included.
     bool MouseOver(const GUIBaseObject* e) const;
+    // On a left click, selects the (last) selectable, enabled element under
+    // the mouse; whether the click hit one.
+    bool SelectClickedElement();
 
     int16_t NumDlgElements = 0;
     int16_t SelectedElement = 0;

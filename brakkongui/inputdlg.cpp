@@ -52,15 +52,7 @@ void GUIInputDialog::ProcessMessage(int8_t msg)
         MustClose = 1;
         return;
     }
-    bool hit = false;
-    if (in.LeftMouseClicked())
-        for (int16_t i = 0; i < NumDlgElements; ++i) {
-            GUIBaseObject* e = Element[i];
-            if (e && e->IsSelectable() && e->IsEnabled() && MouseOver(e)) {
-                SelectedElement = i;
-                hit = true;
-            }
-        }
+    const bool hit = SelectClickedElement();
     const bool okEnabled = Element[2]->IsEnabled();
     const bool returnDown = in.IsInputDown(GUIKey::Return) || in.IsInputDown(GUIKey::Button2);
     if (okEnabled && (returnDown || (hit && SelectedElement == 2))) {

@@ -124,6 +124,30 @@ TEST_F(GUIDialogs, ACallbackMayOpenTheNextDialog)
     EXPECT_EQ(gui->GetOpenDialog(), nullptr);
 }
 
+TEST_F(GUIDialogs, AClickOnAButtonChoosesIt)
+{
+    Start();
+    auto clickElement = [&](int16_t num) {
+        const GUIBaseObject* e = gui->GetOpenDialog()->GetElement(num);
+        MoveMouseTo(static_cast<int>(e->GetX() + e->GetWidth() / 2), static_cast<int>(e->GetY() + e->GetHeight() / 2));
+        SetLeftButton(true);
+        DialogStep();
+        SetLeftButton(false);
+        DialogStep();
+    };
+    gui->Open2ButtonDialog("Question", "Save the tile?", "Yes", "No", Record);
+    Settle();
+    clickElement(1);
+    EXPECT_EQ(Count("dlg2Button", MSG_DLG_ELEMENT2), 1);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+
+    gui->OpenInputDialog("Name", "Enter a name", EVERYTHING, 8, "OK", Record);
+    Settle();
+    clickElement(2);
+    EXPECT_EQ(Count("dlginput", MSG_DLG_ELEMENT3), 1);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+}
+
 TEST_F(GUIDialogs, InputDialogTypesIntoItsField)
 {
     Start();

@@ -43,3 +43,7 @@ void GUITestDevices::MoveMouseTo(int x, int y)
     Input->Mouse.X = x - BKControl->GetMouseX();
     Input->Mouse.Y = y - BKControl->GetMouseY();
 }
+
+void GUITestDevices::SetLeftButton(bool down) { Input->Mouse.Buttons[0] = down ? 0x80 : 0; }
+
+void GUITestDevices::SetRightButton(bool down) { Input->Mouse.Buttons[1] = down ? 0x80 : 0; }

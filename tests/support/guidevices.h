@@ -14,4 +14,6 @@ protected:
     static void RemoveDevices();
     // Moves the mouse to the screen point (x, y).
     static void MoveMouseTo(int x, int y);
+    static void SetLeftButton(bool down);
+    static void SetRightButton(bool down);
 };

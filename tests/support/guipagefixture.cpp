@@ -152,10 +152,6 @@ std::string GUIPageFixture::OpenDialogText() const
     return out;
 }
 
-void GUIPageFixture::SetLeftButton(bool down) { Input->Mouse.Buttons[0] = down ? 0x80 : 0; }
-
-void GUIPageFixture::SetRightButton(bool down) { Input->Mouse.Buttons[1] = down ? 0x80 : 0; }
-
 std::string GUIPageFixture::ReadFile(const std::string& path) const
 {
     std::ifstream in(path, std::ios::binary);

@@ -53,8 +53,6 @@ protected:
     void Answer(bool first);
     // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
     std::string OpenDialogText() const;
-    void SetLeftButton(bool down);
-    void SetRightButton(bool down);
 
     std::string TilePath(const std::string& name) const { return root + "/TrkData/Tiles/" + name; }
     std::string ReadFile(const std::string& path) const;
