@@ -24,7 +24,10 @@ set(BRAKKON_TEST_ENV
   "SDL_AUDIODRIVER=dummy"
   "ALSOFT_DRIVERS=null"
   "BRAKKON_AUDIO_OUTPUT=manual"
-  "BRAKKON_MESSAGE_BOX=stderr")
+  "BRAKKON_MESSAGE_BOX=stderr"
+  # llvmpipe draws on the test's own thread: its worker threads, still winding
+  # down at exit, made LeakSanitizer's tracer crash on loaded machines.
+  "LP_NUM_THREADS=0")
 
 # brakkon_test(<name> LABEL <area> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
 # One GoogleTest program; each of its tests becomes a CTest test carrying the area label.
