@@ -1,6 +1,7 @@
 // shapeview with the OpenGL driver under a display: the screenshot key (F5)
 // reads the frame buffer through its lock; the model's own screen region shows
-// the car's paint and glass while the model is shown and not once every mesh is hidden.
+// the car's paint and glass while the model is shown and not once every mesh is
+// hidden; the sky box fills the band above the horizon from edge to edge.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,13 @@ bool Glass(uint32_t c)
 {
     const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
     return g >= 60 && g > r + 10 && g > b + 10;
+}
+
+// The sample sky's light blue.
+bool Sky(uint32_t c)
+{
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return b >= 150 && b > r + 40 && b > g + 20;
 }
 
 }  // namespace
@@ -57,4 +65,8 @@ TEST_F(ShapeViewGl, TheFrameBufferShowsTheModel)
         EXPECT_GT(RegionShare(shown, p.region, p.carries), 0.9) << p.name;
         EXPECT_EQ(RegionShare(hidden, p.region, p.carries), 0.0) << p.name;
     }
+    // The sky box lies around the camera: between the overlay texts and the
+    // horizon the frame is sky across its whole width, model or not.
+    for (const FRAMEPICTURE* f : {&shown, &hidden})
+        EXPECT_GT(RegionShare(*f, {0, 90, 640, 140}, Sky), 0.99);
 }

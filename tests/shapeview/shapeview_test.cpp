@@ -191,9 +191,11 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
         in.ReleaseAllKeys();
         rendrv_record_clear();
     };
-    // Every whole frame since the clear drew the model's shown meshes from their
-    // buffers (three corners a triangle); once all are hidden, none. The checks
-    // wait for two whole frames (a slow frame may span several keyboard reads).
+    // Every whole frame since the clear drew the sky box and the model's shown
+    // meshes from their buffers (three corners a triangle); once all meshes are
+    // hidden, the sky box alone. The checks wait for two whole frames (a slow
+    // frame may span several keyboard reads).
+    const int skyCorners = 3 * NUM_SKYBOX_DRAWN;
     std::function<void(ViewerScriptInput&)> checkHidden = [&](ViewerScriptInput& in) {
         std::vector<int> frames = MeshCornersPerFrame();
         if (frames.size() < 2) {
@@ -201,7 +203,7 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
             return;
         }
         for (int corners : frames)
-            EXPECT_EQ(corners, 0);
+            EXPECT_EQ(corners, skyCorners);
         in.PressKey("Escape");
     };
     std::function<void(ViewerScriptInput&)> checkShown = [&](ViewerScriptInput& in) {
@@ -215,7 +217,7 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
             if (MeshFlags(n) & MESHFLAG_VISIBLE)
                 shownTris += ViewerModel->GetMeshes()[n].NumPolys;
         for (int corners : frames)
-            EXPECT_EQ(corners, 3 * shownTris);
+            EXPECT_EQ(corners, skyCorners + 3 * shownTris);
         in.Tap("B");
         in.Script[in.Reads + 1] = [](ViewerScriptInput&) { rendrv_record_clear(); };
         in.Script[in.Reads + 2] = checkHidden;

@@ -132,6 +132,9 @@ void RenderEngine::StopEngine()
     if (PostEffectTarget)
         PostEffectTarget->Release();
     PostEffectTarget = nullptr;
+    if (SkyBoxBuffer)
+        SkyBoxBuffer->Release();
+    SkyBoxBuffer = nullptr;
     WriteLog("\nShut down VexelFX-Engine...\n");
     EngineRunning = 0;
     RemoveEngineFatalHooks();

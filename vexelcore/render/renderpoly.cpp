@@ -55,7 +55,6 @@ PolygonRenderer::PolygonRenderer()
     std::memset(ParticleQuads, 0, sizeof ParticleQuads);
     std::memset(ReflectionScratch, 0, sizeof ReflectionScratch);
     std::memset(SkyBoxCorners, 0, sizeof SkyBoxCorners);
-    std::memset(SkyBoxProjected, 0, sizeof SkyBoxProjected);
     std::memset(PostEffectVertices, 0, sizeof PostEffectVertices);
     for (CORONASPRITE& s : CoronaSprites)
         std::memset(s.Corners, 0, sizeof s.Corners);

@@ -25,9 +25,8 @@ constexpr int MAX_PARTICLES_PER_CALL = 512;
 constexpr int MAX_CORONA_SPRITES = 127;
 constexpr int NUM_LENSFLARE_ELEMENTS = 11;
 constexpr int NUM_SKYBOX_CORNERS = 8;
-constexpr int NUM_SKYBOX_DRAWN = 10;
-constexpr int MAX_LIST_VERTICES =
-    32768;  // per-vertex scratch of the lit and reflective paths  // four sides and the top; the bottom pair stays in the table
+constexpr int NUM_SKYBOX_DRAWN = 10;      // four sides and the top; the bottom pair stays in the table
+constexpr int MAX_LIST_VERTICES = 32768;  // per-vertex scratch of the lit and reflective paths
 
 // Shader types deferred to the alpha cache by the polygon paths and by batches.
 constexpr uint32_t SHADER_DEFERRED_MASK = 0x1E62A;
@@ -175,8 +174,10 @@ public:
 
     SCREENVERTEX ParticleQuads[MAX_PARTICLES_PER_CALL * 6];
 
+    // The sky box's corners in world space and the driver buffer of its drawn
+    // triangles (made at the first draw, released when the engine stops).
     BK3DVERTEX SkyBoxCorners[NUM_SKYBOX_CORNERS];
-    Vertex3D SkyBoxProjected[NUM_SKYBOX_CORNERS];
+    DriverBuffer* SkyBoxBuffer = nullptr;
 
     CORONASPRITE CoronaSprites[MAX_CORONA_SPRITES];
     uint32_t FlareColors[NUM_LENSFLARE_ELEMENTS] = {};

@@ -2,9 +2,7 @@
 // through the texture batches, and a screenshot file against the frame
 // buffer it was taken from.
 
-#include "renderfixture.h"
-
-#include "framepicture.h"
+#include "picturefixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,26 +12,22 @@
 
 namespace {
 
-void ExpectColorNear(uint32_t actual, uint32_t expected, int tolerance)
-{
-    EXPECT_TRUE(ColorNear(actual, expected, tolerance)) << std::hex << actual << " against " << expected;
-}
+constexpr uint32_t SAMPLE_SKY = 0x6080C0, ORANGE = 0xFF8000, BLACK = 0;
+constexpr int TOLERANCE = 24;
 
 }  // namespace
 
-using RenderFrameTest = RenderFixture;
+using RenderFrameTest = PictureFixture;
 
 TEST_F(RenderFrameTest, SkyBoxAndLitPolygonShowAndScreenshotMatchesTheFrame)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     e = Start();
     e->SunRotation = BK3DMATRIX();
+    // A cut: the frame shows this placement alone, whatever the timer's blend.
     e->Camera.SetCameraPositionXYZ(0, 1, 0);
+    e->Camera.CameraCut();
     e->Camera.StoreCameraSnapshot();
     const uint16_t plain = Texture("colwhite.tga");
-    e->BeginScene();
-    e->RenderSkyBox();
     // A lit polygon: a white texture under orange corner colours, over the sky.
     const float xy[4][2] = {{250, 300}, {390, 300}, {390, 440}, {250, 440}};
     DUALTEXVERTEX quad[4];
@@ -43,21 +37,20 @@ TEST_F(RenderFrameTest, SkyBoxAndLitPolygonShowAndScreenshotMatchesTheFrame)
     tris[0].P1 = 0, tris[0].P2 = 1, tris[0].P3 = 2;
     tris[1].P1 = 0, tris[1].P2 = 2, tris[1].P3 = 3;
     for (BK3DPOLYGON& t : tris)
-        t.Color1 = t.Color2 = t.Color3 = 0xFFFF8000;
+        t.Color1 = t.Color2 = t.Color3 = 0xFF000000u | ORANGE;
     BK3DVERTEX src[4] = {};
-    e->RenderPolygons(2, tris, 4, src, quad, plain, nullptr, 1.0f, SHADER_DIFFUSE);
-    e->FlushTextureBatches();
-    e->EndScene();
-    e->PresentFrame();
-
-    const FRAMEPICTURE frame = ReadFramePicture();
+    const FRAMEPICTURE frame = Frame([&] {
+        e->RenderSkyBox();
+        e->RenderPolygons(2, tris, 4, src, quad, plain, nullptr, 1.0f, SHADER_DIFFUSE);
+    });
     ASSERT_GT(frame.Width, 0);
     // The camera looks along the horizon: the sky's front side fills the frame
-    // above the horizon; below the sides' lower edge the frame stays clear.
-    ExpectColorNear(frame.At(frame.Width / 2, 160 * frame.Height / 480), 0x6080C0, 24);
-    ExpectColorNear(frame.At(20, 460 * frame.Height / 480), 0, 0);
-    // The polygon's middle shows its corner colour.
-    ExpectColorNear(frame.At(320 * frame.Width / 640, 370 * frame.Height / 480), 0xFF8000, 24);
+    // above the horizon from edge to edge; below the sides' lower edge the
+    // frame stays clear.
+    EXPECT_GT(ColorShare(frame, Region2D(0, 100, 640, 220), SAMPLE_SKY, TOLERANCE), 0.99);
+    EXPECT_EQ(ColorShare(frame, Region2D(0, 280, 230, 480), BLACK, 0), 1.0);
+    // The polygon shows its corner colour where it was drawn.
+    EXPECT_GT(ColorShare(frame, Region2D(255, 305, 385, 435), ORANGE, TOLERANCE), 0.99);
 
     // The screenshot holds the same frame, bottom row first, through the gamma tables.
     e->TakeScreenshot("");

@@ -19,12 +19,21 @@ bool PictureFixture::HasDisplay() const { return std::getenv("DISPLAY") != nullp
 uint16_t PictureFixture::SolidTexture(const char* name, uint32_t color)
 {
     constexpr int size = 16;
-    const std::vector<uint32_t> pixels(size * size, 0xFF000000u | color);
-    std::filesystem::create_directories(root + "/Textures/pictest");
+    const std::string file = std::string("pictest/") + name;
+    WritePictureTexture(file, size, size, std::vector<uint32_t>(size * size, color));
+    return Texture((file + ".tga").c_str());
+}
+
+void PictureFixture::WritePictureTexture(const std::string& name, int width, int height,
+                                         const std::vector<uint32_t>& pixels)
+{
+    std::vector<uint32_t> argb(pixels);
+    for (uint32_t& c : argb)
+        c |= 0xFF000000u;
+    const std::filesystem::path path = root + "/Textures/" + name + ".tga";
+    std::filesystem::create_directories(path.parent_path());
     std::string error;
-    const std::string file = std::string("pictest/") + name + ".tga";
-    EXPECT_TRUE(SaveFileWhole(root + "/Textures/" + file, MakeSampleTGA(size, size, pixels.data()), error)) << error;
-    return Texture(file.c_str());
+    EXPECT_TRUE(SaveFileWhole(path.string(), MakeSampleTGA(width, height, argb.data()), error)) << error;
 }
 
 FRAMEPICTURE PictureFixture::Frame(const std::function<void()>& draw)

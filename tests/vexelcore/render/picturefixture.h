@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "framepicture.h"
 #include "renderfixture.h"
@@ -15,6 +17,9 @@ protected:
     // A 16 x 16 texture of one colour (0x00RRGGBB), written into the game's
     // texture folder and referenced.
     uint16_t SolidTexture(const char* name, uint32_t color);
+    // Writes a picture (0x00RRGGBB, top row first) as "Textures/<name>.tga"
+    // without referencing it.
+    void WritePictureTexture(const std::string& name, int width, int height, const std::vector<uint32_t>& pixels);
     // Opens a frame, runs draw (when given), closes and presents it and reads it back.
     FRAMEPICTURE Frame(const std::function<void()>& draw);
     // Region in 640 x 480 screen units, in the frame's pixels.

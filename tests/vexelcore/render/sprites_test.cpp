@@ -24,25 +24,50 @@ TEST_F(SkyBoxTest, BoxAroundTheCameraWithoutItsBottom)
     EXPECT_EQ(e->SkyBoxCorners[4].y, 7);
     EXPECT_EQ(e->SkyBoxCorners[4].z, -40);
     e->RenderSkyBox();
-    const auto draws = Calls("DrawScreenVertices");
+    // One buffer, made at the first draw, drawn once per call with the ten
+    // triangles in world space; nothing goes through the screen-space path.
+    ASSERT_NE(e->SkyBoxBuffer, nullptr);
+    EXPECT_EQ(Calls("CreateBuffer 30 0").size(), 1u);
+    const auto draws = Calls("DrawBuffer");
     ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(std::string(draws[0]->Text), "DrawScreenVertices 30 4");
-    EXPECT_EQ(std::memcmp(draws[0]->Data, draws[1]->Data, draws[0]->Size), 0);
-    const auto* v = static_cast<const SCREENVERTEX*>(draws[0]->Data);
-    EXPECT_EQ(v[0].u, 0.498f);  // triangle 0 starts at corner 1 (0.498, 0.748)
+    const std::string id = std::string(draws[0]->Text).substr(11, std::string(draws[0]->Text).find(' ', 11) - 11);
+    EXPECT_EQ(std::string(draws[0]->Text), "DrawBuffer " + id + " 0 30 0");
+    EXPECT_EQ(std::string(draws[1]->Text), draws[0]->Text);
+    EXPECT_TRUE(Calls("DrawScreenVertices").empty());
+    const BATCHVERTEX* v = e->SkyBoxBuffer->LockVertices(0, 30);
+    ASSERT_NE(v, nullptr);
+    // Triangle 0 starts at corner 1 (0.498, 0.748); triangle 9 ends at corner 4 of the top (0.002, 0.498).
+    EXPECT_EQ(v[0].x, 110);
+    EXPECT_EQ(v[0].y, 1.8f);
+    EXPECT_EQ(v[0].z, -40);
+    EXPECT_EQ(v[0].u, 0.498f);
     EXPECT_EQ(v[0].v, 0.748f);
-    EXPECT_EQ(v[29].u, 0.002f);  // triangle 9 ends at corner 4 of the top
+    EXPECT_EQ(v[29].x, 90);
+    EXPECT_EQ(v[29].y, 7);
+    EXPECT_EQ(v[29].z, -40);
+    EXPECT_EQ(v[29].u, 0.002f);
     EXPECT_EQ(v[29].v, 0.498f);
-    // Drawn with depth off; the block holds both switches on again, not yet committed.
+    EXPECT_EQ(v[0].Color, e->SkyBoxPolygons[0].Color1);
+    e->SkyBoxBuffer->UnlockVertices();
+    // Drawn with depth off through the frame's view and projection and an
+    // identity world; the block holds both switches on again, not yet committed.
     const auto blocks = Calls("ApplyRenderStateBlock");
     ASSERT_FALSE(blocks.empty());
     const auto* committed = static_cast<const RASTERSTATE*>(blocks.back()->Data);
     EXPECT_EQ(committed->ZEnable, 0);
     EXPECT_EQ(committed->ZWriteEnable, 0);
+    EXPECT_EQ(std::memcmp(committed->View, DriverViewMatrix.m, sizeof committed->View), 0);
+    EXPECT_EQ(std::memcmp(committed->Projection, DriverProjectionMatrix.m, sizeof committed->Projection), 0);
     EXPECT_EQ(SharedRenderStateBlock.ZEnable, 1);
     EXPECT_EQ(SharedRenderStateBlock.ZWriteEnable, 1);
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(committed->World[i], (i % 5 == 0) ? 1.0f : 0.0f);
         EXPECT_EQ(SharedRenderStateBlock.World[i], (i % 5 == 0) ? 1.0f : 0.0f);
+    }
+    // The engine releases the buffer when it stops.
+    e->EndScene();
+    Stop();
+    EXPECT_EQ(Calls("Release " + id).size(), 1u);
 }
 
 namespace {
