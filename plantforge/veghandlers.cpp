@@ -50,12 +50,6 @@ void ConfirmEdit()
 
 String Fixed(float v, const char* format) { return FloatToStringFormat(v, format); }
 
-void SetBoxText(GUIInputBox* box, const String& text)
-{
-    if (box)
-        box->SetInputText(text);
-}
-
 // Reads a value box, stores the clamped value through store and refreshes.
 void EditValue(GUIBaseObject* obj, int8_t msg, void (*store)(float))
 {

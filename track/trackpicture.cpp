@@ -29,7 +29,6 @@ constexpr float PICTURE_FOV = 60.0f;
 constexpr float PICTURE_EYE_HEIGHT = 15.0f;
 constexpr float PICTURE_STEP_BACK = 8.0f;
 constexpr const char* PICTURE_SHADING = "has_alpha\ndisable_mipmapping\nSTANDARD\n";
-constexpr uint8_t TGA_HEADER_SIZE = 18;
 
 // Makes an existing file writable; true when it can be written afterwards.
 bool MakeWritable(const std::string& path)

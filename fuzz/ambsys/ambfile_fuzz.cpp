@@ -2,31 +2,19 @@
 // fatal reports (which here go on to the next input), never reading past the
 // text or computing with an undefined number.
 #include "ambsys.h"
-#include "fatalerror.h"
-#include "messagebox.h"
+#include "fuzzreports.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace {
-struct ReportEnded {};
-[[noreturn]] void ThrowAtReportEnd() { throw ReportEnded{}; }
-void Quiet(const std::string&, const std::string&) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool once = [] {
-        FatalEndHook = ThrowAtReportEnd;
-        SetMessageBoxHandler(Quiet);
-        return true;
-    }();
-    (void)once;
+    ContinueAfterFatalReports();
     const std::string text(reinterpret_cast<const char*>(data), size);
     AMBIENCE_ENTRY entry;
     try {
         ReadAmbienceText(text.data(), static_cast<int>(text.size()), entry);
-    } catch (const ReportEnded&) {}
+    } catch (const FatalReportEnded&) {}
     return 0;
 }

@@ -4,6 +4,7 @@
 // The folder handed on is one the system names the same way as the program.
 #include "carkeeperdialog.h"
 #include "fakeview.h"
+#include "fuzzcheck.h"
 #include "nativepath.h"
 
 #include <cstdint>
@@ -17,14 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-void Check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 const std::filesystem::path& FuzzFolder()
 {

@@ -7,17 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzzcheck.h"
 #include "stuntsets.h"
 
 namespace {
 
 constexpr size_t LONGEST_CHECKED_TEXT = 1000;
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 }  // namespace
 

@@ -7,16 +7,13 @@
 // keeps its own (its corpus and artifacts are named relative to it) through
 // KeepWorkingFolder. Link tools and samplegame.
 
-#include "fatalerror.h"
+#include "fuzzreports.h"
 #include "fuzzgame.h"
 #include "locengine.h"
-#include "messagebox.h"
 #include "samplegame.h"
 
 #include <filesystem>
 #include <string>
-
-struct FatalReportEnded {};
 
 // Restores the working folder when it goes out of scope.
 class KeepWorkingFolder {
@@ -37,8 +34,7 @@ inline LocalizationEngine& FuzzLocalization()
         WriteSampleLocalization(FuzzGameRoot());
         WriteSampleLanguage(FuzzGameRoot(), "ger");
         BKLocalize = new LocalizationEngine();
-        FatalEndHook = [] { throw FatalReportEnded{}; };
-        SetMessageBoxHandler([](const std::string&, const std::string&) {});
+        ContinueAfterFatalReports();
         return BKLocalize;
     }();
     return *engine;

@@ -1,6 +1,7 @@
 // The line and word reader on any bytes, from memory and from a stream: every
 // result fits the limit, the position only moves forward within the text, and
 // the stream readers give the same results as the memory readers.
+#include "fuzzcheck.h"
 #include "textfile.h"
 
 #include <cstdint>
@@ -9,16 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

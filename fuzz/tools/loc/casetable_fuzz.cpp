@@ -2,6 +2,7 @@
 // the case conversions built on the tables (String and C forms, name folding)
 // map every character through the tables and keep to their buffers. Each input
 // replaces the tables of the sample game's engine (language "ger").
+#include "fuzzcheck.h"
 #include "fuzzlocalize.h"
 #include "loclanguagefiles.h"
 
@@ -11,18 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-void Check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -2,6 +2,7 @@
 // its limit, and what the code decides (the separators, the language's own
 // version of a file) works for any code: a file found is there, a file missing
 // in both places ends in the fatal report (which here goes on to the next input).
+#include "fuzzcheck.h"
 #include "fuzzlocalize.h"
 #include "loclanguagefiles.h"
 #include "nativepath.h"
@@ -12,14 +13,6 @@
 #include <cstring>
 
 namespace {
-
-void Check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 

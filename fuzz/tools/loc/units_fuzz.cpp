@@ -2,6 +2,7 @@
 // values converted and shown with the units read (both unit systems, the
 // String and C forms) stay defined and within their buffers. Each input
 // replaces the units of the sample game's engine.
+#include "fuzzcheck.h"
 #include "fuzzlocalize.h"
 #include "loclanguagefiles.h"
 
@@ -12,14 +13,6 @@
 #include <cstring>
 
 namespace {
-
-void Check(bool condition, int line = __builtin_LINE())
-{
-    if (condition)
-        return;
-    std::fprintf(stderr, "check failed at line %d\n", line);
-    std::abort();
-}
 
 const int VALUES[] = {0, 1, -1, 7, -1500, 65535, 999999999, -999999999, 1000000000, -1000000000, INT_MAX, INT_MIN};
 

@@ -3,10 +3,9 @@
 // the widths or ends in one of its fatal reports (which here go on to the next
 // input). A font made of what was read then measures, wraps and shortens text
 // without reading outside its tables or the text.
-#include "fatalerror.h"
 #include "fontfile.h"
+#include "fuzzreports.h"
 #include "fuzzgame.h"
-#include "messagebox.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +13,6 @@
 #include <string>
 
 namespace {
-struct ReportEnded {};
-[[noreturn]] void ThrowAtReportEnd() { throw ReportEnded{}; }
-void Quiet(const std::string&, const std::string&) {}
 
 const char* const DATABASE = "Textures/Fonts/fontinfo.dbs";
 const char* const WIDTHS = "Textures/Fonts/fuzz.wid";
@@ -35,25 +31,20 @@ void Measure(const FONTINFO& font, const String& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool once = [] {
-        FatalEndHook = ThrowAtReportEnd;
-        SetMessageBoxHandler(Quiet);
-        return true;
-    }();
-    (void)once;
+    ContinueAfterFatalReports();
     WriteFuzzFile(DATABASE, data, size);
     WriteFuzzFile(WIDTHS, data, size);
     FONTDBENTRY entries[NUM_FONTS];
     try {
         ReadFontDatabase(FuzzGameRoot() + "/" + DATABASE, entries);
-    } catch (const ReportEnded&) {
+    } catch (const FatalReportEnded&) {
         CloseLeftOpenFile();
         return 0;
     }
     uint8_t widths[FONT_WIDTH_FILE_SIZE] = {};
     try {
         ReadFontWidthFile(FuzzGameRoot() + "/" + WIDTHS, widths);
-    } catch (const ReportEnded&) {
+    } catch (const FatalReportEnded&) {
         CloseLeftOpenFile();
     }
     for (const FONTDBENTRY& entry : entries) {

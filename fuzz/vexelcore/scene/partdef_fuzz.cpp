@@ -2,35 +2,23 @@
 // the PARTICLES folder: the reader either fills the definition or ends in one
 // of its fatal reports (which here go on to the next input), never reading
 // past the text, looping at its end or leaving the texture name unterminated.
-#include "fatalerror.h"
+#include "fuzzreports.h"
 #include "fuzzgame.h"
-#include "messagebox.h"
 #include "partobj.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace {
-struct ReportEnded {};
-[[noreturn]] void ThrowAtReportEnd() { throw ReportEnded{}; }
-void Quiet(const std::string&, const std::string&) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool once = [] {
-        FatalEndHook = ThrowAtReportEnd;
-        SetMessageBoxHandler(Quiet);
-        return true;
-    }();
-    (void)once;
+    ContinueAfterFatalReports();
     WriteFuzzFile("Particles/fuzz.sys", data, size);
     ClearParticleDefinitionCache();
     PARTICLESYSTEMDEF def;
     try {
         LoadParticleDefinition("fuzz.sys", def);
-    } catch (const ReportEnded&) {
+    } catch (const FatalReportEnded&) {
         CloseLeftOpenFile();
         return 0;
     }
