@@ -29,6 +29,35 @@ set(BRAKKON_TEST_ENV
   # down at exit, made LeakSanitizer's tracer crash on loaded machines.
   "LP_NUM_THREADS=0")
 
+# brakkon_test_pch()
+# The precompiled header every test program shares (target testpch): GoogleTest,
+# GoogleMock and the standard headers that most tests include, parsed once
+# instead of in each test file. A program can use it only if it is compiled with
+# the same options, so testpch is built like a test program: position-independent
+# executable code, GoogleTest's definitions and -pthread, which the GTK tests get
+# from GTK (it defines _REENTRANT) and so every test program takes. Off with
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON.
+set(BRAKKON_TEST_PCH_OPTIONS -pthread)
+# ccache caches compiles that use a precompiled header only when it may overlook
+# the header's time stamps and built-in macros.
+set(BRAKKON_TEST_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(BRAKKON_TEST_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+function(brakkon_test_pch)
+  find_package(GTest REQUIRED)
+  add_library(testpch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/testpch.cpp)
+  set_target_properties(testpch PROPERTIES POSITION_INDEPENDENT_CODE OFF
+    CXX_COMPILER_LAUNCHER "${BRAKKON_TEST_LAUNCHER}")
+  target_compile_options(testpch PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} ${BRAKKON_TEST_PCH_OPTIONS})
+  target_link_libraries(testpch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(testpch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <cmath> <cstring> <filesystem> <fstream>)
+endfunction()
+
 # brakkon_test(<name> LABEL <area> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
 # One GoogleTest program; each of its tests becomes a CTest test carrying the area label.
 function(brakkon_test name)
@@ -37,6 +66,11 @@ function(brakkon_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(TARGET testpch)
+    target_compile_options(${name} PRIVATE ${BRAKKON_TEST_PCH_OPTIONS})
+    target_precompile_headers(${name} REUSE_FROM testpch)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${BRAKKON_TEST_LAUNCHER}")
+  endif()
   include(GoogleTest)
   # The tests run (and are listed) through "cmake -E env" with the test
   # environment: a list-valued ENVIRONMENT property does not survive the
