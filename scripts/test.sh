@@ -14,6 +14,16 @@ cmake --build build/test -j "$jobs"
 run_with_display() {
   if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; fi
 }
+# The tests' scratch folders go to a RAM disk where there is a roomy one (a
+# run leaves some 50 MB there): the tests write their sample game folders, each
+# file synced to disk as it is saved, and on a disk those syncs took about half
+# of the run.
+shm_free_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }' || true)
+if [ -w /dev/shm ] && [ "${shm_free_kb:-0}" -ge $((1024 * 1024)) ]; then
+  TMPDIR=$(mktemp -d /dev/shm/brakkon-tests.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 run_with_display ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
 
 if [ "${FUZZ:-1}" != 0 ] && [ $# -eq 0 ]; then
