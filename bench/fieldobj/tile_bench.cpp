@@ -2,19 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "benchgame.h"
 #include "engine.h"
 #include "fieldobject.h"
-#include "gamedbs.h"
-#include "locengine.h"
-#include "logfile.h"
-#include "path.h"
 #include "platform/random.h"
-#include "samplegame.h"
 #include "vegplant.h"
 #include "world.h"
 
@@ -32,21 +26,10 @@ const char* const BENCH_BFL =
 struct Environment {
     Environment()
     {
-        setenv("BRAKKON_RENDER_DRIVER", RECORD_DRIVER, 1);
-        const std::string root =
-            (std::filesystem::temp_directory_path() / ("brakkon-tile-bench-" + std::to_string(getpid()))).string();
-        const std::string program = WriteSampleGame(root);
+        const std::string root = StartBenchGame("tile-bench", RECORD_DRIVER, 120);
         FILE* f = std::fopen((root + "/TrkData/Tiles/bench.bfl").c_str(), "wb");
         std::fputs(BENCH_BFL, f);
         std::fclose(f);
-        std::filesystem::current_path(program);
-        BKLog = new LogFile("bench.log");
-        std::filesystem::current_path(root);
-        BKDir = new BrakkonDirectory();
-        BKLocalize = new LocalizationEngine();
-        BKValue = new GameDatabase();
-        StartRenderEngine(nullptr, 0, "bench", STARTUP_NORMAL);
-        BKWorld = new BK3DWORLD(120, 120);
     }
 };
 

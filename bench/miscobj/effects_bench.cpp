@@ -1,19 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "debris.h"
+#include "benchgame.h"
 #include "engine.h"
-#include "gamedbs.h"
-#include "locengine.h"
-#include "logfile.h"
-#include "path.h"
 #include "platform/random.h"
 #include "preload.h"
-#include "samplegame.h"
 #include "sparks.h"
 #include "world.h"
 
@@ -28,19 +22,8 @@ constexpr float FOREVER = 1e9f;
 struct Environment {
     Environment()
     {
-        setenv("BRAKKON_RENDER_DRIVER", RECORD_DRIVER, 1);
-        const std::string root =
-            (std::filesystem::temp_directory_path() / ("brakkon-effects-bench-" + std::to_string(getpid()))).string();
-        const std::string program = WriteSampleGame(root);
-        std::filesystem::current_path(program);
-        BKLog = new LogFile("bench.log");
-        std::filesystem::current_path(root);
-        BKDir = new BrakkonDirectory();
-        BKLocalize = new LocalizationEngine();
-        BKValue = new GameDatabase();
-        StartRenderEngine(nullptr, 0, "bench", STARTUP_NORMAL);
+        StartBenchGame("effects-bench", RECORD_DRIVER, 400);
         BKRender->SetFrameTime(0.01f);
-        BKWorld = new BK3DWORLD(400, 400);
         PreloadGameData();
     }
 };

@@ -4,21 +4,15 @@
 // associating it, building its AI net, and ground height queries.
 
 #include "ainet.h"
+#include "benchgame.h"
 #include "engine.h"
-#include "gamedbs.h"
-#include "locengine.h"
-#include "logfile.h"
-#include "path.h"
 #include "random.h"
-#include "samplegame.h"
 #include "trackobj.h"
 #include "world.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -30,19 +24,8 @@ void StartServices()
     if (started)
         return;
     started = true;
-    const std::string root =
-        std::filesystem::temp_directory_path().string() + "/brakkon_trackbench_" + std::to_string(getpid());
-    const std::string program = WriteSampleGame(root);
-    setenv("BRAKKON_RENDER_DRIVER", RECORD_DRIVER_PATH, 1);
-    std::filesystem::current_path(program);
-    BKLog = new LogFile("trackbench.log");
-    std::filesystem::current_path(root);
-    BKDir = new BrakkonDirectory();
-    BKLocalize = new LocalizationEngine();
-    BKValue = new GameDatabase();
     DesktopWidth = 1024, DesktopHeight = 768, DesktopDepth = 32, DesktopRefreshRate = 60;
-    StartRenderEngine(nullptr, 0, "track bench", STARTUP_NORMAL);
-    BKWorld = new BK3DWORLD(BENCH_SIZE * 20.0f, BENCH_SIZE * 20.0f);
+    StartBenchGame("track-bench", RECORD_DRIVER_PATH, BENCH_SIZE * 20.0f);
     BKsrand(1);
     new TRACKOBJECT();
     BKTrack->NewTrack(BENCH_SIZE, BENCH_SIZE, "hills8.bmp", 0.5f, 0, 0, 0);
