@@ -34,41 +34,31 @@ else
   echo "shapeview is not built (its input, sound and ambience services are missing)"
 fi
 
-# plantforge opens the sample tile street.bfl in a window and
-# scripts/edit-vegetation.sh edits it as a user would (xdotool's mouse and keys,
-# under a virtual display when there is none): the first set's probability, a
-# third set, saved into the tile. The changed tile file is the proof.
-if [ -x build/release/plantforge/plantforge ]; then
-  editor="$game/Tools/Plantforge"
-  cp build/release/plantforge/plantforge build/release/rendrv/librendrv.so "$editor/"
-  cp "$game/TrkData/Tiles/street.bfl" "$game/street.bfl.before"
-  edit=(scripts/edit-vegetation.sh "$editor" "$game/plantforge.xwd")
+# An editor edits a sample file in a window as a user would: the script drives
+# xdotool's mouse and keys (under a virtual display when there is none) and the
+# changed file is the proof. run_editor <program> <folder> <script> <edited file>
+run_editor() {
+  local name=$1 editor="$game/Tools/$2" script=$3 file="$game/TrkData/Tiles/$4"
+  [ -x "build/release/$name/$name" ] || return 0
+  cp "build/release/$name/$name" build/release/rendrv/librendrv.so "$editor/"
+  cp "$file" "$game/$4.before"
+  local edit=("$script" "$editor" "$game/$name.xwd")
   if [ -n "${DISPLAY:-}" ]; then "${edit[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${edit[@]}"; fi
-  if cmp -s "$game/street.bfl.before" "$game/TrkData/Tiles/street.bfl"; then
-    echo "plantforge saved no change"
+  if cmp -s "$game/$4.before" "$file"; then
+    echo "$name saved no change"
     exit 1
   fi
-  echo "plantforge: screen saved in $game/plantforge.xwd; the tile file's change:"
-  diff "$game/street.bfl.before" "$game/TrkData/Tiles/street.bfl" || true
-fi
+  echo "$name: screen saved in $game/$name.xwd; the changed file:"
+  diff "$game/$4.before" "$file" || true
+}
 
-# stuntforge opens the sample tile minijump.bfl in a window and
-# scripts/edit-stunts.sh edits it as a user would (xdotool's mouse and keys, under
-# a virtual display when there is none): a third stunt set, its score, a box
-# lifted with the mouse, saved. The changed stunt file is the proof.
-if [ -x build/release/stuntforge/stuntforge ]; then
-  editor="$game/Tools/Stuntforge"
-  cp build/release/stuntforge/stuntforge build/release/rendrv/librendrv.so "$editor/"
-  cp "$game/TrkData/Tiles/minijump.bst" "$game/minijump.bst.before"
-  edit=(scripts/edit-stunts.sh "$editor" "$game/stuntforge.xwd")
-  if [ -n "${DISPLAY:-}" ]; then "${edit[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${edit[@]}"; fi
-  if cmp -s "$game/minijump.bst.before" "$game/TrkData/Tiles/minijump.bst"; then
-    echo "stuntforge saved no change"
-    exit 1
-  fi
-  echo "stuntforge: screen saved in $game/stuntforge.xwd; the stunt file's change:"
-  diff "$game/minijump.bst.before" "$game/TrkData/Tiles/minijump.bst" || true
-fi
+# plantforge opens the sample tile street.bfl: the first set's probability, a
+# third set, saved into the tile.
+run_editor plantforge Plantforge scripts/edit-vegetation.sh street.bfl
+
+# stuntforge opens the sample tile minijump.bfl: a third stunt set, its score, a
+# box lifted with the mouse, saved into minijump.bst.
+run_editor stuntforge Stuntforge scripts/edit-stunts.sh minijump.bst
 
 # tileview shows the sample's checkpoint tile gate.bfl (a name below
 # TRKDATA/TILES) the same way, with its red checkpoint area and level-of-detail
