@@ -29,19 +29,9 @@ TEST_F(RenderFrameTest, SkyBoxAndLitPolygonShowAndScreenshotMatchesTheFrame)
     e->Camera.StoreCameraSnapshot();
     const uint16_t plain = Texture("colwhite.tga");
     // A lit polygon: a white texture under orange corner colours, over the sky.
-    const float xy[4][2] = {{250, 300}, {390, 300}, {390, 440}, {250, 440}};
-    DUALTEXVERTEX quad[4];
-    for (int i = 0; i < 4; ++i)
-        quad[i] = DUALTEXVERTEX{xy[i][0], xy[i][1], 0.5f, 1.0f, 0, 0xFF000000, 0, 0, 0, 0};
-    BK3DPOLYGON tris[2];
-    tris[0].P1 = 0, tris[0].P2 = 1, tris[0].P3 = 2;
-    tris[1].P1 = 0, tris[1].P2 = 2, tris[1].P3 = 3;
-    for (BK3DPOLYGON& t : tris)
-        t.Color1 = t.Color2 = t.Color3 = 0xFF000000u | ORANGE;
-    BK3DVERTEX src[4] = {};
     const FRAMEPICTURE frame = Frame([&] {
         e->RenderSkyBox();
-        e->RenderPolygons(2, tris, 4, src, quad, plain, nullptr, 1.0f, SHADER_DIFFUSE);
+        DrawScreenQuad(250, 300, 390, 440, 0.5f, ORANGE, plain);
     });
     ASSERT_GT(frame.Width, 0);
     // The camera looks along the horizon: the sky's front side fills the frame

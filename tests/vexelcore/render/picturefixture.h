@@ -24,6 +24,9 @@ protected:
     FRAMEPICTURE Frame(const std::function<void()>& draw);
     // Region in 640 x 480 screen units, in the frame's pixels.
     PICTUREREGION Region2D(float x1, float y1, float x2, float y2) const;
+    // Draws a screen rectangle (640 x 480 units) at the given depth, its
+    // corners in one colour (0x00RRGGBB) over the texture.
+    void DrawScreenQuad(float x1, float y1, float x2, float y2, float depth, uint32_t color, uint16_t texture);
     bool HasDisplay() const;
 };
 

@@ -141,17 +141,7 @@ TEST_F(SkyBoxPicture, WhatIsDrawnAfterItCoversItAtAnyDepth)
 {
     const uint16_t plain = Texture("colwhite.tga");
     // A screen quad at the far end of the depth range, well beyond the box's sides.
-    const float xy[4][2] = {{260, 180}, {380, 180}, {380, 300}, {260, 300}};
-    DUALTEXVERTEX quad[4];
-    for (int i = 0; i < 4; ++i)
-        quad[i] = DUALTEXVERTEX{xy[i][0], xy[i][1], 0.9999f, 1.0f, 0, 0xFF000000, 0, 0, 0, 0};
-    BK3DPOLYGON tris[2];
-    tris[0].P1 = 0, tris[0].P2 = 1, tris[0].P3 = 2;
-    tris[1].P1 = 0, tris[1].P2 = 2, tris[1].P3 = 3;
-    for (BK3DPOLYGON& t : tris)
-        t.Color1 = t.Color2 = t.Color3 = 0xFF000000u | ORANGE;
-    BK3DVERTEX source[4] = {};
-    const auto drawQuad = [&] { e->RenderPolygons(2, tris, 4, source, quad, plain, nullptr, 1.0f, SHADER_DIFFUSE); };
+    const auto drawQuad = [&] { DrawScreenQuad(260, 180, 380, 300, 0.9999f, ORANGE, plain); };
     const FRAMEPICTURE covered = Look(RAISED, AHEAD, true, drawQuad);
     const FRAMEPICTURE alone = Look(RAISED, AHEAD, true);
     ExpectShownThenHidden(covered, alone, Region2D(260, 180, 380, 300), ORANGE, TOLERANCE, "quad over the sky");
