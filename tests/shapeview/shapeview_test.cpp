@@ -239,7 +239,6 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
     std::cerr << log.substr(log.size() > 600 ? log.size() - 600 : 0) << "\n";
 }
 
-// The driver is bound once per process: one run per test.
 class ShapeViewSecondArgument : public ShapeViewFixture, public testing::WithParamInterface<const char*> {};
 
 TEST_P(ShapeViewSecondArgument, FullScreenUnlessItIsWindowed)

@@ -7,6 +7,7 @@
 #include "locengine.h"
 #include "logfile.h"
 #include "path.h"
+#include "random.h"
 #include "recordlog.h"
 #include "samplegame.h"
 #include "world.h"
@@ -14,6 +15,8 @@
 void TestGameServices::Start(const std::string& folder, const std::string& logName)
 {
     SetClock(&clock);
+    // The random sequence a program starts with, whatever ran before in this process.
+    BKsrand(1);
     previousFolder_ = std::filesystem::current_path().string();
     root = folder + "/Game";
     program = WriteSampleGame(root);

@@ -2,7 +2,8 @@
 // What an engine program creates before its engine, on a fresh sample game
 // folder: the log beside the program, the game directory and localization, and
 // the desktop mode the engine takes for full screen (1024x768, 32 bits, 60 Hz).
-// Time is a manual clock that moves only when a test advances it.
+// Time is a manual clock that moves only when a test advances it; the random
+// generator starts from its program-start seed.
 // Also the recording driver's calls, filtered by their text.
 
 #include <cstddef>

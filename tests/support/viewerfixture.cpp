@@ -7,14 +7,18 @@
 
 #include "messagebox.h"
 #include "messagepump.h"
+#include "random.h"
 #include "recordlog.h"
 #include "samplegame.h"
+#include "world.h"
 
 void ViewerFixture::SetUp()
 {
     previousFolder = std::filesystem::current_path().string();
     root = dir.Path() + "/Game";
     program = WriteSampleGame(root);
+    // The random sequence a program starts with, whatever ran before in this process.
+    BKsrand(1);
     ResetQuitMessage();
     SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
         std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
@@ -23,6 +27,10 @@ void ViewerFixture::SetUp()
 
 void ViewerFixture::TearDown()
 {
+    // The viewers keep their world to the end of the process; the next run of
+    // this process builds its own.
+    delete BKWorld;
+    BKWorld = nullptr;
     SetMessageBoxHandler(nullptr);
     ResetQuitMessage();
     std::filesystem::current_path(previousFolder);

@@ -315,7 +315,6 @@ TEST_F(TileViewRun, AMainMeshWithoutLevelsShowsMainHighlighted)
     EXPECT_EQ(Run("street.bfl", input), 1);
 }
 
-// The driver is bound once per process: one run per test.
 class TileViewSecondArgument : public TileViewFixture, public testing::WithParamInterface<const char*> {};
 
 TEST_P(TileViewSecondArgument, FullScreenUnlessItIsWindowed)

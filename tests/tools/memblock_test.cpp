@@ -43,6 +43,8 @@ TEST_F(BlockMem, SizesRoundUpToSixteen)
 
 TEST_F(BlockMem, NextBlockCountsTheRestAsWastedAndRewindReusesBlocks)
 {
+    // The allocation counter runs for the whole process; releasing keeps it.
+    const int before = GetBlockMemStats().Allocations;
     char* first = static_cast<char*>(BlockMemAlloc(BM_BYTESPERBLOCK - 64, "A"));
     char* second = static_cast<char*>(BlockMemAlloc(128, "A"));  // does not fit: block 1
     EXPECT_FALSE(second >= first && second < first + BM_BYTESPERBLOCK);
@@ -57,7 +59,7 @@ TEST_F(BlockMem, NextBlockCountsTheRestAsWastedAndRewindReusesBlocks)
     EXPECT_EQ(s.CurrentBlock, 0);
     EXPECT_EQ(s.Total, 0);
     EXPECT_EQ(s.Wasted, 0);
-    EXPECT_EQ(s.Allocations, 2);
+    EXPECT_EQ(s.Allocations, before + 2);
     EXPECT_FALSE(IsInBlockMem(second));  // only blocks up to the current one count
     EXPECT_EQ(BlockMemAlloc(BM_BYTESPERBLOCK - 64, "A"), first);
     EXPECT_EQ(BlockMemAlloc(128, "A"), second);  // block 1 reused, not obtained again

@@ -141,7 +141,7 @@ void RenderEngine::StopEngine()
     if (StartMode == STARTUP_NORMAL)
         FreeStandardTextures();
     ReleaseAllTextures();
-    RenderDriver->Shutdown();
+    ShutdownRenderDevice();
     ShutdownDevice();
     EngineStarted = false;
 }

@@ -27,6 +27,9 @@ const char* const DRIVER_OVERRIDE = "BRAKKON_RENDER_DRIVER";
 constexpr int FAULT_EXIT_STATUS = -1;
 
 volatile sig_atomic_t InFaultHandler = 0;
+// The bound driver's device was shut down by the engine that bound it; the
+// next engine of the process starts it again through the library's entry.
+bool DeviceShutDown = false;
 
 // The folder of the running program, with a trailing '/'.
 std::string ProgramFolder()
@@ -109,8 +112,19 @@ WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCal
     }
     InstallFaultHandler(SIGSEGV);
     InstallFaultHandler(SIGILL);
-    RenderDriver.Set(driver);
+    // The handle is never cleared: an engine started after its predecessor
+    // shut the device down gets the bound object back from the entry and keeps
+    // it. Any other second binding is the handle's assertion.
+    if (!(DeviceShutDown && RenderDriver.IsSet() && RenderDriver.Get() == driver))
+        RenderDriver.Set(driver);
+    DeviceShutDown = false;
     return window;
+}
+
+void ShutdownRenderDevice()
+{
+    RenderDriver->Shutdown();
+    DeviceShutDown = true;
 }
 
 void FaultSignalHandler(int signalNumber)

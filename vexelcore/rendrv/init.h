@@ -13,8 +13,14 @@
 // names another library, e.g. the recording driver in tests) and binds it,
 // handing the driver the window callback (the engine passes
 // EngineWindowCallback). Every failure is fatal. Answers the window the
-// driver created.
+// driver created. Binding again while the bound driver's device runs is the
+// handle's assertion "x==0"; after ShutdownRenderDevice the same driver starts
+// again (a later engine of the same process).
 WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCallback callback);
+
+// Shuts the bound driver's device down (its slot 1); the handle keeps the
+// driver for the rest of the process.
+void ShutdownRenderDevice();
 
 // The file name the system loader is asked for: "rendrv.dll" -> "librendrv.so";
 // other names unchanged.

@@ -81,6 +81,21 @@ TEST_F(EngineFixture, ShutdownLeavesNoTextureReferenced)
     EXPECT_NE(LogText().find("-> All textures correctly unloaded!\n"), std::string::npos);
 }
 
+// A process that deletes its engine and builds another (every test program
+// does, test after test) starts the bound driver's device again.
+TEST_F(EngineFixture, ASecondEngineOfTheProcessStartsTheDriverAgain)
+{
+    Start();
+    Stop();
+    const size_t from = CallCount();
+    RenderEngine* e = Start();
+    EXPECT_EQ(Calls("rendrv_init", from).size(), 1u);
+    e->BeginScene();
+    e->EndScene();
+    e->PresentFrame();
+    EXPECT_EQ(Calls("Present", from).size(), 1u);
+}
+
 TEST_F(EngineFixture, SetupModeSkipsStandardTexturesAndWritesSettings)
 {
     RenderEngine* e = Start(STARTUP_3DSETUP);
