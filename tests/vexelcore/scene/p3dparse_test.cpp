@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bytewriter.h"
 #include "p3dparse.h"
@@ -52,25 +56,46 @@ TEST(P3DParse, ReadsTheTriangleModel)
 
 TEST(P3DParse, TypesComeFromThePositionInTheGroups)
 {
-    // Flat, flat metal, gouraud metal env, shining, gouraud: written sorted by kind,
-    // typed 0, 0, 1, 2, 3 by position.
-    SampleP3DModel model = SampleTriangleModel();
-    SampleP3DTriangle t = model.Meshes[0].Triangles[0];
-    model.Meshes[0].Triangles.clear();
-    for (uint8_t kind : {5, 0, 4, 1, 2}) {
-        t.Kind = kind;
-        model.Meshes[0].Triangles.push_back(t);
+    // Triangles are written sorted by texture and kind; each texture's group
+    // counts its flat (flat, flat metal), gouraud (gouraud, gouraud metal),
+    // environment-mapped and shining triangles, which types them by position:
+    // 0, 1, 2 and 3.
+    struct Case {
+        const char* name;
+        std::vector<std::string> textures;
+        std::vector<std::pair<uint8_t, uint8_t>> triangles;  // texture, kind, in any order
+        std::vector<uint8_t> types;                          // by position in the file
+        std::vector<std::array<int, 4>> groups;              // flat, gouraud, env, shining per texture
+    } cases[] = {
+        {"one texture", {"a.tga"}, {{0, 5}, {0, 0}, {0, 4}, {0, 1}, {0, 2}}, {0, 0, 1, 2, 3}, {{2, 1, 1, 1}}},
+        {"the second texture shines",
+         {"a.tga", "b.tga"},
+         {{1, 5}, {0, 2}, {1, 4}, {0, 0}, {1, 3}, {1, 1}},
+         {0, 1, 0, 1, 2, 3},
+         {{1, 1, 0, 0}, {1, 1, 1, 1}}},
+    };
+    for (const Case& c : cases) {
+        SampleP3DModel model = SampleTriangleModel();
+        model.Textures = c.textures;
+        SampleP3DTriangle t = model.Meshes[0].Triangles[0];
+        model.Meshes[0].Triangles.clear();
+        for (const auto& [texture, kind] : c.triangles) {
+            t.Texture = texture;
+            t.Kind = kind;
+            model.Meshes[0].Triangles.push_back(t);
+        }
+        const std::vector<uint8_t> b = BuildSampleP3D(model);
+        const P3DFILEMESH mesh = ParseP3D(b.data(), b.size(), All, false).Meshes[0];
+        ASSERT_EQ(mesh.Poly.size(), c.types.size()) << c.name;
+        for (size_t i = 0; i < c.types.size(); ++i)
+            EXPECT_EQ(mesh.Poly[i].Type, c.types[i]) << c.name << ", triangle " << i;
+        ASSERT_EQ(mesh.TexGroup.size(), c.groups.size()) << c.name;
+        for (size_t g = 0; g < c.groups.size(); ++g) {
+            const BK3DTEXGROUP& group = mesh.TexGroup[g];
+            const std::array<int, 4> counts = {group.FlatCount, group.GouraudCount, group.EnvCount, group.ShiningCount};
+            EXPECT_EQ(counts, c.groups[g]) << c.name << ", texture " << g;
+        }
     }
-    const std::vector<uint8_t> b = BuildSampleP3D(model);
-    const P3DFILEMODEL m = ParseP3D(b.data(), b.size(), All, false);
-    const uint8_t expected[5] = {0, 0, 1, 2, 3};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(m.Meshes[0].Poly[static_cast<size_t>(i)].Type, expected[i]) << i;
-    const BK3DTEXGROUP& g = m.Meshes[0].TexGroup[0];
-    EXPECT_EQ(g.FlatCount, 2);
-    EXPECT_EQ(g.GouraudCount, 1);
-    EXPECT_EQ(g.EnvCount, 1);
-    EXPECT_EQ(g.ShiningCount, 1);
 }
 
 TEST(P3DParse, SkipsUnselectedMeshesAndLights)

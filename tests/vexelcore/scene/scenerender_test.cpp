@@ -109,6 +109,42 @@ TEST_F(WorldQuery, StaticsAndListedObjects)
     EXPECT_NEAR(q.HitPoint.z, -49.9f, 1e-4);
 }
 
+TEST_F(WorldQuery, LightBoxesEndJustBeyondWhatTheirRaysHit)
+{
+    // A crate at (20, 0, -20) that line queries see (its tracing mesh: a box of
+    // half size 1 about the centre), and a car far off whose first light is
+    // placed beside the crate. The light's six rays of its range along -x, +x,
+    // -z, +z, -y, +y end its box: a face whose ray hits the crate lies 0.2
+    // beyond the hit, away from the light; the others at the range.
+    auto* crate = new BK3DPOLYGONOBJECT("crate", P3DLOAD_ALL, "crates/crate.p3d", "", OBJFLAG_LINEQUERY);
+    crate->Move(20, 0, -20);
+    auto* car = new BK3DPOLYGONOBJECT("car", P3DLOAD_ALL, "samplecar.p3d", "", 0);
+    car->Move(80, 0, -80);
+    BKWorld->UpdateDynamicObjects();
+    struct Case {
+        const char* name;
+        BK3DVECTOR light;
+        BK3DVECTOR min, max;
+    } cases[] = {
+        {"crate to the right", {16.5f, 0.3f, -19.6f}, {11.5f, -4.7f, -24.6f}, {19.2f, 5.3f, -14.6f}},
+        {"crate to the left", {23.4f, 0.2f, -20.5f}, {20.8f, -4.8f, -25.5f}, {28.4f, 5.2f, -15.5f}},
+        {"crate ahead", {20.3f, 0.5f, -23.6f}, {15.3f, -4.5f, -28.6f}, {25.3f, 5.5f, -20.8f}},
+        {"crate below", {19.6f, 4.0f, -20.2f}, {14.6f, 0.8f, -25.2f}, {24.6f, 9.0f, -15.2f}},
+    };
+    BK3DLIGHT& l = car->Light[0];
+    for (const Case& c : cases) {
+        l.Position = c.light;
+        l.Range = 5;
+        car->CalcLightBoxes();
+        EXPECT_NEAR(l.BoxMin.x, c.min.x, 1e-3) << c.name;
+        EXPECT_NEAR(l.BoxMin.y, c.min.y, 1e-3) << c.name;
+        EXPECT_NEAR(l.BoxMin.z, c.min.z, 1e-3) << c.name;
+        EXPECT_NEAR(l.BoxMax.x, c.max.x, 1e-3) << c.name;
+        EXPECT_NEAR(l.BoxMax.y, c.max.y, 1e-3) << c.name;
+        EXPECT_NEAR(l.BoxMax.z, c.max.z, 1e-3) << c.name;
+    }
+}
+
 TEST_F(WorldQuery, ObjectLightingWithTheShadowFader)
 {
     auto* o = new BK3DPOLYGONOBJECT("lit", P3DLOAD_ALL, "triangle.p3d", "", 0);
