@@ -8,6 +8,9 @@
 #include "recordlog.h"
 #include "screengraph.h"
 
+#include <utility>
+#include <vector>
+
 TEST_F(EngineFixture, VertexBatchSlots)
 {
     RenderEngine* e = Start();
@@ -84,6 +87,65 @@ TEST(ScreenGraphs, RingAveragesAndGuards)
     EXPECT_EQ(set.ValueScale, 2);
     EXPECT_EXIT(set.AddGraph("draw"), testing::ExitedWithCode(255), "Graph with name draw already present");
     EXPECT_EXIT(set.GetGraph("none"), testing::ExitedWithCode(255), "no such graph!");
+}
+
+TEST_F(EngineFixture, ScreenGraphsReferToTheUpdateGraph)
+{
+    RenderEngine* e = Start();
+    // Each graph's highest percentage after one drawn frame: its average against
+    // the "update" graph's (the first graph without one); "fps" shows none.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, float>> graphs;  // name, the average of its two values
+        std::vector<float> max;
+    } cases[] = {
+        {"update graph second", {{"draw", 0.005f}, {"update", 0.020f}}, {25, 100}},
+        {"no update graph", {{"physics", 0.004f}, {"draw", 0.002f}}, {100, 50}},
+        {"fps graph", {{"update", 0.010f}, {"fps", 60}}, {100, 0}},
+    };
+    for (const Case& c : cases) {
+        ScreenGraph set;
+        for (const auto& [name, average] : c.graphs) {
+            set.AddGraph(name);
+            set.AddGraphValue(name, average * 0.5f);
+            set.AddGraphValue(name, average * 1.5f);
+        }
+        e->BeginScene();
+        set.RenderScreenGraphs();
+        e->EndScene();
+        for (size_t i = 0; i < c.max.size(); ++i)
+            EXPECT_NEAR(set.Graphs[i].Max, c.max[i], 1e-3) << c.name << ", " << c.graphs[i].first;
+    }
+}
+
+TEST_F(EngineFixture, ScreenGraphSettersTakeAValueEveryOtherFrame)
+{
+    RenderEngine* e = Start();
+    ScreenGraph set;
+    set.AddGraph("update");
+    auto frame = [&] {
+        e->BeginScene();
+        set.RenderScreenGraphs();
+        e->EndScene();
+    };
+    set.SetAverageWindow(3);
+    set.SetValueScale(2);
+    set.SetTimeScale(0.5f);
+    frame();
+    set.SetAverageWindow(4);  // one frame later: ignored, and guarded again
+    set.SetValueScale(3);
+    set.SetTimeScale(0.25f);
+    EXPECT_EQ(set.AverageWindow, 3);
+    EXPECT_FLOAT_EQ(set.ValueScale, 2);
+    EXPECT_FLOAT_EQ(set.TimeScale, 0.5f);
+    frame();
+    frame();
+    set.SetAverageWindow(5);  // two frames later: taken
+    set.SetValueScale(6);
+    set.SetTimeScale(2);
+    EXPECT_EQ(set.AverageWindow, 5);
+    EXPECT_FLOAT_EQ(set.ValueScale, 6);
+    EXPECT_FLOAT_EQ(set.TimeScale, 2);
 }
 
 TEST(AnimatedText, PulseFactors)
