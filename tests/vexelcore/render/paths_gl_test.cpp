@@ -4,6 +4,7 @@
 
 #include "picturefixture.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -87,8 +88,9 @@ TEST_F(RenderPathPicture, ScreenFixturesShowWhereTheyAreDrawn)
     env.ShaderParam[0] = env.ShaderParam[1] = 0;  // no reflection: the picture itself
     const float sx = static_cast<float>(e->CurrVMode->Width) / 640.0f,
                 sy = static_cast<float>(e->CurrVMode->Height) / 480.0f;
-    // The fixtures' box in 640 x 480 units and in pixels.
-    const float bx1 = 240, by1 = 180, bx2 = 400, by2 = 300;
+    // The fixtures' box in 640 x 480 units and in pixels: off-centre and wider
+    // than high, so that a path flipped or turned draws elsewhere.
+    const float bx1 = 90, by1 = 60, bx2 = 250, by2 = 130;
     SCREENQUAD quad(bx1 * sx, by1 * sy, bx2 * sx, by2 * sy, 0xFFFFFF);
     SCREENQUAD blueQuad(bx1 * sx, by1 * sy, bx2 * sx, by2 * sy, BLUE);
     SCREENQUAD litQuad(bx1 * sx, by1 * sy, bx2 * sx, by2 * sy, 0xFFFFFF);
@@ -162,13 +164,16 @@ TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
     e->Camera.SetCameraPositionXYZ(0, 0, 0);
     e->Camera.StoreCameraSnapshot();
     const uint16_t red = SolidTexture("red", RED);
-    const float cx = static_cast<float>(e->CurrVMode->Width) / 2, cy = static_cast<float>(e->CurrVMode->Height) / 2;
+    const float W = static_cast<float>(e->CurrVMode->Width), H = static_cast<float>(e->CurrVMode->Height);
+    // Places off the screen's centre and diagonals (fractions of the screen).
+    const float px = 0.3f * W, py = 0.7f * H;  // the particle
+    const float hx = 0.72f * W, hy = 0.3f * H;  // the highlight's quad
 
-    // One particle in the middle of the screen, its quad of half size s x 40 x rhw.
+    // One particle low on the left, its quad of half size s x 40 x rhw.
     PARTICLE particle;
     std::memset(&particle, 0, sizeof particle);
     particle.Used = 1;
-    particle.ScreenPosition.x = cx, particle.ScreenPosition.y = cy, particle.ScreenPosition.z = 0.99f;
+    particle.ScreenPosition.x = px, particle.ScreenPosition.y = py, particle.ScreenPosition.z = 0.99f;
     particle.ScreenPosition.rhw = 1;
     particle.Width = particle.Height = 40;
     particle.Alpha = 1;
@@ -177,30 +182,43 @@ TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
     const float s = static_cast<float>(e->CurrVMode->Width) / (e->Camera.GetCameraFov() * 15.0f);
     const int half = static_cast<int>(s * 40);
 
-    // A light ten units ahead shining at the camera.
+    // A light ten units ahead, to the right of and above the view's axis,
+    // shining at the camera.
     const BK3DVECTOR view = e->Camera.GetCameraDirection();
+    const float across = std::sqrt(view.x * view.x + view.z * view.z);
     BK3DLIGHT light;
-    light.Position = BK3DVECTOR(view.x * 10, view.y * 10, view.z * 10);
-    light.Direction = BK3DVECTOR(-view.x, -view.y, -view.z);
+    light.Position = BK3DVECTOR(view.x * 10 + 2.5f * view.z / across, view.y * 10 + 1.5f,
+                                view.z * 10 - 2.5f * view.x / across);
+    const float distance = std::sqrt(light.Position.x * light.Position.x + light.Position.y * light.Position.y +
+                                     light.Position.z * light.Position.z);
+    light.Direction = BK3DVECTOR(-light.Position.x / distance, -light.Position.y / distance,
+                                 -light.Position.z / distance);
     light.Range = 4;
     light.Color = 0xFFFFFF;
     light.CoronaFader = 1.0f;
     light.LensFlares = 0;
 
     const FRAMEPICTURE hidden = Frame(nullptr);
-    const PICTUREREGION middle = Around(cx, cy, 6);
-    EXPECT_EQ(RegionShare(hidden, middle, Bright), 0.0);
+    const PICTUREPOINT at = ProjectToPicture(hidden, light.Position);
+    ASSERT_GT(at.X, hidden.Width / 2 + 20);
+    ASSERT_LT(at.Y, hidden.Height / 2 - 20);
+    const PICTUREREGION lightSpot = Around(static_cast<float>(at.X), static_cast<float>(at.Y), 6);
+    // Where a corona flipped about the centre would be.
+    const PICTUREREGION mirrored =
+        Around(static_cast<float>(hidden.Width - at.X), static_cast<float>(hidden.Height - at.Y), 6);
+    EXPECT_EQ(RegionShare(hidden, lightSpot, Bright), 0.0);
 
     const FRAMEPICTURE particles = Frame([&] { e->RenderParticles(1, &particle, red, SHADER_ADDITIVEBLEND); });
     ASSERT_GT(half, 8);
-    ExpectShownThenHidden(particles, hidden, Around(cx, cy, half), RED, TOLERANCE, "particle");
+    ExpectShownThenHidden(particles, hidden, Around(px, py, half), RED, TOLERANCE, "particle");
 
     const FRAMEPICTURE corona = Frame([&] { e->RenderLightCorona(light, nullptr); });
-    EXPECT_GT(RegionShare(corona, middle, Bright), 0.9) << "corona";
+    EXPECT_GT(RegionShare(corona, lightSpot, Bright), 0.9) << "corona";
+    EXPECT_EQ(RegionShare(corona, mirrored, Bright), 0.0) << "corona";
     EXPECT_EQ(RegionShare(corona, {0, 0, 40, 40}, Bright), 0.0) << "corona";
 
     // The highlight over a screen quad whose normals face the camera.
-    SCREENQUAD quad(cx - 60, cy - 60, cx + 60, cy + 60, 0xFFFFFF);
+    SCREENQUAD quad(hx - 60, hy - 60, hx + 60, hy + 60, 0xFFFFFF);
     for (BK3DVERTEX& v : quad.Source)
         v.nz = -1;
     BK3DMATRIX identity;
@@ -209,7 +227,8 @@ TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
         e->RenderSpecularHighlight(identity, &origin, &base, 0xFFFFFF, 1.0f, 0.0f, 4, quad.Polygons, 4, quad.Source,
                                    quad.Projected, nullptr);
     });
-    EXPECT_GT(RegionShare(highlight, Around(cx, cy, 50), Bright), 0.5) << "highlight";
+    EXPECT_GT(RegionShare(highlight, Around(hx, hy, 50), Bright), 0.5) << "highlight";
+    EXPECT_EQ(RegionShare(highlight, Around(W - hx, H - hy, 50), Bright), 0.0) << "highlight";
     EXPECT_EQ(RegionShare(highlight, {0, 0, 40, 40}, Bright), 0.0) << "highlight";
 }
 
@@ -226,11 +245,12 @@ TEST_F(RenderPathPicture, SkyBoxAndPostEffect)
     EXPECT_GT(ColorShare(sky, upper, 0x6080C0, TOLERANCE), 0.95);
     EXPECT_EQ(ColorShare(hidden, upper, 0x6080C0, TOLERANCE), 0.0);
 
-    // Through the post effect the frame keeps what was drawn.
+    // Through the post effect the frame keeps what was drawn where the effect
+    // is opaque (the middle half of the screen in each direction).
     e->SetPostEffect(1);
     ASSERT_NE(e->PostEffect, nullptr);
-    const FRAMEPICTURE post = Frame([&] { e->RenderRect(RECT_SOLID, 240, 180, 400, 300, SHADER_DIFFUSE, YELLOW); });
+    const FRAMEPICTURE post = Frame([&] { e->RenderRect(RECT_SOLID, 330, 250, 460, 340, SHADER_DIFFUSE, YELLOW); });
     const FRAMEPICTURE postHidden = Frame(nullptr);
-    ExpectShownThenHidden(post, postHidden, Region2D(240, 180, 400, 300), YELLOW, TOLERANCE, "post effect");
+    ExpectShownThenHidden(post, postHidden, Region2D(330, 250, 460, 340), YELLOW, TOLERANCE, "post effect");
     e->SetPostEffect(0);
 }
