@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "polyobj.h"
 #include "recordlog.h"
 #include "renderoptions.h"
+#include "samplefiles.h"
+#include "samplescene.h"
 #include "shapeview.h"
 #include "shapeviewfixture.h"
 #include "world.h"
@@ -237,6 +240,47 @@ TEST_F(ShapeViewRun, ShowsTheModelReactsToKeysAndShutsDownInReverse)
     EXPECT_NE(engine, std::string::npos);
     EXPECT_LT(control, engine);
     std::cerr << log.substr(log.size() > 600 ? log.size() - 600 : 0) << "\n";
+}
+
+TEST_F(ShapeViewRun, CtrlMeshKeysSwitchTheMeshesFrom29On)
+{
+    // A model of 31 meshes, all shown: the keys reach meshes 0 to 28, and with
+    // either Ctrl key held meshes 29 and 30.
+    SampleP3DModel model;
+    model.Extent[0] = model.Extent[1] = model.Extent[2] = 2;
+    model.Textures = {"a.tga"};
+    for (int n = 0; n < 31; ++n)
+        model.Meshes.push_back(SampleBoxMesh("m" + std::to_string(n), n == 0 ? 0x3 : 0x2, 0.1f * n, 0, 0, 0.5f, 0.5f,
+                                             0.5f, 0));
+    SaveSampleFile(root + "/Editor/many.p3d", BuildSampleP3D(model));
+    struct Case {
+        const char* ctrl;  // or none
+        const char* key;
+        int mesh;  // the one mesh switched off
+    } cases[] = {{"Left Ctrl", "1", 29}, {"Right Ctrl", "2", 30}, {nullptr, "2", 1}, {nullptr, "L", 28}};
+    auto* input = new ViewerScriptInput;
+    const int last = 2 + 2 * static_cast<int>(std::size(cases));
+    bool finished = false;
+    for (int read = 2; read <= last; read += 2) {
+        input->Script[read] = [&, read](ViewerScriptInput& in) {
+            ASSERT_EQ(ViewerModel->GetNumMeshes(), 31);
+            const int done = read / 2 - 1;  // cases whose keys were tapped
+            for (int n = 0; n < 31; ++n) {
+                bool off = false;
+                for (int c = 0; c < done; ++c)
+                    off = off || cases[c].mesh == n;
+                EXPECT_EQ((MeshFlags(n) & MESHFLAG_VISIBLE) == 0, off) << "mesh " << n << " after case " << done;
+            }
+            finished = done == static_cast<int>(std::size(cases));
+            if (finished)
+                return;
+            if (cases[done].ctrl)
+                in.Tap(cases[done].ctrl);
+            in.Tap(cases[done].key);
+        };
+    }
+    EXPECT_EQ(Run("many.p3d", input), 1);
+    EXPECT_TRUE(finished);
 }
 
 class ShapeViewSecondArgument : public ShapeViewFixture, public testing::WithParamInterface<const char*> {};
