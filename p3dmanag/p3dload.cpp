@@ -72,7 +72,7 @@ int LoadV2(ByteReader& r)
         mesh.NumVertices = TempShort;
         static_assert(sizeof(P3DVERTEX) == P3D_VERTEX_BYTES);
         P3DReadVertices(r, static_cast<size_t>(TempShort), mesh.Vertex.data());
-        P3DReadPolys(r, m);
+        P3DReadPolys(r, m, "m");
         if (!P3DAssignTextureRuns(m))
             return -1;
     }

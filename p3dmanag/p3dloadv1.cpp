@@ -47,7 +47,7 @@ int P3DLoadV1(ByteReader& r)
         v.y = r.F32() - halfHeight;
         v.z = r.F32() + halfDepth;
     }
-    P3DReadPolys(r, 0);
+    P3DReadPolys(r, 0, "0");
     if (!P3DAssignTextureRuns(0))
         return -1;
 

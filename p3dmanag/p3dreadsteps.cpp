@@ -11,7 +11,7 @@ String P3DLowerCase(String s)
     return s;
 }
 
-void P3DReadPolys(ByteReader& r, int16_t m)
+void P3DReadPolys(ByteReader& r, int16_t m, const char* meshIndexText)
 {
     int16_t TempShort = r.I16();
     P3DASSERT(TempShort > 0);
@@ -20,17 +20,23 @@ void P3DReadPolys(ByteReader& r, int16_t m)
     P3DAllocPolys(m, TempShort);
     P3DMESH& mesh = P3DMesh[static_cast<size_t>(m)];
     mesh.NumPolys = TempShort;
+    // "P3DMesh[m].Poly[i].P1 >= 0 && P3DMesh[m].Poly[i].P1 < P3DMesh[m].NumVertices" and so on.
+    const String meshText = String("P3DMesh[") + meshIndexText + "]";
+    auto cornerText = [&](const char* corner) {
+        const String c = meshText + ".Poly[i]." + corner;
+        return c + " >= 0 && " + c + " < " + meshText + ".NumVertices";
+    };
     P3DReadTriangles(r, static_cast<size_t>(TempShort), [&](size_t i, const P3DTriangleRecord& t) {
         P3DTEXPOLYGON& p = mesh.Poly[i];
         p.P1 = t.Corner[0].P, p.U1 = t.Corner[0].U, p.V1 = t.Corner[0].V;
         p.P2 = t.Corner[1].P, p.U2 = t.Corner[1].U, p.V2 = t.Corner[1].V;
         p.P3 = t.Corner[2].P, p.U3 = t.Corner[2].U, p.V3 = t.Corner[2].V;
         if (!(p.P1 >= 0 && p.P1 < mesh.NumVertices))
-            P3DAssertReport("P3DMesh[m].Poly[i].P1 >= 0 && P3DMesh[m].Poly[i].P1 < P3DMesh[m].NumVertices", __LINE__);
+            P3DAssertReport(cornerText("P1"), __LINE__);
         if (!(p.P2 >= 0 && p.P2 < mesh.NumVertices))
-            P3DAssertReport("P3DMesh[m].Poly[i].P2 >= 0 && P3DMesh[m].Poly[i].P2 < P3DMesh[m].NumVertices", __LINE__);
+            P3DAssertReport(cornerText("P2"), __LINE__);
         if (!(p.P3 >= 0 && p.P3 < mesh.NumVertices))
-            P3DAssertReport("P3DMesh[m].Poly[i].P3 >= 0 && P3DMesh[m].Poly[i].P3 < P3DMesh[m].NumVertices", __LINE__);
+            P3DAssertReport(cornerText("P3"), __LINE__);
     });
 }
 

@@ -7,8 +7,10 @@
 // Lower-cased copy: A to Z become a to z, every other byte stays.
 String P3DLowerCase(String s);
 
-// Reads the polygon count and np polygons of mesh m, checking every corner.
-void P3DReadPolys(ByteReader& r, int16_t m);
+// Reads the polygon count and np polygons of mesh m, checking every corner; the
+// corner reports name the mesh P3DMesh[meshIndexText] ("m" in the reader, "0"
+// in the old reader).
+void P3DReadPolys(ByteReader& r, int16_t m, const char* meshIndexText);
 
 // Gives every polygon of mesh m its texture and kind from the runs of TexInfo.
 // False (the file is refused) when a run lies outside the polygon list.

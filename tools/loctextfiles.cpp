@@ -55,7 +55,7 @@ bool IsPlainFile(const String& name)
 
 void LocalizationEngine::LoadMasterTexts()
 {
-    BKASSERT(TextFiles.empty() && NumTextFiles == 0);
+    BKASSERT_TEXT(TextFiles.empty() && NumTextFiles == 0, "TextFiles == NULL");
     TextFiles.reserve(LOC_MAX_TEXTFILES);
     LoadState = 1;
     NumTextFiles = 0;

@@ -156,12 +156,6 @@ TEST_F(P3DLoadTest, MalformedContentGivesTheAssertionReports)
     noVertices[112] = 0;  // vertex count behind the texture group
     dir.Write("a.p3d", noVertices);
     EXPECT_NE(FailureOf(dir / "a.p3d").find("Annahme 'TempShort > 0' nicht zutreffend!"), String::npos);
-    std::vector<uint8_t> corner = b;
-    corner[114 + 36 + 2 + 10] = 3;  // P2 of the triangle equals the vertex count
-    dir.Write("b.p3d", corner);
-    EXPECT_NE(
-        FailureOf(dir / "b.p3d").find("'P3DMesh[m].Poly[i].P2 >= 0 && P3DMesh[m].Poly[i].P2 < P3DMesh[m].NumVertices'"),
-        String::npos);
 }
 
 // A version 1 file: one mesh without tags, positions relative to a corner.
@@ -241,6 +235,30 @@ TEST_F(P3DLoadTest, VersionOneReadsAndWrites)
     ResetP3DTables();
     ASSERT_EQ(P3DLoad(dir / "new.p3d"), 0);
     EXPECT_EQ(P3DBuildFile(), first);
+}
+
+TEST_F(P3DLoadTest, ACornerOutsideItsMeshGivesTheReadersReport)
+{
+    // P2 of the first triangle set to the vertex count (3): the reader names the
+    // mesh it reads, the old reader its one mesh.
+    SetOneTriangleModel();
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        size_t p2;  // offset of the first triangle's P2
+        const char* text;
+    } cases[] = {
+        {"version 2", P3DBuildFile(), 114 + 36 + 2 + 10,
+         "'P3DMesh[m].Poly[i].P2 >= 0 && P3DMesh[m].Poly[i].P2 < P3DMesh[m].NumVertices'"},
+        {"version 1", VersionOneFile(0), 36 + 2 * 32 + 2 + 36 + 2 + 10,
+         "'P3DMesh[0].Poly[i].P2 >= 0 && P3DMesh[0].Poly[i].P2 < P3DMesh[0].NumVertices'"},
+    };
+    ScratchDir dir;
+    for (Case& c : cases) {
+        c.file[c.p2] = 3;
+        dir.Write("corner.p3d", c.file);
+        EXPECT_NE(FailureOf(dir / "corner.p3d").find(c.text), String::npos) << c.name;
+    }
 }
 
 TEST_F(P3DLoadTest, VersionOneLimits)

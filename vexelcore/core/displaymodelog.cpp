@@ -2,7 +2,6 @@
 
 #include "desktopmode.h"
 #include "engine.h"
-#include "enginechecks.h"
 #include "handle.h"
 #include "logfile.h"
 #include "messagebox.h"
@@ -31,10 +30,9 @@ void LogDisplayMode(const String& label)
         bits = desktop.BitsPerPixel;
         rate = desktop.RefreshRate;
     }
-    BKASSERT_TEXT(RenderDriver.IsSet(), "RenderDriver != NULL");
+    // Through the handle's accessor, which asserts "x" before the binding.
     DRIVERMODE mode;
-    if (RenderDriver.IsSet())
-        RenderDriver->GetDisplayMode(&mode, -1);
+    RenderDriver->GetDisplayMode(&mode, -1);
     WriteLog(DisplayModeLine(label, width, height, bits, rate, static_cast<int>(mode.Width),
                              static_cast<int>(mode.Height), static_cast<int>(mode.RefreshRate)));
 }

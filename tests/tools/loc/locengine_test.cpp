@@ -153,6 +153,7 @@ TEST_F(LocEngineDeathTest, MissingEntriesAreFatal)
         {[] { BKLocalize->ResolveLocalizedId("$ID gametext/menu.txt "); }, "keyword missing?"},
         {[] { BKLocalize->GetLocalizedFilePath("nothere.dbs"); },
          "File not found!\nThis file is required to run the program!\npathandfile = nothere.dbs"},
+        {[] { BKLocalize->LoadMasterTexts(); }, "Assertion failed!\nTextFiles == NULL\n"},
     };
     LocServices services(dir.Path(), "ger");
     for (const Case& c : cases)

@@ -216,6 +216,10 @@ TEST_F(EngineFixture, DisplayModeLine)
               "DISPLAY (start): 1920x1080x32 (60) - VEXELFX: 1024x768 (0 / WINDOW)\n");
     EXPECT_EQ(DisplayModeLine("full", 1024, 768, 32, 75, 800, 600, 60),
               "DISPLAY (full): 1024x768x32 (75) - VEXELFX: 800x600 (60 / FULLSCREEN)\n");
+    // Before any engine bound the driver (a fresh process: earlier tests of this
+    // one leave it bound), the handle's accessor asserts.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LogDisplayMode("early"), testing::ExitedWithCode(255), "Assertion failed!\nx\n");
     RenderEngine* e = Start();
     LogDisplayMode("test");
     DRIVERMODE mode;
