@@ -1,7 +1,6 @@
 // The track picture: rendered from behind the first checkpoint, stored as TGA
 // with its shading file, and read from the trailer of a track file.
 
-#include "bytewriter.h"
 #include "engine.h"
 #include "fatalerror.h"
 #include "filesave.h"
@@ -29,6 +28,7 @@ constexpr float PICTURE_FOV = 60.0f;
 constexpr float PICTURE_EYE_HEIGHT = 15.0f;
 constexpr float PICTURE_STEP_BACK = 8.0f;
 constexpr const char* PICTURE_SHADING = "has_alpha\ndisable_mipmapping\nSTANDARD\n";
+constexpr const char* PICTURE_TEXTURE = "temp_editor_picture";
 
 // Makes an existing file writable; true when it can be written afterwards.
 bool MakeWritable(const std::string& path)
@@ -39,25 +39,6 @@ bool MakeWritable(const std::string& path)
     if (stat(path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
         chmod(path.c_str(), st.st_mode | S_IWUSR);
     return IsTrackFileWritable(path);
-}
-
-std::vector<uint8_t> EncodePictureTGA(const uint32_t* pixels)
-{
-    ByteWriter out;
-    out.U8(0);  // no image id
-    out.U8(0);  // no colour map
-    out.U8(2);  // true colour
-    out.Zeros(5);
-    out.U16(0);
-    out.U16(0);
-    out.U16(TRACKPICTURE_SIZE);
-    out.U16(TRACKPICTURE_SIZE);
-    out.U8(32);
-    out.U8(8);  // 8 alpha bits, rows bottom up
-    for (int row = TRACKPICTURE_SIZE - 1; row >= 0; --row)
-        for (int c = 0; c < TRACKPICTURE_SIZE; ++c)
-            out.U32(pixels[row * TRACKPICTURE_SIZE + c] | 0xFF000000u);
-    return out.Data();
 }
 
 void RenderPictureFrame(const BK3DVECTOR& eye, const BK3DVECTOR& target, bool aimed, bool first)
@@ -151,21 +132,20 @@ void TRACKOBJECT::MakeTrackPicture(uint8_t make)
 
 void TRACKOBJECT::StoreTrackPicture(const String& tgaName, int)
 {
-    if (!HasTrackPicture)
+    if (!HasTrackPicture || !BKRender)
         return;
-    const std::string tgaPath = ResolvePath(tgaName);
-    if (!MakeWritable(tgaPath))
-        return;
-    std::string error;
-    if (!SaveFileWhole(tgaPath, EncodePictureTGA(TrackPicture), error)) {
-        WriteLog("Track picture " + tgaName + " could not be written: " + error + "\n");
-        return;
+    // The picture becomes a texture for the time it is written; the texture's
+    // TGA writer stores it (and ends the program when it cannot).
+    const int id = BKRender->ReferenceMemoryTexture(PICTURE_TEXTURE, TRACKPICTURE_SIZE, TRACKPICTURE_SIZE,
+                                                    reinterpret_cast<const uint8_t*>(TrackPicture), 0);
+    if (MakeWritable(ResolvePath(tgaName))) {
+        BKRender->GetTextureEntry(static_cast<uint16_t>(id)).BBM->SavePictureTGA(tgaName);
+        const std::string texPath = ResolvePath(ChangeFileExtension(tgaName, "tex"));
+        std::string error;
+        if (MakeWritable(texPath) && !SaveFileWhole(texPath, PICTURE_SHADING, std::strlen(PICTURE_SHADING), error))
+            WriteLog("Track picture shading " + texPath + " could not be written: " + error + "\n");
     }
-    const std::string texPath = ResolvePath(ChangeFileExtension(tgaName, "tex"));
-    if (!MakeWritable(texPath))
-        return;
-    if (!SaveFileWhole(texPath, PICTURE_SHADING, std::strlen(PICTURE_SHADING), error))
-        WriteLog("Track picture shading " + texPath + " could not be written: " + error + "\n");
+    BKRender->DereferenceTexture(PICTURE_TEXTURE);
 }
 
 uint8_t TRACKOBJECT::ReadTrackPicture(const String& file, uint32_t** picture)

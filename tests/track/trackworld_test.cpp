@@ -189,6 +189,24 @@ TEST_F(TrackWorldTest, TrackPictureIsTheGrabbedFrameStoredAsTgaAndTex)
     std::ifstream tex(services.root + "/TrkData/Tracks/mytrack.tex", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(tex)), {});
     EXPECT_EQ(text, "has_alpha\ndisable_mipmapping\nSTANDARD\n");
+    // Written through a 512 x 512 texture "temp_editor_picture" held for the write.
+    EXPECT_EQ(Calls("CreateTexture 512 512", from).size(), 1u);
+    EXPECT_FALSE(BKRender->IsTextureLoaded("temp_editor_picture"));
+
+    // A picture of known pixels is stored unchanged, bottom row first.
+    uint32_t* pixels = *BKTrack->GetTrackPicture();
+    for (int i = 0; i < TRACKPICTURE_PIXELS; ++i)
+        pixels[i] = (static_cast<uint32_t>(i) * 2654435761u) & 0xFFFFFF;
+    BKTrack->StoreTrackPicture("pattern.tga", 0);
+    std::ifstream patternFile(services.root + "/TrkData/Tracks/pattern.tga", std::ios::binary);
+    const std::vector<uint8_t> pattern((std::istreambuf_iterator<char>(patternFile)), {});
+    ASSERT_EQ(pattern.size(), 18u + TRACKPICTURE_BYTES);
+    for (int i = 0; i < TRACKPICTURE_PIXELS; i += 4099) {
+        const int row = i / TRACKPICTURE_SIZE, column = i % TRACKPICTURE_SIZE;
+        uint32_t stored;
+        std::memcpy(&stored, &pattern[18 + 4 * ((TRACKPICTURE_SIZE - 1 - row) * TRACKPICTURE_SIZE + column)], 4);
+        EXPECT_EQ(stored, pixels[i] | 0xFF000000u) << row << ", " << column;
+    }
 
     BKTrack->MakeTrackPicture(0);
     EXPECT_EQ(BKTrack->HasPicture(), 0);
