@@ -12,14 +12,6 @@
 
 namespace {
 
-// The report lines of the ambience system's checks.
-constexpr int LINE_GAMMATEXTURE = 128;
-constexpr int LINE_RAMPSWITCH = 162;
-constexpr int LINE_COLORMAPPOINTS = 182;
-constexpr int LINE_COLORMAPWORD = 198;
-constexpr int LINE_GAMMAMODE = 213;
-constexpr int LINE_LASTPAIR = 278;
-
 class AmbienceReader {
 public:
     AmbienceReader(const char* text, int length) : Text(text), Length(length) {}
@@ -98,7 +90,7 @@ void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
         e = scale * r.Float();
     const int gammaTexture = r.Int();
     if (!(gammaTexture == 0 || gammaTexture == 1))
-        AssertFailed("TempInt[0] == 0 || TempInt[0] == 1", "ambsys", LINE_GAMMATEXTURE);
+        AssertFailed("TempInt[0] == 0 || TempInt[0] == 1", BKSourceName(__FILE__), __LINE__);
     entry.GammaTexture = static_cast<uint8_t>(gammaTexture);
     for (int i = 0; i < NUM_SETUP_VALUES; ++i)
         entry.SetupValues[i] = r.Float();
@@ -109,25 +101,26 @@ void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
             g.Kept[i] = FloatBits(r.Float());
         const String rampSwitch = r.Word();
         if (!(rampSwitch == "0" || rampSwitch == "1"))
-            AssertFailed("TempString == \"0\" || TempString == \"1\"", "ambsys", LINE_RAMPSWITCH);
+            AssertFailed("TempString == \"0\" || TempString == \"1\"", BKSourceName(__FILE__), __LINE__);
         g.Kept[RAMP_SWITCH_WORD] = rampSwitch == "1" ? 1 : 0;
     } else if (mode == "use_colormap") {
         g.Reserved = GAMMAMODE_COLORMAP;
         const int n = r.Int();
         if (!(n <= MAX_COLMAP_POINTS))
-            AssertFailed("entry->ColorMap.NumColorMapPoints <= MAX_COLMAP_POINTS", "ambsys", LINE_COLORMAPPOINTS);
+            AssertFailed("entry->ColorMap.NumColorMapPoints <= MAX_COLMAP_POINTS", BKSourceName(__FILE__), __LINE__);
         if (n < 0)
-            AssertFailed("entry->ColorMap.NumColorMapPoints >= 0", "ambsys", LINE_COLORMAPPOINTS);
+            AssertFailed("entry->ColorMap.NumColorMapPoints >= 0", BKSourceName(__FILE__), __LINE__);
         g.NumColorMapPoints = n < 0 ? 0 : (n > MAX_COLMAP_POINTS ? MAX_COLMAP_POINTS : n);
         for (int c = 0; c < 3; ++c)
             for (int p = 0; p < g.NumColorMapPoints; ++p) {
                 const String word = r.Word();
                 if (!ColorMapPoint(word, g.In[c][p], g.Out[c][p]))
-                    ErrorMessageString("Error in gamma ramp values!", "TempString", word, "ambsys", LINE_COLORMAPWORD);
+                    ErrorMessageString("Error in gamma ramp values!", "TempString", word, BKSourceName(__FILE__),
+                                       __LINE__);
             }
     } else {
         ErrorMessageString("Unknown gamma ramp type! Must be 'use_gammaramp' or 'use_colormap'", "TempString", mode,
-                           "ambsys", LINE_GAMMAMODE);
+                           BKSourceName(__FILE__), __LINE__);
     }
     FOGBLOCK& f = entry.Fog;
     f.Color1 = r.Color();
@@ -144,7 +137,7 @@ void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
     entry.LastPair[1] = BitsFloat(r.Color());
     const float last = r.Float();
     if (!(last >= 0 && last <= 1))
-        AssertFailed("TempFloat[0] >= 0 && TempFloat[0] <= 1", "ambsys", LINE_LASTPAIR);
+        AssertFailed("TempFloat[0] >= 0 && TempFloat[0] <= 1", BKSourceName(__FILE__), __LINE__);
     entry.LastPair[0] = last;
     for (float& e : l.Extra)
         e = r.Float();

@@ -11,11 +11,6 @@
 
 namespace {
 
-constexpr int LINE_NOFILES = 326;
-constexpr int LINE_NOTAVAILABLE = 424;
-constexpr int LINE_DEFAULTINDEX = 443;
-constexpr int LINE_INDEX = 486;
-
 bool IsAmbienceFile(const std::string& name)
 {
     return name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".amb") && !IsDirectory(name);
@@ -26,9 +21,9 @@ bool IsAmbienceFile(const std::string& name)
 AmbienceSystem::AmbienceSystem()
 {
     if (!(BKLocalize != nullptr))
-        AssertFailed("BKLocalize != NULL", "ambsys", 298);
+        AssertFailed("BKLocalize != NULL", BKSourceName(__FILE__), __LINE__);
     if (!(BKRender != nullptr))
-        AssertFailed("BKRender != NULL", "ambsys", 299);
+        AssertFailed("BKRender != NULL", BKSourceName(__FILE__), __LINE__);
     WriteLog("Load ambience system...\n");
     BKDir->ChangeDir("TEXTURES/AMBIENCE");
     std::vector<std::string> files;
@@ -36,8 +31,8 @@ AmbienceSystem::AmbienceSystem()
         if (IsAmbienceFile(entry))
             files.push_back(entry);
     if (files.empty())
-        ErrorMessage("Error in ambience system!\nNo times of day files found in folder 'textures\\ambience'!", "ambsys",
-                     LINE_NOFILES);
+        ErrorMessage("Error in ambience system!\nNo times of day files found in folder 'textures\\ambience'!",
+                     BKSourceName(__FILE__), __LINE__);
     Entries.resize(files.size());
     NumAmbiences = static_cast<int16_t>(files.size());
     for (size_t i = 0; i < files.size(); ++i)
@@ -96,8 +91,8 @@ void AmbienceSystem::ChooseAmbience(const String& requested)
                                          e.GammaTexture);
             return;
         }
-    ErrorMessageString("Error in ambience system!\nThe preferred time of day isnt available!", "file", name, "ambsys",
-                       LINE_NOTAVAILABLE);
+    ErrorMessageString("Error in ambience system!\nThe preferred time of day isnt available!", "file", name,
+                       BKSourceName(__FILE__), __LINE__);
 }
 
 int16_t AmbienceSystem::GetCurrentAmbienceIndex() const
@@ -105,8 +100,8 @@ int16_t AmbienceSystem::GetCurrentAmbienceIndex() const
     for (size_t i = 0; i < Entries.size(); ++i)
         if (Entries[i].FileName == Current)
             return static_cast<int16_t>(i);
-    ErrorMessage("Error in ambience system!\nYou probably requested the ambience number for 'DEFAULT'.", "ambsys",
-                 LINE_DEFAULTINDEX);
+    ErrorMessage("Error in ambience system!\nYou probably requested the ambience number for 'DEFAULT'.",
+                 BKSourceName(__FILE__), __LINE__);
     return -1;
 }
 
@@ -123,6 +118,6 @@ bool AmbienceSystem::IsAmbienceAvailable(const String& name) const
 const AMBIENCE_ENTRY& AmbienceSystem::GetAmbience(int16_t amb) const
 {
     if (!(amb >= 0 && amb < NumAmbiences))
-        AssertFailed("amb >= 0 && amb < NumAmbiences", "ambsys", LINE_INDEX);
+        AssertFailed("amb >= 0 && amb < NumAmbiences", BKSourceName(__FILE__), __LINE__);
     return Entries.at(static_cast<size_t>(amb));
 }

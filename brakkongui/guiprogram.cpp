@@ -20,7 +20,7 @@ BrakkonGUI* ProgramGUI = nullptr;
 
 namespace {
 
-constexpr const char* SOURCE_NAME = "winmain";
+constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* NO_ROOT_TEXT =
     "Unable to locate Brakkon installation directory! Make sure you only load BFL files located inside of this "
     "directory!";

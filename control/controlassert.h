@@ -1,7 +1,8 @@
 #pragma once
-// The controller's reports name the source "control".
+// The controller's checks: the system's assertion and fatal reports, which
+// name the source file and line of the check like every report.
 
 #include "fatalerror.h"
 
-#define CONTROL_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertFailed((text), "control", __LINE__))
-#define CONTROL_ERROR(message) ErrorMessage((message), "control", __LINE__)
+#define CONTROL_ASSERT(expr, text) BKASSERT_TEXT(expr, text)
+#define CONTROL_ERROR(message) BKERROR(message)

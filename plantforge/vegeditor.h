@@ -91,6 +91,3 @@ void ShowVegFileInfo(const String& vegFile);
 float TileLength();
 float TileHeight();
 float TileDepth();
-
-// The editor's fatal reports name this source.
-constexpr const char* PLANTFORGE_SOURCE = "plantforge";

@@ -330,7 +330,7 @@ void ShowVegFileInfo(const String& vegFile)
         if (VegFiles[i].VegName == vegFile)
             entry = &VegFiles[i];
     if (!entry) {
-        ErrorMessageString("Non-existing vegetation file used in BFL!", "vegfile", vegFile, PLANTFORGE_SOURCE,
+        ErrorMessageString("Non-existing vegetation file used in BFL!", "vegfile", vegFile, BKSourceName(__FILE__),
                            __LINE__);
         return;
     }

@@ -124,7 +124,7 @@ void InitVegetationPage(BrakkonGUI* gui)
 void ProcessVegetationPage(void* param, int8_t msg)
 {
     if (param != nullptr)
-        ErrorMessage("A process function for a gui page has a non-NULL parameter!", PLANTFORGE_SOURCE, __LINE__);
+        ErrorMessage("A process function for a gui page has a non-NULL parameter!", BKSourceName(__FILE__), __LINE__);
     switch (msg) {
     case MSG_INIT:
         BKWorld = new BK3DWORLD(WORLD_SIZE, WORLD_SIZE);
@@ -169,7 +169,7 @@ void ScanVegetationFolder()
     const std::string folder = ResolvePath("../vegetat");
     if (!IsDirectory(folder))
         ErrorMessage("Error in Grovekit!\nVegetation file folder is empty or non-existing! (trkdata/vegetat/)!\n",
-                     PLANTFORGE_SOURCE, __LINE__);
+                     BKSourceName(__FILE__), __LINE__);
     for (const std::string& entry : ListDirectory(folder)) {
         if (IsDirectory(folder + "/" + entry))
             continue;
@@ -216,14 +216,14 @@ void LoadTileWithVegetation(GUIBaseObject*, int8_t msg)
     const String name = VegPage.BFLName->GetInputText();
     BKDir->ChangeDir("TRKDATA/TILES");
     if (name.empty() || !PathExists(FullFileName(name)))
-        ErrorMessageString("A tile object bfl-file doesn't exist!", "PForgeInfo.CurrBFLFile", name, PLANTFORGE_SOURCE,
-                           __LINE__);
+        ErrorMessageString("A tile object bfl-file doesn't exist!", "PForgeInfo.CurrBFLFile", name,
+                           BKSourceName(__FILE__), __LINE__);
     // A tile whose section marker lies beyond the head buffer cannot be
     // edited: say so and keep the tile shown.
     if (!ReadTileHead(name)) {
         if (!PForgeInfo.Model)
             ErrorMessageString("Tile has no VEGETATION section within its first 16000 bytes!", "bfl", name,
-                               PLANTFORGE_SOURCE, __LINE__);
+                               BKSourceName(__FILE__), __LINE__);
         VegPageManager->OpenInfoDialog(
             "Load failed!", "BFL file '" + name + "' has no VEGETATION section within its first 16000 bytes!", "OK",
             nullptr);

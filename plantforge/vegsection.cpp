@@ -16,7 +16,7 @@ std::vector<uint8_t> TileHead;
 
 namespace {
 
-constexpr const char* SOURCE_NAME = "plantforge";
+constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* LINE_END = "\r\n";
 
 String LowerLetters(const String& s)

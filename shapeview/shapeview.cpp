@@ -33,9 +33,7 @@ constexpr const char* NO_MODEL_TEXT =
 constexpr const char* NO_ROOT_TEXT =
     "Unable to locate Brakkon installation directory! Make sure you only load P3D files located inside of this "
     "directory!";
-constexpr const char* SOURCE_NAME = "shapeview";
-constexpr int NO_MODEL_LINE = 126;
-constexpr int NO_ROOT_LINE = 140;
+constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* CARS_FOLDER = "trkdata/cars/";
 constexpr const char* CARS_FOLDER_UP = "../trkdata/cars";
 constexpr float TWO_PI = 6.283185307f;
@@ -161,8 +159,8 @@ int ShapeViewMain(int argc, char** argv, ShapeViewDevices devices)
     ReadDesktopMode();
     String programFolder = GetProgramFolder(argc > 0 ? argv[0] : "");
     if (argc < 2)
-        ErrorMessage(NO_MODEL_TEXT, SOURCE_NAME, NO_MODEL_LINE);
-    OpenLogAndGameRoot(programFolder, SHAPEVIEW_LOG, "-- Shape View --\n\n", NO_ROOT_TEXT, SOURCE_NAME, NO_ROOT_LINE);
+        ErrorMessage(NO_MODEL_TEXT, SOURCE_NAME, __LINE__);
+    OpenLogAndGameRoot(programFolder, SHAPEVIEW_LOG, "-- Shape View --\n\n", NO_ROOT_TEXT, SOURCE_NAME, __LINE__);
     CreateGameServices();
     StartRenderEngine(nullptr, 0, SHAPEVIEW_TITLE, STARTUP_NORMAL);
     if (!(argc >= 3 && String(argv[2]) == "-windowed"))

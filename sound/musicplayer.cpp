@@ -8,7 +8,7 @@ unsigned char MusicPlayerExists = 0;
 
 namespace {
 
-#define PLAYER_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertFailed((text), "bassmusicplayer", __LINE__))
+#define PLAYER_ASSERT(expr, text) BKASSERT_TEXT(expr, text)
 
 std::unique_ptr<AudioStream> OpenStream(AudioStreamPlayer* streams, const String& name)
 {
@@ -22,9 +22,9 @@ std::unique_ptr<AudioStream> OpenStream(AudioStreamPlayer* streams, const String
 BASSMUSICPLAYER::BASSMUSICPLAYER(AudioStreamPlayer* streams) : Streams(streams)
 {
     if (MusicPlayerExists == 1)
-        ErrorMessage("You cannot have more than one bassmusic player objects.", "bassmusicplayer", __LINE__);
+        ErrorMessage("You cannot have more than one bassmusic player objects.", BKSourceName(__FILE__), __LINE__);
     if (!Streams)
-        ErrorMessage("Can't initialize digital music sound system\n", "bassmusicplayer", __LINE__);
+        ErrorMessage("Can't initialize digital music sound system\n", BKSourceName(__FILE__), __LINE__);
     MusicPlayerExists = 1;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The sound engine's reports name the source "sound".
+// The sound engine's checks: the system's assertion and fatal reports, which
+// name the source file and line of the check like every report.
 
 #include "fatalerror.h"
 
-#define SOUND_ASSERT(expr, text) ((expr) ? static_cast<void>(0) : AssertFailed((text), "sound", __LINE__))
-#define SOUND_ERROR(message) ErrorMessage((message), "sound", __LINE__)
-#define SOUND_ERRORSTRING(message, name, value) ErrorMessageString((message), (name), (value), "sound", __LINE__)
+#define SOUND_ASSERT(expr, text) BKASSERT_TEXT(expr, text)
+#define SOUND_ERROR(message) BKERROR(message)
+#define SOUND_ERRORSTRING(message, name, value) BKERRORSTRING(message, name, value)

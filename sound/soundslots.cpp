@@ -23,7 +23,8 @@ int SoundEngine::ScaleVolume(int volume, int8_t type) const
     case SOUNDTYPE_ENGINE: return static_cast<int>(volume * (EngineVolume / 100.0f));
     case SOUNDTYPE_VOICE: return volume * VoiceVolume / 100;
     default:
-        ErrorMessageString("Unknown SOUNDTYPE!", "ConvertIntToString(type)", IntToString(type), "sound", __LINE__);
+        ErrorMessageString("Unknown SOUNDTYPE!", "ConvertIntToString(type)", IntToString(type), BKSourceName(__FILE__),
+                           __LINE__);
         return -1;
     }
 }

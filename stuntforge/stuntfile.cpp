@@ -18,7 +18,7 @@ const char* const TOO_MANY_SETS_TEXT =
 
 namespace {
 
-constexpr const char* SOURCE_NAME = "stunt";
+constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
 constexpr size_t MIN_TILE_NAME = 5;  // a name with a three-letter extension
 

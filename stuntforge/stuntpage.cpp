@@ -26,7 +26,7 @@ BrakkonGUI* StuntGUI = nullptr;
 
 namespace {
 
-constexpr const char* SOURCE_NAME = "stunt";
+constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
 constexpr int16_t KEY_1 = 2, KEY_2 = 3, KEY_ESCAPE = 1;
 

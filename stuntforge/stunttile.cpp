@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* SOURCE_NAME = "stunt";
+constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
 constexpr uint32_t LOD_LEVEL_BITS[] = {MESHFLAG_ISLOD0, MESHFLAG_ISLOD2, MESHFLAG_ISLOD3, MESHFLAG_ISLOD4};
 

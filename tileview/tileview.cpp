@@ -81,9 +81,9 @@ int TileViewerMain(int argc, char** argv, TileViewDevices devices)
     ReadDesktopMode();
     TileView.ProgramFolder = GetProgramFolder(argc > 0 ? argv[0] : "");
     if (argc < 2)
-        ErrorMessage(NO_TILE_ARGUMENT_TEXT, TILEVIEW_SOURCE, NO_TILE_ARGUMENT_LINE);
-    OpenLogAndGameRoot(TileView.ProgramFolder, TILEVIEW_LOG, TILEVIEW_LOG_TITLE, NO_GAME_ROOT_TEXT, TILEVIEW_SOURCE,
-                       NO_GAME_ROOT_LINE);
+        ErrorMessage(NO_TILE_ARGUMENT_TEXT, BKSourceName(__FILE__), __LINE__);
+    OpenLogAndGameRoot(TileView.ProgramFolder, TILEVIEW_LOG, TILEVIEW_LOG_TITLE, NO_GAME_ROOT_TEXT,
+                       BKSourceName(__FILE__), __LINE__);
     CreateGameServices();
     StartRenderEngine(nullptr, 0, TILEVIEW_TITLE, STARTUP_NORMAL);
     if (!(argc >= 3 && String(argv[2]) == WINDOWED_ARGUMENT))

@@ -21,7 +21,6 @@ class BK3DFIELDOBJECT;
 constexpr const char* TILEVIEW_LOG = "tileview.log";
 constexpr const char* TILEVIEW_TITLE = "TileView";
 constexpr const char* TILEVIEW_LOG_TITLE = "-- Tile View --\n\n";
-constexpr const char* TILEVIEW_SOURCE = "tileview";
 constexpr const char* TILE_OBJECT_NAME = "testfield";
 constexpr const char* TILE_FLARE_NAME = "flare";
 constexpr const char* TILEVIEW_FIRST_MOOD = "day.amb";
@@ -31,11 +30,9 @@ constexpr const char* WINDOWED_ARGUMENT = "-windowed";
 constexpr const char* NO_TILE_ARGUMENT_TEXT =
     "You need to pass in a BFL file as application argument. Make sure this BFL file is located inside the "
     "Brakkon directory.";
-constexpr int NO_TILE_ARGUMENT_LINE = 101;
 constexpr const char* NO_GAME_ROOT_TEXT =
     "Unable to locate Brakkon installation directory! Make sure you only load BFL files located inside of this "
     "directory!";
-constexpr int NO_GAME_ROOT_LINE = 115;
 
 // Engine set-up of the viewer.
 constexpr float TILEVIEW_WORLD_SIZE = 120.0f;

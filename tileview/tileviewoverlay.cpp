@@ -35,8 +35,6 @@ constexpr float TEXT_DURATION = 10000.0f;
 
 constexpr const char* WRONG_FROM_RADIUS_TEXT = "wrong 'from' radius!";
 constexpr const char* WRONG_TO_RADIUS_TEXT = "wrong 'to' radius!";
-constexpr int WRONG_FROM_RADIUS_LINE = 725;
-constexpr int WRONG_TO_RADIUS_LINE = 734;
 
 struct RADIUSSTYLE {
     const char* Text;
@@ -182,10 +180,9 @@ void DrawLink(const LINK& link)
     DrawNodeText(ALIGN_RIGHT, LineProjected[1], NodeSlotToString(link.To).c_str(), CORNER_COLOR);
 
     if (link.FromRadius < 0 || link.FromRadius >= NUM_NODE_RADII)
-        ErrorMessageInt(WRONG_FROM_RADIUS_TEXT, "from.Radius", link.FromRadius, TILEVIEW_SOURCE,
-                        WRONG_FROM_RADIUS_LINE);
+        ErrorMessageInt(WRONG_FROM_RADIUS_TEXT, "from.Radius", link.FromRadius, BKSourceName(__FILE__), __LINE__);
     if (link.ToRadius < 0 || link.ToRadius >= NUM_NODE_RADII)
-        ErrorMessageInt(WRONG_TO_RADIUS_TEXT, "to.Radius", link.ToRadius, TILEVIEW_SOURCE, WRONG_TO_RADIUS_LINE);
+        ErrorMessageInt(WRONG_TO_RADIUS_TEXT, "to.Radius", link.ToRadius, BKSourceName(__FILE__), __LINE__);
 
     DrawRadiusCircle(b, link.ToRadius);
 

@@ -250,8 +250,8 @@ TEST_F(ShapeViewRun, CtrlMeshKeysSwitchTheMeshesFrom29On)
     model.Extent[0] = model.Extent[1] = model.Extent[2] = 2;
     model.Textures = {"a.tga"};
     for (int n = 0; n < 31; ++n)
-        model.Meshes.push_back(SampleBoxMesh("m" + std::to_string(n), n == 0 ? 0x3 : 0x2, 0.1f * n, 0, 0, 0.5f, 0.5f,
-                                             0.5f, 0));
+        model.Meshes.push_back(
+            SampleBoxMesh("m" + std::to_string(n), n == 0 ? 0x3 : 0x2, 0.1f * n, 0, 0, 0.5f, 0.5f, 0.5f, 0));
     SaveSampleFile(root + "/Editor/many.p3d", BuildSampleP3D(model));
     struct Case {
         const char* ctrl;  // or none

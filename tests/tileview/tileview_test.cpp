@@ -334,7 +334,7 @@ TEST_F(TileViewDeathTest, WithoutATileArgument)
     char* argv[] = {exe.data(), nullptr};
     EXPECT_EXIT(TileViewerMain(1, argv), testing::ExitedWithCode(255),
                 "You need to pass in a BFL file as application argument. Make sure this BFL file is located inside "
-                "the Brakkon directory.\n\\(this message was produced in:\nfile tileview, line 101\\)");
+                "the Brakkon directory.\n\\(this message was produced in:\nfile tileview\\.cpp, line [0-9]+\\)");
     EXPECT_FALSE(std::filesystem::exists(program + "/tileview.log"));
 }
 
@@ -343,7 +343,7 @@ TEST_F(TileViewDeathTest, WithoutBrknpathIni)
     std::filesystem::remove(root + "/brknpath.ini");
     EXPECT_EXIT(Run("street.bfl", new ViewerScriptInput), testing::ExitedWithCode(255),
                 "Unable to locate Brakkon installation directory! Make sure you only load BFL files located inside "
-                "of this directory!\n\\(this message was produced in:\nfile tileview, line 115\\)");
+                "of this directory!\n\\(this message was produced in:\nfile tileview\\.cpp, line [0-9]+\\)");
     std::string log = LogText();
     EXPECT_NE(log.find("-- Tile View --"), std::string::npos);
     EXPECT_NE(log.find("Unable to locate Brakkon installation directory!"), std::string::npos);
@@ -383,7 +383,9 @@ int RunWithWrongRadius(TileViewFixture& fixture, bool from)
 TEST_F(TileViewDeathTest, ALinkWithAWrongRadiusCode)
 {
     EXPECT_EXIT(RunWithWrongRadius(*this, true), testing::ExitedWithCode(255),
-                "wrong 'from' radius!\nfrom.Radius = 5\n\\(this message was produced in:\n tileview, line 725\\)");
-    EXPECT_EXIT(RunWithWrongRadius(*this, false), testing::ExitedWithCode(255),
-                "wrong 'to' radius!\nto.Radius = 9\n\\(this message was produced in:\n tileview, line 734\\)");
+                "wrong 'from' radius!\nfrom.Radius = 5\n\\(this message was produced in:\n tileviewoverlay\\.cpp, line "
+                "[0-9]+\\)");
+    EXPECT_EXIT(
+        RunWithWrongRadius(*this, false), testing::ExitedWithCode(255),
+        "wrong 'to' radius!\nto.Radius = 9\n\\(this message was produced in:\n tileviewoverlay\\.cpp, line [0-9]+\\)");
 }

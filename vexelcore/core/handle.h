@@ -14,7 +14,7 @@ public:
     T* Get() const
     {
         if (!x)
-            AssertFailed("x", "handle.h", 52);
+            AssertFailed("x", BKSourceName(__FILE__), __LINE__);
         return x;
     }
     // Whether the handle is set, without asserting.
@@ -22,7 +22,7 @@ public:
     void Set(T* object)
     {
         if (x != nullptr)
-            AssertFailed("x==0", "handle.h", 45);
+            AssertFailed("x==0", BKSourceName(__FILE__), __LINE__);
         x = object;
     }
 

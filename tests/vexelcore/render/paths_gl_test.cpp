@@ -166,7 +166,7 @@ TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
     const uint16_t red = SolidTexture("red", RED);
     const float W = static_cast<float>(e->CurrVMode->Width), H = static_cast<float>(e->CurrVMode->Height);
     // Places off the screen's centre and diagonals (fractions of the screen).
-    const float px = 0.3f * W, py = 0.7f * H;  // the particle
+    const float px = 0.3f * W, py = 0.7f * H;   // the particle
     const float hx = 0.72f * W, hy = 0.3f * H;  // the highlight's quad
 
     // One particle low on the left, its quad of half size s x 40 x rhw.
@@ -187,12 +187,12 @@ TEST_F(RenderPathPicture, ParticlesCoronasAndTheSpecularHighlight)
     const BK3DVECTOR view = e->Camera.GetCameraDirection();
     const float across = std::sqrt(view.x * view.x + view.z * view.z);
     BK3DLIGHT light;
-    light.Position = BK3DVECTOR(view.x * 10 + 2.5f * view.z / across, view.y * 10 + 1.5f,
-                                view.z * 10 - 2.5f * view.x / across);
+    light.Position =
+        BK3DVECTOR(view.x * 10 + 2.5f * view.z / across, view.y * 10 + 1.5f, view.z * 10 - 2.5f * view.x / across);
     const float distance = std::sqrt(light.Position.x * light.Position.x + light.Position.y * light.Position.y +
                                      light.Position.z * light.Position.z);
-    light.Direction = BK3DVECTOR(-light.Position.x / distance, -light.Position.y / distance,
-                                 -light.Position.z / distance);
+    light.Direction =
+        BK3DVECTOR(-light.Position.x / distance, -light.Position.y / distance, -light.Position.z / distance);
     light.Range = 4;
     light.Color = 0xFFFFFF;
     light.CoronaFader = 1.0f;
