@@ -58,8 +58,56 @@ function(brakkon_test_pch)
     <algorithm> <cmath> <cstring> <filesystem> <fstream>)
 endfunction()
 
+# brakkon_test_environment(<target> <VAR=value...>)
+# Compiles the environment into a test program as its defaults, so that a run by
+# hand behaves like ctest's: each variable not already set is set before main,
+# and the sanitizers' option variables become their default-option hooks (the
+# sanitizers read those before any code of the program runs). A variable set
+# when the program starts wins.
+function(brakkon_test_environment target)
+  # A variable given twice takes its last value, as with "cmake -E env".
+  set(variables "")
+  foreach(pair IN LISTS ARGN)
+    string(FIND "${pair}" "=" at)
+    string(SUBSTRING "${pair}" 0 ${at} variable)
+    math(EXPR at "${at} + 1")
+    string(SUBSTRING "${pair}" ${at} -1 value_${variable})
+    list(APPEND variables ${variable})
+  endforeach()
+  list(REMOVE_DUPLICATES variables)
+  set(setters "")
+  set(hooks "")
+  foreach(variable IN LISTS variables)
+    set(value "${value_${variable}}")
+    string(REPLACE "\\" "\\\\" value "${value}")
+    string(REPLACE "\"" "\\\"" value "${value}")
+    if(variable MATCHES "^(ASAN|UBSAN|LSAN)_OPTIONS$")
+      string(TOLOWER "${CMAKE_MATCH_1}" tool)
+      string(APPEND hooks "extern \"C\" const char* __${tool}_default_options() { return \"${value}\"; }\n")
+    else()
+      string(APPEND setters "        setenv(\"${variable}\", \"${value}\", 0);\n")
+    endif()
+  endforeach()
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cpp)
+  file(GENERATE OUTPUT ${file} CONTENT
+"// The environment ctest gives ${target}, as defaults for runs by hand.
+#include <cstdlib>
+
+namespace {
+struct TestEnvironment {
+    TestEnvironment()
+    {
+${setters}    }
+} const Environment;
+}  // namespace
+
+${hooks}")
+  target_sources(${target} PRIVATE ${file})
+endfunction()
+
 # brakkon_test(<name> LABEL <area> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
 # One GoogleTest program; each of its tests becomes a CTest test carrying the area label.
+# The program carries the tests' environment, so that it passes when run by hand too.
 function(brakkon_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(GTest REQUIRED)
@@ -77,6 +125,7 @@ function(brakkon_test name)
   # discovery step, and only its first variable would reach the test.
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${BRAKKON_TEST_ENV};${T_ENV}")
+  brakkon_test_environment(${name} ${BRAKKON_TEST_ENV} ${T_ENV})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
