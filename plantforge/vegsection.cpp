@@ -36,11 +36,11 @@ void Line(String& out, const String& text)
     out += LINE_END;
 }
 
-// True (after the report) when the open tile ends before its section is
-// complete; the file is closed then.
+// True (after the report) when the open tile ends, or cannot be read on,
+// before its section is complete; the file is closed then.
 bool EndsEarly(const String& file)
 {
-    if (!BKfeof())
+    if (!BKfended())
         return false;
     BKfclose();
     ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
@@ -116,7 +116,7 @@ void LoadVegetationSets(const String& file, bool reference)
     PForgeInfo.CurrSet = 0;
     PForgeInfo.NumSets = 0;
     BKDir->ChangeDir("TRKDATA/TILES");
-    if (file.empty() || !PathExists(FullFileName(file))) {
+    if (file.empty() || !IsRegularFile(FullFileName(file))) {
         ErrorMessageString(reference ? "Reference bfl-file doesn't exist!" : "Tile object bfl-file doesn't exist!",
                            "bfl", file, SOURCE_NAME, __LINE__);
         return;

@@ -1,6 +1,7 @@
 #include "vegsection.h"
 
 #include "bkfileop.h"
+#include "hanglimit.h"
 #include "path.h"
 #include "samplegame.h"
 #include "scratchdir.h"
@@ -164,6 +165,32 @@ TEST_F(VegSection, DamagedSectionsEndTheProgramWithTheirTexts)
     WriteTile("loop.bfl", HEAD + Lines({"------------------- VEGETATION -------------------", "", "SAME_VEGETATION_AS",
                                         "loop.bfl"}));
     EXPECT_EXIT(LoadVegetationSets("loop.bfl", false), testing::ExitedWithCode(255), "Referencing conflict!");
+}
+
+// A folder is no tile: named as the reference or as the tile, it is refused
+// instead of being read for good.
+TEST_F(VegSection, AFolderNamedAsATileIsRefused)
+{
+    root.Write("TrkData/Tiles/sub.bfl/x", "");
+    const struct {
+        std::string tile, reference, message;
+    } cases[] = {
+        {"up.bfl", "..", "Reference bfl-file doesn't exist!\nbfl = .."},
+        {"top.bfl", "/", "Reference bfl-file doesn't exist!\nbfl = /"},
+        {"sub.bfl", "", "Tile object bfl-file doesn't exist!\nbfl = sub.bfl"},
+    };
+    for (const auto& c : cases) {
+        if (!c.reference.empty())
+            WriteTile(c.tile, HEAD + Lines({"------------------- VEGETATION -------------------", "",
+                                            "SAME_VEGETATION_AS", c.reference, ""}));
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                LoadVegetationSets(c.tile, false);
+            },
+            testing::ExitedWithCode(255), c.message)
+            << c.tile;
+    }
 }
 
 TEST_F(VegSection, SixtyThreeSetsLoad)

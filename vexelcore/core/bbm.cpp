@@ -32,7 +32,7 @@ void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
     BKfopen(name, "r");
     while (true) {
         const String word = ReadTextWord();
-        if (word.empty() && BKfeof())
+        if (word.empty() && BKfended())
             break;
         if (word == "has_alpha")
             hasAlpha = 1;
