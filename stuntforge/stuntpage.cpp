@@ -124,9 +124,7 @@ void OnSave(GUIBaseObject*, int8_t msg)
     BKDir->ChangeDir(TILE_FOLDER);
     const String name = StuntFileOfTileName(StringToLower(Input(INP_BFLNAME)->GetInputText()));
     if (!name.empty() && PathExists(FullFileName(name)))
-        StuntGUI->Open2ButtonDialog("WARNING!",
-                                    "Bst-stunt set file '" + name + "' for tile already exists! Really overwrite?",
-                                    "Yes", "No", SaveStuntSets);
+        StuntGUI->Open2ButtonDialog("WARNING!", OverwriteQuestion(name), "Yes", "No", SaveStuntSets);
     else
         SaveStuntSets(nullptr, MSG_DLG_ELEMENT2);
 }

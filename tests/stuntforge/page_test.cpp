@@ -194,22 +194,49 @@ TEST_F(StuntFixture, AFileWithMoreSetsThanTheGameReadsLoadsButIsNotSaved)
     EXPECT_EQ(ReadFile(TilePath("minijump.bst")), many);
 }
 
-TEST_F(StuntFixture, ACountTheEditorCannotHoldIsRefusedAndNothingChanges)
+TEST_F(StuntFixture, AStuntFileTheEditorCannotReadIsRefusedAndNothingChanges)
 {
     Start();
     Type("inpScore", "777");
     const std::string street = ReadFile(TilePath("street.bst"));
-    for (const char* count : {"64", "-1"}) {
-        WriteFile(TilePath("street.bst"), "Brakkon tile's stunt definitions\r\n" + std::string(count) + "\r\n\r\n");
+    const std::string header = "Brakkon tile's stunt definitions\r\n";
+    std::string noise;
+    for (uint32_t x = 2463534242u; noise.size() < 2000;) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        noise += static_cast<char>(x & 0xFF);
+    }
+    const struct {
+        std::string bytes, refusal;
+    } cases[] = {
+        {header + "64\r\n\r\n", "GIVES 64 STUNT SETS!"},
+        {header + "-1" + street.substr(street.find("\r\n", header.size())), "GIVES -1 STUNT SETS!"},
+        {header + "two\r\n\r\n", "GIVES NO NUMBER OF STUNT SETS!"},
+        {noise, "GIVES NO NUMBER OF STUNT SETS!"},
+        {street.substr(0, street.size() * 7 / 10), "ENDS INSIDE STUNT SET 2 OF 2!"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.bytes.substr(0, 40);
+        WriteFile(TilePath("street.bst"), c.bytes);
         Type("inpBFLName", "street.bfl");
         Activate("btnLoadBFL");  // changes are unsaved: asked first
         Answer(true);
-        EXPECT_NE(OpenDialogText().find("STUNT FILE REFUSED!"), std::string::npos) << count;
+        EXPECT_NE(OpenDialogText().find("STUNT FILE REFUSED!"), std::string::npos) << what;
+        EXPECT_NE(OpenDialogText().find(c.refusal), std::string::npos) << what << "\n" << OpenDialogText();
         Tap("Return");
         EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
         EXPECT_EQ(StuntsInfo.NumSets, 2);
         EXPECT_EQ(StuntsInfo.Set[0].Score, 777);
         EXPECT_EQ(StuntsInfo.Modified, 1);
+        // A save over the refused file names what it would lose; No keeps it.
+        Activate("btnSaveBFL");
+        EXPECT_NE(OpenDialogText().find("CANNOT BE READ BY THE EDITOR! SAVING REPLACES IT WITH THE SETS ON THE PAGE, "
+                                        "AND WHAT IT HOLDS IS LOST!"),
+                  std::string::npos)
+            << what << "\n" << OpenDialogText();
+        Answer(false);
+        EXPECT_EQ(ReadFile(TilePath("street.bst")), c.bytes) << what;
     }
     WriteFile(TilePath("street.bst"), street);
     Activate("btnLoadBFL");
@@ -218,6 +245,34 @@ TEST_F(StuntFixture, ACountTheEditorCannotHoldIsRefusedAndNothingChanges)
     EXPECT_EQ(StuntsInfo.NumSets, 2);
     EXPECT_EQ(StuntsInfo.Set[1].PrevStuntIdentifier, "!street_!_0");
     EXPECT_EQ(StuntsInfo.Modified, 0);
+    Activate("btnSaveBFL");  // a file the editor reads: the plain question
+    EXPECT_NE(OpenDialogText().find("ALREADY EXISTS! REALLY OVERWRITE?"), std::string::npos) << OpenDialogText();
+    Answer(false);
+}
+
+// The start tile's stunt file refused: the page stays empty, and a save, which
+// would delete the file, says so before anything is lost.
+TEST_F(StuntFixture, ASaveAfterARefusedStartTileNamesTheLoss)
+{
+    const std::string minijump = SampleMiniJumpStunts();
+    const std::string refused = "Brakkon tile's stunt definitions\r\n-1" +
+                                minijump.substr(minijump.find("\r\n", minijump.find("\r\n") + 2));
+    WriteFile(TilePath("minijump.bst"), refused);
+    Start();
+    EXPECT_NE(OpenDialogText().find("GIVES -1 STUNT SETS!"), std::string::npos) << OpenDialogText();
+    Tap("Return");
+    EXPECT_EQ(StuntsInfo.NumSets, 0);
+    EXPECT_EQ(Field(gui, "inpBFLName"), "minijump.bfl");
+    Activate("btnSaveBFL");
+    EXPECT_NE(OpenDialogText().find("CANNOT BE READ BY THE EDITOR! SAVING DELETES IT, AND WHAT IT HOLDS IS LOST!"),
+              std::string::npos)
+        << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(ReadFile(TilePath("minijump.bst")), refused);
+    // Meant: the answer Yes deletes it.
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_FALSE(std::filesystem::exists(TilePath("minijump.bst")));
 }
 
 TEST_F(StuntFixture, LoadingUnsavedChangesAsksAndAbortKeepsThem)
@@ -299,6 +354,18 @@ TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
     EXPECT_TRUE(std::filesystem::is_directory(TilePath("blocked.bst")));
     EXPECT_EQ(StuntsInfo.Modified, 1);
     EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+
+    // Nor is an empty folder deleted by a save without sets.
+    std::filesystem::create_directories(TilePath("hollow.bst"));
+    Activate("btnRemoveStunt");
+    Activate("btnRemoveStunt");
+    ASSERT_EQ(StuntsInfo.NumSets, 0);
+    Type("inpBFLName", "hollow.bfl");
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos);
+    Tap("Return");
+    EXPECT_TRUE(std::filesystem::is_directory(TilePath("hollow.bst")));
 }
 
 TEST_F(StuntFixture, TextsTheFileCouldNotGiveBackAreRefused)
