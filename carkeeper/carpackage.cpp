@@ -274,7 +274,7 @@ void CarExtraction::Undo()
             if (symlink(it->link.c_str(), it->path.c_str()) != 0)
                 continue;
         } else if (it->existed) {
-            SaveFileWhole(it->path, it->old, ignored);
+            SaveFileWhole(it->path, it->old, ignored, SaveLinks::Replace);
         } else {
             unlink(it->path.c_str());
         }
@@ -336,7 +336,7 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
             }
         }
         const uint8_t* data = package.bytes.data() + entry.offset;
-        if (!SaveFileWhole(target, data, static_cast<size_t>(entry.size), error)) {
+        if (!SaveFileWhole(target, data, static_cast<size_t>(entry.size), error, SaveLinks::Replace)) {
             journal.Undo();
             return false;
         }

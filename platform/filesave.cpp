@@ -1,6 +1,7 @@
 #include "filesave.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -70,10 +71,35 @@ bool SyncFolder(const std::string& folder, std::string& error)
     return !failed;
 }
 
+// The file a save through links writes: the file the chain of links at path
+// ends in (path itself when it is no link). false for a chain too long to end.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error)
+{
+    target = path;
+    for (int links = 0; links <= SAVE_MAX_LINKS; ++links) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) {
+            error = path + ": " + std::strerror(n < 0 ? errno : ENOENT);
+            return false;
+        }
+        const std::string named(buffer.data(), static_cast<size_t>(n));
+        target = named[0] == '/' ? named : DirectoryOf(target) + "/" + named;
+    }
+    error = path + ": " + std::strerror(ELOOP);
+    return false;
+}
+
 }  // namespace
 
-bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error)
+bool SaveFileWhole(const std::string& file, const void* data, size_t size, std::string& error, SaveLinks links)
 {
+    std::string path = file;
+    if (links == SaveLinks::WriteThrough && !FollowLinks(file, path, error))
+        return false;
     std::string tmpl = TemporaryTemplate(path);
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
@@ -117,7 +143,7 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
     return SyncFolder(DirectoryOf(path), error);
 }
 
-bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error)
+bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error, SaveLinks links)
 {
-    return SaveFileWhole(path, data.data(), data.size(), error);
+    return SaveFileWhole(path, data.data(), data.size(), error, links);
 }

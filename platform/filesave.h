@@ -3,6 +3,11 @@
 // temporary file beside the target, which is synced and renamed over it once
 // complete; then the folder is synced so that the rename lasts too. A replaced
 // file keeps its mode, a new one gets 0666 less the umask.
+//
+// A symbolic link is saved through: the target is the file the link names (link
+// after link; a relative link counts from its own folder), and the temporary
+// file and the rename are in that file's folder, so the link stays a link. Car
+// Keeper's installs, which never write through a link, replace the link instead.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +21,14 @@ constexpr size_t SAVE_NAME_MAX = 255;
 // A new file's mode before the umask takes its part.
 constexpr mode_t NEW_FILE_MODE = 0666;
 
+// Links followed before a save gives up (the system's own limit for a path).
+constexpr int SAVE_MAX_LINKS = 40;
+
+enum class SaveLinks { WriteThrough, Replace };
+
 // false with a message in error when the file could not be written; the old
 // file, if any, is then untouched.
-bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error);
-bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
+bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error,
+                   SaveLinks links = SaveLinks::WriteThrough);
+bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error,
+                   SaveLinks links = SaveLinks::WriteThrough);
