@@ -14,6 +14,7 @@
 #include "controlinterface.h"
 #include "inputbox.h"
 #include "polyobj.h"
+#include "noisebytes.h"
 #include "samplegame.h"
 #include "slider.h"
 #include "stunt.h"
@@ -200,13 +201,7 @@ TEST_F(StuntFixture, AStuntFileTheEditorCannotReadIsRefusedAndNothingChanges)
     Type("inpScore", "777");
     const std::string street = ReadFile(TilePath("street.bst"));
     const std::string header = "Brakkon tile's stunt definitions\r\n";
-    std::string noise;
-    for (uint32_t x = 2463534242u; noise.size() < 2000;) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        noise += static_cast<char>(x & 0xFF);
-    }
+    const std::string noise = NoiseBytes(2000);
     const struct {
         std::string bytes, refusal;
     } cases[] = {
@@ -344,28 +339,24 @@ TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
     EXPECT_EQ(StuntsInfo.Modified, 1);
     chmod(TilePath("minijump.bst").c_str(), 0644);
 
-    // A folder where the file should be: the write fails whole.
-    std::filesystem::create_directories(TilePath("blocked.bst/x"));
-    Type("inpBFLName", "blocked.bfl");
-    Activate("btnSaveBFL");
-    Answer(true);
-    EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos);
-    Tap("Return");
-    EXPECT_TRUE(std::filesystem::is_directory(TilePath("blocked.bst")));
+    // A folder where the file should be: the write fails whole, and a save
+    // without sets does not delete an empty one.
+    const auto saveOntoFolder = [this](const std::string& tile, const std::string& folder) {
+        std::filesystem::create_directories(TilePath(folder));
+        Type("inpBFLName", tile);
+        Activate("btnSaveBFL");
+        Answer(true);
+        EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos) << tile;
+        Tap("Return");
+        EXPECT_TRUE(std::filesystem::is_directory(TilePath(folder))) << tile;
+        EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl") << tile;
+    };
+    saveOntoFolder("blocked.bfl", "blocked.bst/x");
     EXPECT_EQ(StuntsInfo.Modified, 1);
-    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
-
-    // Nor is an empty folder deleted by a save without sets.
-    std::filesystem::create_directories(TilePath("hollow.bst"));
     Activate("btnRemoveStunt");
     Activate("btnRemoveStunt");
     ASSERT_EQ(StuntsInfo.NumSets, 0);
-    Type("inpBFLName", "hollow.bfl");
-    Activate("btnSaveBFL");
-    Answer(true);
-    EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos);
-    Tap("Return");
-    EXPECT_TRUE(std::filesystem::is_directory(TilePath("hollow.bst")));
+    saveOntoFolder("hollow.bfl", "hollow.bst");
 }
 
 TEST_F(StuntFixture, TextsTheFileCouldNotGiveBackAreRefused)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "noisebytes.h"
 #include "samplegame.h"
 #include "stuntsets.h"
 
@@ -51,20 +52,6 @@ std::string SetText(int n, const std::string& id = "auto", const std::string& sc
            "             # stunt name displayed on screen\r\n"
            "1            # obsolete, should be 1\r\n"
            "\r\n";
-}
-
-// Bytes of a fixed pseudo-random sequence (the same in every run).
-std::string RandomBytes(size_t n)
-{
-    std::string t;
-    uint32_t x = 2463534242u;
-    for (size_t i = 0; i < n; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        t += static_cast<char>(x & 0xFF);
-    }
-    return t;
 }
 
 std::string Sets(int count)
@@ -201,7 +188,7 @@ TEST(StuntFile, CountsTheEditorCannotHoldAreRefused)
         {Header(1).replace(34, 1, "1.0") + SetText(1), STUNTFILEREAD::NO_COUNT, 0},
         {Header(1).replace(34, 1, "") + SetText(1), STUNTFILEREAD::NO_COUNT, 0},
         {"", STUNTFILEREAD::NO_COUNT, 0},
-        {RandomBytes(2000), STUNTFILEREAD::NO_COUNT, 0},
+        {NoiseBytes(2000), STUNTFILEREAD::NO_COUNT, 0},
     };
     for (const Case& c : cases) {
         const STUNTFILEREAD read = Parse(c.Text);
