@@ -100,12 +100,12 @@ bool LoadStuntSets(const String& stuntFile)
 String OverwriteQuestion(const String& stuntFile)
 {
     BKDir->ChangeDir(TILE_FOLDER);
-    const String start = "Bst-stunt set file '" + stuntFile + "' for tile ";
     if (EditorReads(FullFileName(stuntFile)))
-        return start + "already exists! Really overwrite?";
-    return start + "cannot be read by the editor! Saving " +
-           (StuntsInfo.NumSets == 0 ? "deletes it" : "replaces it with the sets on the page") +
-           ", and what it holds is lost! Really overwrite?";
+        return "Bst-stunt set file '" + stuntFile + "' for tile already exists! Really overwrite?";
+    // Short enough for the question's four lines.
+    return "'" + stuntFile + "' cannot be read! Saving " +
+           (StuntsInfo.NumSets == 0 ? "deletes it and what it holds." : "replaces what it holds.") +
+           " Really overwrite?";
 }
 
 void SaveStuntSets(GUIBaseObject*, int8_t msg)

@@ -226,8 +226,7 @@ TEST_F(StuntFixture, AStuntFileTheEditorCannotReadIsRefusedAndNothingChanges)
         EXPECT_EQ(StuntsInfo.Modified, 1);
         // A save over the refused file names what it would lose; No keeps it.
         Activate("btnSaveBFL");
-        EXPECT_NE(OpenDialogText().find("CANNOT BE READ BY THE EDITOR! SAVING REPLACES IT WITH THE SETS ON THE PAGE, "
-                                        "AND WHAT IT HOLDS IS LOST!"),
+        EXPECT_NE(OpenDialogText().find("'STREET.BST' CANNOT BE READ! SAVING REPLACES WHAT IT HOLDS."),
                   std::string::npos)
             << what << "\n" << OpenDialogText();
         Answer(false);
@@ -259,7 +258,7 @@ TEST_F(StuntFixture, ASaveAfterARefusedStartTileNamesTheLoss)
     EXPECT_EQ(StuntsInfo.NumSets, 0);
     EXPECT_EQ(Field(gui, "inpBFLName"), "minijump.bfl");
     Activate("btnSaveBFL");
-    EXPECT_NE(OpenDialogText().find("CANNOT BE READ BY THE EDITOR! SAVING DELETES IT, AND WHAT IT HOLDS IS LOST!"),
+    EXPECT_NE(OpenDialogText().find("'MINIJUMP.BST' CANNOT BE READ! SAVING DELETES IT AND WHAT IT HOLDS."),
               std::string::npos)
         << OpenDialogText();
     Answer(false);
