@@ -1,6 +1,7 @@
 // The 3DS conversion on any bytes that lib3ds loads: the conversion and the
 // writer either refuse the model or build a sound P3D file. The last byte
 // chooses the options.
+#include "fuzzscratch.h"
 #include "fuzztempfile.h"
 
 #include "mcconsole.h"
@@ -16,7 +17,6 @@
 #include <iostream>
 #include <lib3ds/file.h>
 #include <streambuf>
-#include <unistd.h>
 
 namespace {
 
@@ -37,16 +37,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!std::freopen("/dev/null", "r", stdin))
         return 0;
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("brakkon_fuzz_game_" + std::to_string(getpid()));
+    const fs::path root = FuzzScratchFolder("game");
     fs::create_directories(root / "Editor");
     fs::create_directories(root / "Textures");
     std::ofstream(root / "brknpath.ini") << "[Brakkon]\r\nPath=" << root.string() << "\r\n";
     fs::current_path(root);
-    static const fs::path removed = root;
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(removed, ignored);
-    });
     new BrakkonDirectory();
     SetEndProcessHook(IgnoreExit);
     P3DSetFailureHandler(IgnoreReport);
