@@ -5,11 +5,13 @@
 #   scripts/fuzz.sh <target> [seconds]           one target (default 600 s)
 #   scripts/fuzz.sh all [seconds] [parallel]     every target, <parallel> at a
 #                                                time (default 600 s, 3 at a time)
+#   scripts/fuzz.sh <target>,<target>... [seconds] [parallel]
+#                                                the targets named, likewise
 # A run grows its corpus in build/fuzz/corpus/<target>. ASan and UBSan stop at
 # the first finding, an input that takes longer than 30 s is one, and libFuzzer
-# saves the input in build/fuzz/findings/<target>; the output of a run of all
-# targets is in build/fuzz/logs/<target>.log, with a line per target at the
-# end (runs, clean or the finding). The runs' scratch folders and working
+# saves the input in build/fuzz/findings/<target>; the output of a run of
+# several targets is in build/fuzz/logs/<target>.log, with a line per target at
+# the end (runs, clean or the finding). The runs' scratch folders and working
 # folders lie in a temporary folder of the script's own, removed when it ends:
 # nothing is left behind outside build/fuzz. JOBS sets the build's parallelism.
 set -euo pipefail
@@ -65,13 +67,13 @@ fuzz() {
     ${seeds:+"$seeds"})
 }
 
-if [ "$1" != all ]; then
-  fuzz "$1" "$seconds"
-  exit
-fi
+case $1 in
+  all) all=$(targets) ;;
+  *,*) all=${1//,/ } ;;
+  *) fuzz "$1" "$seconds"; exit ;;
+esac
 
 mkdir -p "$out/logs"
-all=$(targets)
 for name in $all; do
   while [ "$(jobs -pr | wc -l)" -ge "$parallel" ]; do wait -n || true; done
   echo "$(date +%T) $name"
