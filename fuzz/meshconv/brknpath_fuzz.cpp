@@ -3,9 +3,9 @@
 // root that is a folder, named in full, which it can change into.
 
 #include "fuzzcheck.h"
+#include "fuzzconverter.h"
 #include "fuzzscratch.h"
 #include "keepfolder.h"
-#include "mcconsole.h"
 #include "mcdir.h"
 #include "nativepath.h"
 
@@ -13,28 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
-#include <streambuf>
-#include <unistd.h>
-
-namespace {
-
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
-void IgnoreExit(int) {}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static NullBuffer null;
-    std::cout.rdbuf(&null);
-    if (!std::freopen("/dev/null", "r", stdin))
-        return 0;
-    SetEndProcessHook(IgnoreExit);
+    QuietConverter();
     return 0;
 }
 

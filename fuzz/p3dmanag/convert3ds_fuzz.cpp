@@ -1,6 +1,7 @@
 // The 3DS conversion on any bytes that lib3ds loads: the conversion and the
 // writer either refuse the model or build a sound P3D file. The last byte
 // chooses the options.
+#include "fuzzconverter.h"
 #include "fuzzscratch.h"
 #include "fuzztempfile.h"
 
@@ -14,28 +15,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <lib3ds/file.h>
-#include <streambuf>
 
 namespace {
 
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
-void IgnoreExit(int) {}
 void IgnoreReport(const String&) {}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static NullBuffer null;
-    std::cout.rdbuf(&null);
-    if (!std::freopen("/dev/null", "r", stdin))
-        return 0;
+    QuietConverter();
     namespace fs = std::filesystem;
     const fs::path root = FuzzScratchFolder("game");
     fs::create_directories(root / "Editor");
@@ -43,7 +33,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ofstream(root / "brknpath.ini") << "[Brakkon]\r\nPath=" << root.string() << "\r\n";
     fs::current_path(root);
     new BrakkonDirectory();
-    SetEndProcessHook(IgnoreExit);
     P3DSetFailureHandler(IgnoreReport);
     return 0;
 }
