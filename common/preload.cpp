@@ -118,6 +118,8 @@ int WalkEntries(Use use)
 
 bool IsCategoryLine(const String& line) { return line == TEXTURES_LINE || line == SOUNDS_LINE; }
 
+}  // namespace
+
 void ReadPreloadList()
 {
     BKDir->ChangeDir("ROOT");
@@ -147,8 +149,6 @@ void ReadPreloadList()
     }
     BKfclose();
 }
-
-}  // namespace
 
 void PreloadGameData()
 {
