@@ -234,6 +234,18 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
               Track.Terrain.TerrainMapDataNoBumps);
     FitTerrainToTiles();
 
+    for (BK3DDYNAMICOBJECT*& p : DropObjPtr)
+        p = nullptr;
+    if (dynobj) {
+        UseBlockMemory(1);
+        for (int i = 0; i < Track.NumDropObjects; ++i) {
+            CreateDropObject(i);
+            ++count;
+            Progress(count * 60 / total);
+        }
+        UseBlockMemory(0);
+    }
+
     BKWorld->UpdateStaticObjects();
     CalcTerrainNormals();
     LightTerrainMap();
@@ -290,17 +302,6 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
     } else {
         delete CurrentShadowSet;
         CurrentShadowSet = nullptr;
-    }
-
-    // Drop objects come after the tiles' shadows: movable objects cast none
-    // into the shadow file.
-    for (BK3DDYNAMICOBJECT*& p : DropObjPtr)
-        p = nullptr;
-    if (dynobj) {
-        UseBlockMemory(1);
-        for (int i = 0; i < Track.NumDropObjects; ++i)
-            CreateDropObject(i);
-        UseBlockMemory(0);
     }
 
     if (DynamicsAssociated)

@@ -108,6 +108,21 @@ TEST_F(AssociationTest, SampleTrackStandsInTheWorldAndComesApartAgain)
     EXPECT_EQ(Heights(), fitted);
 }
 
+TEST_F(AssociationTest, ProgressCountsTilesThenDropObjectsThenTheReshading)
+{
+    BKTrack->NewTrack(3, 3, "DEFAULT", 0, 0, 0, 0);
+    BKTrack->SetTrackName("progress");
+    int16_t index;
+    ASSERT_EQ(BKTrack->AddDropObject("barrel.bdo", 15, -15, 0, &index), PLACE_OK);
+    ASSERT_EQ(BKTrack->AddDropObject("crate.bdo", 45, -45, 0, &index), PLACE_OK);
+    ProgressSeen.clear();
+    AssociateProgressCallback = RecordProgress;
+    BKTrack->Associate3DData(1, 1, 0, "day.amb");
+    const std::vector<int> expected = {5,  10, 16, 21, 27, 32, 38, 43, 49, 54, 60,
+                                       65, 68, 71, 75, 78, 81, 85, 88, 91, 95, 100};
+    EXPECT_EQ(ProgressSeen, expected);
+}
+
 TEST_F(AssociationTest, ShadowFileThatLooksStaleIsRecomputedNeverLost)
 {
     String missing;
