@@ -397,4 +397,3 @@ TEST_F(StuntFixture, KeysOneAndTwoChooseTheEditedBox)
     EXPECT_EQ(StuntsInfo.CurrBox, 0);
     EXPECT_EQ(StuntsInfo.Modified, 0);
 }
-
