@@ -26,6 +26,34 @@ constexpr int SAVE_MAX_LINKS = 40;
 
 enum class SaveLinks { WriteThrough, Replace };
 
+// A file written piece by piece, whole or not at all like SaveFileWhole: Open
+// makes the temporary file beside path, Write appends to it and WriteAt writes
+// at a position (a gap reads as zeros), Commit puts it in place of path. A
+// writer dropped before Commit removes its temporary file; path stays as it was.
+class WholeFileWriter {
+public:
+    WholeFileWriter() = default;
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+    ~WholeFileWriter() { Abandon(); }
+
+    // Each returns false with a message in error; the writer is abandoned then.
+    // Open follows links to the file they name unless told to replace them.
+    bool Open(const std::string& path, std::string& error, SaveLinks links = SaveLinks::WriteThrough);
+    bool Write(const void* data, size_t size, std::string& error);
+    bool WriteAt(uint64_t offset, const void* data, size_t size, std::string& error);
+    bool Commit(std::string& error);
+    // Removes the temporary file; path stays as it was.
+    void Abandon();
+
+private:
+    bool Failed(std::string& error);
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
 // false with a message in error when the file could not be written; the old
 // file, if any, is then untouched.
 bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error,

@@ -56,7 +56,9 @@ void SaveStuntSets(GUIBaseObject* obj, int8_t msg);
 String OverwriteQuestion(const String& stuntFile);
 // Enables the load button when the tile named in inpBFLName exists.
 void UpdateLoadButton();
-// The stunt file name of a tile name, or "" for a name without an extension.
+// Tile names (stunttile.cpp). The stunt file name of a tile name: its
+// three-letter extension replaced by "bst"; "" for a name without one, which
+// has no stunt file (replacing its last three letters would mangle the name).
 String StuntFileOfTileName(const String& tileName);
 constexpr const char* TOO_MANY_SETS_CAPTION = "Too many stunts!";
 extern const char* const TOO_MANY_SETS_TEXT;

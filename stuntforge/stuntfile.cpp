@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* SOURCE_NAME = "stunt";
 constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
-constexpr size_t MIN_TILE_NAME = 5;  // a name with a three-letter extension
 
 String TileNameOfPage() { return static_cast<GUIInputBox*>(StuntGUI->GetObject("inpBFLName"))->GetInputText(); }
 
@@ -42,13 +41,6 @@ bool EditorReads(const String& path)
 }
 
 }  // namespace
-
-String StuntFileOfTileName(const String& tileName)
-{
-    if (tileName.size() < MIN_TILE_NAME)
-        return "";
-    return ChangeFileExtension(tileName, "bst");
-}
 
 bool LoadStuntSets(const String& stuntFile)
 {

@@ -123,3 +123,26 @@ TEST(SaveFileWhole, ALinkIsReplacedWhenAsked)
     EXPECT_EQ(d.Read("body.tga"), "car");
     EXPECT_EQ(d.Read("outside/body.tga"), "outside");
 }
+
+TEST(WholeFileWriter, WritesPieceByPieceAndLeavesTheOldFileUntilCommit)
+{
+    ScratchDir d;
+    d.Write("a.bin", "old");
+    std::string error;
+    {
+        WholeFileWriter dropped;
+        ASSERT_TRUE(dropped.Open(d / "a.bin", error)) << error;
+        ASSERT_TRUE(dropped.Write("never", 5, error)) << error;
+    }
+    EXPECT_EQ(d.Read("a.bin"), "old");
+    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
+
+    WholeFileWriter file;
+    ASSERT_TRUE(file.Open(d / "a.bin", error)) << error;
+    ASSERT_TRUE(file.WriteAt(4, "tail", 4, error)) << error;
+    ASSERT_TRUE(file.WriteAt(0, "he", 2, error)) << error;
+    EXPECT_EQ(d.Read("a.bin"), "old");
+    ASSERT_TRUE(file.Commit(error)) << error;
+    EXPECT_EQ(d.Read("a.bin"), std::string("he\0\0tail", 8));
+    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
+}

@@ -5,9 +5,11 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "baseobj.h"
 #include "checker.h"
@@ -29,6 +31,13 @@ std::string Golden(const std::string& name, const std::string& actual)
         std::ofstream(path, std::ios::binary) << actual;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ToUpper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Field(BrakkonGUI* gui, const std::string& name)
@@ -308,6 +317,37 @@ TEST_F(StuntFixture, SavingUnderANewNameWritesItsLowerCaseStuntFileOnly)
     EXPECT_EQ(StuntsInfo.CurrBSTFile, "NewJump.bst");
     EXPECT_FALSE(gui->GetObject("btnLoadBFL")->IsEnabled());  // there is no such tile
     EXPECT_EQ(StuntsInfo.Model->GetP3DFileName(), "minijump.p3d");
+}
+
+TEST_F(StuntFixture, ATileNameWithoutItsExtensionIsRefused)
+{
+    Start();
+    Type("inpScore", "300");
+    // Even a file of that name is no tile the editor can load or save stunts for.
+    WriteFile(TilePath("mytile"), ReadFile(TilePath("minijump.bfl")));
+    const auto tileFolder = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(TilePath("")))
+            names.insert(entry.path().filename().string() + " " + ReadFile(entry.path().string()));
+        return names;
+    };
+    const std::set<std::string> before = tileFolder();
+    for (const char* name : {"mytile", "MyTile", "my.tile", "mytile."}) {
+        Type("inpBFLName", name);
+        EXPECT_FALSE(gui->GetObject("btnLoadBFL")->IsEnabled()) << name;
+        Activate("btnSaveBFL");
+        const std::string shown = OpenDialogText();
+        EXPECT_NE(shown.find("WRONG TILE NAME!"), std::string::npos) << name << ": " << shown;
+        EXPECT_NE(shown.find("SAVE FAILED BECAUSE TILE NAME '" + ToUpper(name) + "' HAS NO FILE EXTENSION!"),
+                  std::string::npos)
+            << shown;
+        Tap("Return");
+        EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    }
+    EXPECT_EQ(tileFolder(), before);
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+    EXPECT_EQ(StuntsInfo.CurrBSTFile, "minijump.bst");
 }
 
 TEST_F(StuntFixture, ATileWithoutSetsDeletesItsStuntFileOrWritesAnEmptyOne)
