@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "gameservices.h"
 #include "tileview.h"
 
 void TileViewFixture::SetUp()
@@ -18,7 +19,9 @@ void TileViewFixture::TearDown()
 
 int TileViewFixture::Run(const std::string& tile, ViewerScriptInput* input, const std::string& second)
 {
-    return RunViewer(TileViewerMain, tile, input, second);
+    const int status = RunViewer(TileViewerMain, tile, input, second);
+    ForgetRenderDriverBinding();  // the run's engine is gone: the next run binds again
+    return status;
 }
 
 void TileViewFixture::WriteTile(const std::string& name, const std::string& text) const
