@@ -6,6 +6,7 @@
 
 #include "plantfixture.h"
 
+#include "baseobj.h"
 #include "engine.h"
 #include "framepicture.h"
 #include "rendrv/init.h"
@@ -102,6 +103,50 @@ TEST_F(PlantGl, ThePlantOfTheCurrentSetSwaysAtTheAreasCentreAndGoesWithTheSets)
     const FRAMEPICTURE without = ReadFramePicture();
     EXPECT_FALSE(IsPlantGrey(without.At(x, y))) << std::hex << without.At(x, y);
     EXPECT_GT(without.Red(x, y), 0);
+}
+
+// Pixels of a label's grey text over the page's dark backdrop (not the blue of
+// a frame) in a rectangle of the page's 2D space.
+int TextPixels(const FRAMEPICTURE& f, float left, float top, float right, float bottom)
+{
+    const float scale = static_cast<float>(f.Height) / 480.0f;
+    const PICTUREREGION r{static_cast<int>(left * scale), static_cast<int>(top * scale),
+                          static_cast<int>(right * scale), static_cast<int>(bottom * scale)};
+    auto grey = [](uint32_t c) {
+        const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+        return red > 70 && std::abs(red - green) < 12 && std::abs(red - blue) < 12;
+    };
+    return static_cast<int>(RegionShare(f, r, grey) * (r.Right - r.Left) * (r.Bottom - r.Top));
+}
+
+TEST_F(PlantGl, EveryElementOfThePageIsSeenTheQuickInfoToItsLastLine)
+{
+    Start("street.bfl");
+    Settle();
+    // No element of the page lies over another.
+    std::vector<GUIBaseObject*> top;
+    for (int16_t i = 0; i < gui->GetNumObjects(); ++i)
+        if (!gui->GetObjectByIndex(i)->GetParent())
+            top.push_back(gui->GetObjectByIndex(i));
+    ASSERT_GT(top.size(), 5u);
+    for (size_t i = 0; i < top.size(); ++i)
+        for (size_t k = i + 1; k < top.size(); ++k) {
+            const GUIBaseObject& a = *top[i];
+            const GUIBaseObject& b = *top[k];
+            const bool apart = a.GetX() + a.GetWidth() <= b.GetX() || b.GetX() + b.GetWidth() <= a.GetX() ||
+                               a.GetY() + a.GetHeight() <= b.GetY() || b.GetY() + b.GetHeight() <= a.GetY();
+            EXPECT_TRUE(apart) << a.GetObjectName() << " and " << b.GetObjectName();
+        }
+    // The quick info of shrub.veg: its last lines ("2-6 elements", "rotation:
+    // random", "hide: > 200m") show below its title, and go with its text.
+    const GUIBaseObject& info = *VegPage.VegFileQuickInfo;
+    const float left = info.GetX(), right = info.GetX() + info.GetWidth();
+    const float lower = info.GetY() + info.GetHeight() * 0.4f, bottom = info.GetY() + info.GetHeight();
+    const FRAMEPICTURE shown = ReadFramePicture();
+    EXPECT_GT(TextPixels(shown, left, lower, right, bottom), 40);
+    VegPage.VegFileQuickInfo->SetText("");
+    Settle();
+    EXPECT_LT(TextPixels(ReadFramePicture(), left, lower, right, bottom), 4);
 }
 
 }  // namespace
