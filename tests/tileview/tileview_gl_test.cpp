@@ -1,7 +1,8 @@
 // tileview with the OpenGL driver under a display: the frames read back through
 // the driver's frame-buffer lock show the tile where the camera looks, the red
 // checkpoint area of a checkpoint tile (and none without), the AI links' radius
-// discs that come and go with N, the level-of-detail panel and the title.
+// discs that come and go with N and show around the node texts, the
+// level-of-detail panel and the title.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,9 +30,8 @@ BK3DVECTOR GateHigh()
     return BK3DVECTOR(p.x + 3.0f, p.y + 6.0f, p.z);
 }
 
-// A point 4 units in front of the node in the middle of the tile (below the
-// gate on the screen), where its radius discs lie.
-BK3DVECTOR BesideMiddleNode()
+// The node in the middle of the tile, where the links draw it.
+BK3DVECTOR MiddleNode()
 {
     NODE middle;
     middle.Slot = SLOT_M1;
@@ -39,9 +39,21 @@ BK3DVECTOR BesideMiddleNode()
     BK3DVECTOR at =
         VAdd(GetNodeSlotOffset(middle, tile.GetRotatedSizeX(), tile.GetRotatedSizeY()), *tile.GetObjectPosition());
     at.y += 0.5f - tile.Height / 2;
-    at.x += 1.0f;
-    at.z -= 4.0f;
     return at;
+}
+
+// A point 4 units in front of the middle node (below the gate on the screen),
+// where its radius discs lie.
+BK3DVECTOR BesideMiddleNode() { return VAdd(MiddleNode(), BK3DVECTOR(1.0f, 0, -4.0f)); }
+
+// Pixels of the region that show the same as in the other picture.
+int SamePixels(const FRAMEPICTURE& a, const FRAMEPICTURE& b, PICTUREREGION r)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += ColorNear(a.At(x, y), b.At(x, y), 6);
+    return n;
 }
 
 // Pixels in the rectangle (2D units of the 480-high space) that satisfy the test.
@@ -75,7 +87,7 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
 {
     auto* input = new ViewerScriptInput;
     FRAMEPICTURE off, on, offAgain;
-    PICTUREPOINT gate, disc;
+    PICTUREPOINT gate, disc, node;
     float width2D = 0;
     input->Script[6] = [&](ViewerScriptInput& in) {
         off = ReadFramePicture();
@@ -83,6 +95,7 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
         ASSERT_GT(off.Width, 0);
         gate = ProjectToPicture(off, GateHigh());
         disc = ProjectToPicture(off, BesideMiddleNode());
+        node = ProjectToPicture(off, MiddleNode());
         in.Tap("N");
     };
     input->Script[10] = [&](ViewerScriptInput& in) {
@@ -102,6 +115,12 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
     EXPECT_GT(Blue(with), Blue(before) + 60) << std::hex << before << " " << with;
     EXPECT_NEAR(Blue(after), Blue(before), 8) << std::hex << before << " " << after;
     EXPECT_NEAR(Red(after), Red(before), 8) << std::hex << before << " " << after;
+    // The middle node's texts ("m1=free", from the node to the right) lie
+    // inside its discs: the discs drawn after them tint the space between the
+    // letters as everywhere around, so nothing of the picture without links
+    // shows through beside the node.
+    const PICTUREREGION texts{node.X - 20, node.Y - 5, node.X + 40, node.Y + 5};
+    EXPECT_LE(SamePixels(off, on, texts), 2);
 
     // The level-of-detail panel (rows 420 to 460 from x 10, the small glyphs
     // blended with the backdrop): one row in green, the others grey; the title in
