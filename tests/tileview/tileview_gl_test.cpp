@@ -1,8 +1,8 @@
 // tileview with the OpenGL driver under a display: the frames read back through
 // the driver's frame-buffer lock show the tile where the camera looks, the red
 // checkpoint area of a checkpoint tile (and none without), the AI links' radius
-// discs that come and go with N and show around the node texts, the
-// level-of-detail panel and the title.
+// discs that come and go with N and show around the node texts, the links of
+// the sample roads above the road, the level-of-detail panel and the title.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,17 +30,19 @@ BK3DVECTOR GateHigh()
     return BK3DVECTOR(p.x + 3.0f, p.y + 6.0f, p.z);
 }
 
-// The node in the middle of the tile, where the links draw it.
-BK3DVECTOR MiddleNode()
+// A node of the tile where the links draw it (half a unit above the model's bottom).
+BK3DVECTOR NodeAt(uint8_t slot)
 {
-    NODE middle;
-    middle.Slot = SLOT_M1;
+    NODE node;
+    node.Slot = slot;
     BK3DFIELDOBJECT& tile = *TileView.Tile;
     BK3DVECTOR at =
-        VAdd(GetNodeSlotOffset(middle, tile.GetRotatedSizeX(), tile.GetRotatedSizeY()), *tile.GetObjectPosition());
+        VAdd(GetNodeSlotOffset(node, tile.GetRotatedSizeX(), tile.GetRotatedSizeY()), *tile.GetObjectPosition());
     at.y += 0.5f - tile.Height / 2;
     return at;
 }
+
+BK3DVECTOR MiddleNode() { return NodeAt(SLOT_M1); }
 
 // A point 4 units in front of the middle node (below the gate on the screen),
 // where its radius discs lie.
@@ -70,6 +72,9 @@ int CountPixels(const FRAMEPICTURE& f, float width2D, float x1, float y1, float 
 }
 
 bool IsRedArea(uint32_t c) { return Red(c) > Green(c) + 80 && Red(c) > Blue(c) + 80; }
+
+// The green of a preferred link's line (the discs may add their blue).
+bool IsPreferredLink(uint32_t c) { return Green(c) > Red(c) + 60; }
 
 }  // namespace
 
@@ -155,4 +160,29 @@ TEST_F(TileViewGl, ATileWithoutCheckpointShowsNoAreaAndTheTileWhereTheCameraLook
     const uint32_t middle = frame.At(frame.Width / 2, frame.Height / 2 + 4);
     EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 120) << std::hex << middle;
     EXPECT_FALSE(IsRedArea(middle));
+}
+
+TEST_F(TileViewGl, TheSampleRoadsShowTheirLinksAboveTheRoadWithN)
+{
+    // The links lie half a unit above the model's bottom, above the road: the
+    // middle of the preferred link from u1 to m1 shows green over the red road
+    // with N, and is not there without.
+    for (const char* tile : {"street.bfl", "crossing.bfl"}) {
+        SCOPED_TRACE(tile);
+        auto* input = new ViewerScriptInput;
+        FRAMEPICTURE off, on;
+        PICTUREPOINT link;
+        input->Script[6] = [&](ViewerScriptInput& in) {
+            off = ReadFramePicture();
+            link = ProjectToPicture(off, VScale(VAdd(NodeAt(SLOT_U1), NodeAt(SLOT_M1)), 0.5f));
+            in.Tap("N");
+        };
+        input->Script[10] = [&](ViewerScriptInput&) { on = ReadFramePicture(); };
+        EXPECT_EQ(Run(tile, input), 1);
+        ASSERT_GT(on.Width, 0);
+        const PICTUREREGION around = Around(static_cast<float>(link.X), static_cast<float>(link.Y), 2);
+        EXPECT_GT(RegionShare(on, around, IsPreferredLink), 0.0) << link.X << "," << link.Y;
+        EXPECT_EQ(RegionShare(off, around, IsPreferredLink), 0.0) << link.X << "," << link.Y;
+        EXPECT_TRUE(IsRedArea(off.At(link.X, link.Y))) << std::hex << off.At(link.X, link.Y);
+    }
 }
