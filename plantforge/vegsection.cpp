@@ -7,9 +7,11 @@
 #include "platform/bytereader.h"
 #include "platform/filesave.h"
 #include "platform/nativepath.h"
+#include "textfile.h"
 #include "tiletext.h"
 
 #include <cstdio>
+#include <cstring>
 
 PFORGEINFO PForgeInfo;
 std::vector<uint8_t> TileHead;
@@ -53,23 +55,20 @@ bool EndsEarly(const String& file)
 
 bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
 {
-    size_t n = 0;
-    const size_t limit = size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE;
-    auto endsWithDashes = [&] { return n >= 3 && data[n - 1] == '-' && data[n - 2] == '-' && data[n - 3] == '-'; };
-    while (n < limit) {
-        const uint8_t c = data[n++];
-        if (c == '#') {
-            while (n < limit && data[n] != '\r')
-                ++n;
-            if (n >= limit)
-                return false;
-            n += 2;  // the CR and the byte after it
-            if (n > limit)
-                return false;
-            continue;
-        }
-        if (endsWithDashes()) {
-            headLength = n - 3;
+    // The lines as the section reader takes them (blanks skipped, '#' comments
+    // cut, the same tokenizer): the head ends where the reader finds the
+    // section, before the dashes of the first line that starts with "---".
+    const char* text = reinterpret_cast<const char*>(data);
+    const int length = static_cast<int>(size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE);
+    int position = 0;
+    while (position < length) {
+        const int lineStart = position;
+        const char* line = ReadLineFromMemory(text, position, length);
+        if (std::strncmp(line, "---", 3) == 0) {
+            int dashes = lineStart;
+            while (text[dashes] == ' ' || text[dashes] == '\t')
+                ++dashes;
+            headLength = static_cast<size_t>(dashes);
             return true;
         }
     }
