@@ -208,14 +208,20 @@ bool BK3DDYNAMICOBJECT::AddCollision(uint8_t isDynamic, BK3DOBJECT* candidate, B
     c.Mesh = mesh;
     c.PolygonIndex = polygonIndex;
     c.ContactFlags = contactFlags;
-    c.Point = *point;
-    c.PointVelocity = *pointVelocity;
     c.ObjectVelocity = *objectVelocity;
     c.Normal = *normal;
+    OrthonormalBasis(c.Normal, c.Tangent1, c.Tangent2);
+    SetContactPoint(c, *point, *pointVelocity, closingVelocity, penetration);
+    return true;
+}
+
+void BK3DDYNAMICOBJECT::SetContactPoint(SINGLECOLLDATA& c, const BK3DVECTOR& point, const BK3DVECTOR& pointVelocity,
+                                        float closingVelocity, float penetration)
+{
+    c.Point = point;
+    c.PointVelocity = pointVelocity;
     c.Penetration = penetration;
     c.CollVelocity = c.ResidualCollVelocity = closingVelocity + penetration / 3.0f;
-    OrthonormalBasis(c.Normal, c.Tangent1, c.Tangent2);
     c.TangentVelocity1 = VDot(c.Tangent1, c.PointVelocity);
     c.TangentVelocity2 = VDot(c.Tangent2, c.PointVelocity);
-    return true;
 }

@@ -149,6 +149,9 @@ public:
                       uint16_t contactFlags, const BK3DVECTOR* point, const BK3DVECTOR* pointVelocity,
                       const BK3DVECTOR* objectVelocity, float closingVelocity, const BK3DVECTOR* normal,
                       float penetration);
+    // Moves a recorded contact to another point: its velocities and closing terms follow.
+    static void SetContactPoint(SINGLECOLLDATA& c, const BK3DVECTOR& point, const BK3DVECTOR& pointVelocity,
+                                float closingVelocity, float penetration);
     bool HasCollisionShape() const { return CollisionMeshIndex != -1 && CollisionMeshIndex != MainMeshIndex; }
     const COLLDATA& GetCollData() const { return CollData; }
     const COLLDATA& GetPrevCollData() const { return PrevCollData; }
@@ -164,6 +167,10 @@ public:
     // Tests (staticcoll.cpp, shapetest.cpp, dyncoll.cpp).
     bool SeparatingAxisGate() const;
     bool TestBoxAgainstPolygon();
+    // Adds the corners of the triangle under test to an earlier corner contact
+    // of the pass in the same plane of the same mesh; false when there is none.
+    bool JoinCoplanarCornerContact(const BK3DVECTOR& cornerSum, float cornerDepth, const BK3DVECTOR& normal,
+                                   float penetration);
     bool TestShapeAgainstPolygon();
     void TestDynamicCandidate();
     void HandleExplosiveCollision();

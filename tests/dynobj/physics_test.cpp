@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "dynfixture.h"
 #include "dynscene.h"
+#include "matrix.h"
 #include "vecops.h"
 #include "world.h"
 
@@ -56,30 +58,106 @@ TEST_F(DynTest, SwitchingOnRestsUntilWokenAndLimitsHold)
     EXPECT_FLOAT_EQ(o->GetVelocity().x, 0);
 }
 
-TEST_F(DynTest, BoxDroppedOnAFloorRestsAtItsHalfHeight)
+// The angle between the nearest of the object's axes and the vertical, in degrees.
+float Tilt(const BK3DDYNAMICOBJECT* o)
+{
+    const float* m = o->Transformation;
+    const float up = std::max({std::fabs(m[1]), std::fabs(m[5]), std::fabs(m[9])});
+    return std::acos(std::min(up, 1.0f)) * 180.0f / 3.14159265f;
+}
+
+TEST_F(DynTest, BoxDroppedOnAFloorRestsFlatAtItsHalfHeight)
 {
     struct Case {
         int8_t material;
         float mass, half;
         bool shape;
+        float tilt;  // degrees about the axis below at the drop
+        bool aboutX;
+        float x, z;
+        bool tiled;  // a floor of 1 x 1 squares instead of two large triangles
     };
-    const Case cases[] = {{OBJMAT_WOOD, 40, 0.5f, false},
-                          {OBJMAT_METAL, 200, 0.3f, false},
-                          {OBJMAT_CARMETAL, 1200, 1.0f, false},
-                          {OBJMAT_CARMETAL, 1200, 1.0f, true}};
+    const Case cases[] = {
+        {OBJMAT_WOOD, 40, 0.5f, false, 0, false, 0, 0, false},
+        {OBJMAT_METAL, 200, 0.3f, false, 0, false, 0, 0, false},
+        {OBJMAT_CARMETAL, 1200, 1.0f, false, 0, false, 0, 0, false},
+        {OBJMAT_CARMETAL, 1200, 1.0f, true, 0, false, 0, 0, false},
+        // Tilted crates: across the floor's diagonal, beside it, on a floor of squares.
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 0, 0, false},
+        {OBJMAT_WOOD, 40, 0.5f, false, 40, true, 0.3f, -0.2f, false},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 2.3f, -1.6f, false},
+        {OBJMAT_WOOD, 40, 0.5f, false, 40, false, 0.45f, 0.2f, true},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, true, 0.3f, -0.2f, true},
+    };
     BK3DPOLYGONOBJECT* floor = MakeFloor("floor", 20, 0);
+    BK3DPOLYGONOBJECT* squares = MakeTiledFloor("squares", 10, 1);
     int n = 0;
     for (const Case& c : cases) {
         BK3DDYNAMICOBJECT* o = MakeBox("box" + std::to_string(n++), c.material, c.mass, c.half, c.half, c.half,
-                                       {0, 2 * c.half + 1, 0}, c.shape);
-        RunSteps(800, {o}, {floor});
+                                       {c.x, 2 * c.half + 1, c.z}, c.shape);
+        BK3DMATRIX turn;
+        (c.aboutX ? MatrixRotationX : MatrixRotationZ)(turn, c.tilt * 256.0f / 360.0f);
+        o->SetTransformation(turn);
+        o->BK3DPOLYGONOBJECT::TimeStep(0);
+        RunSteps(800, {o}, {c.tiled ? squares : floor});
         EXPECT_TRUE(o->IsResting()) << n;
+        EXPECT_LT(Tilt(o), 1.0f) << n;
         // Light boxes sink about 0.05 into the ground, heavy ones hardly.
         EXPECT_NEAR(o->Position.y, c.half, 0.06f) << n;
-        EXPECT_NEAR(o->Position.x, 0, 0.05f) << n;
+        if (c.tilt == 0)  // a tilted box topples over an edge and moves
+            EXPECT_NEAR(o->Position.x, c.x, 0.05f) << n;
         BKWorld->DeleteObject(o->GetObjectName(), true);
     }
     delete floor;
+    delete squares;
+}
+
+// A body under no torque but a negligible one (without any the gyroscopic term
+// is skipped) and without damping.
+class FreeSpinner : public BK3DDYNAMICOBJECT {
+public:
+    using BK3DDYNAMICOBJECT::BK3DDYNAMICOBJECT;
+    void ApplyForces() override { CurrState->Torque = BK3DVECTOR(0, 1e-6f, 0); }
+};
+
+BK3DVECTOR AngularMomentum(const BK3DDYNAMICOBJECT* o)
+{
+    const float* w = o->GetCurrState()->WorldInertia;
+    const BK3DVECTOR v = o->GetAngularVelocity();
+    return BK3DVECTOR(w[0] * v.x + w[1] * v.y + w[2] * v.z, w[4] * v.x + w[5] * v.y + w[6] * v.z,
+                      w[8] * v.x + w[9] * v.y + w[10] * v.z);
+}
+
+TEST_F(DynTest, FreeSpinKeepsAngularMomentumAndEnergy)
+{
+    // Spun slightly off the axis of the smallest and of the largest moment
+    // (the stable ones) of a box of three different sides, for three seconds.
+    for (int axis : {0, 2}) {
+        auto* o = new FreeSpinner("spinner" + std::to_string(axis), 0);
+        BuildBoxModel(*o, 1.0f, 0.5f, 0.25f);
+        o->Material = OBJMAT_METAL;
+        o->Mass = 10;
+        o->InitPhysics();
+        o->SetPosition({3, 50, -7});
+        o->BK3DPOLYGONOBJECT::TimeStep(0);
+        o->SetPhysicsState(1);
+        o->WakeUp();
+        BK3DVECTOR w(0.3f, 0.2f, 0.25f);
+        (axis == 0 ? w.x : w.z) = 5;
+        o->SetAngularVelocity(w);
+        const BK3DVECTOR l0 = AngularMomentum(o);
+        const float e0 = 0.5f * VDot(w, l0);
+        float drift = 0, energyDrift = 0;
+        for (int i = 0; i < 300; ++i) {
+            o->TimeStep(0.01f);
+            const BK3DVECTOR l = AngularMomentum(o);
+            drift = std::max(drift, VLength(VSub(l, l0)) / VLength(l0));
+            energyDrift = std::max(energyDrift, std::fabs(0.5f * VDot(o->GetAngularVelocity(), l) - e0) / e0);
+        }
+        EXPECT_LT(drift, 0.05f) << axis;
+        EXPECT_LT(energyDrift, 0.02f) << axis;
+        BKWorld->DeleteObject(o->GetObjectName(), true);
+    }
 }
 
 TEST_F(DynTest, TwoBoxesCollideAndSeparateKeepingMomentum)
