@@ -88,12 +88,6 @@ void BK3DDYNAMICOBJECT::BuildCollisionShape()
     if (!HasCollisionShape())
         return;
     const BK3DMESH& mesh = Mesh[CollisionMeshIndex];
-    if (mesh.NumPolys <= 0 || mesh.NumVertices <= 0) {
-        // No edges: the shape would hold nothing and its box would have no size.
-        BKERRORSTRING("Error while building a collision shape!\nThe collision mesh has no polygons!", "P3DFile",
-                      P3DFile);
-        return;
-    }
     std::vector<Edge> edges;
     edges.reserve(static_cast<size_t>(mesh.NumPolys) * 3);
     for (int i = 0; i < mesh.NumPolys; ++i) {

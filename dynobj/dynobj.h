@@ -152,7 +152,14 @@ public:
     // Moves a recorded contact to another point: its velocities and closing terms follow.
     static void SetContactPoint(SINGLECOLLDATA& c, const BK3DVECTOR& point, const BK3DVECTOR& pointVelocity,
                                 float closingVelocity, float penetration);
-    bool HasCollisionShape() const { return CollisionMeshIndex != -1 && CollisionMeshIndex != MainMeshIndex; }
+    // A collision mesh of its own with polygons; one without any counts as none
+    // (the object is tested with its box, made from the main mesh).
+    bool HasCollisionMesh() const
+    {
+        return CollisionMeshIndex >= 0 && CollisionMeshIndex < NumMeshes && Mesh[CollisionMeshIndex].NumPolys > 0 &&
+               Mesh[CollisionMeshIndex].NumVertices > 0;
+    }
+    bool HasCollisionShape() const { return HasCollisionMesh() && CollisionMeshIndex != MainMeshIndex; }
     const COLLDATA& GetCollData() const { return CollData; }
     const COLLDATA& GetPrevCollData() const { return PrevCollData; }
 

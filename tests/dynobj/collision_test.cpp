@@ -70,18 +70,30 @@ TEST_F(DynTest, CollisionShapeFromTheCollisionMesh)
     EXPECT_EQ(zones[3] + zones[4] + zones[0], 8);
 }
 
-TEST_F(DynTest, CollisionMeshWithoutPolygonsIsRefused)
+TEST_F(DynTest, CollisionMeshWithoutPolygonsFallsBackToTheBox)
 {
-    EXPECT_EXIT(
-        {
-            auto* o = new BK3DDYNAMICOBJECT("empty", 0);
-            BuildBoxModel(*o, 1, 1, 1, true);
-            o->Mesh[1].NumPolys = 0;
-            o->Material = OBJMAT_METAL;
-            o->Mass = 10;
-            o->InitPhysics();
-        },
-        testing::ExitedWithCode(255), "The collision mesh has no polygons!");
+    // A modder's model whose collision mesh is empty (and sized like nothing).
+    auto* o = new BK3DDYNAMICOBJECT("empty", 0);
+    BuildBoxModel(*o, 0.6f, 0.4f, 0.5f, true);
+    o->Mesh[1].NumPolys = 0;
+    o->Mesh[1].Length = o->Mesh[1].Height = o->Mesh[1].Depth = 0;
+    o->Material = OBJMAT_WOOD;
+    o->Mass = 40;
+    o->InitPhysics();
+    EXPECT_EQ(o->GetCollData().NumCollShapeLineSegments, 0);
+    EXPECT_EQ(o->GetCollData().CollShapePoints, nullptr);
+    o->SetPosition({4, 2, -3});
+    o->BK3DPOLYGONOBJECT::TimeStep(0);
+    o->SetPhysicsState(1);
+    o->SetGravityState(1);
+    o->SetCollisionState(1);
+    o->WakeUp();
+    BK3DPOLYGONOBJECT* floor = MakeFloor("floor", 20, 0);
+    RunSteps(800, {o}, {floor});
+    EXPECT_TRUE(o->IsResting());
+    EXPECT_NEAR(o->Position.y, 0.4f, 0.06f);  // held by the main mesh's box
+    BKWorld->DeleteObject(o->GetObjectName(), true);
+    delete floor;
 }
 
 TEST_F(DynTest, MaterialCodesOutsideTheTableAreRefused)
