@@ -162,6 +162,37 @@ TEST_F(DynTest, BoxCornersBelowAGroundTriangle)
     }
 }
 
+// A heavy box sunk deep over a thin triangle whose edges pierce its sides, with
+// no corner over the triangle: the contact lies at the mean of the points where
+// the edges pierce the box. Light boxes and shallow contacts get none.
+TEST_F(DynTest, DeepHeavyBoxTouchesWhereTheTriangleEdgesPierceIt)
+{
+    struct Case {
+        float mass, surface;  // the triangle's height; the box reaches down to -1
+        bool contact;
+    };
+    const Case cases[] = {{1000, -0.5f, true}, {500, -0.5f, false}, {1000, -0.85f, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        BK3DDYNAMICOBJECT* o = MakeBox("heavy" + std::to_string(n++), OBJMAT_METAL, c.mass, 1, 1, 1, {4, 0, -3});
+        BK3DPOLYGONOBJECT* thin =
+            MakeGround("thin", {{1, c.surface, -3.2f}, {4, c.surface, -2.7f}, {7, c.surface, -3.2f}});
+        o->AddStaticCandidate(thin);
+        o->CheckCollisionCandidates();
+        const COLLDATA& d = o->GetCollData();
+        ASSERT_EQ(d.NumColl, c.contact ? 1 : 0) << n;
+        if (c.contact) {
+            // The edges pierce the sides x = 3 and x = 5 at z = -3.2 and z = -2.8667.
+            EXPECT_NEAR(d.Coll[0].Point.x, 4, 1e-4f);
+            EXPECT_NEAR(d.Coll[0].Point.y, -0.5f, 1e-4f);
+            EXPECT_NEAR(d.Coll[0].Point.z, -3.0333f, 1e-3f);
+            EXPECT_FLOAT_EQ(d.Coll[0].Normal.y, 1);
+        }
+        o->ResetCollisionData();
+        delete thin;
+    }
+}
+
 TEST_F(DynTest, ZeroAreaTrianglesAreSkipped)
 {
     // A floor with a degenerate triangle (three corners on one line) and one with all corners equal.
