@@ -172,6 +172,8 @@ void DeleteParticleObjectPool();
 BK3DPARTICLEOBJECT* SpawnParticleObject(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& emitter,
                                         const BK3DPLANE* ground);
 void HideParticleObject(BK3DPARTICLEOBJECT* obj);
+// The pool's free count: 100 when all are free, 0 before the pool exists.
+int GetNumFreeParticleObjects();
 // Hands spark systems back to their own pool (set by the effects).
 extern void (*HideSparksHook)(BK3DPARTICLEOBJECT* obj);
 // The shared spawn counter of the frame-time thinning.
