@@ -453,7 +453,7 @@ void DeleteParticleObjectPool()
 }
 
 BK3DPARTICLEOBJECT* SpawnParticleObject(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& emitter,
-                                        const BK3DPLANE* ground)
+                                        const BK3DPLANE* ground, int /*mode*/)
 {
     CreateParticleObjectPool();
     for (int i = 0; i < NUM_POOLED_PARTICLE_OBJECTS; ++i) {
