@@ -4,6 +4,7 @@
 // tiles and dynamic objects see of the grid (CurrentTileGrid, DynamicsTrack).
 
 #include "dynobj.h"
+#include "engine.h"
 #include "fatalerror.h"
 #include "fieldobject.h"
 #include "logfile.h"
@@ -276,7 +277,10 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
                                    Track.Terrain.TerrainMapData);
         Progress(65 + n * 30 / Track.NumFields);
     }
-    if (!CurrentShadowSet) {
+    const bool reduced = BKRender && BKRender->ReducedMode != 0;
+    if (reduced) {
+        // (The loaded set, if any, stays current.)
+    } else if (!CurrentShadowSet) {
         auto* set = new VertexShadowSet(Track.NumFields, shadowPath);
         int32_t flags = 0;
         for (int n = 0; n < Track.NumFields; ++n)

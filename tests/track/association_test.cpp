@@ -5,6 +5,7 @@
 
 #include "ainet.h"
 #include "dynobj.h"
+#include "engine.h"
 #include "fieldobject.h"
 #include "nodelist.h"
 #include "nodeslot.h"
@@ -140,6 +141,23 @@ TEST_F(AssociationTest, ShadowFileThatLooksStaleIsRecomputedNeverLost)
     BKTrack->Associate3DData(0, 0, 0, "day.amb");
     std::ifstream again(shadow, std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(again), {}), written);
+}
+
+// In the engine's reduced mode (which no program of the kit sets) the tiles
+// are shaded but no shadow file is written.
+TEST_F(AssociationTest, ReducedModeWritesNoShadowFile)
+{
+    String missing;
+    ASSERT_EQ(BKTrack->LoadTrack("sample.trk", 0, missing), 0);
+    const std::string shadow = TrackPath("shadowdata/sample_shadow.bin");
+    std::filesystem::remove(shadow);
+    BKRender->ReducedMode = 1;
+    BKTrack->Associate3DData(0, 0, 0, "day.amb");
+    BKRender->ReducedMode = 0;
+    EXPECT_FALSE(std::filesystem::exists(shadow));
+    BKTrack->Delete3DData();
+    BKTrack->Associate3DData(0, 0, 0, "day.amb");
+    EXPECT_TRUE(std::filesystem::exists(shadow));
 }
 
 TEST_F(AssociationTest, EditingWhileShownReplacesTheObjects)
