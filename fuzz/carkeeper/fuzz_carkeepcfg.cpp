@@ -41,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     CarKeeperDialog dialog(view, game, (folder / "temp").string());
-    Check(!dialog.GameFolder().empty() && dialog.GameFolder().back() == '/');
+    // No folder picked: Car Keeper runs without one and refuses Import and Remove.
+    if (game.empty()) {
+        Check(dialog.GameFolder().empty() && !dialog.HasGameFolder());
+        return 0;
+    }
+    Check(dialog.GameFolder().back() == '/');
     const std::string cars = dialog.CarsFolder();
     Check(cars.size() > 1 && cars.back() == '/');
     return 0;
