@@ -2,9 +2,9 @@
 // textures and sounds and a texture kept as both .dds and .tga and animated
 // in frames: the list holds one entry for each line that is neither empty nor
 // a category, and an entry's names are either the entry itself or files of its
-// folder (textures by their .tga name, animations by their base name); an
-// entry naming a folder that is not there ends in the report (which here goes
-// on to the next input).
+// folder (textures by their .tga name, animations by their base name and the
+// entry's extension); an entry naming a folder that is not there ends in the
+// report (which here goes on to the next input).
 
 #include "fuzzcheck.h"
 #include "fuzzgame.h"
@@ -57,8 +57,12 @@ void CheckNames(const PRELOADEDFILE& entry)
     const String folder = slash == String::npos ? String() : NativeSeparators(entry.Filename.substr(0, slash + 1));
     for (const String& name : names) {
         Check(name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0);
-        if (entry.Category == PRELOAD_TEXTURE)
-            Check(!EndsWith(name, "dds") && name.find("_ani_", folder.size()) == String::npos);
+        if (entry.Category != PRELOAD_TEXTURE)
+            continue;
+        // A .dds file goes by its .tga name; an animation goes by its base
+        // name with the entry's own extension, which may be "dds".
+        Check(!EndsWith(name, "dds") || EndsWith(entry.Filename, "dds"));
+        Check(name.find("_ani_", folder.size()) == String::npos);
     }
 }
 
