@@ -23,7 +23,8 @@ String FrameName(const String& base, int n) { return base + "_ANI_" + std::to_st
 
 bool Exists(const String& name) { return PathExists(name); }
 
-// Reads the words of the shading file that concern the image.
+}  // namespace
+
 void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
 {
     if (!Exists(texName))
@@ -32,7 +33,7 @@ void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
     BKfopen(name, "r");
     while (true) {
         const String word = ReadTextWord();
-        if (word.empty() && BKfeof())
+        if (word.empty() && BKfended())
             break;
         if (word == "has_alpha")
             hasAlpha = 1;
@@ -41,6 +42,8 @@ void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
     }
     BKfclose();
 }
+
+namespace {
 
 DriverTexture* CreateFromFile(const String& path, bool mipmaps)
 {
