@@ -4,7 +4,6 @@
 
 #include "engine.h"
 #include "gamedbs.h"
-#include "handle.h"
 #include "locengine.h"
 #include "logfile.h"
 #include "path.h"
@@ -41,7 +40,6 @@ void TestGameServices::Stop()
     BKDir = nullptr;
     delete BKLog;
     BKLog = nullptr;
-    ForgetRenderDriverBinding();
     std::filesystem::current_path(previousFolder_);
     SetClock(nullptr);
 }
@@ -63,8 +61,6 @@ void StopEngineWorld()
     delete BKValue;
     BKValue = nullptr;
 }
-
-void ForgetRenderDriverBinding() { RenderDriver = DriverHandle<RenderDriverInterface>{}; }
 
 std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from)
 {

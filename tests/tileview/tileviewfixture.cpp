@@ -2,7 +2,6 @@
 
 #include <fstream>
 
-#include "gameservices.h"
 #include "messagepump.h"
 #include "tileview.h"
 
@@ -21,9 +20,7 @@ void TileViewFixture::TearDown()
 int TileViewFixture::Run(const std::string& tile, ViewerScriptInput* input, const std::string& second)
 {
     ResetQuitMessage();  // a close message of an earlier run ends no later one
-    const int status = RunViewer(TileViewerMain, tile, input, second);
-    ForgetRenderDriverBinding();  // the run's engine is gone: the next run binds again
-    return status;
+    return RunViewer(TileViewerMain, tile, input, second);
 }
 
 void TileViewFixture::WriteTile(const std::string& name, const std::string& text) const
