@@ -120,15 +120,17 @@ TEST_F(TrackWorldTest, LandscapePiecesByTrackSize)
         EXPECT_TRUE(BKWorld->ObjectExists("offworld_scenehorizon"));
         EXPECT_EQ(BKWorld->ObjectExists("offworld_sunlensflare"), c.scenery != 2);
         const std::vector<std::string> models = PieceModels(*t);
-        if (c.scenery == 0 && c.x == 8)
+        if (c.scenery == 0 && c.x == 8) {
             // A one-unit strip never holds a chain piece.
             for (int i = 4; i < 8; ++i)
                 EXPECT_EQ(models[i].rfind("terrain5", 0), 0u) << models[i];
-        if (c.scenery != 0)
+        }
+        if (c.scenery != 0) {
             for (int i = 4; i < 8; ++i)
                 EXPECT_TRUE(models[i] == "racet2.p3d" || models[i] == "racet3.p3d" || models[i] == "alps5a.p3d" ||
                             models[i] == "alps5d.p3d")
                     << models[i];
+        }
         if (c.x == 15) {
             // 300 units: one unit, then 80, 40 and 20 pieces at 200, 260 and 290.
             const float expect[3] = {200, 260, 290};
@@ -137,8 +139,9 @@ TEST_F(TrackWorldTest, LandscapePiecesByTrackSize)
                 EXPECT_FLOAT_EQ(t->TerrainObjPtr[7 + 2 * r]->GetObjectPosition()->x, expect[r]);
             }
         }
-        if (c.x == 3)
+        if (c.x == 3) {
             EXPECT_FLOAT_EQ(t->TerrainObjPtr[4]->GetObjectPosition()->x, 20);
+        }
         // The same size and scenery give the same landscape, whatever the generator held.
         BKsrand(999);
         delete t;
