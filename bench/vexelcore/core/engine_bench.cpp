@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bbm.h"
+#include "benchfolder.h"
 #include "engine.h"
 #include "locengine.h"
 #include "logfile.h"
@@ -43,7 +44,7 @@ struct Environment {
     Environment()
     {
         setenv("BRAKKON_RENDER_DRIVER", RECORD_DRIVER, 1);
-        root = (std::filesystem::temp_directory_path() / ("brakkon-engine-bench-" + std::to_string(getpid()))).string();
+        root = BenchFolder("engine-bench") + "/Game";
         const std::string program = WriteSampleGame(root);
         std::vector<uint32_t> px(PICTURE_SIZE * PICTURE_SIZE);
         for (size_t i = 0; i < px.size(); ++i)
