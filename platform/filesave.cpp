@@ -70,9 +70,9 @@ bool SyncFolder(const std::string& folder, std::string& error)
     return !failed;
 }
 
-}  // namespace
-
-bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error)
+// Writes the bytes to a temporary file beside path and renames it over path;
+// with sync, the file and then its folder are synced first.
+bool SaveWhole(const std::string& path, const void* data, size_t size, bool sync, std::string& error)
 {
     std::string tmpl = TemporaryTemplate(path);
     std::vector<char> name(tmpl.begin(), tmpl.end());
@@ -103,7 +103,7 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
     if (stat(path.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
     fchmod(fd, mode);
-    if (fsync(fd) != 0 || close(fd) != 0) {
+    if ((sync && fsync(fd) != 0) || close(fd) != 0) {
         error = path + ": " + std::strerror(errno);
         unlink(name.data());
         return false;
@@ -114,7 +114,19 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
         return false;
     }
     ForgetFolderListing(path);
-    return SyncFolder(DirectoryOf(path), error);
+    return !sync || SyncFolder(DirectoryOf(path), error);
+}
+
+}  // namespace
+
+bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error)
+{
+    return SaveWhole(path, data, size, true, error);
+}
+
+bool SaveLogWhole(const std::string& path, const void* data, size_t size, std::string& error)
+{
+    return SaveWhole(path, data, size, false, error);
 }
 
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error)

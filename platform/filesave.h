@@ -20,3 +20,8 @@ constexpr mode_t NEW_FILE_MODE = 0666;
 // file, if any, is then untouched.
 bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error);
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
+
+// A log file, replaced whole in the same way but without the syncs: it is
+// written anew at every start, and syncing it would cost each start a wait for
+// the disk.
+bool SaveLogWhole(const std::string& path, const void* data, size_t size, std::string& error);
