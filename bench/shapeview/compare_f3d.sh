@@ -19,7 +19,7 @@ editor=$(find "$work/game" -maxdepth 1 -type d -iname editor | head -1)
 cp "$work/game/Textures/carpaint.tga" "$editor/"
 meshconv=$(realpath "$build/meshconv/meshconv")
 (cd "$program" && printf 'bench\nbench\n' | "$meshconv" -owrite >/dev/null)
-cp "$build/shapeview/shapeview" "$build/rendrv/librendrv.so" "$program/"
+cp "$build/shapeview/shapeview" "$build/rendrv/librendrv.so" "$build/rendrv/librendrv_video.so" "$program/"
 export MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null
 
 mean_ms() {  # command...: mean wall time in milliseconds over $runs runs
