@@ -256,7 +256,7 @@ void BrakkonGUI::RenderFrame()
 {
     if (!BKRender->IsWindowActive())
         return;
-    BKRender->QueryVideoMode();
+    BKRender->GetVideoMode();
     BKRender->OpenScene();
     UpdateFades();
     RenderBackground();

@@ -203,7 +203,7 @@ bool RetargetCarInfo(const std::string& folder, const std::string& newName, std:
         return false;
     }
     std::string out = TextModeLineEnds(RetargetCarInfoText(text, newName));
-    return SaveFileWhole(path, out.data(), out.size(), error);
+    return SaveFileWhole(path, out.data(), out.size(), error, SaveLinks::Replace);
 }
 
 bool IsBuiltInCar(std::string& name)

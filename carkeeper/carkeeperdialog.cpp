@@ -20,15 +20,18 @@ const char* const TEXT_NO_SELECTION = "No vehicle selected!";
 const char* const TEXT_REMOVE_BUILTIN = "This car is part of the original game and cannot be removed!";
 const char* const TEXT_EXPORT_BUILTIN = "This vehicle is part of the original game and cannot be exported!";
 const char* const TEXT_OUTSIDE_GAME = "This File cannot be exported with the car!";
+const char* const TEXT_NO_GAME_FOLDER =
+    "No Brakkon installation folder was picked! Restart Car Keeper and pick the folder to install or remove cars.";
 const char* const TEXT_ADDITIONAL_QUESTION =
     "Do you like to add any additional files to the car package that are not contained in the car's folder? "
     "Press YES to add more files. Press NO to close file selection and create the package.";
 
+// The folder ending in one '/'; no folder ("") stays none.
 std::string WithSlash(std::string folder)
 {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (folder != "/")
+    if (!folder.empty() && folder != "/")
         folder += '/';
     return folder;
 }
@@ -87,6 +90,16 @@ CarKeeperDialog::CarKeeperDialog(CarKeeperView& view, const std::string& gameFol
     : view_(view), gameFolder_(WithSlash(gameFolder)), tempFolder_(WithSlash(tempFolder))
 {}
 
+bool CarKeeperDialog::HasGameFolder() const { return !gameFolder_.empty() && IsFolder(gameFolder_); }
+
+bool CarKeeperDialog::RefuseWithoutGameFolder()
+{
+    if (HasGameFolder())
+        return false;
+    ShowError(TEXT_NO_GAME_FOLDER);
+    return true;
+}
+
 std::string CarKeeperDialog::CarsFolder() const { return ResolvePath(gameFolder_ + "trkdata/cars") + "/"; }
 
 void CarKeeperDialog::OnInitDialog() { FillCarList(); }
@@ -111,6 +124,8 @@ void CarKeeperDialog::FillCarList()
     view_.ResetList();
     registry_.Clear();
     listIds_.clear();
+    if (!HasGameFolder())
+        return;
     std::string cars = CarsFolder();
     for (const std::string& entry : ListDirectory(cars)) {
         if (!IsFolder(cars + entry))
@@ -226,6 +241,8 @@ void CarKeeperDialog::OnPreview()
 
 void CarKeeperDialog::OnImport()
 {
+    if (RefuseWithoutGameFolder())
+        return;
     if (packagePath_.empty()) {
         ShowError(TEXT_NOTHING_LOADED);
         return;
@@ -273,6 +290,8 @@ void CarKeeperDialog::OnImport()
 
 void CarKeeperDialog::OnRemove()
 {
+    if (RefuseWithoutGameFolder())
+        return;
     int line = view_.ListSelection();
     if (line < 0 || line >= static_cast<int>(listIds_.size())) {
         ShowError(TEXT_NO_SELECTION);

@@ -30,7 +30,10 @@ public:
     // Rebuilds the list and the registry from the cars folder.
     void FillCarList();
 
+    // "" when carkeep.cfg named no folder and the folder browser was cancelled.
     const std::string& GameFolder() const { return gameFolder_; }
+    // Whether the game folder is a folder: without it nothing is installed or removed.
+    bool HasGameFolder() const;
     std::string CarsFolder() const;
     const std::string& TempFolder() const { return tempFolder_; }
     const std::string& PackagePath() const { return packagePath_; }
@@ -44,6 +47,8 @@ private:
     void OnSelectionChanged();
 
     void ShowError(const std::string& text);
+    // Says so and answers true when there is no game folder.
+    bool RefuseWithoutGameFolder();
     void ShowPreviewOf(const std::string& folder);
     void ShowLoadedCar();
     bool AskOverwrite(const std::string& target);

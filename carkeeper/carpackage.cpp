@@ -4,13 +4,88 @@
 #include "filesave.h"
 #include "nativepath.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// A car package's offsets and sizes are signed 32-bit numbers.
+constexpr uint64_t CARPACKAGE_MAX_SIZE = std::numeric_limits<int32_t>::max();
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+// size bytes at offset of the file called name; false with a message when the
+// file does not hold them.
+bool ReadAt(FILE* file, uint64_t offset, uint8_t* data, size_t size, const std::string& name, std::string& error)
+{
+    if (size == 0)
+        return true;
+    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0 || std::fread(data, 1, size, file) != size) {
+        error = name + (std::ferror(file) ? ": read error" : ": the file ends before the data it announces");
+        return false;
+    }
+    return true;
+}
+
+// The data of a package entry, copied chunk by chunk into target, which is
+// written whole or not at all.
+bool CopyEntry(FILE* package, const CarPackageEntry& entry, const std::string& packageFile, const std::string& target,
+               std::string& error)
+{
+    // An install never writes through a link: the link is replaced.
+    WholeFileWriter out;
+    if (!out.Open(target, error, SaveLinks::Replace))
+        return false;
+    uint8_t chunk[CARPACKAGE_CHUNK];
+    uint64_t offset = static_cast<uint64_t>(entry.offset);
+    uint64_t left = static_cast<uint64_t>(entry.size);
+    while (left > 0) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, CARPACKAGE_CHUNK));
+        if (!ReadAt(package, offset, chunk, n, packageFile, error) || !out.Write(chunk, n, error))
+            return false;
+        offset += n;
+        left -= n;
+    }
+    return out.Commit(error);
+}
+
+// Keeps the file at path under a hidden name beside it, so that an undo can
+// put it back: a second name of the file, or the file itself moved there
+// where a folder takes no second names.
+bool KeepAside(const std::string& path, std::string& kept, std::string& error)
+{
+    constexpr const char* SUFFIX = ".keptXXXXXX";
+    const size_t slash = path.find_last_of('/');
+    std::string base = path.substr(slash + 1);
+    base.resize(std::min(base.size(), SAVE_NAME_MAX - 1 - std::strlen(SUFFIX)));
+    const std::string pattern = path.substr(0, slash + 1) + "." + base + SUFFIX;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string name = pattern;
+        const int fd = mkstemp(name.data());
+        if (fd < 0)
+            break;
+        close(fd);
+        unlink(name.c_str());
+        if (link(path.c_str(), name.c_str()) == 0 || (errno != EEXIST && rename(path.c_str(), name.c_str()) == 0)) {
+            kept = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    error = path + ": the file there cannot be kept for an undo (" + std::strerror(errno) + ")";
+    return false;
+}
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -140,8 +215,8 @@ bool CheckCarPackageName(const std::string& name, std::string& problem)
     return true;
 }
 
-bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder, const AdditionalFiles& additional,
-                     std::vector<uint8_t>& bytes, std::string& error)
+bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
+                     const AdditionalFiles& additional, std::string& error)
 {
     std::vector<CarPackageEntry> entries;
     ListFolderFiles(entries, carFolder, "");
@@ -153,65 +228,75 @@ bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder
             entries.push_back(entry);
         }
     }
-
-    std::vector<std::vector<uint8_t>> contents(entries.size());
-    uint64_t position = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * entries.size();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        CarPackageEntry& entry = entries[i];
+    for (const CarPackageEntry& entry : entries) {
         std::string problem;
         if (!CheckCarPackageName(entry.name, problem)) {
             error = "The car cannot be packed: " + problem;
             return false;
         }
-        std::string source =
+    }
+
+    // The data blocks first, each file read to its end; the directory, which
+    // holds their sizes, goes in front of them at the end.
+    WholeFileWriter package;
+    if (!package.Open(packageFile, error))
+        return false;
+    uint64_t position = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * entries.size();
+    for (CarPackageEntry& entry : entries) {
+        const std::string source =
             (entry.kind == CARPACKAGE_CAR_FILE ? carFolder : gameFolder) + NativeSeparators(entry.name);
-        if (!LoadFileBytes(source, contents[i], error))
-            return false;
-        entry.size = static_cast<int32_t>(std::min<size_t>(contents[i].size(), std::numeric_limits<int32_t>::max()));
-        if (position + contents[i].size() + CARPACKAGE_CHUNK >
-            static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-            error = "The car cannot be packed: a car package holds at most 2 GB";
+        const FileHandle in(std::fopen(source.c_str(), "rb"));
+        if (!in) {
+            error = source + ": " + std::strerror(errno);
             return false;
         }
         entry.offset = static_cast<int32_t>(position);
-        position += CARPACKAGE_CHUNK * (contents[i].size() / CARPACKAGE_CHUNK + 1);
+        uint64_t size = 0;
+        uint8_t chunk[CARPACKAGE_CHUNK];
+        size_t n;
+        do {
+            n = std::fread(chunk, 1, CARPACKAGE_CHUNK, in.get());
+            if (n < CARPACKAGE_CHUNK && std::ferror(in.get())) {
+                error = source + ": read error";
+                return false;
+            }
+            std::fill(chunk + n, chunk + CARPACKAGE_CHUNK, 0);
+            // (every entry has a chunk, so the directory's own size is checked here too)
+            if (position + CARPACKAGE_CHUNK > CARPACKAGE_MAX_SIZE) {
+                error = "The car cannot be packed: a car package holds at most 2 GB";
+                return false;
+            }
+            if (!package.WriteAt(position, chunk, CARPACKAGE_CHUNK, error))
+                return false;
+            position += CARPACKAGE_CHUNK;
+            size += n;
+        } while (n == CARPACKAGE_CHUNK);
+        entry.size = static_cast<int32_t>(size);
     }
 
-    ByteWriter writer;
-    writer.I32(static_cast<int32_t>(entries.size()));
+    ByteWriter directory;
+    directory.I32(static_cast<int32_t>(entries.size()));
     for (const CarPackageEntry& entry : entries) {
-        writer.FixedString(entry.name, CARPACKAGE_NAME_SIZE);
-        writer.U8(entry.kind);
-        writer.Zeros(3);
-        writer.I32(entry.size);
-        writer.I32(entry.offset);
+        directory.FixedString(entry.name, CARPACKAGE_NAME_SIZE);
+        directory.U8(entry.kind);
+        directory.Zeros(3);
+        directory.I32(entry.size);
+        directory.I32(entry.offset);
     }
-    for (const std::vector<uint8_t>& data : contents) {
-        writer.Bytes(data.data(), data.size());
-        writer.Zeros(CARPACKAGE_CHUNK - data.size() % CARPACKAGE_CHUNK);
-    }
-    bytes = std::move(writer.Data());
-    return true;
+    return package.WriteAt(0, directory.Data().data(), directory.Data().size(), error) && package.Commit(error);
 }
 
-bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
-                     const AdditionalFiles& additional, std::string& error)
-{
-    std::vector<uint8_t> bytes;
-    if (!BuildCarPackage(carFolder, gameFolder, additional, bytes, error))
-        return false;
-    return SaveFileWhole(packageFile, bytes, error);
-}
-
-std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader)
+std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader, uint64_t packageSize)
 {
     std::vector<CarPackageEntry> entries;
     int32_t count = reader.I32();
     if (count <= 0)
         return entries;
     uint64_t directoryEnd = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * static_cast<uint64_t>(count);
-    if (directoryEnd > reader.Size())
+    if (directoryEnd > packageSize)
         reader.Fail("the package claims " + std::to_string(count) + " entries, more than the file holds");
+    if (directoryEnd > reader.Size())
+        reader.Fail("the directory is cut short");
     entries.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i) {
         size_t start = reader.Position();
@@ -236,7 +321,7 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader)
             reader.Fail("entry \"" + entry.name + "\" has the unknown kind " + std::to_string(entry.kind));
         }
         if (entry.size < 0 || entry.offset < 0 ||
-            static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size) > reader.Size()) {
+            static_cast<uint64_t>(entry.offset) + static_cast<uint64_t>(entry.size) > packageSize) {
             reader.Seek(start);
             reader.Fail("the data of entry \"" + entry.name + "\" lies outside the file");
         }
@@ -247,11 +332,33 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader)
 
 bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error)
 {
-    if (!LoadFileBytes(packageFile, package.bytes, error))
+    package.entries.clear();
+    const FileHandle file(std::fopen(packageFile.c_str(), "rb"));
+    struct stat st;
+    if (!file || fstat(fileno(file.get()), &st) != 0) {
+        error = packageFile + ": " + std::strerror(errno);
+        return false;
+    }
+    const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    // The header, then the directory it announces when the file holds it.
+    std::vector<uint8_t> head(std::min<uint64_t>(size, CARPACKAGE_HEADER_SIZE));
+    if (!ReadAt(file.get(), 0, head.data(), head.size(), packageFile, error))
         return false;
     try {
-        ByteReader reader(package.bytes, packageFile);
-        package.entries = ReadCarPackageDirectory(reader);
+        if (head.size() == CARPACKAGE_HEADER_SIZE) {
+            ByteReader header(head, packageFile);
+            const int32_t count = header.I32();
+            const uint64_t directoryEnd =
+                CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * static_cast<uint64_t>(std::max(count, 0));
+            if (directoryEnd <= size) {
+                head.resize(directoryEnd);
+                if (!ReadAt(file.get(), CARPACKAGE_HEADER_SIZE, head.data() + CARPACKAGE_HEADER_SIZE,
+                            head.size() - CARPACKAGE_HEADER_SIZE, packageFile, error))
+                    return false;
+            }
+        }
+        ByteReader reader(head, packageFile);
+        package.entries = ReadCarPackageDirectory(reader, size);
     } catch (const FormatError& e) {
         error = std::string("The car package is damaged: ") + e.what();
         return false;
@@ -259,33 +366,59 @@ bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::st
     return true;
 }
 
-void CarExtraction::FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old, std::string link)
+CarExtraction::CarExtraction(CarExtraction&& other) noexcept
+    : files_(std::move(other.files_)), folders_(std::move(other.folders_))
 {
-    files_.push_back({path, existed, std::move(old), std::move(link)});
+    other.files_.clear();
+    other.folders_.clear();
+}
+
+CarExtraction& CarExtraction::operator=(CarExtraction&& other) noexcept
+{
+    if (this != &other) {
+        Forget();
+        files_ = std::move(other.files_);
+        folders_ = std::move(other.folders_);
+        other.files_.clear();
+        other.folders_.clear();
+    }
+    return *this;
+}
+
+void CarExtraction::FileWritten(const std::string& path, std::string kept, std::string link)
+{
+    files_.push_back({path, std::move(kept), std::move(link)});
 }
 
 void CarExtraction::Undo()
 {
-    std::string ignored;
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
         if (!it->link.empty()) {
             // The link comes back as the link it was.
             unlink(it->path.c_str());
-            if (symlink(it->link.c_str(), it->path.c_str()) != 0)
-                continue;
-        } else if (it->existed) {
-            SaveFileWhole(it->path, it->old, ignored);
+            symlink(it->link.c_str(), it->path.c_str());
+        } else if (!it->kept.empty()) {
+            rename(it->kept.c_str(), it->path.c_str());
+            // Still there when the file was never replaced (two names of one file).
+            unlink(it->kept.c_str());
         } else {
             unlink(it->path.c_str());
         }
+        ForgetFolderListing(it->path);
     }
-    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it)
+    for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
         rmdir(it->c_str());
-    Forget();
+        ForgetFolderListing(*it);
+    }
+    files_.clear();
+    folders_.clear();
 }
 
 void CarExtraction::Forget()
 {
+    for (const WrittenFile& file : files_)
+        if (!file.kept.empty())
+            unlink(file.kept.c_str());
     files_.clear();
     folders_.clear();
 }
@@ -296,51 +429,47 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
     CarPackage package;
     if (!LoadCarPackage(packageFile, package, error))
         return false;
+    const FileHandle in(std::fopen(packageFile.c_str(), "rb"));
+    if (!in) {
+        error = packageFile + ": " + std::strerror(errno);
+        return false;
+    }
     CarExtraction journal;
+    auto fail = [&journal]() {
+        journal.Undo();
+        return false;
+    };
     for (const CarPackageEntry& entry : package.entries) {
         const bool additional = entry.kind == CARPACKAGE_ADDITIONAL_FILE;
         const std::string& base = additional ? additionalBase : carBase;
         std::string target;
-        if (!PrepareTarget(base, additional, NativeSeparators(entry.name), journal, target, error)) {
-            journal.Undo();
-            return false;
-        }
+        if (!PrepareTarget(base, additional, NativeSeparators(entry.name), journal, target, error))
+            return fail();
         struct stat st;
         bool exists = lstat(target.c_str(), &st) == 0;
         if (exists && S_ISDIR(st.st_mode)) {
             error = target + ": a folder of that name is in the way of the file";
-            journal.Undo();
-            return false;
+            return fail();
         }
         if (exists && additional && overwrite && !overwrite(target))
             continue;
         // A linked file is replaced by the extracted one, never written through;
-        // an undo puts the link back.
-        std::vector<uint8_t> old;
-        std::string link;
+        // an undo puts the link back. A file is kept aside for an undo.
+        std::string kept, link;
         if (exists && S_ISLNK(st.st_mode)) {
             std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
             const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
             if (n <= 0) {
                 error = target + ": the symbolic link cannot be read";
-                journal.Undo();
-                return false;
+                return fail();
             }
             link.assign(buffer.data(), static_cast<size_t>(n));
-        } else if (exists) {
-            std::string readError;
-            if (!LoadFileBytes(target, old, readError)) {
-                error = readError;
-                journal.Undo();
-                return false;
-            }
+        } else if (exists && !KeepAside(target, kept, error)) {
+            return fail();
         }
-        const uint8_t* data = package.bytes.data() + entry.offset;
-        if (!SaveFileWhole(target, data, static_cast<size_t>(entry.size), error)) {
-            journal.Undo();
-            return false;
-        }
-        journal.FileWritten(target, exists, std::move(old), std::move(link));
+        journal.FileWritten(target, kept, link);
+        if (!CopyEntry(in.get(), entry, packageFile, target, error))
+            return fail();
     }
     if (done)
         *done = std::move(journal);

@@ -10,7 +10,8 @@
 //
 // Packages come from anywhere: the reader checks every count, name and range
 // before anything is written, names that would leave their base folder are
-// refused, and files are written whole.
+// refused, and files are written whole. No file is held in memory as a whole:
+// data is copied between the files in chunks of CARPACKAGE_CHUNK bytes.
 
 #include "bytereader.h"
 
@@ -45,9 +46,8 @@ struct AdditionalFiles {
     std::vector<std::vector<std::string>> selections;
 };
 
-// A package read into memory with its checked directory.
+// The checked directory of a package file.
 struct CarPackage {
-    std::vector<uint8_t> bytes;
     std::vector<CarPackageEntry> entries;
 };
 
@@ -60,39 +60,46 @@ void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base
 // false with the reason in problem.
 bool CheckCarPackageName(const std::string& name, std::string& problem);
 
-// The bytes of a package of the car folder and the additional files. Folders
-// end with '/'. false with a message when a file cannot be read or a name does
-// not fit the format.
-bool BuildCarPackage(const std::string& carFolder, const std::string& gameFolder, const AdditionalFiles& additional,
-                     std::vector<uint8_t>& bytes, std::string& error);
-// BuildCarPackage, then the package file is written whole.
+// Packs the car folder and the additional files into the package file, which
+// is written whole or not at all. Folders end with '/'. false with a message
+// when a file cannot be read or a name does not fit the format.
 bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
                      const AdditionalFiles& additional, std::string& error);
 
-// The checked directory of package bytes; throws FormatError.
-std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader);
-// Reads and checks a package file; false with a message when it cannot be used.
+// The checked directory of a package of packageSize bytes, read from the
+// package's first bytes (its header and directory); throws FormatError.
+std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader, uint64_t packageSize);
+// Reads and checks the directory of a package file; false with a message when
+// the package cannot be used.
 bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error);
 
 // Asked for an additional file that already exists: true overwrites it.
 using OverwriteQuestion = std::function<bool(const std::string& target)>;
 
 // What an extraction has changed (files written, with what stood there
-// before, and folders made), so that a failure can undo it.
+// before, and folders made), so that a failure can undo it. A file that was
+// replaced stays on disk under a hidden name beside it until the extraction
+// is undone (it comes back) or kept (Forget, or the journal's end, removes it).
 class CarExtraction {
 public:
+    CarExtraction() = default;
+    CarExtraction(CarExtraction&& other) noexcept;
+    CarExtraction& operator=(CarExtraction&& other) noexcept;
+    ~CarExtraction() { Forget(); }
+
     void FolderCreated(const std::string& folder) { folders_.push_back(folder); }
-    // link: the target of the symbolic link that stood at path, "" for none.
-    void FileWritten(const std::string& path, bool existed, std::vector<uint8_t> old, std::string link = "");
+    // kept: the hidden name of the file that stood at path, "" for none; link:
+    // the target of the symbolic link that stood there, "" for none.
+    void FileWritten(const std::string& path, std::string kept, std::string link);
     // Puts back what stood there before (files, links) and removes the folders made.
     void Undo();
+    // Keeps what was written: the replaced files are removed.
     void Forget();
 
 private:
     struct WrittenFile {
         std::string path;
-        bool existed;
-        std::vector<uint8_t> old;
+        std::string kept;
         std::string link;
     };
     std::vector<WrittenFile> files_;

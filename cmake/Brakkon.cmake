@@ -86,12 +86,19 @@ function(brakkon_test name)
     PROPERTIES LABELS ${T_LABEL})
 endfunction()
 
-# brakkon_fuzz(<name> SOURCES <files...> [LIBS <libs...>] [SECONDS <n>])
-# A libFuzzer target and a short CTest run of it (label "fuzz").
+# brakkon_fuzz(<name> SOURCES <files...> [LIBS <libs...>] [SECONDS <n>] [MAX_LEN <bytes>])
+# A libFuzzer target and a short CTest run of it (label "fuzz"); an input that
+# takes longer than 30 s is a finding (a hang), not a test that never ends.
+# MAX_LEN raises libFuzzer's input limit for a target whose inputs are larger
+# than its seeds suggest; scripts/fuzz.sh takes it from the test's command.
 function(brakkon_fuzz name)
-  cmake_parse_arguments(F "" "SECONDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SECONDS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(NOT F_SECONDS)
     set(F_SECONDS 5)
+  endif()
+  set(max_len)
+  if(F_MAX_LEN)
+    set(max_len -max_len=${F_MAX_LEN})
   endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
@@ -101,7 +108,8 @@ function(brakkon_fuzz name)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
   add_test(NAME ${name}
     COMMAND ${CMAKE_COMMAND} -E env ${BRAKKON_TEST_ENV}
-            $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -print_final_stats=0 ${corpus})
+            $<TARGET_FILE:${name}> -max_total_time=${F_SECONDS} -timeout=30 -print_final_stats=0 ${max_len}
+            ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${corpus})
 endfunction()

@@ -118,6 +118,8 @@ int WalkEntries(Use use)
 
 bool IsCategoryLine(const String& line) { return line == TEXTURES_LINE || line == SOUNDS_LINE; }
 
+}  // namespace
+
 void ReadPreloadList()
 {
     BKDir->ChangeDir("ROOT");
@@ -147,8 +149,6 @@ void ReadPreloadList()
     }
     BKfclose();
 }
-
-}  // namespace
 
 void PreloadGameData()
 {
@@ -188,6 +188,10 @@ void UnloadGameData()
 
 void CreateParticleSystems()
 {
+    // Records not yet holding a pool read as having no blocks (those of an
+    // earlier run keep theirs and are found again).
+    for (int i = NumParticlePools; i < MAX_PARTICLE_POOLS; ++i)
+        ParticlePool[i].NumBlocks = -1;
     BKASSERT_TEXT(BKRender != nullptr, "BKRender");
     PARTICLESYSTEMDEF def;
     for (const char* file : StandardParticleSystems) {

@@ -31,6 +31,10 @@ extern const char* const StandardParticleSystems[NUM_STANDARD_PARTICLE_SYSTEMS];
 // name). Folder parts written with "\" come out with "/".
 std::vector<String> PreloadEntryNames(const PRELOADEDFILE& entry);
 
+// Reads "preloaddata.cfg" of the game root into a new Files array and
+// NumFilesPreloaded.
+void ReadPreloadList();
+
 void PreloadGameData();
 void UnloadGameData();
 // The standard definitions, their particle pools and textures, 100 particle objects and 30 spark systems.

@@ -90,4 +90,11 @@ struct COLLTESTDATA {
     const BK3DVECTOR* PolygonNormal = nullptr;
     BK3DVECTOR TriMin, TriMax;
     BK3DPLANE TriPlanes[4];
+    // Per contact of the pass that the box test made from corners alone: the
+    // corners' sum weighted by their depths, the sum of the depths and the
+    // distance of the triangle's plane. A later triangle in the same plane of
+    // the same mesh adds its corners to that contact instead of making its own.
+    BK3DVECTOR BoxCornerSum[MAX_COLL];
+    float BoxCornerDepth[MAX_COLL] = {};
+    float BoxPlaneDistance[MAX_COLL] = {};
 };

@@ -88,12 +88,6 @@ void BK3DDYNAMICOBJECT::BuildCollisionShape()
     if (!HasCollisionShape())
         return;
     const BK3DMESH& mesh = Mesh[CollisionMeshIndex];
-    if (mesh.NumPolys <= 0 || mesh.NumVertices <= 0) {
-        // No edges: the shape would hold nothing and its box would have no size.
-        BKERRORSTRING("Error while building a collision shape!\nThe collision mesh has no polygons!", "P3DFile",
-                      P3DFile);
-        return;
-    }
     std::vector<Edge> edges;
     edges.reserve(static_cast<size_t>(mesh.NumPolys) * 3);
     for (int i = 0; i < mesh.NumPolys; ++i) {
@@ -208,14 +202,20 @@ bool BK3DDYNAMICOBJECT::AddCollision(uint8_t isDynamic, BK3DOBJECT* candidate, B
     c.Mesh = mesh;
     c.PolygonIndex = polygonIndex;
     c.ContactFlags = contactFlags;
-    c.Point = *point;
-    c.PointVelocity = *pointVelocity;
     c.ObjectVelocity = *objectVelocity;
     c.Normal = *normal;
+    OrthonormalBasis(c.Normal, c.Tangent1, c.Tangent2);
+    SetContactPoint(c, *point, *pointVelocity, closingVelocity, penetration);
+    return true;
+}
+
+void BK3DDYNAMICOBJECT::SetContactPoint(SINGLECOLLDATA& c, const BK3DVECTOR& point, const BK3DVECTOR& pointVelocity,
+                                        float closingVelocity, float penetration)
+{
+    c.Point = point;
+    c.PointVelocity = pointVelocity;
     c.Penetration = penetration;
     c.CollVelocity = c.ResidualCollVelocity = closingVelocity + penetration / 3.0f;
-    OrthonormalBasis(c.Normal, c.Tangent1, c.Tangent2);
     c.TangentVelocity1 = VDot(c.Tangent1, c.PointVelocity);
     c.TangentVelocity2 = VDot(c.Tangent2, c.PointVelocity);
-    return true;
 }

@@ -254,7 +254,7 @@ void BK3DDYNAMICOBJECT::ApplyTransformation()
 
 void BK3DDYNAMICOBJECT::ComputeCollisionBox()
 {
-    const int index = CollisionMeshIndex != -1 ? CollisionMeshIndex : MainMeshIndex;
+    const int index = HasCollisionMesh() ? CollisionMeshIndex : MainMeshIndex;
     BK3DVECTOR c[BOX_CORNERS];
     const float* m = nullptr;
     float hx, hy, hz;

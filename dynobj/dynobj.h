@@ -149,7 +149,17 @@ public:
                       uint16_t contactFlags, const BK3DVECTOR* point, const BK3DVECTOR* pointVelocity,
                       const BK3DVECTOR* objectVelocity, float closingVelocity, const BK3DVECTOR* normal,
                       float penetration);
-    bool HasCollisionShape() const { return CollisionMeshIndex != -1 && CollisionMeshIndex != MainMeshIndex; }
+    // Moves a recorded contact to another point: its velocities and closing terms follow.
+    static void SetContactPoint(SINGLECOLLDATA& c, const BK3DVECTOR& point, const BK3DVECTOR& pointVelocity,
+                                float closingVelocity, float penetration);
+    // A collision mesh of its own with polygons; one without any counts as none
+    // (the object is tested with its box, made from the main mesh).
+    bool HasCollisionMesh() const
+    {
+        return CollisionMeshIndex >= 0 && CollisionMeshIndex < NumMeshes && Mesh[CollisionMeshIndex].NumPolys > 0 &&
+               Mesh[CollisionMeshIndex].NumVertices > 0;
+    }
+    bool HasCollisionShape() const { return HasCollisionMesh() && CollisionMeshIndex != MainMeshIndex; }
     const COLLDATA& GetCollData() const { return CollData; }
     const COLLDATA& GetPrevCollData() const { return PrevCollData; }
 
@@ -164,6 +174,10 @@ public:
     // Tests (staticcoll.cpp, shapetest.cpp, dyncoll.cpp).
     bool SeparatingAxisGate() const;
     bool TestBoxAgainstPolygon();
+    // Adds the corners of the triangle under test to an earlier corner contact
+    // of the pass in the same plane of the same mesh; false when there is none.
+    bool JoinCoplanarCornerContact(const BK3DVECTOR& cornerSum, float cornerDepth, const BK3DVECTOR& normal,
+                                   float penetration);
     bool TestShapeAgainstPolygon();
     void TestDynamicCandidate();
     void HandleExplosiveCollision();

@@ -27,11 +27,11 @@ BK3DPOLYGONOBJECT* StartDebris(int type, uint8_t keepTexture, const String& text
     return SpawnDebris(type, keepTexture, texture, position, velocity, &ground, mesh);
 }
 
-void StartParticles(const String& definition, const BK3DVECTOR& position, const BK3DPLANE& ground, int)
+void StartParticles(const String& definition, const BK3DVECTOR& position, const BK3DPLANE& ground, int mode)
 {
     PARTICLESYSTEMDEF def;
     LoadParticleDefinition(definition.c_str(), def);
-    SpawnParticleObject(BK3DOBJECT::GetUniqueName(), &def, position, &ground);
+    SpawnParticleObject(BK3DOBJECT::GetUniqueName(), &def, position, &ground, mode);
 }
 
 }  // namespace

@@ -161,7 +161,11 @@ void BK3DDYNAMICOBJECT::ComputeAccelerations()
     const float* V = c.InvWorldInertia;
     const BK3DVECTOR l(W[0] * w.x + W[1] * w.y + W[2] * w.z, W[1] * w.x + W[5] * w.y + W[6] * w.z,
                        W[2] * w.x + W[6] * w.y + W[10] * w.z);
-    const BK3DVECTOR u = VSub(c.Torque, VCross(w, l));
+    // The stored angular velocity and torque are the negatives of the physical
+    // ones (points are row vectors of the orientation, and a torque is r x F
+    // with r from the point to the centre of mass), so Euler's equation
+    // I dw/dt = T - w x L reads, in stored terms, Torque + w x L.
+    const BK3DVECTOR u = VAdd(c.Torque, VCross(w, l));
     c.AngularAcceleration = BK3DVECTOR(V[0] * u.x + V[1] * u.y + V[2] * u.z, V[1] * u.x + V[5] * u.y + V[6] * u.z,
                                        V[2] * u.x + V[6] * u.y + V[10] * u.z);
     LimitVector(c.AngularAcceleration, PHYS_LIMIT_ANGULARACCELERATION);

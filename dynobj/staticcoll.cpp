@@ -1,5 +1,6 @@
 // Static collision: the candidate triangles of the static candidates, the
 // separating-axis gate of the moving collision box and the box test.
+#include <algorithm>
 #include <cmath>
 
 #include "dynobj.h"
@@ -14,6 +15,9 @@ const float DEPTH_SCALE = 0.8f;
 const float DEPTH_STEP_FACTOR = 1.5f;
 const float DEPTH_STEPS[] = {0.075f, 0.1f, 0.15f, 0.2f};
 const float STEP_NORMALISER = 100.0f;
+// Two contacts lie in one plane when their normals and plane distances agree this closely.
+const float COPLANAR_NORMAL = 0.99999f;
+const float COPLANAR_DISTANCE = 1e-4f;
 
 inline BK3DVECTOR VertexPosition(const BK3DVERTEX& v) { return BK3DVECTOR(v.x, v.y, v.z); }
 
@@ -55,6 +59,8 @@ void BK3DDYNAMICOBJECT::CheckStaticCollisionCandidates()
                   "CollData.NumStaticCandidates > 0 && \"Damn you! Don't call this if unnecessary!!! :o) "
                   "(CheckStaticCollisionCandidates)\"");
     const bool shape = HasCollisionShape();
+    for (float& depth : CollTest.BoxCornerDepth)
+        depth = 0;
     for (int c = 0; c < CollData.NumStaticCandidates; ++c) {
         BK3DOBJECT* candidate = CollData.StaticCandidates[c];
         CollTest.Candidate = candidate;
@@ -135,7 +141,11 @@ bool BK3DDYNAMICOBJECT::TestBoxAgainstPolygon()
         return false;
     float maxDepth = 0;
     int cornerCount = 0;
+    // The corners below the surface weighted by their depths: the centre of
+    // the pressure on the box. Their plain mean lies on the raised side of a
+    // tilted box whose lower face is all below, and pushes it further over.
     BK3DVECTOR cornerSum(0, 0, 0);
+    float cornerDepth = 0;
     const BK3DPLANE* planes = CollTest.TriPlanes;
     for (const BK3DVECTOR& corner : CollData.BoxCorners) {
         const float s0 = Distance(planes[0], corner);
@@ -145,7 +155,8 @@ bool BK3DDYNAMICOBJECT::TestBoxAgainstPolygon()
             maxDepth = -s0;
         if (Distance(planes[1], corner) > 0 && Distance(planes[2], corner) > 0 && Distance(planes[3], corner) > 0) {
             ++cornerCount;
-            cornerSum = VAdd(cornerSum, corner);
+            cornerSum = VAdd(cornerSum, VScale(corner, -s0));
+            cornerDepth -= s0;
         }
     }
     int crossingCount = 0;
@@ -180,12 +191,12 @@ bool BK3DDYNAMICOBJECT::TestBoxAgainstPolygon()
         cornerCount = 0;
     BK3DVECTOR point;
     if (cornerCount > 0 && crossingCount == 0)
-        point = VScale(cornerSum, 1.0f / cornerCount);
+        point = VScale(cornerSum, 1.0f / cornerDepth);
     else if (cornerCount == 0 && crossingCount > 0)
         point = ObjectToWorld(VScale(crossingSum, 1.0f / crossingCount));
     else if (cornerCount > 0 && crossingCount > 0)
         point = VScale(
-            VAdd(VScale(cornerSum, 1.0f / cornerCount), ObjectToWorld(VScale(crossingSum, 1.0f / crossingCount))),
+            VAdd(VScale(cornerSum, 1.0f / cornerDepth), ObjectToWorld(VScale(crossingSum, 1.0f / crossingCount))),
             0.5f);
     else
         return false;
@@ -201,7 +212,39 @@ bool BK3DDYNAMICOBJECT::TestBoxAgainstPolygon()
         if (maxDepth > step)
             penetration *= DEPTH_STEP_FACTOR;
     penetration *= s.LastIntegrationStep * STEP_NORMALISER;
-    AddCollision(0, CollTest.Candidate, CollTest.Mesh, CollTest.PolygonIndex, CONTACT_STATIC, &point, &pointVelocity,
-                 &s.Velocity, closing, &n, penetration);
+    // A box resting across the shared edge of coplanar triangles (any floor of
+    // several) is held at the centre of pressure of all its corners, not at
+    // each part's own: one such contact per triangle tips it over.
+    if (crossingCount == 0 && JoinCoplanarCornerContact(cornerSum, cornerDepth, n, penetration))
+        return true;
+    const int index = CollData.NumColl;
+    if (AddCollision(0, CollTest.Candidate, CollTest.Mesh, CollTest.PolygonIndex, CONTACT_STATIC, &point,
+                     &pointVelocity, &s.Velocity, closing, &n, penetration) &&
+        crossingCount == 0) {
+        CollTest.BoxCornerSum[index] = cornerSum;
+        CollTest.BoxCornerDepth[index] = cornerDepth;
+        CollTest.BoxPlaneDistance[index] = CollTest.TriPlanes[0].d;
+    }
     return true;
+}
+
+bool BK3DDYNAMICOBJECT::JoinCoplanarCornerContact(const BK3DVECTOR& cornerSum, float cornerDepth,
+                                                  const BK3DVECTOR& normal, float penetration)
+{
+    for (int k = 0; k < CollData.NumColl; ++k) {
+        SINGLECOLLDATA& c = CollData.Coll[k];
+        if (!(CollTest.BoxCornerDepth[k] > 0) || c.Candidate != CollTest.Candidate || c.Mesh != CollTest.Mesh ||
+            VDot(c.Normal, normal) < COPLANAR_NORMAL ||
+            std::fabs(CollTest.BoxPlaneDistance[k] - CollTest.TriPlanes[0].d) > COPLANAR_DISTANCE)
+            continue;
+        CollTest.BoxCornerSum[k] = VAdd(CollTest.BoxCornerSum[k], cornerSum);
+        CollTest.BoxCornerDepth[k] += cornerDepth;
+        const PHYSICSSTATE& s = *CurrState;
+        const BK3DVECTOR point = VScale(CollTest.BoxCornerSum[k], 1.0f / CollTest.BoxCornerDepth[k]);
+        const BK3DVECTOR pointVelocity = VAdd(s.Velocity, VCross(VSub(point, s.Position), s.AngularVelocity));
+        const float closing = -MaterialTable[Material].Bounce * VDot(pointVelocity, c.Normal);
+        SetContactPoint(c, point, pointVelocity, closing, std::max(c.Penetration, penetration));
+        return true;
+    }
+    return false;
 }

@@ -196,7 +196,7 @@ TILEFILE ReadTileFile(const String& fieldFile)
             return tile;
         // Up to the marker line; a file without one ends in empty lines.
         while (!IsDashLine(NextTextLine()))
-            if (BKfeof())
+            if (BKfended())
                 break;
         NextTextLine();
         keyword = NextTextLine();

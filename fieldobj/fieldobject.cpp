@@ -240,7 +240,7 @@ int BK3DFIELDOBJECT::GetRotatedSizeY() const { return RotatedSizeY(Field.SizeX, 
 
 STUNTDEFINITION* BK3DFIELDOBJECT::GetStuntDefs() const
 {
-    BKASSERT_TEXT(Field.StuntDef != nullptr, "Field.StuntDef != NULL");
+    BKASSERT_TEXT(Field.NumStuntDefs > 0, "Field.NumStuntDefs > 0");
     return Field.StuntDef;
 }
 
@@ -502,8 +502,11 @@ void BK3DFIELDOBJECT::BuildPoolCopies()
         std::vector<BATCHVERTEX> built(static_cast<size_t>(3 * mesh.NumPolys));
         BuildMeshVertices(mesh.NumPolys, mesh.Vertex, built.data(), mesh.Poly, false);
         const uint8_t mode = v.Vegetation->GetRenderingColor();
+        // Ground-coloured copies take the ground's lit or shadow colour that
+        // the track gave them; the others the lighting block's colours.
+        const bool ground = mode == VEGCOLOR_GROUNDCOL && v.GroundColoured;
         uint32_t colour = v.Color & RGB_MASK;
-        if (mode == VEGCOLOR_DARK || v.InShadow)
+        if (!ground && (mode == VEGCOLOR_DARK || v.InShadow))
             colour = VegetationShadowColor();
         else if (mode == VEGCOLOR_BRIGHT)
             colour = VegetationLitColor();

@@ -131,6 +131,7 @@ void BK3DFIELDOBJECT::CalcVertexShadows()
         VEGETATIONINSTANCE& copy = *Field.VegetationObj[c];
         copy.Color = test.Color1;
         copy.InShadow = 0;
+        copy.GroundColoured = 0;
         if (!copy.Vegetation || copy.Vegetation->GetRenderingColor() == VEGCOLOR_DARK || !BKWorld)
             continue;
         const BK3DVECTOR raise(0, COPY_RAISE, 0);

@@ -11,5 +11,5 @@ String NextTextWord() { return String(ReadTextWord()); }
 bool TileDataFileExists(const char* folderKey, const String& name)
 {
     BKDir->ChangeDir(folderKey);
-    return !name.empty() && PathExists(FullFileName(name));
+    return !name.empty() && IsRegularFile(FullFileName(name));
 }

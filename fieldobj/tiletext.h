@@ -7,5 +7,6 @@
 
 String NextTextLine();
 String NextTextWord();
-// Changes into the folder key and tells whether the file exists there.
+// Changes into the folder key and tells whether a file of that name is there
+// (a folder or a device of that name is none).
 bool TileDataFileExists(const char* folderKey, const String& name);

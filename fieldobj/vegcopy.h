@@ -48,6 +48,7 @@ struct VEGETATIONINSTANCE {
     float Turn = 0;                  // 256ths of a full turn
     bool MirroredBillboard = false;  // billboard triangles 2 and 3
     uint8_t InShadow = 0;            // set with the colour's shadow mark
+    uint8_t GroundColoured = 0;      // Color is the ground's under the copy (tiles on a track)
 
     static void* operator new(size_t bytes);
     static void operator delete(void* p);

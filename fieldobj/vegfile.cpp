@@ -5,6 +5,12 @@
 #include "gamedbs.h"
 #include "tiletext.h"
 
+// The assertion with its text and the vegetation file (vegFile) named, as
+// the tile messages name their tile: a damaged file among many is found at once.
+#define CHECK_VALUE(expr, text)                                                                                        \
+    ((expr) ? static_cast<void>(0)                                                                                     \
+            : AssertFailedString((text), vegFile, "vegfile", BKSourceName(__FILE__), __LINE__))
+
 namespace {
 
 // A game-database value; without the database the value is missing like a
@@ -32,9 +38,9 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     v.P3DFile = NextTextLine();
     v.MinScaling = TextToBoundedFloat(NextTextLine());
     v.MaxScaling = TextToBoundedFloat(NextTextLine());
-    BKASSERT_TEXT(v.MinScaling <= v.MaxScaling, "MinScaling <= MaxScaling");
-    BKASSERT_TEXT(v.MinScaling > 0, "MinScaling > 0");
-    BKASSERT_TEXT(v.MaxScaling > 0, "MaxScaling > 0");
+    CHECK_VALUE(v.MinScaling <= v.MaxScaling, "MinScaling <= MaxScaling");
+    CHECK_VALUE(v.MinScaling > 0, "MinScaling > 0");
+    CHECK_VALUE(v.MaxScaling > 0, "MaxScaling > 0");
     const String rotation = NextTextLine();
     if (rotation == "random") {
         v.RotationType = VEGROT_RANDOM;
@@ -51,8 +57,8 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     v.BillboardU2 = TextToBoundedFloat(NextTextWord());
     v.BillboardV2 = TextToBoundedFloat(NextTextLine());
     // The billboard's rectangle must have an extent before anything is built from it.
-    BKASSERT_TEXT(v.BillboardU1 != v.BillboardU2, "u1 != u2");
-    BKASSERT_TEXT(v.BillboardV1 != v.BillboardV2, "v1 != v2");
+    CHECK_VALUE(v.BillboardU1 != v.BillboardU2, "u1 != u2");
+    CHECK_VALUE(v.BillboardV1 != v.BillboardV2, "v1 != v2");
     v.BillboardScale = TextToBoundedFloat(NextTextLine());
     const String colour = StringToLower(NextTextLine());
     if (colour == "dark")
@@ -66,19 +72,19 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
                       vegFile);
     v.MinCopies = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
     v.MaxCopies = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
-    BKASSERT_TEXT(v.MinCopies <= v.MaxCopies, "MinCopies <= MaxCopies");
-    BKASSERT_TEXT(v.MinCopies >= 0, "MinCopies >= 0");
-    BKASSERT_TEXT(v.MaxCopies >= 0, "MaxCopies >= 0");
+    CHECK_VALUE(v.MinCopies <= v.MaxCopies, "MinCopies <= MaxCopies");
+    CHECK_VALUE(v.MinCopies >= 0, "MinCopies >= 0");
+    CHECK_VALUE(v.MaxCopies >= 0, "MaxCopies >= 0");
     v.ModelDistance = TextToBoundedFloat(NextTextLine());
     v.HideDistance = TextToBoundedFloat(NextTextLine());
     const int force = TextToBoundedInt(NextTextLine());
-    BKASSERT_TEXT(force == 0 || force == 1, "ForceToRender == 0 || ForceToRender == 1");
+    CHECK_VALUE(force == 0 || force == 1, "ForceToRender == 0 || ForceToRender == 1");
     v.ForceToRender = static_cast<uint8_t>(force);
     const int cast = TextToBoundedInt(NextTextLine());
-    BKASSERT_TEXT(cast == 0 || cast == 1, "CastTrackShadows == 0 || CastTrackShadows == 1");
+    CHECK_VALUE(cast == 0 || cast == 1, "CastTrackShadows == 0 || CastTrackShadows == 1");
     v.CastTrackShadows = static_cast<uint8_t>(cast);
     const int align = TextToBoundedInt(NextTextLine());
-    BKASSERT_TEXT(align == 0 || align == 1, "AlignToGround == 0 || AlignToGround == 1");
+    CHECK_VALUE(align == 0 || align == 1, "AlignToGround == 0 || AlignToGround == 1");
     v.AlignToGround = static_cast<uint8_t>(align);
     v.WindBend = TextToBoundedFloat(NextTextLine());
     v.WindBendSpeed = TextToBoundedFloat(NextTextLine());

@@ -43,11 +43,11 @@ DEBRISOBJECT::DEBRISOBJECT(const char* name, uint8_t type, const BK3DVECTOR& pos
     CopyFromCachedModel(this, BKWorld->P3DCache->GetCachedModel(t.Model), P3DLOAD_ALL, "");
     Lifetime = DEBRIS_LIFETIME;
     MaxRenderDistance = DEBRIS_RENDER_DISTANCE;
-    // The pieces are written over the model's vertices: the model must hold
-    // exactly the vertices of every piece, no fewer and no more.
+    // The pieces are written over the model's vertices; a few vertices more
+    // than the pieces take stay as they are.
     BKASSERT_TEXT(NumMeshes == 1, "NumMeshes == 1");
-    BKASSERT_TEXT(NumMeshes >= 1 && Mesh[0].NumVertices == static_cast<int32_t>(NumDebrisPieces) * VertsPerPiece,
-                  "Mesh[0].NumVertices == NumDebrisPieces * VertsPerPiece");
+    BKASSERT_TEXT(NumMeshes >= 1 && static_cast<uint32_t>(Mesh[0].NumVertices / VertsPerPiece) == NumDebrisPieces,
+                  "(Mesh[0].NumVertices / VertsPerPiece) == NumDebrisPieces");
     if (plane) {
         GroundPlane = *plane;
     } else {
@@ -61,10 +61,18 @@ DEBRISOBJECT::DEBRISOBJECT(const char* name, uint8_t type, const BK3DVECTOR& pos
 
 DEBRISOBJECT::~DEBRISOBJECT() { delete[] Pieces; }
 
+uint32_t DEBRISOBJECT::PiecesInMesh() const
+{
+    if (NumMeshes < 1 || VertsPerPiece <= 0 || Mesh[0].NumVertices <= 0)
+        return 0;
+    return std::min(NumDebrisPieces, static_cast<uint32_t>(Mesh[0].NumVertices / VertsPerPiece));
+}
+
 void DEBRISOBJECT::SetupPieces(const BK3DVECTOR& p, const BK3DVECTOR& v, float s, bool firstSpawn)
 {
     const float k = DebrisTypes[DebrisType].PieceScale;
-    BK3DVERTEX* vert = Mesh[0].Vertex;
+    BK3DVERTEX* vert = NumMeshes > 0 ? Mesh[0].Vertex : nullptr;
+    const uint32_t inMesh = PiecesInMesh();
     for (uint32_t i = 0; i < NumDebrisPieces; ++i) {
         DEBRISPIECE& piece = Pieces[i];
         piece.Position.x = p.x - s / 2 + Random100() * s;
@@ -77,7 +85,7 @@ void DEBRISOBJECT::SetupPieces(const BK3DVECTOR& p, const BK3DVECTOR& v, float s
         const float comps[3] = {v.x, v.y, v.z};
         for (int a = 0; a < 3; ++a)
             piece.RotationSpeed[a] = static_cast<float>(100 + BKrand() % 100) * comps[a] / k;
-        if (firstSpawn) {
+        if (firstSpawn && i < inMesh) {
             const BK3DVERTEX* first = vert + static_cast<size_t>(i) * static_cast<size_t>(VertsPerPiece);
             BK3DVECTOR centre(0, 0, 0);
             for (int j = 0; j < VertsPerPiece; ++j)
@@ -88,7 +96,7 @@ void DEBRISOBJECT::SetupPieces(const BK3DVECTOR& p, const BK3DVECTOR& v, float s
         }
     }
     const uint32_t colour = BKRender ? BKRender->GetLightColorWord() : 0xFFFFFF;
-    for (int i = 0; i < Mesh[0].NumPolys; ++i)
+    for (int i = 0; NumMeshes > 0 && i < Mesh[0].NumPolys; ++i)
         Mesh[0].Poly[i].Color1 = Mesh[0].Poly[i].Color2 = Mesh[0].Poly[i].Color3 = colour;
 }
 
@@ -103,7 +111,8 @@ void DEBRISOBJECT::TimeStep(float dt)
         return;
     const float g = DebrisTypes[DebrisType].Gravity;
     BK3DVECTOR centre(0, 0, 0);
-    BK3DVERTEX* vert = Mesh[0].Vertex;
+    BK3DVERTEX* vert = NumMeshes > 0 ? Mesh[0].Vertex : nullptr;
+    const uint32_t inMesh = PiecesInMesh();
     for (uint32_t i = 0; i < NumDebrisPieces; ++i) {
         DEBRISPIECE& piece = Pieces[i];
         piece.Position = VAdd(piece.Position, VScale(piece.Velocity, dt));
@@ -123,7 +132,7 @@ void DEBRISOBJECT::TimeStep(float dt)
         MatrixMultiply(piece.StepRotation, ry);
         MatrixMultiply(piece.StepRotation, rz);
         centre = VAdd(centre, piece.Position);
-        for (int j = 0; j < VertsPerPiece; ++j) {
+        for (int j = 0; j < VertsPerPiece && i < inMesh; ++j) {
             MatrixTransformPoint(piece.StepRotation, piece.PieceOffset[j]);
             BK3DVERTEX& out =
                 vert[static_cast<size_t>(i) * static_cast<size_t>(VertsPerPiece) + static_cast<size_t>(j)];
@@ -140,7 +149,7 @@ void DEBRISOBJECT::TimeStep(float dt)
 
 void DEBRISOBJECT::Render()
 {
-    if (NumDebrisPieces == 0)
+    if (NumDebrisPieces == 0 || NumMeshes < 1)
         return;
     Mesh[0].Device.RenderDataDirty = 1;
     LightingDirty = 0;

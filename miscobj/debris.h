@@ -54,6 +54,9 @@ public:
     void Render() override;
     void UpdateBoundingBox() override;
 
+    // The pieces whose vertices the model's mesh holds (all of them, unless the
+    // model failed its vertex count).
+    uint32_t PiecesInMesh() const;
     // Places the pieces around position with the velocity (offsets only on the first spawn).
     void SetupPieces(const BK3DVECTOR& position, const BK3DVECTOR& velocity, float spread, bool firstSpawn);
 

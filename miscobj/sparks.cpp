@@ -23,6 +23,13 @@ SPARKPARTICLES::SPARKPARTICLES()
     RegisterClassName(CLASSNAME_SPARKPARTICLES);
 }
 
+SPARKPARTICLES::SPARKPARTICLES(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& position,
+                               const BK3DPLANE* plane)
+{
+    InitParticleSystem(this, name, def, position, plane);
+    RegisterClassName(CLASSNAME_SPARKPARTICLES);
+}
+
 void SPARKPARTICLES::ShapeSparks(const float* view)
 {
     for (int i = 0; i < PartSys.MaxParticles; ++i) {

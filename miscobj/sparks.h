@@ -21,6 +21,9 @@ constexpr float SPARK_FAR = 5.0f;
 class SPARKPARTICLES : public BK3DPARTICLEOBJECT {
 public:
     SPARKPARTICLES();
+    // Starts a system at once, outside the pool, with the particle object's
+    // type bits (nothing in the engine makes one).
+    SPARKPARTICLES(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& position, const BK3DPLANE* plane);
     void Render() override;
     // Sets each used particle's quad from its screen motion and its colour
     // from its age and depth (the particles are projected already).

@@ -136,8 +136,13 @@ void DrawSetVegetation()
     if (o->GetRenderingColor() != VEGCOLOR_DARK)
         for (int i = 0; i < mesh.NumPolys; ++i)
             SetPolygonColor(mesh.Poly[i], 0xCCCCCC);
-    BKRender->RenderPolygons(mesh.NumPolys, mesh.Poly, mesh.NumVertices, mesh.Vertex, BKRender->GetScreenVertexBuffer(),
-                             o->GetTextures()[0].TextureId, &m, 0.0f, 0);
+    // The renderer draws from projected vertices: the mesh goes into the
+    // screen vertex buffer with the sway matrix first, then is drawn with no
+    // matrix.
+    DUALTEXVERTEX* screen = BKRender->GetScreenVertexBuffer();
+    BKRender->ProjectScreenVertices(mesh.NumVertices, mesh.Vertex, screen, m);
+    BKRender->RenderPolygons(mesh.NumPolys, mesh.Poly, mesh.NumVertices, mesh.Vertex, screen,
+                             o->GetTextures()[0].TextureId, nullptr, 0.0f, 0);
 }
 
 void UpdateModelView()

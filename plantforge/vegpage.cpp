@@ -165,8 +165,9 @@ void ScanVegetationFolder()
     NumVegFiles = 0;
     VegPage.VegFileList->Clear();
     BKDir->ChangeDir("TRKDATA/VEGETAT");
-    // "../vegetat/" names the folder itself, seen from inside it.
-    const std::string folder = ResolvePath("../vegetat");
+    // "../vegetat/" names the folder itself, seen from inside it; held as a
+    // full name, since reading the vegetation files changes the folder.
+    const std::string folder = FullFileName("../vegetat");
     if (!IsDirectory(folder))
         ErrorMessage("Error in Grovekit!\nVegetation file folder is empty or non-existing! (trkdata/vegetat/)!\n",
                      PLANTFORGE_SOURCE, __LINE__);

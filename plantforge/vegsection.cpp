@@ -7,9 +7,11 @@
 #include "platform/bytereader.h"
 #include "platform/filesave.h"
 #include "platform/nativepath.h"
+#include "textfile.h"
 #include "tiletext.h"
 
 #include <cstdio>
+#include <cstring>
 
 PFORGEINFO PForgeInfo;
 std::vector<uint8_t> TileHead;
@@ -36,11 +38,11 @@ void Line(String& out, const String& text)
     out += LINE_END;
 }
 
-// True (after the report) when the open tile ends before its section is
-// complete; the file is closed then.
+// True (after the report) when the open tile ends, or cannot be read on,
+// before its section is complete; the file is closed then.
 bool EndsEarly(const String& file)
 {
-    if (!BKfeof())
+    if (!BKfended())
         return false;
     BKfclose();
     ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
@@ -53,23 +55,20 @@ bool EndsEarly(const String& file)
 
 bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
 {
-    size_t n = 0;
-    const size_t limit = size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE;
-    auto endsWithDashes = [&] { return n >= 3 && data[n - 1] == '-' && data[n - 2] == '-' && data[n - 3] == '-'; };
-    while (n < limit) {
-        const uint8_t c = data[n++];
-        if (c == '#') {
-            while (n < limit && data[n] != '\r')
-                ++n;
-            if (n >= limit)
-                return false;
-            n += 2;  // the CR and the byte after it
-            if (n > limit)
-                return false;
-            continue;
-        }
-        if (endsWithDashes()) {
-            headLength = n - 3;
+    // The lines as the section reader takes them (blanks skipped, '#' comments
+    // cut, the same tokenizer): the head ends where the reader finds the
+    // section, before the dashes of the first line that starts with "---".
+    const char* text = reinterpret_cast<const char*>(data);
+    const int length = static_cast<int>(size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE);
+    int position = 0;
+    while (position < length) {
+        const int lineStart = position;
+        const char* line = ReadLineFromMemory(text, position, length);
+        if (std::strncmp(line, "---", 3) == 0) {
+            int dashes = lineStart;
+            while (text[dashes] == ' ' || text[dashes] == '\t')
+                ++dashes;
+            headLength = static_cast<size_t>(dashes);
             return true;
         }
     }
@@ -116,7 +115,7 @@ void LoadVegetationSets(const String& file, bool reference)
     PForgeInfo.CurrSet = 0;
     PForgeInfo.NumSets = 0;
     BKDir->ChangeDir("TRKDATA/TILES");
-    if (file.empty() || !PathExists(FullFileName(file))) {
+    if (file.empty() || !IsRegularFile(FullFileName(file))) {
         ErrorMessageString(reference ? "Reference bfl-file doesn't exist!" : "Tile object bfl-file doesn't exist!",
                            "bfl", file, SOURCE_NAME, __LINE__);
         return;

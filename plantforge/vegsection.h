@@ -34,9 +34,11 @@ extern PFORGEINFO PForgeInfo;
 // The bytes of the loaded tile before its section marker.
 extern std::vector<uint8_t> TileHead;
 
-// The length of a tile file's head: the bytes before the first three '-' in a
-// row outside '#' comments. false when there is no such run within the first
-// TILE_HEAD_SIZE bytes (a comment runs to its CR and takes the byte after it).
+// The length of a tile file's head: the bytes before the section marker as
+// the section reader finds it, the first line that starts with "---" once its
+// leading blanks are skipped and its '#' comment cut ("---" inside a line or a
+// comment ends nothing). false when no marker lies within the first
+// TILE_HEAD_SIZE bytes.
 bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength);
 
 // The section as written from the editor state: marker, empty line, then

@@ -1,6 +1,7 @@
 #include "filesave.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -70,66 +71,130 @@ bool SyncFolder(const std::string& folder, std::string& error)
     return !failed;
 }
 
-// Writes the bytes to a temporary file beside path and renames it over path;
-// with sync, the file and then its folder are synced first.
-bool SaveWhole(const std::string& path, const void* data, size_t size, bool sync, std::string& error)
+// The file a save through links writes: the file the chain of links at path
+// ends in (path itself when it is no link). false for a chain too long to end.
+bool FollowLinks(const std::string& path, std::string& target, std::string& error)
 {
-    std::string tmpl = TemporaryTemplate(path);
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        error = path + ": " + std::strerror(errno);
-        return false;
-    }
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = path + ": " + std::strerror(errno);
-            close(fd);
-            unlink(name.data());
+    target = path;
+    for (int links = 0; links <= SAVE_MAX_LINKS; ++links) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
+        if (n <= 0) {
+            error = path + ": " + std::strerror(n < 0 ? errno : ENOENT);
             return false;
         }
-        p += n;
-        left -= static_cast<size_t>(n);
+        const std::string named(buffer.data(), static_cast<size_t>(n));
+        target = named[0] == '/' ? named : DirectoryOf(target) + "/" + named;
     }
-    // Keep the permissions of the file being replaced; a new file gets what the umask leaves.
-    struct stat old;
-    mode_t mode = NEW_FILE_MODE & ~CurrentUmask();
-    if (stat(path.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    fchmod(fd, mode);
-    if ((sync && fsync(fd) != 0) || close(fd) != 0) {
-        error = path + ": " + std::strerror(errno);
-        unlink(name.data());
-        return false;
-    }
-    if (rename(name.data(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        unlink(name.data());
-        return false;
-    }
-    ForgetFolderListing(path);
-    return !sync || SyncFolder(DirectoryOf(path), error);
+    error = path + ": " + std::strerror(ELOOP);
+    return false;
 }
 
 }  // namespace
 
-bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error)
+bool WholeFileWriter::Open(const std::string& file, std::string& error, SaveLinks links)
 {
-    return SaveWhole(path, data, size, true, error);
+    Abandon();
+    std::string path = file;
+    if (links == SaveLinks::WriteThrough && !FollowLinks(file, path, error))
+        return false;
+    path_ = path;
+    std::string tmpl = TemporaryTemplate(path);
+    fd_ = mkstemp(tmpl.data());
+    if (fd_ < 0)
+        return Failed(error);
+    temporary_ = tmpl;
+    return true;
+}
+
+bool WholeFileWriter::Failed(std::string& error)
+{
+    error = path_ + ": " + std::strerror(errno);
+    Abandon();
+    return false;
+}
+
+bool WholeFileWriter::Write(const void* data, size_t size, std::string& error)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd_, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Failed(error);
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WholeFileWriter::WriteAt(uint64_t offset, const void* data, size_t size, std::string& error)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = pwrite(fd_, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Failed(error);
+        p += n;
+        offset += static_cast<uint64_t>(n);
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WholeFileWriter::Commit(std::string& error, FileSync sync)
+{
+    // Keep the permissions of the file being replaced; a new file gets what the umask leaves.
+    struct stat old;
+    mode_t mode = NEW_FILE_MODE & ~CurrentUmask();
+    if (stat(path_.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    fchmod(fd_, mode);
+    const int fd = fd_;
+    fd_ = -1;
+    int problem = sync == FileSync::Durable && fsync(fd) != 0 ? errno : 0;
+    if (close(fd) != 0 && problem == 0)
+        problem = errno;
+    if (problem == 0 && rename(temporary_.c_str(), path_.c_str()) != 0)
+        problem = errno;
+    if (problem != 0) {
+        errno = problem;
+        return Failed(error);
+    }
+    temporary_.clear();
+    ForgetFolderListing(path_);
+    return sync == FileSync::None || SyncFolder(DirectoryOf(path_), error);
+}
+
+void WholeFileWriter::Abandon()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error, SaveLinks links)
+{
+    WholeFileWriter file;
+    return file.Open(path, error, links) && file.Write(data, size, error) && file.Commit(error);
+}
+
+bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error, SaveLinks links)
+{
+    return SaveFileWhole(path, data.data(), data.size(), error, links);
 }
 
 bool SaveLogWhole(const std::string& path, const void* data, size_t size, std::string& error)
 {
-    return SaveWhole(path, data, size, false, error);
-}
-
-bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error)
-{
-    return SaveFileWhole(path, data.data(), data.size(), error);
+    WholeFileWriter file;
+    return file.Open(path, error) && file.Write(data, size, error) && file.Commit(error, FileSync::None);
 }

@@ -3,6 +3,11 @@
 // temporary file beside the target, which is synced and renamed over it once
 // complete; then the folder is synced so that the rename lasts too. A replaced
 // file keeps its mode, a new one gets 0666 less the umask.
+//
+// A symbolic link is saved through: the target is the file the link names (link
+// after link; a relative link counts from its own folder), and the temporary
+// file and the rename are in that file's folder, so the link stays a link. Car
+// Keeper's installs, which never write through a link, replace the link instead.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,12 +21,50 @@ constexpr size_t SAVE_NAME_MAX = 255;
 // A new file's mode before the umask takes its part.
 constexpr mode_t NEW_FILE_MODE = 0666;
 
+// Links followed before a save gives up (the system's own limit for a path).
+constexpr int SAVE_MAX_LINKS = 40;
+
+enum class SaveLinks { WriteThrough, Replace };
+
+// Durable: the file and then its folder are synced before the save counts as
+// done. None: no syncs, for files written anew at every start (logs), whose
+// syncs would make each start wait for the disk.
+enum class FileSync { Durable, None };
+
+// A file written piece by piece, whole or not at all like SaveFileWhole: Open
+// makes the temporary file beside path, Write appends to it and WriteAt writes
+// at a position (a gap reads as zeros), Commit puts it in place of path. A
+// writer dropped before Commit removes its temporary file; path stays as it was.
+class WholeFileWriter {
+public:
+    WholeFileWriter() = default;
+    WholeFileWriter(const WholeFileWriter&) = delete;
+    WholeFileWriter& operator=(const WholeFileWriter&) = delete;
+    ~WholeFileWriter() { Abandon(); }
+
+    // Each returns false with a message in error; the writer is abandoned then.
+    // Open follows links to the file they name unless told to replace them.
+    bool Open(const std::string& path, std::string& error, SaveLinks links = SaveLinks::WriteThrough);
+    bool Write(const void* data, size_t size, std::string& error);
+    bool WriteAt(uint64_t offset, const void* data, size_t size, std::string& error);
+    bool Commit(std::string& error, FileSync sync = FileSync::Durable);
+    // Removes the temporary file; path stays as it was.
+    void Abandon();
+
+private:
+    bool Failed(std::string& error);
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+};
+
 // false with a message in error when the file could not be written; the old
 // file, if any, is then untouched.
-bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error);
-bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error);
+bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::string& error,
+                   SaveLinks links = SaveLinks::WriteThrough);
+bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error,
+                   SaveLinks links = SaveLinks::WriteThrough);
 
-// A log file, replaced whole in the same way but without the syncs: it is
-// written anew at every start, and syncing it would cost each start a wait for
-// the disk.
+// A log file, replaced whole in the same way but without the syncs.
 bool SaveLogWhole(const std::string& path, const void* data, size_t size, std::string& error);

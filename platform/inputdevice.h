@@ -11,6 +11,7 @@
 #include <string>
 
 constexpr int INPUT_KEYBOARD_KEYS = 256;
+constexpr int INPUT_MOUSE_BUTTONS = 4;    // left, right, middle, a fourth
 constexpr int INPUT_CONTROLLER_AXES = 6;  // X, Y, Z, RZ, RX, RY
 constexpr int INPUT_CONTROLLER_BUTTONS = 32;
 constexpr uint32_t INPUT_POV_CENTRED = 0xFFFFFFFF;
@@ -21,8 +22,8 @@ constexpr int CONTROLLER_SUBTYPE_GAMEPAD = 4;
 constexpr int CONTROLLER_SUBTYPE_WHEEL = 6;
 
 struct MouseDeviceState {
-    int32_t X = 0, Y = 0, Wheel = 0;  // motion since the last read
-    uint8_t Buttons[4] = {};          // bit 7 set while held
+    int32_t X = 0, Y = 0, Wheel = 0;            // motion since the last read
+    uint8_t Buttons[INPUT_MOUSE_BUTTONS] = {};  // bit 7 set while held
 };
 
 struct ControllerDeviceState {

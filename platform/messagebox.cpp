@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +15,34 @@
 namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
 BeepHandler beepHandler = nullptr;
+
+// SDL shows a box from a process it forks, which waits for the click. Killed
+// meanwhile, the program would leave that process, and the box, on the screen
+// for good: every process forked while a box is shown ends with the program.
+std::atomic<pid_t> boxProgram{0};
+
+void EndWithTheBoxProgram()
+{
+    const pid_t program = boxProgram.load();
+    if (program == 0)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != program)  // the program ended before that took hold
+        _exit(1);
+}
+
+class BoxTiedToProgram {
+public:
+    BoxTiedToProgram()
+    {
+        static const int installed = pthread_atfork(nullptr, nullptr, EndWithTheBoxProgram);
+        (void)installed;
+        boxProgram = getpid();
+    }
+    ~BoxTiedToProgram() { boxProgram = 0; }
+    BoxTiedToProgram(const BoxTiedToProgram&) = delete;
+    BoxTiedToProgram& operator=(const BoxTiedToProgram&) = delete;
+};
 
 bool VideoIsUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
@@ -35,6 +69,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 
 void ShowMessageBox(const std::string& text, const std::string& caption)
 {
+    const BoxTiedToProgram tied;
     if (messageBoxHandler) {
         messageBoxHandler(text, caption);
         return;

@@ -9,6 +9,10 @@
 // every box off the screen (scripted runs and the tests, where a modal box
 // would wait for a click under Xvfb). A handler set with SetMessageBoxHandler
 // replaces all of it: tests capture the caption and text with it.
+//
+// SDL shows the box from a process of its own; every process forked while a
+// box is shown (by SDL or by a handler) is ended with the program, so that a
+// killed program leaves no box behind.
 
 #include <string>
 

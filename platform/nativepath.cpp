@@ -242,3 +242,9 @@ bool IsDirectory(std::string_view name)
     struct stat st;
     return stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+bool IsRegularFile(std::string_view name)
+{
+    struct stat st;
+    return stat(ResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

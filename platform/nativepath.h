@@ -41,9 +41,12 @@ void ForgetFolderListing(std::string_view path);
 // Folder listings read so far (by ListDirectory and by the resolver's cache).
 size_t FolderListingCount();
 
-// Existence tests on the resolved name.
+// Existence tests on the resolved name (links followed by the last two).
 bool PathExists(std::string_view name);
 bool IsDirectory(std::string_view name);
+// True for a regular file only: not a folder, device or pipe, whose reading
+// would never come to an end.
+bool IsRegularFile(std::string_view name);
 
 struct FolderListing;
 

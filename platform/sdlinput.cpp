@@ -8,22 +8,47 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
 
 int WheelMotion = 0;
 TypedCharacters Typed;
+// Keys and mouse buttons pressed since the last read: a press that ends before
+// the next read (a quick tap while a frame is drawn) still reads as down once.
+bool KeyPressed[INPUT_KEYBOARD_KEYS] = {};
+bool ButtonPressed[INPUT_MOUSE_BUTTONS] = {};
 
-// Collects the wheel's motion and the characters the keys type from SDL's events.
+// The index of an SDL mouse button in the device state, -1 for none of its buttons.
+int MouseButtonOfSdlButton(int button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+    }
+}
+
+// Collects the wheel's motion, the presses and the characters the keys type from SDL's events.
 int CollectWheel(void*, SDL_Event* event)
 {
-    if (event->type == SDL_MOUSEWHEEL)
+    if (event->type == SDL_MOUSEWHEEL) {
         WheelMotion += event->wheel.y * 120;
-    else if (event->type == SDL_KEYDOWN && !event->key.repeat)
-        Typed.KeyDown(ScanCodeFromSdlScancode(event->key.keysym.scancode));
-    else if (event->type == SDL_TEXTINPUT)
+    } else if (event->type == SDL_KEYDOWN && !event->key.repeat) {
+        const int code = ScanCodeFromSdlScancode(event->key.keysym.scancode);
+        Typed.KeyDown(code);
+        if (code > 0 && code < INPUT_KEYBOARD_KEYS)
+            KeyPressed[code] = true;
+    } else if (event->type == SDL_MOUSEBUTTONDOWN) {
+        const int button = MouseButtonOfSdlButton(event->button.button);
+        if (button >= 0)
+            ButtonPressed[button] = true;
+    } else if (event->type == SDL_TEXTINPUT) {
         Typed.Text(event->text.text);
+    }
     return 0;
 }
 
@@ -49,6 +74,8 @@ public:
             HaveHaptic = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
         SDL_AddEventWatch(CollectWheel, nullptr);
         Typed = TypedCharacters();
+        std::fill(std::begin(KeyPressed), std::end(KeyPressed), false);
+        std::fill(std::begin(ButtonPressed), std::end(ButtonPressed), false);
         if (SDL_WasInit(SDL_INIT_VIDEO))
             SDL_StartTextInput();
         int x, y;
@@ -77,6 +104,9 @@ public:
                 if (code > 0)
                     keys[code] = 0x80;
             }
+        for (int code = 0; code < INPUT_KEYBOARD_KEYS; ++code)
+            if (std::exchange(KeyPressed[code], false))
+                keys[code] = 0x80;
         return true;
     }
 
@@ -92,6 +122,9 @@ public:
         state.Buttons[1] = (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) ? 0x80 : 0;
         state.Buttons[2] = (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) ? 0x80 : 0;
         state.Buttons[3] = 0;
+        for (int b = 0; b < INPUT_MOUSE_BUTTONS; ++b)
+            if (std::exchange(ButtonPressed[b], false))
+                state.Buttons[b] = 0x80;
         return true;
     }
 

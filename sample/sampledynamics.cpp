@@ -1,6 +1,8 @@
 // The dynamic objects of the sample game: definition files in TrkData/Dynamics
 // for a crate, an explosive barrel and a car, their models in the Editor
-// folder (the car with a collision mesh of its own), and the crash sounds.
+// folder (the car with a collision mesh of its own; every main mesh is also the
+// tracing mesh that line tests against dynamic objects need), and the crash
+// sounds.
 #include <cmath>
 #include <filesystem>
 
@@ -38,20 +40,20 @@ void WriteSampleDynamics(const std::string& root)
     SampleP3DModel crate;
     crate.Extent[0] = crate.Extent[1] = crate.Extent[2] = 1;
     crate.Textures = {"scene/body.tga"};
-    crate.Meshes.push_back(SampleBoxMesh("main", 0x3, 0, 0, 0, 0.5f, 0.5f, 0.5f, 0));
+    crate.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 0.5f, 0.5f, 0.5f, 0));
     SaveSampleFile(editor + "crate.p3d", BuildSampleP3D(crate));
 
     SampleP3DModel barrel;
     barrel.Extent[0] = 0.8f, barrel.Extent[1] = 1.2f, barrel.Extent[2] = 0.8f;
     barrel.Textures = {"scene/body.tga"};
-    barrel.Meshes.push_back(SampleBoxMesh("main", 0x3, 0, 0, 0, 0.4f, 0.6f, 0.4f, 0));
+    barrel.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 0.4f, 0.6f, 0.4f, 0));
     SaveSampleFile(editor + "barrel.p3d", BuildSampleP3D(barrel));
 
     // The car collides with its collision mesh (a box of 12 triangles, 18 edges).
     SampleP3DModel car;
     car.Extent[0] = 2, car.Extent[1] = 1.2f, car.Extent[2] = 4.4f;
     car.Textures = {"scene/body.tga"};
-    car.Meshes.push_back(SampleBoxMesh("main", 0x3, 0, 0, 0, 1, 0.6f, 2.2f, 0));
+    car.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 1, 0.6f, 2.2f, 0));
     car.Meshes.push_back(SampleBoxMesh("collision", 0x8, 0, 0, 0, 0.9f, 0.5f, 2.0f, 0));
     SaveSampleFile(editor + "car.p3d", BuildSampleP3D(car));
 

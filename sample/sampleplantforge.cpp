@@ -34,8 +34,9 @@ std::string Input(const std::string& name, const std::string& text, int y, const
 
 }  // namespace
 
-// The page: tile, set and reference fields in a frame at the bottom, the list
-// of vegetation files and the set's values in a frame on the right.
+// The page: tile fields in a frame at the bottom; on the right, one below the
+// other and none over another, the sets and reference frame, the list of
+// vegetation files, the quick info of the chosen file and the set's values.
 std::string SamplePlantforgePage()
 {
     std::string page = "# Plantforge page\r\n"
@@ -58,9 +59,9 @@ std::string SamplePlantforgePage()
     page += Element("GUIChecker", "chkReferenceVegetation", "frmSets", "Use vegetation of", 0, 98);
     page += Element("GUIInputBox", "inpReferenceFile", "frmSets", "Tile", 0, 120, "default", "default",
                     "InputType: filename\r\nMaxChars: 60\r\n");
-    page += Element("GUIListBox", "lstVegFiles", "default", ".veg files", 436, 156, "196", "120",
+    page += Element("GUIListBox", "lstVegFiles", "default", ".veg files", 436, 152, "196", "80",
                     "MaxEntries: 64\r\nSort: false\r\n");
-    page += Element("GUILabel", "lblVegFileQuickInfo", "default", "Info", 436, 280, "196", "60");
+    page += Element("GUILabel", "lblVegFileQuickInfo", "default", "Info", 436, 236, "196", "60");
     page += Element("GUIFrame", "frmSet", "default", "Set", 436, 300, "196", "172");
     page += Input("inpProbability", "Probability", 20, "floats", 8);
     page += Input("inpYPos", "Y position", 42, "floats", 8);

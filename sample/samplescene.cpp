@@ -107,6 +107,15 @@ SampleP3DMesh SampleBoxMesh(const std::string& name, uint32_t flags, float x, fl
     return m;
 }
 
+SampleP3DMesh SampleMainBoxMesh(float x, float y, float z, float hx, float hy, float hz, uint8_t texture)
+{
+    SampleP3DMesh m = SampleBoxMesh("main", 0x7, 0, 0, 0, hx, hy, hz, texture);
+    const float at[3] = {x, y, z};
+    for (size_t i = 0; i < m.Vertices.size(); ++i)
+        m.Vertices[i] += at[i % 3];
+    return m;
+}
+
 SampleP3DModel SampleTriangleModel()
 {
     SampleP3DModel m;

@@ -44,5 +44,9 @@ std::vector<uint8_t> BuildSampleP3D(const SampleP3DModel& model);
 // A box mesh (12 triangles, gouraud) of the given half extents around the mesh position.
 SampleP3DMesh SampleBoxMesh(const std::string& name, uint32_t flags, float x, float y, float z, float hx, float hy,
                             float hz, uint8_t texture);
+// The same box around (x, y, z) of the model for a main mesh, which stands at
+// the model's origin: the engine keeps a main mesh's position out of its
+// vertices, so the vertices carry the box's place themselves.
+SampleP3DMesh SampleMainBoxMesh(float x, float y, float z, float hx, float hy, float hz, uint8_t texture);
 // The one-triangle model: texture a.tga, no lights, mesh "main" (flags 7).
 SampleP3DModel SampleTriangleModel();

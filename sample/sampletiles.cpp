@@ -175,6 +175,13 @@ const char* const CROSSING_BAI = "Brakkon AI nodes of the sample crossing\r\n"
                                  "m3_jump -> l2 ok\r\n"
                                  "END\r\n";
 
+// The road slab of the street and the crossing in model coordinates (the
+// models are 1 high, from -0.5 to 0.5): 0.3 thick from the bottom, its top 0.2
+// below the AI nodes.
+constexpr float ROAD_HALF = 0.15f;
+constexpr float ROAD_MIDDLE = -0.5f + ROAD_HALF;
+constexpr float ROAD_TOP = -0.5f + 2 * ROAD_HALF;
+
 void Picture(const std::string& path, int size, uint32_t argb)
 {
     std::vector<uint32_t> px(static_cast<size_t>(size * size), argb);
@@ -227,29 +234,32 @@ void WriteSampleTiles(const std::string& root)
     SaveSampleFile(root + "/Editor/fern.p3d", BuildSampleP3D(fern));
 
     // The street: a flat slab of one field with a kerb, a mesh dropped at
-    // random and a lamp.
+    // random and a lamp. As on the game's tiles, the road lies a little below
+    // the height of the AI nodes (half a unit above the model's bottom), so
+    // that tileview shows the links over it.
     SampleP3DModel street;
     street.Extent[0] = 20, street.Extent[1] = 1, street.Extent[2] = 20;
     street.Textures = {"scene/body.tga", "a.tga", "comm07.tga"};
     street.Lights.push_back({"lamp", {8, 4, 0}, 15, 0xFFE0A0, 1, 0, 1});
-    street.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.25f, 0, 10, 0.25f, 10, 0));
-    street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, 0.25f, 0, 0.5f, 0.25f, 10, 2));
-    street.Meshes.push_back(SampleBoxMesh("rnd5_bin", 0x2, 9, 0.25f, 5, 0.5f, 0.25f, 0.5f, 1));
+    street.Meshes.push_back(SampleMainBoxMesh(0, ROAD_MIDDLE, 0, 10, ROAD_HALF, 10, 0));
+    street.Meshes.push_back(SampleBoxMesh("kerb", 0x2, -9.5f, ROAD_TOP + 0.25f, 0, 0.5f, 0.25f, 10, 2));
+    street.Meshes.push_back(SampleBoxMesh("rnd5_bin", 0x2, 9, ROAD_TOP + 0.25f, 5, 0.5f, 0.25f, 0.5f, 1));
     SaveSampleFile(root + "/Editor/street.p3d", BuildSampleP3D(street));
 
     SampleP3DModel crossing;
     crossing.Extent[0] = 40, crossing.Extent[1] = 1, crossing.Extent[2] = 40;
     crossing.Textures = {"scene/body.tga", "comm01.tga", "comm08.tga", "floor5.tga",
                          "decals2.tga",    "tree.tga",   "comm07.tga"};
-    crossing.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, 0, 0, 20, 0.5f, 20, 0));
-    crossing.Meshes.push_back(SampleBoxMesh("sign", 0x2, -15, 1.5f, 15, 1, 1, 0.2f, 1));
-    crossing.Meshes.push_back(SampleBoxMesh("board", 0x2, 15, 1.5f, 15, 1, 1, 0.2f, 2));
-    crossing.Meshes.push_back(SampleBoxMesh("walk", 0x2, 0, 0.55f, 15, 4, 0.05f, 2, 3));
-    crossing.Meshes.push_back(SampleBoxMesh("decal", 0x2, 0, 0.55f, -15, 2, 0.05f, 2, 4));
-    crossing.Meshes.push_back(SampleBoxMesh("tree", 0x2, -15, 3, -15, 2, 3, 2, 5));
-    crossing.Meshes.push_back(SampleBoxMesh("paving", 0x2, 15, 0.55f, -15, 2, 0.05f, 2, 6));
-    crossing.Meshes.push_back(SampleBoxMesh("rnd0_cone", 0x2, 5, 1, 5, 0.3f, 0.5f, 0.3f, 0));
-    crossing.Meshes.push_back(SampleBoxMesh("rnd9_post", 0x2, -5, 1, 5, 0.2f, 1, 0.2f, 0));
+    // The same road slab as the street's, and what stands on it.
+    crossing.Meshes.push_back(SampleMainBoxMesh(0, ROAD_MIDDLE, 0, 20, ROAD_HALF, 20, 0));
+    crossing.Meshes.push_back(SampleBoxMesh("sign", 0x2, -15, ROAD_TOP + 1, 15, 1, 1, 0.2f, 1));
+    crossing.Meshes.push_back(SampleBoxMesh("board", 0x2, 15, ROAD_TOP + 1, 15, 1, 1, 0.2f, 2));
+    crossing.Meshes.push_back(SampleBoxMesh("walk", 0x2, 0, ROAD_TOP + 0.05f, 15, 4, 0.05f, 2, 3));
+    crossing.Meshes.push_back(SampleBoxMesh("decal", 0x2, 0, ROAD_TOP + 0.05f, -15, 2, 0.05f, 2, 4));
+    crossing.Meshes.push_back(SampleBoxMesh("tree", 0x2, -15, ROAD_TOP + 3, -15, 2, 3, 2, 5));
+    crossing.Meshes.push_back(SampleBoxMesh("paving", 0x2, 15, ROAD_TOP + 0.05f, -15, 2, 0.05f, 2, 6));
+    crossing.Meshes.push_back(SampleBoxMesh("rnd0_cone", 0x2, 5, ROAD_TOP + 0.5f, 5, 0.3f, 0.5f, 0.3f, 0));
+    crossing.Meshes.push_back(SampleBoxMesh("rnd9_post", 0x2, -5, ROAD_TOP + 1, 5, 0.2f, 1, 0.2f, 0));
     crossing.Lights.push_back({"corner", {18, 5, 18}, 12, 0xA0C0FF, 1, 0, 1});
     SaveSampleFile(root + "/Editor/crossing.p3d", BuildSampleP3D(crossing));
 

@@ -51,7 +51,7 @@ void WriteSampleTileView(const std::string& root)
     gate.Textures = {"floor5.tga", "comm07.tga"};
     // The slab's top lies a little below the height of the AI nodes (half a unit
     // above the model's bottom), so that their radius discs show over it.
-    gate.Meshes.push_back(SampleBoxMesh("main", 0x7, 0, -0.35f, 0, 10, 0.15f, 10, 0));
+    gate.Meshes.push_back(SampleMainBoxMesh(0, -0.35f, 0, 10, 0.15f, 10, 0));
     gate.Meshes.push_back(SampleBoxMesh("main.0", 0, 0, -0.35f, 0, 10, 0.15f, 10, 0));
     gate.Meshes.push_back(SampleBoxMesh("main.2", 0, 0, -0.35f, 0, 10, 0.15f, 10, 0));
     gate.Meshes.push_back(SampleBoxMesh("post", 0x2, -7, 0.25f, 0, 0.5f, 0.25f, 0.5f, 1));

@@ -2,8 +2,8 @@
 # edit-vegetation.sh <program folder> <screen file>: opens the sample tile
 # street.bfl in plantforge "-windowed" and edits it as a user would, with
 # xdotool's mouse and keys: types a new probability for the first set, adds a
-# set, saves (answering the overwrite question), saves the screen (xwd) and
-# closes the window; plantforge then ends with 1. Needs a display (main.sh
+# set, saves (answering the overwrite question), saves its window (xwd) and
+# closes it; plantforge then ends with 1. Needs a display (main.sh
 # starts one with xvfb-run when there is none).
 set -euo pipefail
 program=$1 screen=$2
@@ -16,6 +16,6 @@ click 534 58                                    # "Add set"
 click 218 448                                   # "Save tile": the file exists, so it asks
 keys Left Left Return                           # "Yes"
 sleep 1
-xwd -root -silent -out "$screen"
+xwd -silent -id "$window" -out "$screen"         # the window: the tile, the new set's area and plant
 kill -TERM "$pid"                               # the window's close: nothing unsaved
 end_editor

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRAKKON_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs.
+cmake --build build/release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 game="$PWD/sample-game"
 rm -rf "$game"
@@ -53,8 +54,14 @@ run_editor() {
 }
 
 # plantforge opens the sample tile street.bfl: the first set's probability, a
-# third set, saved into the tile.
+# third set, saved into the tile; its window, with the new set's area and the
+# swaying shrub in the middle of the tile, is left as a PNG beside the sample
+# folder.
 run_editor plantforge Plantforge scripts/edit-vegetation.sh street.bfl
+if [ -f "$game/plantforge.xwd" ]; then
+  build/release/sample/dumppng "$game/plantforge.xwd" "$PWD/sample-plantforge.png"
+  echo "plantforge: its window is in $PWD/sample-plantforge.png"
+fi
 
 # stuntforge opens the sample tile minijump.bfl: a third stunt set, its score, a
 # box lifted with the mouse, saved into minijump.bst.

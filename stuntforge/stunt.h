@@ -51,9 +51,14 @@ void ShowStuntMessage(const String& caption, const String& text);
 // LoadStuntSets answers false when the file was refused (nothing changed).
 bool LoadStuntSets(const String& stuntFile);
 void SaveStuntSets(GUIBaseObject* obj, int8_t msg);
+// The question before a save over an existing stunt file; it names the loss
+// when the editor cannot read that file (refused or unreadable).
+String OverwriteQuestion(const String& stuntFile);
 // Enables the load button when the tile named in inpBFLName exists.
 void UpdateLoadButton();
-// The stunt file name of a tile name, or "" for a name without an extension.
+// Tile names (stunttile.cpp). The stunt file name of a tile name: its
+// three-letter extension replaced by "bst"; "" for a name without one, which
+// has no stunt file (replacing its last three letters would mangle the name).
 String StuntFileOfTileName(const String& tileName);
 constexpr const char* TOO_MANY_SETS_CAPTION = "Too many stunts!";
 extern const char* const TOO_MANY_SETS_TEXT;

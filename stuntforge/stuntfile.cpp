@@ -4,6 +4,7 @@
 
 #include "bkfileop.h"
 #include "brakkongui.h"
+#include "bytereader.h"
 #include "fatalerror.h"
 #include "filename.h"
 #include "filesave.h"
@@ -20,24 +21,32 @@ namespace {
 
 constexpr const char* SOURCE_NAME = "stunt";
 constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
-constexpr size_t MIN_TILE_NAME = 5;  // a name with a three-letter extension
 
 String TileNameOfPage() { return static_cast<GUIInputBox*>(StuntGUI->GetObject("inpBFLName"))->GetInputText(); }
 
-}  // namespace
-
-String StuntFileOfTileName(const String& tileName)
+void RefuseStuntFile(const String& stuntFile, const String& why)
 {
-    if (tileName.size() < MIN_TILE_NAME)
-        return "";
-    return ChangeFileExtension(tileName, "bst");
+    ShowStuntMessage("Stunt file refused!", "The BST file '" + stuntFile + "' " + why);
 }
+
+// Whether the editor reads the existing file at the full path as it would load it.
+bool EditorReads(const String& path)
+{
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!IsRegularFile(path) || !LoadFileBytes(path, bytes, error))
+        return false;
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    return ParseStuntFile(text, static_cast<int>(bytes.size())).Status == STUNTFILEREAD::OK;
+}
+
+}  // namespace
 
 bool LoadStuntSets(const String& stuntFile)
 {
     BKDir->ChangeDir(TILE_FOLDER);
     const String path = FullFileName(stuntFile);
-    if (!PathExists(path) || IsDirectory(path)) {
+    if (!IsRegularFile(path)) {
         StuntsInfo.CurrSet = 0;
         StuntsInfo.NumSets = 0;
         return true;
@@ -52,8 +61,14 @@ bool LoadStuntSets(const String& stuntFile)
     delete[] bytes;
     switch (read.Status) {
     case STUNTFILEREAD::BAD_COUNT:
-        ShowStuntMessage("Stunt file refused!", "The BST file '" + stuntFile + "' gives " + IntToString(read.Count) +
-                                                    " stunt sets! A stunt file holds 0 to 63 sets.");
+        RefuseStuntFile(stuntFile, "gives " + IntToString(read.Count) + " stunt sets! A stunt file holds 0 to 63 sets.");
+        return false;
+    case STUNTFILEREAD::NO_COUNT:
+        RefuseStuntFile(stuntFile, "gives no number of stunt sets! A stunt file holds 0 to 63 sets.");
+        return false;
+    case STUNTFILEREAD::ENDS_EARLY:
+        RefuseStuntFile(stuntFile, "ends inside stunt set " + IntToString(read.SetIndex + 1) + " of " +
+                                       IntToString(read.Count) + "! Nothing was loaded.");
         return false;
     case STUNTFILEREAD::NO_NEXT:
         ErrorMessageString("Error while reading stunt sets!\nFile interpreter expects 'Next:', but string could not be "
@@ -72,6 +87,17 @@ bool LoadStuntSets(const String& stuntFile)
     for (size_t i = 0; i < read.Sets.size(); ++i)
         StuntsInfo.Set[i] = read.Sets[i];
     return true;
+}
+
+String OverwriteQuestion(const String& stuntFile)
+{
+    BKDir->ChangeDir(TILE_FOLDER);
+    if (EditorReads(FullFileName(stuntFile)))
+        return "Bst-stunt set file '" + stuntFile + "' for tile already exists! Really overwrite?";
+    // Short enough for the question's four lines.
+    return "'" + stuntFile + "' cannot be read! Saving " +
+           (StuntsInfo.NumSets == 0 ? "deletes it and what it holds." : "replaces what it holds.") +
+           " Really overwrite?";
 }
 
 void SaveStuntSets(GUIBaseObject*, int8_t msg)
@@ -93,6 +119,12 @@ void SaveStuntSets(GUIBaseObject*, int8_t msg)
     const bool exists = PathExists(existing);
     if (exists && IsFileWriteProtected(existing)) {
         StuntGUI->OpenInfoDialog("File read-only!", "Save failed because BST file is read-only!", "OK", nullptr);
+        return;
+    }
+    // A folder of that name is neither deleted nor replaced.
+    if (exists && !IsRegularFile(existing)) {
+        ShowStuntMessage("Save failed!", "The BST file '" + StringToLower(stunt) +
+                                             "' could not be written! Nothing was changed on disk.");
         return;
     }
     if (StuntsInfo.NumSets == 0 && exists) {

@@ -121,12 +121,16 @@ void OnSave(GUIBaseObject*, int8_t msg)
         ShowStuntMessage(TOO_MANY_SETS_CAPTION, TOO_MANY_SETS_TEXT);
         return;
     }
+    const String tile = Input(INP_BFLNAME)->GetInputText();
+    const String name = StuntFileOfTileName(StringToLower(tile));
+    if (name.empty()) {
+        ShowStuntMessage("Wrong tile name!", "Save failed because tile name '" + tile +
+                                                 "' has no file extension! Type the bfl-file's whole name.");
+        return;
+    }
     BKDir->ChangeDir(TILE_FOLDER);
-    const String name = StuntFileOfTileName(StringToLower(Input(INP_BFLNAME)->GetInputText()));
-    if (!name.empty() && PathExists(FullFileName(name)))
-        StuntGUI->Open2ButtonDialog("WARNING!",
-                                    "Bst-stunt set file '" + name + "' for tile already exists! Really overwrite?",
-                                    "Yes", "No", SaveStuntSets);
+    if (PathExists(FullFileName(name)))
+        StuntGUI->Open2ButtonDialog("WARNING!", OverwriteQuestion(name), "Yes", "No", SaveStuntSets);
     else
         SaveStuntSets(nullptr, MSG_DLG_ELEMENT2);
 }

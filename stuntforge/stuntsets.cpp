@@ -54,12 +54,20 @@ public:
         return line;
     }
     String Word() { return ReadWordFromMemory(Text, Position, Length); }
+    bool AtEnd() const { return Position >= Length; }
 
 private:
     const char* Text;
     int Length;
     int Position = 0;
 };
+
+// An optional sign and decimal digits, nothing else.
+bool IsWholeNumber(const String& text)
+{
+    const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == String::npos;
+}
 
 }  // namespace
 
@@ -68,20 +76,31 @@ STUNTFILEREAD ParseStuntFile(const char* text, int length)
     STUNTFILEREAD r;
     MemoryText in(text, length);
     in.Line();  // header
-    r.Count = IntOfText(in.Line().c_str());
+    const String count = in.Line();
+    if (!IsWholeNumber(count)) {
+        r.Status = STUNTFILEREAD::NO_COUNT;
+        return r;
+    }
+    r.Count = IntOfText(count.c_str());
     if (r.Count < 0 || r.Count >= MAX_EDITOR_STUNT_SETS) {
         r.Status = STUNTFILEREAD::BAD_COUNT;
         return r;
     }
+    const auto refuse = [&r](STUNTFILEREAD::Result status, int set) {
+        r.Status = status;
+        r.SetIndex = set;
+        r.Sets.clear();
+        return r;
+    };
+    // A file cut short inside a set would give the missing values as 0 or
+    // empty: it is refused as cut short, also where the cut falls into the
+    // "Next:" word.
     for (int i = 0; i < r.Count; ++i) {
         SINGLESTUNT s;
         in.Line();  // the empty line before the set
-        if (in.Word() != "Next:") {
-            r.Status = STUNTFILEREAD::NO_NEXT;
-            r.SetIndex = i;
-            r.Sets.clear();
-            return r;
-        }
+        const String next = in.Word();
+        if (next != "Next:")
+            return refuse(in.AtEnd() ? STUNTFILEREAD::ENDS_EARLY : STUNTFILEREAD::NO_NEXT, i);
         in.Line();  // the set's number
         in.Word();  // "ID:"
         s.StuntIdentifier = in.Line();
@@ -92,11 +111,8 @@ STUNTFILEREAD ParseStuntFile(const char* text, int length)
         if (s.PrevStuntIdentifier == "none")
             s.PrevStuntIdentifier.clear();
         if (s.StuntIdentifier.size() > MAX_STUNT_ID_LENGTH) {
-            r.Status = STUNTFILEREAD::LONG_IDENTIFIER;
-            r.SetIndex = i;
             r.Identifier = s.StuntIdentifier;
-            r.Sets.clear();
-            return r;
+            return refuse(STUNTFILEREAD::LONG_IDENTIFIER, i);
         }
         for (int box = 0; box < 2; ++box) {
             s.Center[box].x = FloatOfText(in.Word().c_str());
@@ -109,6 +125,8 @@ STUNTFILEREAD ParseStuntFile(const char* text, int length)
         s.TimeToPass = FloatOfText(in.Line().c_str());
         s.Score = IntOfText(in.Line().c_str());
         s.ScreenText = in.Line();
+        if (in.AtEnd())  // not even the obsolete line is left
+            return refuse(STUNTFILEREAD::ENDS_EARLY, i);
         in.Line();  // obsolete
         r.Sets.push_back(s);
     }

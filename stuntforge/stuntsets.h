@@ -42,11 +42,13 @@ struct STUNTSINFO {
 extern STUNTSINFO StuntsInfo;
 
 // What reading a stunt file gave: the sets, or why the file cannot be taken.
+// BAD_COUNT: a count out of 0 to 63; NO_COUNT: a count line that is no whole
+// number; ENDS_EARLY: the file ends before the obsolete line of a counted set.
 struct STUNTFILEREAD {
-    enum Result { OK, BAD_COUNT, NO_NEXT, LONG_IDENTIFIER } Status = OK;
+    enum Result { OK, BAD_COUNT, NO_COUNT, ENDS_EARLY, NO_NEXT, LONG_IDENTIFIER } Status = OK;
     int Count = 0;      // the count line's value
     String Identifier;  // LONG_IDENTIFIER: the identifier
-    int SetIndex = 0;   // NO_NEXT, LONG_IDENTIFIER: the set
+    int SetIndex = 0;   // ENDS_EARLY, NO_NEXT, LONG_IDENTIFIER: the set
     std::vector<SINGLESTUNT> Sets;
 };
 

@@ -4,6 +4,7 @@
 #include "brakkongui.h"
 #include "fatalerror.h"
 #include "fieldinfo.h"
+#include "filename.h"
 #include "inputbox.h"
 #include "nativepath.h"
 #include "path.h"
@@ -16,9 +17,22 @@ namespace {
 
 constexpr const char* SOURCE_NAME = "stunt";
 constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
+constexpr size_t TILE_EXTENSION_LENGTH = 3;  // the stunt file replaces it with "bst"
 constexpr uint32_t LOD_LEVEL_BITS[] = {MESHFLAG_ISLOD0, MESHFLAG_ISLOD2, MESHFLAG_ISLOD3, MESHFLAG_ISLOD4};
 
 }  // namespace
+
+bool HasTileExtension(const String& tileName)
+{
+    const size_t n = tileName.size();
+    return n > TILE_EXTENSION_LENGTH + 1 && tileName[n - TILE_EXTENSION_LENGTH - 1] == '.' &&
+           tileName.find('.', n - TILE_EXTENSION_LENGTH) == String::npos;
+}
+
+String StuntFileOfTileName(const String& tileName)
+{
+    return HasTileExtension(tileName) ? ChangeFileExtension(tileName, "bst") : String();
+}
 
 float TileLength() { return StuntsInfo.Model ? StuntsInfo.Model->Length : 0.0f; }
 float TileHeight() { return StuntsInfo.Model ? StuntsInfo.Model->Height : 0.0f; }

@@ -98,6 +98,10 @@ const float* ScreenPoint(const DUALTEXVERTEX& v, float out[4])
 
 void DrawNodeText(uint8_t alignX, const DUALTEXVERTEX& at, const char* text, uint32_t color)
 {
+    // Every polygon list turns depth writing on again when it is done: the
+    // texts' quads must not write depth, or the radius discs drawn after them
+    // are cut where the texts lie.
+    BKRender->SetZWriteEnable(0);
     const VIDEOMODE& mode = *BKRender->CurrVMode;
     DrawAnimatedText(0, alignX, ALIGN_CENTRE, NODE_FONT, NODE_TEXT_SIZE, at.x / mode.ScaleX, at.y / mode.ScaleY, text,
                      color, 1.0f, 0.0f, TEXT_DURATION, 1.0f);

@@ -59,6 +59,21 @@ int WriteString(std::FILE* stream, const String& s, int withoutTerminator)
     return 0;
 }
 
+// Only regular files are opened: a folder opens here and its reading sets the
+// error indicator but never the end, and a pipe or a device may never end; a
+// name that does not exist is left to the open.
+bool MayOpen(const String& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+// The open of the file layer: regular files only, null otherwise.
+std::FILE* OpenRegularFile(const String& path, const char* mode)
+{
+    return MayOpen(path) ? std::fopen(path.c_str(), mode) : nullptr;
+}
+
 bool FileSize(const String& name, int& size)
 {
     struct stat st;
@@ -101,7 +116,7 @@ int BKfopen(String& name, const String& mode)
         return -1;
     }
     BKASSERT(FilePointer == NULL);
-    FilePointer = std::fopen(name.c_str(), mode.c_str());
+    FilePointer = OpenRegularFile(name, mode.c_str());
     if (!FilePointer) {
         BKERRORSTRING("Error while opening file!\nFile pointer remains NULL! Probably the file doesn't exist or "
                       "the file attributes are set wrong!",
@@ -218,6 +233,12 @@ int BKferror()
     return std::ferror(FilePointer);
 }
 
+int BKfended()
+{
+    NO_FILE_CHECK("BKfended");
+    return std::feof(FilePointer) || std::ferror(FilePointer);
+}
+
 const char* ReadTextLine()
 {
     if (!FileOpened) {
@@ -262,7 +283,7 @@ void LoadFileToMemory(const String& name, char*& buffer, int& size)
     buffer = nullptr;
     size = 0;
     String path = FullFileName(name);
-    std::FILE* f = HasDriveLetter(name) ? nullptr : std::fopen(path.c_str(), "r");
+    std::FILE* f = HasDriveLetter(name) ? nullptr : OpenRegularFile(path, "r");
     if (!f) {
         BKERRORSTRING("File in LoadFileToMemory() could not be opened!\n", "file", name);
         return;

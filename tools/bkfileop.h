@@ -6,6 +6,9 @@
 // Success is 0; -1 (or "" for the readers) only comes back while a fatal
 // report is already in progress.
 //
+// Only regular files are opened: a folder, a device or a pipe is refused like a
+// file that cannot be opened.
+//
 // Names: a relative name is completed with the current directory into an
 // absolute native path ("cwd/name"), '\' becomes '/', and every component is
 // found ignoring case (nativepath.h); the caller's String receives that full
@@ -41,6 +44,10 @@ int BKfgetc();
 int BKfputc(int value);
 int BKfeof();
 int BKferror();
+// Nonzero when nothing more can be read: the end of the file or a read error.
+// Read loops stop on this; one that waits for the end alone never stops after
+// an error.
+int BKfended();
 // The next line or word of the open file (textfile.h).
 const char* ReadTextLine();
 const char* ReadTextWord();

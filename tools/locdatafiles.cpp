@@ -11,6 +11,7 @@
 
 #include <fnmatch.h>
 
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -46,6 +47,16 @@ void StartFile(TEXTFILE* file, const String& path)
 {
     CopyBounded(file->Name, path);
     file->Keywords.clear();
+}
+
+// total + count, held at the largest (or smallest) number instead of running over:
+// no file holds that many keywords either way.
+long AddCount(long total, long count)
+{
+    long sum = 0;
+    if (__builtin_add_overflow(total, count, &sum))
+        return count > 0 ? LONG_MAX : LONG_MIN;
+    return sum;
 }
 
 }  // namespace
@@ -244,7 +255,7 @@ void LocalizationEngine::ReadTrackPieceDataFile(const String& path, TEXTFILE* fi
     while (!in.AtEnd())
         if (in.Line() == "Next:") {
             in.SkipLines(1);
-            total += std::atol(in.Line().c_str());
+            total = AddCount(total, std::atol(in.Line().c_str()));
         }
     in.Rewind();
     in.SkipLines(2);

@@ -4,6 +4,7 @@
 // tiles and dynamic objects see of the grid (CurrentTileGrid, DynamicsTrack).
 
 #include "dynobj.h"
+#include "engine.h"
 #include "fatalerror.h"
 #include "fieldobject.h"
 #include "logfile.h"
@@ -234,6 +235,18 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
               Track.Terrain.TerrainMapDataNoBumps);
     FitTerrainToTiles();
 
+    for (BK3DDYNAMICOBJECT*& p : DropObjPtr)
+        p = nullptr;
+    if (dynobj) {
+        UseBlockMemory(1);
+        for (int i = 0; i < Track.NumDropObjects; ++i) {
+            CreateDropObject(i);
+            ++count;
+            Progress(count * 60 / total);
+        }
+        UseBlockMemory(0);
+    }
+
     BKWorld->UpdateStaticObjects();
     CalcTerrainNormals();
     LightTerrainMap();
@@ -264,7 +277,10 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
                                    Track.Terrain.TerrainMapData);
         Progress(65 + n * 30 / Track.NumFields);
     }
-    if (!CurrentShadowSet) {
+    const bool reduced = BKRender && BKRender->ReducedMode != 0;
+    if (reduced) {
+        // (The loaded set, if any, stays current.)
+    } else if (!CurrentShadowSet) {
         auto* set = new VertexShadowSet(Track.NumFields, shadowPath);
         int32_t flags = 0;
         for (int n = 0; n < Track.NumFields; ++n)
@@ -290,17 +306,6 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
     } else {
         delete CurrentShadowSet;
         CurrentShadowSet = nullptr;
-    }
-
-    // Drop objects come after the tiles' shadows: movable objects cast none
-    // into the shadow file.
-    for (BK3DDYNAMICOBJECT*& p : DropObjPtr)
-        p = nullptr;
-    if (dynobj) {
-        UseBlockMemory(1);
-        for (int i = 0; i < Track.NumDropObjects; ++i)
-            CreateDropObject(i);
-        UseBlockMemory(0);
     }
 
     if (DynamicsAssociated)

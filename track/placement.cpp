@@ -189,8 +189,10 @@ int16_t TRACKOBJECT::ExchangeFieldObjectFile(const String& newFile, const String
         }
         const int last = Track.NumFieldObjectFiles - 1;
         if (prevId != last) {
+            // The header moves with the name: a missing tile's made-up header
+            // cannot be read again.
             Track.FieldObjectFile[prevId] = Track.FieldObjectFile[last];
-            Track.FieldInfo[prevId] = ReadFieldInfo(Track.FieldObjectFile[last]);
+            Track.FieldInfo[prevId] = Track.FieldInfo[last];
             for (int n = 0; n < Track.NumFields; ++n)
                 if (Track.Field[n].ObjID == last)
                     Track.Field[n].ObjID = static_cast<int16_t>(prevId);

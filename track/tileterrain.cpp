@@ -164,8 +164,9 @@ void BlendTileBorderWithTerrain(BK3DFIELDOBJECT* tile, int, int, const TERRAINVE
         if (mode == VEGCOLOR_GROUNDCOL) {
             const TERRAINVERTEX& t = BKTrack->GetNearestTerrainVertex(copy->Position);
             copy->Color = dark ? t.Colour[2] : t.Colour[1];
-        } else if (mode == VEGCOLOR_BRIGHT && dark && BKRender) {
-            copy->Color = BKRender->GetColorCWord();
+            copy->GroundColoured = 1;
+        } else if (mode == VEGCOLOR_BRIGHT && dark) {
+            copy->Color = VegetationShadowColor();
         }
     }
 }

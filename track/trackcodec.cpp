@@ -13,6 +13,38 @@ void CheckCount(ByteReader& in, int value, int low, int high, const char* what)
 
 String ReadText(ByteReader& in) { return in.CString(TRACK_TEXT_MAX); }
 
+[[noreturn]] void FailAt(const ByteReader& in, size_t offset, const std::string& problem)
+{
+    throw FormatError(in.Source(), offset, problem);
+}
+
+// The field a part marker belongs to: left of it, above it or diagonally
+// above left; -1 when that lies outside the grid.
+int BaseFieldOf(const TRACK& t, int n)
+{
+    const int x = n % t.NumFieldsX, y = n / t.NumFieldsX;
+    switch (t.Field[n].ObjID) {
+    case FIELDPART_RIGHTTOP: return x > 0 ? n - 1 : -1;
+    case FIELDPART_LEFTBOTTOM: return y > 0 ? n - t.NumFieldsX : -1;
+    default: return x > 0 && y > 0 ? n - t.NumFieldsX - 1 : -1;
+    }
+}
+
+// A part marker needs its base field, read before it; the diagonal one also
+// the two markers between them.
+void CheckPartMarker(const ByteReader& in, const TRACK& t, int n, size_t at)
+{
+    const int16_t id = t.Field[n].ObjID;
+    const int base = BaseFieldOf(t, n);
+    bool whole = base >= 0 && !IsFieldPart(t.Field[base].ObjID);
+    if (whole && id == FIELDPART_RIGHTBOTTOM)
+        whole = t.Field[n - 1].ObjID == FIELDPART_LEFTBOTTOM && t.Field[n - t.NumFieldsX].ObjID == FIELDPART_RIGHTTOP;
+    if (!whole)
+        FailAt(in, at, "part marker " + std::to_string(id) + " on field " + std::to_string(n) + " without its tile");
+}
+
+bool StorableText(const String& s) { return s.size() <= TRACK_TEXT_MAX && s.find('\0') == std::string::npos; }
+
 }  // namespace
 
 int32_t ReadTrackMagicAndStamp(ByteReader& in)
@@ -33,8 +65,9 @@ void ReadTrackHighScoreLists(ByteReader& in, TRACKHIGHSCORES out[NUM_HIGHSCORE_L
         }
 }
 
-void ReadTrackBody(ByteReader& in, TRACK& out)
+void ReadTrackBody(ByteReader& in, TRACK& out, TRACKOFFSETS* offsets)
 {
+    TRACKOFFSETS at;
     out.Author = ReadText(in);
     out.Comment = ReadText(in);
     ReadTrackHighScoreLists(in, out.HighScores);
@@ -55,10 +88,14 @@ void ReadTrackBody(ByteReader& in, TRACK& out)
     out.NumFieldsX = sizeX;
     out.NumFieldsY = sizeY;
     out.NumFields = static_cast<int16_t>(sizeX * sizeY);
+    at.Fields = in.Position();
     for (int n = 0; n < out.NumFields; ++n) {
         TRACKFIELD& f = out.Field[n];
+        const size_t record = in.Position();
         f.ObjID = in.I16();
-        if (!IsFieldPart(f.ObjID))
+        if (IsFieldPart(f.ObjID))
+            CheckPartMarker(in, out, n, record);
+        else
             CheckCount(in, f.ObjID, 0, numFiles - 1, "tile index");
         f.Rot = in.U8();
         CheckCount(in, f.Rot, 0, 3, "rotation");
@@ -88,15 +125,25 @@ void ReadTrackBody(ByteReader& in, TRACK& out)
     const int16_t numCp = in.I16();
     CheckCount(in, numCp, 0, MAX_CHECKPOINTS, "checkpoint count");
     out.NumCheckpoints = numCp;
+    at.Checkpoints = in.Position();
     for (int i = 0; i < numCp; ++i) {
-        out.Checkpoint[i] = in.I16();
-        CheckCount(in, out.Checkpoint[i], 0, out.NumFields - 1, "checkpoint field");
+        const size_t entry = in.Position();
+        const int16_t n = in.I16();
+        out.Checkpoint[i] = n;
+        CheckCount(in, n, 0, out.NumFields - 1, "checkpoint field");
+        if (IsFieldPart(out.Field[n].ObjID))
+            FailAt(in, entry, "checkpoint on part marker field " + std::to_string(n));
+        for (int k = 0; k < i; ++k)
+            if (out.Checkpoint[k] == n)
+                FailAt(in, entry, "checkpoint field " + std::to_string(n) + " listed twice");
     }
 
     out.SpareByte = in.U8();
     out.Terrain.Bump = in.F32();
     out.Terrain.Scenery = in.U8();
     CheckCount(in, out.Terrain.Scenery, 0, NUM_SCENERIES - 1, "scenery");
+    if (offsets)
+        *offsets = at;
 }
 
 std::vector<float> ReadTrackHeights(ByteReader& in, int numFieldsX, int numFieldsY)
@@ -139,6 +186,34 @@ bool ReadEmbeddedPicture(const std::vector<uint8_t>& bytes, uint32_t* out)
     for (int i = 0; i < TRACKPICTURE_PIXELS; ++i)
         out[i] = in.U32();
     return true;
+}
+
+std::string UnstorableHighScoreText(const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS])
+{
+    for (int l = 0; l < NUM_HIGHSCORE_LISTS; ++l)
+        for (int e = 0; e < NUM_HIGHSCORE_ENTRIES; ++e)
+            if (!StorableText(lists[l].Entry[e].Name))
+                return "HighScores[" + std::to_string(l) + "].Entry[" + std::to_string(e) + "].Name";
+    return "";
+}
+
+std::string UnstorableTrackText(const TRACK& t)
+{
+    if (!StorableText(t.Author))
+        return "Author";
+    if (!StorableText(t.Comment))
+        return "Comment";
+    if (std::string scores = UnstorableHighScoreText(t.HighScores); !scores.empty())
+        return scores;
+    if (!StorableText(t.Ambience))
+        return "Ambience";
+    for (int i = 0; i < t.NumFieldObjectFiles; ++i)
+        if (!StorableText(t.FieldObjectFile[i]))
+            return "FieldObjectFile[" + std::to_string(i) + "]";
+    for (int i = 0; i < t.NumDynamicObjectFiles; ++i)
+        if (!StorableText(t.DynamicObjectFile[i]))
+            return "DynamicObjectFile[" + std::to_string(i) + "]";
+    return "";
 }
 
 void WriteTrackHighScoreLists(ByteWriter& out, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS])

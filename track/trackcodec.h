@@ -9,14 +9,19 @@
 //   field numbers, uint8 SpareByte, float Bump, uint8 Scenery, then one float
 //   per height-map vertex and an optional trailer "PIC" + 512 x 512 pixels or
 //   "END".
-// The reader refuses (FormatError) a file that ends early or whose counts or
-// indices leave the record's capacities.
+// The reader refuses (FormatError) a file that ends early, whose counts or
+// indices leave the record's capacities, or whose grid the editing operations
+// could not work on: a part marker without its base field (left of, above or
+// diagonally above it, holding no marker itself), a checkpoint on a part
+// marker or twice in the list. What needs the tile headers is checked once
+// they are read (trackgrid.h).
 
 #include "bytereader.h"
 #include "bytewriter.h"
 #include "trackdefs.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr const char* TRACK_MAGIC = "BKTRK";
@@ -25,12 +30,19 @@ constexpr size_t TRACK_TEXT_MAX = 16383;  // the file layer's string limit
 constexpr size_t TRACK_TRAILER_SIZE = 3;
 constexpr size_t TRACK_HIGHSCORES_OFFSET = TRACK_MAGIC_SIZE + 4;  // high scores follow the texts
 
+// Where the field records and the checkpoint list start in the file, for the
+// refusals made after the tile headers are read.
+struct TRACKOFFSETS {
+    size_t Fields = 0;
+    size_t Checkpoints = 0;
+};
+
 // Checks the magic (refused otherwise) and returns the time stamp.
 int32_t ReadTrackMagicAndStamp(ByteReader& in);
 void ReadTrackHighScoreLists(ByteReader& in, TRACKHIGHSCORES out[NUM_HIGHSCORE_LISTS]);
 // Items after the time stamp up to Scenery (Author ... Terrain.Scenery) into
 // the record; FieldInfo is not touched. NumFields is set.
-void ReadTrackBody(ByteReader& in, TRACK& out);
+void ReadTrackBody(ByteReader& in, TRACK& out, TRACKOFFSETS* offsets = nullptr);
 // The heights of a map of (4X+1) x (4Z+1) vertices.
 std::vector<float> ReadTrackHeights(ByteReader& in, int numFieldsX, int numFieldsY);
 // The optional trailer: true with the pixels for "PIC"; false for "END" or
@@ -42,6 +54,14 @@ bool ReadTrackTrailer(ByteReader& in, std::vector<uint32_t>& picture);
 // 512 x 512 pixels. A file ending in "END", a shorter file or one without the
 // trailer has none.
 bool ReadEmbeddedPicture(const std::vector<uint8_t>& file, uint32_t* out);
+
+// The first text of the record that the reader would refuse (longer than
+// TRACK_TEXT_MAX characters, or holding a zero byte, which would end it
+// early), named as in the record ("Comment", "FieldObjectFile[3]"); empty when
+// every text can be stored.
+std::string UnstorableTrackText(const TRACK& track);
+// The same for the texts of the high-score lists alone.
+std::string UnstorableHighScoreText(const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS]);
 
 void WriteTrackHighScoreLists(ByteWriter& out, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS]);
 // Items 1 to 16 and the heights (from map, MapSizeX x MapSizeZ vertices).

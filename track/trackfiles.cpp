@@ -10,6 +10,7 @@
 #include "path.h"
 #include "tiletext.h"
 #include "trackcodec.h"
+#include "trackgrid.h"
 #include "trackobj.h"
 
 #include <cstdio>
@@ -56,6 +57,37 @@ void ReportInvalidTrack(const String& file, const FormatError& e)
 }
 
 std::unique_ptr<TRACK> NewRecord() { return std::make_unique<TRACK>(); }
+
+// The editing operations store and look up file names in lower case: the
+// names of a table are lower-cased, and names that then are equal become one
+// entry (the first keeps its place). map[i] is the new index of entry i.
+std::vector<int16_t> LowerCaseFileTable(String names[], int16_t& count)
+{
+    std::vector<int16_t> map(static_cast<size_t>(count));
+    int16_t kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const String name = StringToLower(names[i]);
+        int16_t j = 0;
+        while (j < kept && names[j] != name)
+            ++j;
+        if (j == kept)
+            names[kept++] = name;
+        map[static_cast<size_t>(i)] = j;
+    }
+    count = kept;
+    return map;
+}
+
+void LowerCaseFileTables(TRACK& t)
+{
+    const std::vector<int16_t> tiles = LowerCaseFileTable(t.FieldObjectFile, t.NumFieldObjectFiles);
+    for (int n = 0; n < t.NumFields; ++n)
+        if (!IsFieldPart(t.Field[n].ObjID))
+            t.Field[n].ObjID = tiles[static_cast<size_t>(t.Field[n].ObjID)];
+    const std::vector<int16_t> drops = LowerCaseFileTable(t.DynamicObjectFile, t.NumDynamicObjectFiles);
+    for (int i = 0; i < t.NumDropObjects; ++i)
+        t.DropObject[i].ObjID = drops[static_cast<size_t>(t.DropObject[i].ObjID)];
+}
 
 }  // namespace
 
@@ -133,15 +165,32 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
     if (!LoadTrackBytes(file, "Track not found!", bytes))
         return 1;
     auto loaded = NewRecord();
+    TRACKOFFSETS offsets;
     std::vector<float> heights;
     std::vector<uint32_t> picture;
     bool hasPicture = false;
     try {
         ByteReader in(bytes, file);
         ReadTrackMagicAndStamp(in);
-        ReadTrackBody(in, *loaded);
+        ReadTrackBody(in, *loaded, &offsets);
         heights = ReadTrackHeights(in, loaded->NumFieldsX, loaded->NumFieldsY);
         hasPicture = ReadTrackTrailer(in, picture);
+    } catch (const FormatError& e) {
+        ReportInvalidTrack(file, e);
+        return 1;
+    }
+
+    // The tile headers, made up for missing tiles, decide whether the grid
+    // holds together before anything of the track changes.
+    LowerCaseFileTables(*loaded);
+    std::vector<bool> present(static_cast<size_t>(loaded->NumFieldObjectFiles));
+    for (int16_t i = 0; i < loaded->NumFieldObjectFiles; ++i) {
+        present[static_cast<size_t>(i)] = TileDataFileExists(TILES_FOLDER, loaded->FieldObjectFile[i]);
+        loaded->FieldInfo[i] = present[static_cast<size_t>(i)] ? ReadFieldInfo(loaded->FieldObjectFile[i])
+                                                               : GuessMissingTileInfo(*loaded, i);
+    }
+    try {
+        CheckTrackTiles(*loaded, file, offsets);
     } catch (const FormatError& e) {
         ReportInvalidTrack(file, e);
         return 1;
@@ -158,10 +207,11 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
         Track.HighScores[i] = loaded->HighScores[i];
     Track.Style = loaded->Style;
     Track.Ambience = loaded->Ambience;
-    // Tile names are kept in lower case, as the editing operations look them up.
     Track.NumFieldObjectFiles = loaded->NumFieldObjectFiles;
-    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
-        Track.FieldObjectFile[i] = StringToLower(loaded->FieldObjectFile[i]);
+    for (int i = 0; i < Track.NumFieldObjectFiles; ++i) {
+        Track.FieldObjectFile[i] = loaded->FieldObjectFile[i];
+        Track.FieldInfo[i] = loaded->FieldInfo[i];
+    }
     Track.NumFieldsX = loaded->NumFieldsX;
     Track.NumFieldsY = loaded->NumFieldsY;
     Track.NumFields = loaded->NumFields;
@@ -182,52 +232,18 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
     // Placeholder tiles need a map for the editing operations they go through.
     AllocateTerrainMap();
 
-    std::vector<String> present(Track.NumFieldObjectFiles);
-    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
-        present[i] = Track.FieldObjectFile[i];
-    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
-        if (TileDataFileExists(TILES_FOLDER, Track.FieldObjectFile[i]))
-            Track.FieldInfo[i] = ReadFieldInfo(Track.FieldObjectFile[i]);
-
-    // Missing tiles: a 1x1 header is made up from the fields that use the file
-    // (their part markers show its size), then each such tile is replaced by
-    // default tiles. The replacements reorder the table, so go by name.
-    for (const String& name : present) {
-        if (TileDataFileExists(TILES_FOLDER, name))
+    // Each field of a missing tile gets the default tile. The replacements
+    // reorder the table, so go by name.
+    for (int16_t i = 0; i < loaded->NumFieldObjectFiles; ++i) {
+        if (present[static_cast<size_t>(i)])
             continue;
+        const String& name = loaded->FieldObjectFile[i];
         missing += name + "|";
-        const int id = FindFieldObjectFile(name);
-        if (id < 0)
-            continue;
-        FIELDINFO& info = Track.FieldInfo[id];
-        info = FIELDINFO();
-        info.FieldFile = name;
-        info.SizeX = 1;
-        info.SizeY = 1;
-        info.FieldFlags = 0;
-        for (int c = 0; c < Track.NumCheckpoints; ++c)
-            if (Track.Field[Track.Checkpoint[c]].ObjID == id)
-                info.FieldFlags |= FIELDFLAG_IS_CHECKPOINT;
         for (int y = 0; y < Track.NumFieldsY; ++y)
             for (int x = 0; x < Track.NumFieldsX; ++x) {
-                const int n = FIELDNUM(x, y);
                 const int cur = FindFieldObjectFile(name);
-                if (cur < 0 || Track.Field[n].ObjID != cur)
-                    continue;
-                FIELDINFO& inf = Track.FieldInfo[cur];
-                if (x < Track.NumFieldsX - 1 && Track.Field[n + 1].ObjID == FIELDPART_RIGHTTOP) {
-                    if (Track.Field[n + 1].Rot % 2 == 0)
-                        inf.SizeX = 2;
-                    else
-                        inf.SizeY = 2;
-                }
-                if (y < Track.NumFieldsY - 1 && Track.Field[n + Track.NumFieldsX].ObjID == FIELDPART_LEFTBOTTOM) {
-                    if (Track.Field[n + Track.NumFieldsX].Rot % 2 == 0)
-                        inf.SizeY = 2;
-                    else
-                        inf.SizeX = 2;
-                }
-                SetFieldObject(DEFAULT_FIELD_FILE, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0);
+                if (cur >= 0 && Track.Field[FIELDNUM(x, y)].ObjID == cur)
+                    SetFieldObject(DEFAULT_FIELD_FILE, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0);
             }
     }
 
@@ -312,6 +328,12 @@ uint8_t TRACKOBJECT::SaveTrack(uint8_t makePicture)
     const String fileName = name + ".trk";
     if (!IsTrackFileWritable(fileName))
         return 0;
+    // A text the loader would refuse must not make the track unreadable.
+    if (const std::string text = UnstorableTrackText(Track); !text.empty()) {
+        WriteLog("Track " + fileName + " could not be written: " + text + " is longer than " +
+                 std::to_string(TRACK_TEXT_MAX) + " characters or holds a zero byte.\n");
+        return 0;
+    }
     WriteLog("Saving track " + fileName + "...\n");
 
     const TERRAINVERTEX* map = Track.Terrain.TerrainMapData;
@@ -449,6 +471,11 @@ uint8_t TRACKOBJECT::WriteTrackHighScores(const String& file, const TRACKHIGHSCO
         return 0;
     if (!IsTrackFileWritable(file))
         return 0;
+    if (const std::string text = UnstorableHighScoreText(lists); !text.empty()) {
+        WriteLog("Track " + file + " could not be written: " + text + " is longer than " +
+                 std::to_string(TRACK_TEXT_MAX) + " characters or holds a zero byte.\n");
+        return 0;
+    }
     ByteWriter out;
     try {
         // The whole file must be a track before anything in it is replaced.

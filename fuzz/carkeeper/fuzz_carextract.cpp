@@ -2,13 +2,13 @@
 // ever written outside the car and game folders (nor through the links that
 // stand in them), and a failed extraction leaves both as they were.
 #include "carpackage.h"
+#include "fuzzscratch.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -37,7 +37,7 @@ std::vector<std::string> Snapshot(const fs::path& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const fs::path root = fs::temp_directory_path() / ("brakkon_fuzz_extract_" + std::to_string(getpid()));
+    static const fs::path root = FuzzScratchFolder("extract");
     fs::remove_all(root);
     fs::create_directories(root / "car/textures");
     fs::create_directories(root / "game/TrkData");

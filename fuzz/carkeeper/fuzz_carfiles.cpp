@@ -1,18 +1,17 @@
 // carinfo.bca and version.txt of any content: the name and version read
 // within their limits, and the retargeting of carinfo.bca's lines.
 #include "carfiles.h"
+#include "fuzzscratch.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
-    static const fs::path folder = fs::temp_directory_path() / ("brakkon_fuzz_car_" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    static const fs::path folder = FuzzScratchFolder("car");
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const char* file : {"carinfo.bca", "version.txt"}) {
         FILE* f = std::fopen((folder / file).c_str(), "wb");

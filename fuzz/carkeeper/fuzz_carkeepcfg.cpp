@@ -5,6 +5,7 @@
 #include "carkeeperdialog.h"
 #include "fakeview.h"
 #include "fuzzcheck.h"
+#include "fuzzscratch.h"
 #include "nativepath.h"
 
 #include <cstdint>
@@ -14,33 +15,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
-#include <unistd.h>
-
-namespace {
-
-const std::filesystem::path& FuzzFolder()
-{
-    static const std::filesystem::path* folder = [] {
-        // In memory where there is such a folder: the file is synced at every save.
-        const std::filesystem::path base =
-            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        auto* f = new std::filesystem::path(base / ("brakkon_fuzz_carkeep_" + std::to_string(getpid())));
-        std::filesystem::create_directories(*f);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(FuzzFolder(), ignored);
-        });
-        return f;
-    }();
-    return *folder;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string config = (FuzzFolder() / "carkeep.cfg").string();
+    // The file is synced at every save: the scratch folder is in memory where it can be.
+    static const std::filesystem::path folder = FuzzScratchFolder("carkeep");
+    const std::string config = (folder / "carkeep.cfg").string();
     FILE* f = std::fopen(config.c_str(), "wb");
     if (!f)
         __builtin_trap();
@@ -48,20 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fclose(f);
 
     FakeView view;  // the folder browser is cancelled
-    const std::string folder = LoadSettings(config, view);
-    Check(folder.find('\0') == std::string::npos);
-    Check(folder.find('\n') == std::string::npos);
+    const std::string game = LoadSettings(config, view);
+    Check(game.find('\0') == std::string::npos);
+    Check(game.find('\n') == std::string::npos);
     if (view.pickerTitles.empty()) {
-        Check(IsDirectory(folder));
+        Check(IsDirectory(game));
     } else {
         Check(view.pickerTitles.size() == 1);
         std::ifstream in(config, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Check(written == folder);
+        Check(written == game);
     }
 
-    CarKeeperDialog dialog(view, folder, (FuzzFolder() / "temp").string());
-    Check(!dialog.GameFolder().empty() && dialog.GameFolder().back() == '/');
+    CarKeeperDialog dialog(view, game, (folder / "temp").string());
+    // No folder picked: Car Keeper runs without one and refuses Import and Remove.
+    if (game.empty()) {
+        Check(dialog.GameFolder().empty() && !dialog.HasGameFolder());
+        return 0;
+    }
+    Check(dialog.GameFolder().back() == '/');
     const std::string cars = dialog.CarsFolder();
     Check(cars.size() > 1 && cars.back() == '/');
     return 0;

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     try {
         ByteReader reader(data, size, "fuzz.bpk");
-        for (const CarPackageEntry& entry : ReadCarPackageDirectory(reader)) {
+        for (const CarPackageEntry& entry : ReadCarPackageDirectory(reader, size)) {
             std::string problem;
             if (!CheckCarPackageName(entry.name, problem))
                 std::abort();

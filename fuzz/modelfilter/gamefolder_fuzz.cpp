@@ -3,6 +3,7 @@
 // (a record without its NUL gives all of its bytes) and without a NUL, and no
 // input opens the folder browser.
 #include "folderbrowser.h"
+#include "fuzzscratch.h"
 #include "gamefolder.h"
 #include "nativepath.h"
 
@@ -11,8 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -24,7 +23,7 @@ public:
 
 const std::string& FuzzRoot()
 {
-    static const std::string root = "/tmp/brakkon_fuzz_" + std::to_string(getpid());
+    static const std::string root = FuzzScratchFolder("host").string();
     return root;
 }
 
@@ -49,10 +48,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     WriteFile(FuzzRoot() + "/config/brakkon-modkit/settings.ini", settings.data(), settings.size());
     setenv("XDG_CONFIG_HOME", (FuzzRoot() + "/config").c_str(), 1);
     SetFolderBrowser([](HWND, const String&) -> String { __builtin_trap(); });
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(FuzzRoot(), ignored);
-    });
     return 0;
 }
 

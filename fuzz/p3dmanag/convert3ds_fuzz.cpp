@@ -1,6 +1,8 @@
 // The 3DS conversion on any bytes that lib3ds loads: the conversion and the
 // writer either refuse the model or build a sound P3D file. The last byte
 // chooses the options.
+#include "fuzzconverter.h"
+#include "fuzzscratch.h"
 #include "fuzztempfile.h"
 
 #include "mcconsole.h"
@@ -13,42 +15,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <lib3ds/file.h>
-#include <streambuf>
-#include <unistd.h>
 
 namespace {
 
-class NullBuffer : public std::streambuf {
-protected:
-    int overflow(int c) override { return c; }
-};
-
-void IgnoreExit(int) {}
 void IgnoreReport(const String&) {}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static NullBuffer null;
-    std::cout.rdbuf(&null);
-    if (!std::freopen("/dev/null", "r", stdin))
-        return 0;
+    QuietConverter();
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / ("brakkon_fuzz_game_" + std::to_string(getpid()));
+    const fs::path root = FuzzScratchFolder("game");
     fs::create_directories(root / "Editor");
     fs::create_directories(root / "Textures");
     std::ofstream(root / "brknpath.ini") << "[Brakkon]\r\nPath=" << root.string() << "\r\n";
     fs::current_path(root);
-    static const fs::path removed = root;
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(removed, ignored);
-    });
     new BrakkonDirectory();
-    SetEndProcessHook(IgnoreExit);
     P3DSetFailureHandler(IgnoreReport);
     return 0;
 }

@@ -1,23 +1,16 @@
 #pragma once
 // The fuzz input as a file: the readers under test take file names.
 
+#include "fuzzscratch.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
+// The input's file in a scratch folder of the run, named with the suffix.
 inline const std::string& FuzzInputPath(const char* suffix)
 {
-    static std::string path = "/tmp/brakkon_fuzz_" + std::to_string(getpid()) + suffix;
-    static bool cleanup = [] {
-        std::atexit([] {
-            std::remove(path.c_str());
-            std::remove((path + ".again").c_str());
-        });
-        return true;
-    }();
-    (void)cleanup;
+    static const std::string path = (FuzzScratchFolder("input") / (std::string("input") + suffix)).string();
     return path;
 }
 

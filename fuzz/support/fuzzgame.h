@@ -1,31 +1,25 @@
 #pragma once
-// A game folder of the fuzz run's own below /tmp with BKDir on it (removed when
-// the run ends), the input written as one of its files before every run, and
+// A game folder of the fuzz run's own (a scratch folder, fuzzscratch.h) with
+// BKDir on it, the input written as one of its files before every run, and
 // the file layer's slot closed after a reader stopped on a report.
 
 #include "bkfileop.h"
+#include "fuzzscratch.h"
+#include "keepfolder.h"
 #include "path.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 inline const std::string& FuzzGameRoot()
 {
-    // Kept to the very end: the clean-up at exit still needs it.
     static const std::string* root = [] {
-        auto* r = new std::string("/tmp/brakkon_fuzz_" + std::to_string(getpid()));
+        auto* r = new std::string(FuzzScratchFolder("game").string());
         std::filesystem::create_directories(*r + "/TrkData/Tiles");
         BKDir = new BrakkonDirectory(*r);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(FuzzGameRoot(), ignored);
-        });
         return r;
     }();
     return *root;

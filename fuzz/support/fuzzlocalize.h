@@ -4,28 +4,15 @@
 // engine made once in game mode and kept to the end. Fatal reports throw
 // FatalReportEnded instead of ending the process, so the target goes on with
 // the next input. The engine changes the working folder as it goes; the fuzzer
-// keeps its own (its corpus and artifacts are named relative to it) through
-// KeepWorkingFolder. Link tools and samplegame.
+// keeps its own through KeepWorkingFolder (keepfolder.h). Link tools and
+// samplegame.
 
 #include "fuzzreports.h"
 #include "fuzzgame.h"
 #include "locengine.h"
 #include "samplegame.h"
 
-#include <filesystem>
 #include <string>
-
-// Restores the working folder when it goes out of scope.
-class KeepWorkingFolder {
-public:
-    KeepWorkingFolder() : saved_(std::filesystem::current_path()) {}
-    ~KeepWorkingFolder() { std::filesystem::current_path(saved_); }
-    KeepWorkingFolder(const KeepWorkingFolder&) = delete;
-    KeepWorkingFolder& operator=(const KeepWorkingFolder&) = delete;
-
-private:
-    std::filesystem::path saved_;
-};
 
 inline LocalizationEngine& FuzzLocalization()
 {

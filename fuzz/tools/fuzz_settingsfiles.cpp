@@ -1,5 +1,6 @@
 // The small settings texts of any content: settings.ini read through the
 // user settings (every key of every section), and brknpath.ini's root line.
+#include "fuzzscratch.h"
 #include "path.h"
 #include "usersettings.h"
 
@@ -7,12 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     namespace fs = std::filesystem;
-    static const fs::path home = fs::temp_directory_path() / ("brakkon_fuzz_settings_" + std::to_string(getpid()));
+    static const fs::path home = FuzzScratchFolder("settings");
     static const bool once = [] {
         fs::create_directories(home / "brakkon-modkit");
         setenv("XDG_CONFIG_HOME", home.c_str(), 1);

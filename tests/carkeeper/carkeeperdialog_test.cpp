@@ -325,6 +325,46 @@ TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)
     EXPECT_EQ(view.messages.size(), 1u);
 }
 
+// A cancelled folder browser leaves no game folder (or one that is gone): a
+// loaded car is not installed anywhere, nothing is removed, and the dialog says why.
+TEST(CarKeeperWithoutGameFolder, InstallAndRemoveAreRefused)
+{
+    for (const char* gameFolder : {"", "gone"}) {
+        ScratchDir dir;
+        const std::string package = WriteSampleCars(dir / "elsewhere");
+        // Relative names would land in the current folder: that is the scratch folder here.
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.Path());
+        const std::string folder = *gameFolder ? dir / gameFolder : "";
+        FakeView view;
+        CarKeeperDialog dialog(view, folder, dir / "temp");
+        dialog.OnInitDialog();
+        EXPECT_FALSE(dialog.HasGameFolder()) << gameFolder;
+        EXPECT_TRUE(view.list.empty());
+        view.files.push_back(std::vector<std::string>{package});
+        dialog.OnCommand(IDC_LOAD);
+        EXPECT_EQ(view.Text(IDC_NAME), "Blue Streak");
+        view.answers = {true, true, true};
+        for (int control : {IDC_IMPORT, IDC_REMOVE}) {
+            view.messages.clear();
+            dialog.OnCommand(control);
+            ASSERT_EQ(view.messages.size(), 1u) << control;
+            EXPECT_EQ(view.messages[0].text, "No Brakkon installation folder was picked! Restart Car Keeper and pick "
+                                             "the folder to install or remove cars.");
+            EXPECT_EQ(view.messages[0].caption, "Error");
+            EXPECT_EQ(view.messages[0].kind, MessageKind::Error);
+        }
+        EXPECT_TRUE(view.questions.empty());
+        std::filesystem::current_path(previous);
+        std::vector<std::string> made;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            made.push_back(e.path().filename().string());
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, (std::vector<std::string>{"elsewhere", "temp"})) << gameFolder;
+        EXPECT_FALSE(std::filesystem::exists("/trkdata"));
+    }
+}
+
 TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt)
 {
     ScratchDir dir;

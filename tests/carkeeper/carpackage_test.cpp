@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime calls these for every block it gives out and takes back.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*, size_t),
+                                                         void (*released)(const volatile void*));
+#endif
 
 namespace {
 
@@ -60,6 +67,33 @@ std::vector<std::string> FilesBelow(const std::string& folder)
     return files;
 }
 
+// The largest block the heap gave out while watching, told by the sanitizer's
+// allocator (which sees every allocation of the program).
+std::atomic<bool> Watching{false};
+std::atomic<size_t> LargestBlock{0};
+#if defined(__SANITIZE_ADDRESS__)
+void OnAllocation(const volatile void*, size_t size)
+{
+    size_t largest = LargestBlock;
+    while (Watching && size > largest && !LargestBlock.compare_exchange_weak(largest, size)) {}
+}
+void OnRelease(const volatile void*) {}
+#endif
+
+template <class F>
+size_t LargestBlockDuring(F action)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
+    (void)installed;
+#endif
+    LargestBlock = 0;
+    Watching = true;
+    action();
+    Watching = false;
+    return LargestBlock;
+}
+
 }  // namespace
 
 TEST(CarPackage, DirectoryAndBlocksFollowTheLayout)
@@ -74,12 +108,13 @@ TEST(CarPackage, DirectoryAndBlocksFollowTheLayout)
     dir.Write("game/sounds/b.wav", Pattern(5, 4));
     AdditionalFiles additional;
     additional.selections.push_back({dir / "game/sounds/a.wav", dir / "game/sounds/b.wav"});
-    std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(BuildCarPackage(dir / "game/trkdata/cars/car/", dir / "game/", additional, bytes, error)) << error;
+    ASSERT_TRUE(WriteCarPackage(dir / "p.bpk", dir / "game/trkdata/cars/car/", dir / "game/", additional, error))
+        << error;
 
+    const std::vector<uint8_t> bytes = ReadBytes(dir / "p.bpk");
     ByteReader reader(bytes, "p.bpk");
-    std::vector<CarPackageEntry> entries = ReadCarPackageDirectory(reader);
+    std::vector<CarPackageEntry> entries = ReadCarPackageDirectory(reader, bytes.size());
     struct Expected {
         const char* name;
         uint8_t kind;
@@ -122,6 +157,38 @@ TEST(CarPackage, ExportThenExtractThenExportGivesTheSameBytes)
     EXPECT_EQ(ReadBytes(dir / "again.bpk"), ReadBytes(dir / "car.bpk"));
 }
 
+// Files go through the chunk buffer: packing and unpacking (over files that
+// are kept for an undo) never hold a file in memory.
+TEST(CarPackage, FilesAreCopiedInChunksNeverHeldWhole)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+#endif
+    constexpr size_t BIG = 3 << 20;
+    ScratchDir dir;
+    dir.Write("game/trkdata/cars/car/body.p3d", Pattern(BIG, 7));
+    dir.Write("game/sounds/engine.raw", Pattern(BIG / 3, 8));
+    dir.Write("copy/body.p3d", Pattern(BIG, 9));
+    AdditionalFiles additional;
+    additional.selections.push_back({dir / "game/sounds/engine.raw"});
+    std::string error;
+    bool packed = false, unpacked = false;
+    EXPECT_LT(LargestBlockDuring([&] {
+                  packed = WriteCarPackage(dir / "car.bpk", dir / "game/trkdata/cars/car/", dir / "game/", additional,
+                                           error);
+              }),
+              BIG / 16);
+    ASSERT_TRUE(packed) << error;
+    EXPECT_LT(LargestBlockDuring([&] {
+                  unpacked = ExtractCarPackage(dir / "car.bpk", dir / "copy/", dir / "extra/", nullptr, error);
+              }),
+              BIG / 16);
+    ASSERT_TRUE(unpacked) << error;
+    EXPECT_EQ(dir.Read("copy/body.p3d"), dir.Read("game/trkdata/cars/car/body.p3d"));
+    EXPECT_EQ(dir.Read("extra/sounds/engine.raw"), dir.Read("game/sounds/engine.raw"));
+    EXPECT_EQ(FilesBelow(dir / "copy"), std::vector<std::string>{"body.p3d"});
+}
+
 TEST(CarPackage, SamplePackageExtractsBothKinds)
 {
     ScratchDir dir;
@@ -155,6 +222,9 @@ TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten)
         EXPECT_EQ(asked, std::vector<std::string>{dir / "game/Sounds/A.WAV"});
         EXPECT_EQ(dir.Read("game/Sounds/A.WAV"), answer ? "new sound" : "old sound");
         EXPECT_EQ(dir.Read("car/carinfo.bca"), "new car");
+        // What was replaced is gone once the extraction is kept.
+        EXPECT_EQ(FilesBelow(dir / "car"), std::vector<std::string>{"carinfo.bca"});
+        EXPECT_EQ(FilesBelow(dir / "game/Sounds"), std::vector<std::string>{"A.WAV"});
     }
 }
 

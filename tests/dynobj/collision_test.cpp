@@ -70,18 +70,30 @@ TEST_F(DynTest, CollisionShapeFromTheCollisionMesh)
     EXPECT_EQ(zones[3] + zones[4] + zones[0], 8);
 }
 
-TEST_F(DynTest, CollisionMeshWithoutPolygonsIsRefused)
+TEST_F(DynTest, CollisionMeshWithoutPolygonsFallsBackToTheBox)
 {
-    EXPECT_EXIT(
-        {
-            auto* o = new BK3DDYNAMICOBJECT("empty", 0);
-            BuildBoxModel(*o, 1, 1, 1, true);
-            o->Mesh[1].NumPolys = 0;
-            o->Material = OBJMAT_METAL;
-            o->Mass = 10;
-            o->InitPhysics();
-        },
-        testing::ExitedWithCode(255), "The collision mesh has no polygons!");
+    // A modder's model whose collision mesh is empty (and sized like nothing).
+    auto* o = new BK3DDYNAMICOBJECT("empty", 0);
+    BuildBoxModel(*o, 0.6f, 0.4f, 0.5f, true);
+    o->Mesh[1].NumPolys = 0;
+    o->Mesh[1].Length = o->Mesh[1].Height = o->Mesh[1].Depth = 0;
+    o->Material = OBJMAT_WOOD;
+    o->Mass = 40;
+    o->InitPhysics();
+    EXPECT_EQ(o->GetCollData().NumCollShapeLineSegments, 0);
+    EXPECT_EQ(o->GetCollData().CollShapePoints, nullptr);
+    o->SetPosition({4, 2, -3});
+    o->BK3DPOLYGONOBJECT::TimeStep(0);
+    o->SetPhysicsState(1);
+    o->SetGravityState(1);
+    o->SetCollisionState(1);
+    o->WakeUp();
+    BK3DPOLYGONOBJECT* floor = MakeFloor("floor", 20, 0);
+    RunSteps(800, {o}, {floor});
+    EXPECT_TRUE(o->IsResting());
+    EXPECT_NEAR(o->Position.y, 0.4f, 0.06f);  // held by the main mesh's box
+    BKWorld->DeleteObject(o->GetObjectName(), true);
+    delete floor;
 }
 
 TEST_F(DynTest, MaterialCodesOutsideTheTableAreRefused)
@@ -147,6 +159,37 @@ TEST_F(DynTest, BoxCornersBelowAGroundTriangle)
         EXPECT_NEAR(d.Coll[0].Point.y, -c.depth, 1e-4) << c.depth;
         EXPECT_NEAR(d.Coll[0].Normal.y, 1, 1e-6);
         delete floor;
+    }
+}
+
+// A heavy box sunk deep over a thin triangle whose edges pierce its sides, with
+// no corner over the triangle: the contact lies at the mean of the points where
+// the edges pierce the box. Light boxes and shallow contacts get none.
+TEST_F(DynTest, DeepHeavyBoxTouchesWhereTheTriangleEdgesPierceIt)
+{
+    struct Case {
+        float mass, surface;  // the triangle's height; the box reaches down to -1
+        bool contact;
+    };
+    const Case cases[] = {{1000, -0.5f, true}, {500, -0.5f, false}, {1000, -0.85f, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        BK3DDYNAMICOBJECT* o = MakeBox("heavy" + std::to_string(n++), OBJMAT_METAL, c.mass, 1, 1, 1, {4, 0, -3});
+        BK3DPOLYGONOBJECT* thin =
+            MakeGround("thin", {{1, c.surface, -3.2f}, {4, c.surface, -2.7f}, {7, c.surface, -3.2f}});
+        o->AddStaticCandidate(thin);
+        o->CheckCollisionCandidates();
+        const COLLDATA& d = o->GetCollData();
+        ASSERT_EQ(d.NumColl, c.contact ? 1 : 0) << n;
+        if (c.contact) {
+            // The edges pierce the sides x = 3 and x = 5 at z = -3.2 and z = -2.8667.
+            EXPECT_NEAR(d.Coll[0].Point.x, 4, 1e-4f);
+            EXPECT_NEAR(d.Coll[0].Point.y, -0.5f, 1e-4f);
+            EXPECT_NEAR(d.Coll[0].Point.z, -3.0333f, 1e-3f);
+            EXPECT_FLOAT_EQ(d.Coll[0].Normal.y, 1);
+        }
+        o->ResetCollisionData();
+        delete thin;
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(TileObject, ATileWithoutCheckpointOrStuntsFailsThoseAccessors)
     EXPECT_EQ(t->GetNodeList(), nullptr);  // field.bfl has no node file
     EXPECT_EQ(t->GetNumVegetation(), 0);
     EXPECT_EXIT(t->GetCheckpointGate(), testing::ExitedWithCode(255), "FIELDFLAG_IS_CHECKPOINT");
-    EXPECT_EXIT(t->GetStuntDefs(), testing::ExitedWithCode(255), "Field.StuntDef != NULL");
+    EXPECT_EXIT(t->GetStuntDefs(), testing::ExitedWithCode(255), "Field.NumStuntDefs > 0");
     EXPECT_EQ(t->ValidateNodeList(), -1);
 }
 

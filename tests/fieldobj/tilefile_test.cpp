@@ -1,4 +1,5 @@
 #include "fieldinfo.h"
+#include "hanglimit.h"
 #include "tilefixture.h"
 
 namespace {
@@ -151,6 +152,11 @@ TEST_F(TileTest, BrokenVegetationSectionsStop)
     // A referenced file without the marker line ends instead of reading on forever.
     WriteTile("plain.txt", "just text\r\n");
     WriteTile("nomark.bfl", TileText(PlainHeader(), "stop", Lines({"SAME_VEGETATION_AS", "plain.txt"})));
+    // A folder named as the other tile is no tile (its reading would never end).
+    WriteTile("updir.bfl", TileText(PlainHeader(), "stop", Lines({"SAME_VEGETATION_AS", ".."})));
+    WriteTile("rootdir.bfl", TileText(PlainHeader(), "stop", Lines({"SAME_VEGETATION_AS", "/"})));
+    root.Write("TrkData/Tiles/sub.bfl/x", "");
+    WriteTile("subdir.bfl", TileText(PlainHeader(), "stop", Lines({"SAME_VEGETATION_AS", "sub.bfl"})));
     struct Case {
         const char* file;
         const char* message;
@@ -161,9 +167,19 @@ TEST_F(TileTest, BrokenVegetationSectionsStop)
         {"nonext.bfl", "expects 'Next:'"},
         {"many.bfl", "VegFilesUsed <= MAX_VEGETATION_SETS"},
         {"nomark.bfl", "VegFilesUsed > 0"},
+        {"updir.bfl", "A BFL tile file referenced to does not exist!\nfieldfile = updir.bfl"},
+        {"rootdir.bfl", "A BFL tile file referenced to does not exist!\nfieldfile = rootdir.bfl"},
+        {"subdir.bfl", "A BFL tile file referenced to does not exist!\nfieldfile = subdir.bfl"},
+        {"sub.bfl", "A tile object file doesn't exist!\nfieldfile = sub.bfl"},
     };
     for (const Case& c : cases)
-        EXPECT_EXIT(ReadTileFile(c.file), testing::ExitedWithCode(255), c.message) << c.file;
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                ReadTileFile(c.file);
+            },
+            testing::ExitedWithCode(255), c.message)
+            << c.file;
 }
 
 }  // namespace

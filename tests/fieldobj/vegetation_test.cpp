@@ -77,9 +77,13 @@ TEST_F(TileTest, BrokenVegetationFilesStop)
         std::string text, message;
     } cases[] = {
         {VegText("random", "green", COPIES_3_9, FLAGS_000), "'bright' or 'dark' required"},
-        {VegText("random", "dark", Lines({"9", "3"}), FLAGS_000), "MinCopies <= MaxCopies"},
-        {VegText("random", "dark", COPIES_3_9, Lines({"2", "0", "0"})), "ForceToRender == 0 \\|\\| ForceToRender == 1"},
+        {VegText("random", "dark", Lines({"9", "3"}), FLAGS_000), "MinCopies <= MaxCopies\nvegfile = bad.veg"},
+        {VegText("random", "dark", COPIES_3_9, Lines({"2", "0", "0"})),
+         "ForceToRender == 0 \\|\\| ForceToRender == 1\nvegfile = bad.veg"},
         {VegText("random", "dark", COPIES_3_9, Lines({"0", "0", "7"})), "AlignToGround == 0"},
+        // Cut after the smallest scale: the largest reads as 0.
+        {VegText("random", "dark", COPIES_3_9, FLAGS_000).substr(0, 50), "MinScaling <= MaxScaling\nvegfile = bad.veg"},
+        {"", "MinScaling > 0\nvegfile = bad.veg"},
     };
     for (const Case& c : cases) {
         WriteVeg("bad.veg", c.text);
@@ -87,7 +91,11 @@ TEST_F(TileTest, BrokenVegetationFilesStop)
     }
     // The billboard's rectangle is checked as it is read.
     WriteVeg("flat.veg", Lines({"v", "v", "tree.p3d", "0.5", "1.5", "random", "0", "bb.tga", "0.5 0 0.5 1"}));
-    EXPECT_EXIT(ReadVegetationFile("flat.veg", 4), testing::ExitedWithCode(255), "u1 != u2");
+    EXPECT_EXIT(ReadVegetationFile("flat.veg", 4), testing::ExitedWithCode(255), "u1 != u2\nvegfile = flat.veg");
+    // A folder is no vegetation file.
+    WriteVeg("fern.veg/x", "");
+    EXPECT_EXIT(ReadVegetationFile("fern.veg", 4), testing::ExitedWithCode(255),
+                "Requested vegetation file doesnt exist!\nvegfile = fern.veg");
     // The wind values need the game database's factors.
     WriteVeg("tree.veg", VegText("random", "dark", COPIES_3_9, FLAGS_000));
     EXPECT_EXIT(

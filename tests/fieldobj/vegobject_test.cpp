@@ -94,9 +94,9 @@ TEST_F(Vegetation, TheStreetPlantsItsCopiesAndReturnsThemToThePool)
         EXPECT_EQ(v->Vegetation->GetObjectName(), std::string(v->Set == 0 ? "shrub.veg" : "fern.veg"));
         EXPECT_NE(v->Cluster, nullptr);
         if (v->Set == 0) {
-            // "auto" Y: on the street's slab. Its main mesh lies at the model's
-            // origin (half its height of 0.5 above), the model's middle at 0.5.
-            EXPECT_NEAR(v->Position.y, 0.75f, 1e-3) << i;
+            // "auto" Y: on the street's road slab, whose top lies 0.3 above
+            // the model's bottom (the model's middle at 0.5).
+            EXPECT_NEAR(v->Position.y, 0.3f, 1e-3) << i;
         }
     }
     BKWorld->DeleteObject("street", true);

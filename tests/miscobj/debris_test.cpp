@@ -7,6 +7,7 @@
 #include "effectfixture.h"
 #include "samplescene.h"
 #include "filesave.h"
+#include "p3dcache.h"
 #include "world.h"
 
 namespace {
@@ -109,11 +110,12 @@ TEST_F(Debris, HidingWhatIsNotSpawnedEndsTheProgram)
 
 using DebrisModels = EffectTestWithoutPreload;
 
-// A model whose vertices do not make up the pieces exactly is refused when
-// the pool is made, instead of the pieces running past its vertex table.
-TEST_F(DebrisModels, VertexCountMustMatchThePiecesExactly)
+// A debris model may hold a few vertices more than its pieces take (28 for 7
+// pieces of 4: 29 to 31 will do; they stay where the model has them); one with
+// too few, or enough for another whole piece, is refused when the pool is made.
+TEST_F(DebrisModels, VertexCountGivesTheNumberOfPieces)
 {
-    for (int extra : {-1, 1, 4}) {
+    for (int extra : {-1, 1, 3, 4}) {
         SCOPED_TRACE(extra);
         SampleP3DModel m;
         m.Extent[0] = m.Extent[1] = m.Extent[2] = 1;
@@ -122,13 +124,27 @@ TEST_F(DebrisModels, VertexCountMustMatchThePiecesExactly)
         mesh.Name = "debris";
         mesh.Flags = 3;
         for (int v = 0; v < 28 + extra; ++v)
-            mesh.Vertices.insert(mesh.Vertices.end(), {static_cast<float>(v), 0, 0});
+            mesh.Vertices.insert(mesh.Vertices.end(), {static_cast<float>(v % 4) * 0.1f, 0, static_cast<float>(v)});
         mesh.Triangles.push_back({{0, 1, 2}, {{0, 0}, {1, 0}, {1, 1}}, 0, 0});
         m.Meshes.push_back(mesh);
         std::string error;
         SaveFileWhole(root + "/Editor/debris1.p3d", BuildSampleP3D(m), error);
-        EXPECT_EXIT(CreateDebrisPools(), testing::ExitedWithCode(255),
-                    "Mesh\\[0\\].NumVertices == NumDebrisPieces \\* VertsPerPiece");
+        if (extra < 0 || extra >= 4) {
+            EXPECT_EXIT(CreateDebrisPools(), testing::ExitedWithCode(255),
+                        "\\(Mesh\\[0\\].NumVertices / VertsPerPiece\\) == NumDebrisPieces");
+            continue;
+        }
+        CreateDebrisPools();
+        DEBRISOBJECT* d = SpawnDebris(0, 1, "", BK3DVECTOR(30, 5, -40), BK3DVECTOR(2, 3, 1), nullptr, nullptr);
+        ASSERT_NE(d, nullptr);
+        Steps(20);
+        const BK3DVERTEX* v = d->Mesh[0].Vertex;
+        EXPECT_GT(v[27].y, 3.0f);  // the last piece flies
+        for (int i = 28; i < 28 + extra; ++i)
+            EXPECT_EQ(v[i].z, static_cast<float>(i)) << i;
+        HideDebris(d);
+        DeleteDebrisPools();
+        BKWorld->P3DCache->RemoveModelFromCache("debris1.p3d");
     }
 }
 

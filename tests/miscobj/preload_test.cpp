@@ -10,6 +10,7 @@
 #include "preload.h"
 #include "soundengine.h"
 #include "sparks.h"
+#include "world.h"
 
 namespace {
 
@@ -63,6 +64,40 @@ TEST_F(Preloader, SampleListReferencesItsFilesAndFillsThePools)
     ASSERT_NE(glass, nullptr);
     EXPECT_NE(glass->GetParticleArray(), nullptr);
     EXPECT_GT(glass->GetNumActive(), 0);
+}
+
+// Unloading while a fire's flames still burn in the world takes them out of it
+// first; the world's next step goes on without them. The particle objects'
+// free count follows spawning and hiding, and the pool records that hold no
+// pool read as having no blocks.
+TEST_F(Preloader, UnloadingTakesBurningSystemsOutOfTheWorld)
+{
+    EXPECT_EQ(GetNumFreeParticleObjects(), 0);
+    PreloadGameData();
+    EXPECT_EQ(GetNumFreeParticleObjects(), NUM_POOLED_PARTICLE_OBJECTS);
+    ASSERT_LT(NumParticlePools, MAX_PARTICLE_POOLS);
+    EXPECT_EQ(ParticlePool[NumParticlePools].NumBlocks, -1);
+    EXPECT_EQ(ParticlePool[MAX_PARTICLE_POOLS - 1].NumBlocks, -1);
+    PARTICLESYSTEMDEF def;
+    LoadParticleDefinition("flames.sys", def);
+    BK3DPARTICLEOBJECT* flames = SpawnParticleObject("flames", &def, BK3DVECTOR(12, 0, -7), nullptr);
+    ASSERT_NE(flames, nullptr);
+    BK3DPARTICLEOBJECT* more = SpawnParticleObject("more", &def, BK3DVECTOR(-3, 0, 5), nullptr);
+    EXPECT_EQ(GetNumFreeParticleObjects(), NUM_POOLED_PARTICLE_OBJECTS - 2);
+    HideParticleObject(more);
+    EXPECT_EQ(GetNumFreeParticleObjects(), NUM_POOLED_PARTICLE_OBJECTS - 1);
+    Steps(2);
+    ASSERT_TRUE(BKWorld->IsDynamicObject(flames));
+    UnloadGameData();
+    EXPECT_EQ(GetNumFreeParticleObjects(), 0);
+    Steps(2);
+    EXPECT_FALSE(BKWorld->ObjectExists("flames"));
+    // Preloaded again, the records of the first run are found again.
+    PreloadGameData();
+    preloaded = true;
+    for (int i = 0; i < NumParticlePools; ++i)
+        EXPECT_EQ(ParticlePool[i].NumBlocks, 16);
+    EXPECT_NE(SpawnParticleObject("again", &def, BK3DVECTOR(0, 0, 0), nullptr), nullptr);
 }
 
 // A list with nothing but the category lines preloads and unloads.

@@ -99,4 +99,29 @@ TEST_F(Sparks, ThirtyFirstSpawnFindsNoSystem)
     EXPECT_EQ(SparkPool.NumFree, 0);
 }
 
+// The second constructor starts a system at once outside the pool: in the
+// world with its particles and ground plane, a spark system by class with the
+// particle object's type bits, and no pool object taken.
+TEST_F(Sparks, StartedDirectlyOutsideThePool)
+{
+    PARTICLESYSTEMDEF def = Definition();
+    def.LifeTime = 100;
+    BK3DPLANE ground;
+    ground.y = 1;
+    ground.d = -3;
+    auto* s = new SPARKPARTICLES("loose", &def, BK3DVECTOR(7, 2, -11), &ground);
+    EXPECT_TRUE(BKWorld->IsDynamicObject(s));
+    EXPECT_TRUE(BKWorld->ObjectExists("loose"));
+    EXPECT_TRUE(s->BelongsTo(CLASSNAME_SPARKPARTICLES));
+    EXPECT_TRUE(s->BelongsTo(CLASSNAME_BK3DPARTICLEOBJECT));
+    EXPECT_EQ(s->ObjectType, OBJTYPE_PARTICLES);
+    ASSERT_NE(s->Particle, nullptr);
+    EXPECT_EQ(s->GetNumActive(), def.PartsAtCreation);
+    EXPECT_FLOAT_EQ(s->GroundPlane.d, -3);
+    EXPECT_FLOAT_EQ(s->Position.z, -11);
+    EXPECT_EQ(SparkPool.NumFree, NUM_SPARK_SYSTEMS);
+    BKWorld->DetachObjectFromWorld(s);
+    delete s;
+}
+
 }  // namespace

@@ -67,6 +67,18 @@ TEST_F(PlantPage, TheStartTileLoadsWithTheVegetationFilesListed)
     EXPECT_NEAR(PForgeInfo.Model->Position.z, -TileDepth() / 2, 1e-4);
 }
 
+// A folder named like a vegetation file is no vegetation file, also after the
+// files before it in the listing were read.
+TEST_F(PlantPage, FoldersInTheVegetationFolderAreNotListed)
+{
+    for (const char* folder : {"a.veg", "moss.veg"})
+        std::filesystem::create_directories(root + "/TrkData/Vegetat/" + folder);
+    Start("street.bfl");
+    ASSERT_EQ(NumVegFiles, 2);
+    EXPECT_EQ(VegFiles[0].VegName, "fern.veg");
+    EXPECT_EQ(VegFiles[1].VegName, "shrub.veg");
+}
+
 TEST_F(PlantPage, ValueFieldsClampWhatIsTyped)
 {
     Start("street.bfl");

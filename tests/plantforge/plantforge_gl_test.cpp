@@ -1,17 +1,22 @@
-// The placing area of the current set through the OpenGL driver under a
-// display: the frame buffer, read through its lock, shows the area's additive
-// red over the tile where the camera sees the area's centre, and loses it when
-// the tile has no sets.
+// The placing area and the plant preview of the current set through the
+// OpenGL driver under a display: the frame buffer, read through its lock, shows
+// the area's additive red over the tile where the camera sees the area's
+// centre, the set's plant standing there and swaying as the manual clock
+// runs, and loses both when the tile has no sets.
 
 #include "plantfixture.h"
 
+#include "baseobj.h"
 #include "engine.h"
 #include "framepicture.h"
 #include "rendrv/init.h"
+#include "textlines.h"
 #include "vegdisplay.h"
 #include "vegeditor.h"
 #include "vegsection.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +46,107 @@ TEST_F(PlantGl, ThePlacingAreaIsDrawnOverTheTileAndGoesWithTheSets)
     const FRAMEPICTURE without = ReadFramePicture();
     EXPECT_LT(without.Red(x, y), red - 40);
     EXPECT_GT(without.Red(x, y), 0);  // the tile is still there
+}
+
+// The sample shrub (a grey box standing on its middle, groundcol) with a wind
+// bend strong enough to see: 200 x the sample wind's 0.2 = 40 256ths of a turn.
+const std::string WINDY_SHRUB = Lines({"Brakkon vegetation", "shrub", "shrub.p3d", "0.8", "1.4", "random", "0.1",
+                                       "scene/glass.tga", "0.0 0.0 1.0 1.0", "1.0", "groundcol", "2", "6", "60",
+                                       "200", "0", "1", "0", "200", "1.0"});
+
+bool IsPlantGrey(uint32_t c)
+{
+    const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    return r > 120 && std::abs(r - g) < 24 && std::abs(r - b) < 24;
+}
+
+// Pixels of the region whose colour differs between the two pictures.
+int ChangedPixels(const FRAMEPICTURE& a, const FRAMEPICTURE& b, PICTUREREGION r)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += !ColorNear(a.At(x, y), b.At(x, y), 30);
+    return n;
+}
+
+TEST_F(PlantGl, ThePlantOfTheCurrentSetSwaysAtTheAreasCentreAndGoesWithTheSets)
+{
+    WriteFile(root + "/TrkData/Vegetat/shrub.veg", WINDY_SHRUB);
+    Start("street.bfl");
+    Settle();
+    // The first set: shrub.veg at (3, -10), its height found on the tile (y 0).
+    const VEGETATIONINSTANCETEMP& s = PForgeInfo.Set[0];
+    ASSERT_EQ(s.VegFile, "shrub.veg");
+    PreviewTime = 0;
+    Frame();  // upright: the sway starts at zero
+    const FRAMEPICTURE upright = ReadFramePicture();
+    // Above the slab (0.5 high) in the plant's upper half, inside the red area.
+    const auto [x, y] = ProjectToPicture(upright, BK3DVECTOR(s.Center.x, 0.7f, s.Center.z));
+    EXPECT_TRUE(IsPlantGrey(upright.At(x, y))) << std::hex << upright.At(x, y) << std::dec << " at " << x << "," << y;
+    // Far from the plant inside the area, the area's red over the tile.
+    const PICTUREPOINT area = ProjectToPicture(upright, BK3DVECTOR(s.Center.x, TileHeight(), s.Center.z + 6.0f));
+    EXPECT_GT(upright.Red(area.X, area.Y), upright.Green(area.X, area.Y) + 80);
+
+    // One second later on the manual clock the plant leans and turns: its
+    // pixels change, the rest of the view stays.
+    BKRender->SetFrameTime(1.0f);
+    gui->RunFrame();
+    const FRAMEPICTURE swayed = ReadFramePicture();
+    EXPECT_GT(ChangedPixels(upright, swayed, Around(static_cast<float>(x), static_cast<float>(y), 30)), 60);
+    EXPECT_EQ(ChangedPixels(upright, swayed, Around(static_cast<float>(area.X), static_cast<float>(area.Y), 6)), 0);
+
+    // Without sets the plant is gone with its area: the tile shows there.
+    RemoveVegSet(nullptr, MSG_ACTIVATE);
+    RemoveVegSet(nullptr, MSG_ACTIVATE);
+    Settle();
+    const FRAMEPICTURE without = ReadFramePicture();
+    EXPECT_FALSE(IsPlantGrey(without.At(x, y))) << std::hex << without.At(x, y);
+    EXPECT_GT(without.Red(x, y), 0);
+}
+
+// Pixels of a label's grey text over the page's dark backdrop (not the blue of
+// a frame) in a rectangle of the page's 2D space.
+int TextPixels(const FRAMEPICTURE& f, float left, float top, float right, float bottom)
+{
+    const float scale = static_cast<float>(f.Height) / 480.0f;
+    const PICTUREREGION r{static_cast<int>(left * scale), static_cast<int>(top * scale),
+                          static_cast<int>(right * scale), static_cast<int>(bottom * scale)};
+    auto grey = [](uint32_t c) {
+        const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+        return red > 70 && std::abs(red - green) < 12 && std::abs(red - blue) < 12;
+    };
+    return static_cast<int>(RegionShare(f, r, grey) * (r.Right - r.Left) * (r.Bottom - r.Top));
+}
+
+TEST_F(PlantGl, EveryElementOfThePageIsSeenTheQuickInfoToItsLastLine)
+{
+    Start("street.bfl");
+    Settle();
+    // No element of the page lies over another.
+    std::vector<GUIBaseObject*> top;
+    for (int16_t i = 0; i < gui->GetNumObjects(); ++i)
+        if (!gui->GetObjectByIndex(i)->GetParent())
+            top.push_back(gui->GetObjectByIndex(i));
+    ASSERT_GT(top.size(), 5u);
+    for (size_t i = 0; i < top.size(); ++i)
+        for (size_t k = i + 1; k < top.size(); ++k) {
+            const GUIBaseObject& a = *top[i];
+            const GUIBaseObject& b = *top[k];
+            const bool apart = a.GetX() + a.GetWidth() <= b.GetX() || b.GetX() + b.GetWidth() <= a.GetX() ||
+                               a.GetY() + a.GetHeight() <= b.GetY() || b.GetY() + b.GetHeight() <= a.GetY();
+            EXPECT_TRUE(apart) << a.GetObjectName() << " and " << b.GetObjectName();
+        }
+    // The quick info of shrub.veg: its last lines ("2-6 elements", "rotation:
+    // random", "hide: > 200m") show below its title, and go with its text.
+    const GUIBaseObject& info = *VegPage.VegFileQuickInfo;
+    const float left = info.GetX(), right = info.GetX() + info.GetWidth();
+    const float lower = info.GetY() + info.GetHeight() * 0.4f, bottom = info.GetY() + info.GetHeight();
+    const FRAMEPICTURE shown = ReadFramePicture();
+    EXPECT_GT(TextPixels(shown, left, lower, right, bottom), 40);
+    VegPage.VegFileQuickInfo->SetText("");
+    Settle();
+    EXPECT_LT(TextPixels(ReadFramePicture(), left, lower, right, bottom), 4);
 }
 
 }  // namespace

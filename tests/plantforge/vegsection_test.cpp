@@ -1,6 +1,7 @@
 #include "vegsection.h"
 
 #include "bkfileop.h"
+#include "hanglimit.h"
 #include "path.h"
 #include "samplegame.h"
 #include "scratchdir.h"
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -57,7 +59,12 @@ protected:
     ScratchDir root;
 };
 
-TEST(TileHeadScan, EndsAtTheFirstDashesOutsideComments)
+// A head whose name line holds three '-' in the middle: only a line that
+// starts with them is the section marker.
+const std::string DASHED_HEAD = Lines({"Brakkon tile object", "Default field---by modder", "field.p3d", "1 1",
+                                       "GROUND_FLAT 0", "NONE", "0.0", "0", "0", "0", "default", "stop", ""});
+
+TEST(TileHeadScan, EndsWhereTheReaderFindsTheSection)
 {
     struct Case {
         std::string text;
@@ -66,7 +73,9 @@ TEST(TileHeadScan, EndsAtTheFirstDashesOutsideComments)
     } cases[] = {
         {"ab\r\n---x", true, 4},     {"a # c --- d\r\nb\r\n---", true, 16},
         {"a # ---\r\n--", false, 0}, {"no marker at all\r\n", false, 0},
-        {"#---\r\n---", true, 6},
+        {"#---\r\n---", true, 6},    {"name---by me\r\nmodel\r\n---", true, 21},
+        {"a---\r\n", false, 0},      {"x\r\n \t---- V", true, 5},
+        {"x\n---", true, 2},
     };
     for (const Case& c : cases) {
         size_t length = 0;
@@ -80,7 +89,11 @@ TEST(TileHeadScan, EndsAtTheFirstDashesOutsideComments)
 
 TEST(TileHeadScan, AMarkerBeyondTheHeadBufferIsRefused)
 {
-    std::string text(TILE_HEAD_SIZE - 3, 'x');
+    // Lines of 'x' up to the marker line, whose dashes end the buffer.
+    std::string text;
+    while (text.size() < TILE_HEAD_SIZE - 3)
+        text += std::string(std::min<size_t>(98, TILE_HEAD_SIZE - 3 - text.size() - 2), 'x') + "\r\n";
+    ASSERT_EQ(text.size(), TILE_HEAD_SIZE - 3);
     text += "---";
     size_t length = 0;
     EXPECT_TRUE(FindTileHead(reinterpret_cast<const uint8_t*>(text.data()), text.size(), length));
@@ -91,20 +104,23 @@ TEST(TileHeadScan, AMarkerBeyondTheHeadBufferIsRefused)
 
 TEST_F(VegSection, LoadingAndSavingKeepsTheHeadAndTheLayoutByteForByte)
 {
-    WriteTile("mine.bfl", HEAD + TWO_SETS);
-    ASSERT_TRUE(ReadTileHead("mine.bfl"));
-    EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), HEAD);
-    LoadVegetationSets("mine.bfl", false);
-    ASSERT_EQ(PForgeInfo.NumSets, 2);
-    EXPECT_EQ(PForgeInfo.Set[0].VegFile, "Shrub.veg");
-    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Probability, 0.5f);
-    EXPECT_EQ(PForgeInfo.Set[0].YPosAuto, 1);
-    EXPECT_FLOAT_EQ(PForgeInfo.Set[1].Center.x, 3.5f);
-    EXPECT_FLOAT_EQ(PForgeInfo.Set[1].Center.z, -2.0f);
-    EXPECT_FLOAT_EQ(PForgeInfo.Set[1].YPos, 2.2f);
-    String error;
-    ASSERT_EQ(WriteTileWithVegetation("copy.bfl", error), VegSaveResult::Saved) << error;
-    EXPECT_EQ(ReadTile("copy.bfl"), HEAD + TWO_SETS);
+    for (const std::string& head : {HEAD, DASHED_HEAD}) {
+        SCOPED_TRACE(head);
+        WriteTile("mine.bfl", head + TWO_SETS);
+        ASSERT_TRUE(ReadTileHead("mine.bfl"));
+        EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), head);
+        LoadVegetationSets("mine.bfl", false);
+        ASSERT_EQ(PForgeInfo.NumSets, 2);
+        EXPECT_EQ(PForgeInfo.Set[0].VegFile, "Shrub.veg");
+        EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Probability, 0.5f);
+        EXPECT_EQ(PForgeInfo.Set[0].YPosAuto, 1);
+        EXPECT_FLOAT_EQ(PForgeInfo.Set[1].Center.x, 3.5f);
+        EXPECT_FLOAT_EQ(PForgeInfo.Set[1].Center.z, -2.0f);
+        EXPECT_FLOAT_EQ(PForgeInfo.Set[1].YPos, 2.2f);
+        String error;
+        ASSERT_EQ(WriteTileWithVegetation("copy.bfl", error), VegSaveResult::Saved) << error;
+        EXPECT_EQ(ReadTile("copy.bfl"), head + TWO_SETS);
+    }
 }
 
 TEST_F(VegSection, TheThreeFormsAreWrittenAsTheGameReadsThem)
@@ -164,6 +180,32 @@ TEST_F(VegSection, DamagedSectionsEndTheProgramWithTheirTexts)
     WriteTile("loop.bfl", HEAD + Lines({"------------------- VEGETATION -------------------", "", "SAME_VEGETATION_AS",
                                         "loop.bfl"}));
     EXPECT_EXIT(LoadVegetationSets("loop.bfl", false), testing::ExitedWithCode(255), "Referencing conflict!");
+}
+
+// A folder is no tile: named as the reference or as the tile, it is refused
+// instead of being read for good.
+TEST_F(VegSection, AFolderNamedAsATileIsRefused)
+{
+    root.Write("TrkData/Tiles/sub.bfl/x", "");
+    const struct {
+        std::string tile, reference, message;
+    } cases[] = {
+        {"up.bfl", "..", "Reference bfl-file doesn't exist!\nbfl = .."},
+        {"top.bfl", "/", "Reference bfl-file doesn't exist!\nbfl = /"},
+        {"sub.bfl", "", "Tile object bfl-file doesn't exist!\nbfl = sub.bfl"},
+    };
+    for (const auto& c : cases) {
+        if (!c.reference.empty())
+            WriteTile(c.tile, HEAD + Lines({"------------------- VEGETATION -------------------", "",
+                                            "SAME_VEGETATION_AS", c.reference, ""}));
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                LoadVegetationSets(c.tile, false);
+            },
+            testing::ExitedWithCode(255), c.message)
+            << c.tile;
+    }
 }
 
 TEST_F(VegSection, SixtyThreeSetsLoad)

@@ -6,11 +6,16 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 // Files and logs alike (logs only skip the syncs).
 TEST(SaveFileWhole, ReplacesTheFileAndLeavesNoTemporary)
 {
     using Saver = bool (*)(const std::string&, const void*, size_t, std::string&);
-    for (Saver save : {static_cast<Saver>(SaveFileWhole), static_cast<Saver>(SaveLogWhole)}) {
+    const Saver file = [](const std::string& path, const void* data, size_t size, std::string& error) {
+        return SaveFileWhole(path, data, size, error);
+    };
+    for (Saver save : {file, static_cast<Saver>(SaveLogWhole)}) {
         ScratchDir d;
         d.Write("a.bin", "old contents");
         d.Write("other.bin", "");
@@ -70,4 +75,87 @@ TEST(SaveFileWhole, NewFilesHonourTheUmaskReplacedFilesKeepTheirMode)
     struct stat st {};
     ASSERT_EQ(stat((d / "old.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+// A modder who links tiles from a work folder edits the file the link names:
+// the save goes through the link (link after link, relative ones from their
+// own folder) and leaves the links and every folder without a temporary file.
+TEST(SaveFileWhole, ALinkIsSavedThroughToTheFileItNames)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        void (*link)(const ScratchDir& d);
+    } cases[] = {
+        {"absolute", [](const ScratchDir& d) { fs::create_symlink(d / "work/tile.bfl", d / "game/tile.bfl"); }},
+        {"relative", [](const ScratchDir& d) { fs::create_symlink("../work/tile.bfl", d / "game/tile.bfl"); }},
+        {"chain",
+         [](const ScratchDir& d) {
+             fs::create_symlink("tile.bfl", d / "work/middle.bfl");
+             fs::create_symlink("../work/middle.bfl", d / "game/tile.bfl");
+         }},
+    };
+    for (const auto& c : cases) {
+        ScratchDir d;
+        d.Write("work/tile.bfl", "old");
+        fs::create_directories(d / "game");
+        c.link(d);
+        std::string error;
+        ASSERT_TRUE(SaveFileWhole(d / "game/tile.bfl", std::vector<uint8_t>{'n', 'e', 'w'}, error)) << c.what << error;
+        EXPECT_EQ(d.Read("work/tile.bfl"), "new") << c.what;
+        EXPECT_TRUE(fs::is_symlink(d / "game/tile.bfl")) << c.what;
+        EXPECT_EQ(d.Read("game/tile.bfl"), "new") << c.what;
+        EXPECT_EQ(ListDirectory(d / "game"), std::vector<std::string>{"tile.bfl"}) << c.what;
+        EXPECT_EQ(ListDirectory(d / "work").size(), fs::is_symlink(d / "work/middle.bfl") ? 2u : 1u) << c.what;
+    }
+
+    // A link to a file not yet there makes the file; a loop of links is refused.
+    ScratchDir d;
+    fs::create_directories(d / "work");
+    fs::create_symlink("work/new.bfl", d / "new.bfl");
+    std::string error;
+    ASSERT_TRUE(SaveFileWhole(d / "new.bfl", std::vector<uint8_t>{'x'}, error)) << error;
+    EXPECT_EQ(d.Read("work/new.bfl"), "x");
+    fs::create_symlink("b.bfl", d / "a.bfl");
+    fs::create_symlink("a.bfl", d / "b.bfl");
+    EXPECT_FALSE(SaveFileWhole(d / "a.bfl", std::vector<uint8_t>{'x'}, error));
+    EXPECT_NE(error.find("a.bfl"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_symlink(d / "a.bfl"));
+    EXPECT_TRUE(fs::is_symlink(d / "b.bfl"));
+}
+
+// Car Keeper's installs never write through a link: they replace it.
+TEST(SaveFileWhole, ALinkIsReplacedWhenAsked)
+{
+    ScratchDir d;
+    d.Write("outside/body.tga", "outside");
+    std::filesystem::create_symlink(d / "outside/body.tga", d / "body.tga");
+    std::string error;
+    ASSERT_TRUE(SaveFileWhole(d / "body.tga", std::vector<uint8_t>{'c', 'a', 'r'}, error, SaveLinks::Replace)) << error;
+    EXPECT_FALSE(std::filesystem::is_symlink(d / "body.tga"));
+    EXPECT_EQ(d.Read("body.tga"), "car");
+    EXPECT_EQ(d.Read("outside/body.tga"), "outside");
+}
+
+TEST(WholeFileWriter, WritesPieceByPieceAndLeavesTheOldFileUntilCommit)
+{
+    ScratchDir d;
+    d.Write("a.bin", "old");
+    std::string error;
+    {
+        WholeFileWriter dropped;
+        ASSERT_TRUE(dropped.Open(d / "a.bin", error)) << error;
+        ASSERT_TRUE(dropped.Write("never", 5, error)) << error;
+    }
+    EXPECT_EQ(d.Read("a.bin"), "old");
+    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
+
+    WholeFileWriter file;
+    ASSERT_TRUE(file.Open(d / "a.bin", error)) << error;
+    ASSERT_TRUE(file.WriteAt(4, "tail", 4, error)) << error;
+    ASSERT_TRUE(file.WriteAt(0, "he", 2, error)) << error;
+    EXPECT_EQ(d.Read("a.bin"), "old");
+    ASSERT_TRUE(file.Commit(error)) << error;
+    EXPECT_EQ(d.Read("a.bin"), std::string("he\0\0tail", 8));
+    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
 }

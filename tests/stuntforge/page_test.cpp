@@ -5,15 +5,18 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "baseobj.h"
 #include "checker.h"
 #include "controlinterface.h"
 #include "inputbox.h"
 #include "polyobj.h"
+#include "noisebytes.h"
 #include "samplegame.h"
 #include "slider.h"
 #include "stunt.h"
@@ -28,6 +31,13 @@ std::string Golden(const std::string& name, const std::string& actual)
         std::ofstream(path, std::ios::binary) << actual;
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ToUpper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string Field(BrakkonGUI* gui, const std::string& name)
@@ -194,22 +204,42 @@ TEST_F(StuntFixture, AFileWithMoreSetsThanTheGameReadsLoadsButIsNotSaved)
     EXPECT_EQ(ReadFile(TilePath("minijump.bst")), many);
 }
 
-TEST_F(StuntFixture, ACountTheEditorCannotHoldIsRefusedAndNothingChanges)
+TEST_F(StuntFixture, AStuntFileTheEditorCannotReadIsRefusedAndNothingChanges)
 {
     Start();
     Type("inpScore", "777");
     const std::string street = ReadFile(TilePath("street.bst"));
-    for (const char* count : {"64", "-1"}) {
-        WriteFile(TilePath("street.bst"), "Brakkon tile's stunt definitions\r\n" + std::string(count) + "\r\n\r\n");
+    const std::string header = "Brakkon tile's stunt definitions\r\n";
+    const std::string noise = NoiseBytes(2000);
+    const struct {
+        std::string bytes, refusal;
+    } cases[] = {
+        {header + "64\r\n\r\n", "GIVES 64 STUNT SETS!"},
+        {header + "-1" + street.substr(street.find("\r\n", header.size())), "GIVES -1 STUNT SETS!"},
+        {header + "two\r\n\r\n", "GIVES NO NUMBER OF STUNT SETS!"},
+        {noise, "GIVES NO NUMBER OF STUNT SETS!"},
+        {street.substr(0, street.size() * 7 / 10), "ENDS INSIDE STUNT SET 2 OF 2!"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.bytes.substr(0, 40);
+        WriteFile(TilePath("street.bst"), c.bytes);
         Type("inpBFLName", "street.bfl");
         Activate("btnLoadBFL");  // changes are unsaved: asked first
         Answer(true);
-        EXPECT_NE(OpenDialogText().find("STUNT FILE REFUSED!"), std::string::npos) << count;
+        EXPECT_NE(OpenDialogText().find("STUNT FILE REFUSED!"), std::string::npos) << what;
+        EXPECT_NE(OpenDialogText().find(c.refusal), std::string::npos) << what << "\n" << OpenDialogText();
         Tap("Return");
         EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
         EXPECT_EQ(StuntsInfo.NumSets, 2);
         EXPECT_EQ(StuntsInfo.Set[0].Score, 777);
         EXPECT_EQ(StuntsInfo.Modified, 1);
+        // A save over the refused file names what it would lose; No keeps it.
+        Activate("btnSaveBFL");
+        EXPECT_NE(OpenDialogText().find("'STREET.BST' CANNOT BE READ! SAVING REPLACES WHAT IT HOLDS."),
+                  std::string::npos)
+            << what << "\n" << OpenDialogText();
+        Answer(false);
+        EXPECT_EQ(ReadFile(TilePath("street.bst")), c.bytes) << what;
     }
     WriteFile(TilePath("street.bst"), street);
     Activate("btnLoadBFL");
@@ -218,6 +248,34 @@ TEST_F(StuntFixture, ACountTheEditorCannotHoldIsRefusedAndNothingChanges)
     EXPECT_EQ(StuntsInfo.NumSets, 2);
     EXPECT_EQ(StuntsInfo.Set[1].PrevStuntIdentifier, "!street_!_0");
     EXPECT_EQ(StuntsInfo.Modified, 0);
+    Activate("btnSaveBFL");  // a file the editor reads: the plain question
+    EXPECT_NE(OpenDialogText().find("ALREADY EXISTS! REALLY OVERWRITE?"), std::string::npos) << OpenDialogText();
+    Answer(false);
+}
+
+// The start tile's stunt file refused: the page stays empty, and a save, which
+// would delete the file, says so before anything is lost.
+TEST_F(StuntFixture, ASaveAfterARefusedStartTileNamesTheLoss)
+{
+    const std::string minijump = SampleMiniJumpStunts();
+    const std::string refused = "Brakkon tile's stunt definitions\r\n-1" +
+                                minijump.substr(minijump.find("\r\n", minijump.find("\r\n") + 2));
+    WriteFile(TilePath("minijump.bst"), refused);
+    Start();
+    EXPECT_NE(OpenDialogText().find("GIVES -1 STUNT SETS!"), std::string::npos) << OpenDialogText();
+    Tap("Return");
+    EXPECT_EQ(StuntsInfo.NumSets, 0);
+    EXPECT_EQ(Field(gui, "inpBFLName"), "minijump.bfl");
+    Activate("btnSaveBFL");
+    EXPECT_NE(OpenDialogText().find("'MINIJUMP.BST' CANNOT BE READ! SAVING DELETES IT AND WHAT IT HOLDS."),
+              std::string::npos)
+        << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(ReadFile(TilePath("minijump.bst")), refused);
+    // Meant: the answer Yes deletes it.
+    Activate("btnSaveBFL");
+    Answer(true);
+    EXPECT_FALSE(std::filesystem::exists(TilePath("minijump.bst")));
 }
 
 TEST_F(StuntFixture, LoadingUnsavedChangesAsksAndAbortKeepsThem)
@@ -261,6 +319,37 @@ TEST_F(StuntFixture, SavingUnderANewNameWritesItsLowerCaseStuntFileOnly)
     EXPECT_EQ(StuntsInfo.Model->GetP3DFileName(), "minijump.p3d");
 }
 
+TEST_F(StuntFixture, ATileNameWithoutItsExtensionIsRefused)
+{
+    Start();
+    Type("inpScore", "300");
+    // Even a file of that name is no tile the editor can load or save stunts for.
+    WriteFile(TilePath("mytile"), ReadFile(TilePath("minijump.bfl")));
+    const auto tileFolder = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(TilePath("")))
+            names.insert(entry.path().filename().string() + " " + ReadFile(entry.path().string()));
+        return names;
+    };
+    const std::set<std::string> before = tileFolder();
+    for (const char* name : {"mytile", "MyTile", "my.tile", "mytile."}) {
+        Type("inpBFLName", name);
+        EXPECT_FALSE(gui->GetObject("btnLoadBFL")->IsEnabled()) << name;
+        Activate("btnSaveBFL");
+        const std::string shown = OpenDialogText();
+        EXPECT_NE(shown.find("WRONG TILE NAME!"), std::string::npos) << name << ": " << shown;
+        EXPECT_NE(shown.find("SAVE FAILED BECAUSE TILE NAME '" + ToUpper(name) + "' HAS NO FILE EXTENSION!"),
+                  std::string::npos)
+            << shown;
+        Tap("Return");
+        EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    }
+    EXPECT_EQ(tileFolder(), before);
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+    EXPECT_EQ(StuntsInfo.CurrBSTFile, "minijump.bst");
+}
+
 TEST_F(StuntFixture, ATileWithoutSetsDeletesItsStuntFileOrWritesAnEmptyOne)
 {
     Start();
@@ -289,16 +378,24 @@ TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
     EXPECT_EQ(StuntsInfo.Modified, 1);
     chmod(TilePath("minijump.bst").c_str(), 0644);
 
-    // A folder where the file should be: the write fails whole.
-    std::filesystem::create_directories(TilePath("blocked.bst/x"));
-    Type("inpBFLName", "blocked.bfl");
-    Activate("btnSaveBFL");
-    Answer(true);
-    EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos);
-    Tap("Return");
-    EXPECT_TRUE(std::filesystem::is_directory(TilePath("blocked.bst")));
+    // A folder where the file should be: the write fails whole, and a save
+    // without sets does not delete an empty one.
+    const auto saveOntoFolder = [this](const std::string& tile, const std::string& folder) {
+        std::filesystem::create_directories(TilePath(folder));
+        Type("inpBFLName", tile);
+        Activate("btnSaveBFL");
+        Answer(true);
+        EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos) << tile;
+        Tap("Return");
+        EXPECT_TRUE(std::filesystem::is_directory(TilePath(folder))) << tile;
+        EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl") << tile;
+    };
+    saveOntoFolder("blocked.bfl", "blocked.bst/x");
     EXPECT_EQ(StuntsInfo.Modified, 1);
-    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+    Activate("btnRemoveStunt");
+    Activate("btnRemoveStunt");
+    ASSERT_EQ(StuntsInfo.NumSets, 0);
+    saveOntoFolder("hollow.bfl", "hollow.bst");
 }
 
 TEST_F(StuntFixture, TextsTheFileCouldNotGiveBackAreRefused)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "noisebytes.h"
 #include "samplegame.h"
 #include "stuntsets.h"
 
@@ -181,6 +182,13 @@ TEST(StuntFile, CountsTheEditorCannotHoldAreRefused)
         {Header(-1), STUNTFILEREAD::BAD_COUNT, 0},
         {Header(0).replace(34, 1, "99999999999999999999"), STUNTFILEREAD::BAD_COUNT, 0},
         {Header(0).replace(34, 1, "-99999999999999999999"), STUNTFILEREAD::BAD_COUNT, 0},
+        {Header(1).replace(34, 1, "+1") + SetText(1), STUNTFILEREAD::OK, 1},
+        {Header(1).replace(34, 1, "one") + SetText(1), STUNTFILEREAD::NO_COUNT, 0},
+        {Header(1).replace(34, 1, "1 set") + SetText(1), STUNTFILEREAD::NO_COUNT, 0},
+        {Header(1).replace(34, 1, "1.0") + SetText(1), STUNTFILEREAD::NO_COUNT, 0},
+        {Header(1).replace(34, 1, "") + SetText(1), STUNTFILEREAD::NO_COUNT, 0},
+        {"", STUNTFILEREAD::NO_COUNT, 0},
+        {NoiseBytes(2000), STUNTFILEREAD::NO_COUNT, 0},
     };
     for (const Case& c : cases) {
         const STUNTFILEREAD read = Parse(c.Text);
@@ -196,9 +204,6 @@ TEST(StuntFile, BrokenSetsAndLongIdentifiersAreReported)
     EXPECT_EQ(read.SetIndex, 1);
     EXPECT_TRUE(read.Sets.empty());
 
-    read = Parse(Header(3) + SetText(1));  // the file ends early
-    EXPECT_EQ(read.Status, STUNTFILEREAD::NO_NEXT);
-    EXPECT_EQ(read.SetIndex, 1);
 
     const std::string id31(31, 'a'), id32(32, 'a');
     read = Parse(Header(1) + SetText(1, id31));
@@ -207,6 +212,29 @@ TEST(StuntFile, BrokenSetsAndLongIdentifiersAreReported)
     EXPECT_EQ(read.Status, STUNTFILEREAD::LONG_IDENTIFIER);
     EXPECT_EQ(read.Identifier, id32);
     EXPECT_EQ(read.SetIndex, 1);
+}
+
+// Cut anywhere before the obsolete line of its last set, a file is refused;
+// what is missing would otherwise read as 0 or empty.
+TEST(StuntFile, AFileCutInsideASetIsRefused)
+{
+    const std::string whole = Sets(2);
+    const size_t countEnd = Header(2).size() - 4;  // just after the count
+    const size_t firstObsolete = whole.find("1            # obsolete");
+    const size_t lastObsolete = whole.rfind("1            # obsolete");
+    for (size_t cut = countEnd; cut <= lastObsolete; ++cut) {
+        const STUNTFILEREAD read = Parse(whole.substr(0, cut));
+        ASSERT_EQ(read.Status, STUNTFILEREAD::ENDS_EARLY) << cut;
+        EXPECT_EQ(read.SetIndex, cut > firstObsolete ? 1 : 0) << cut;
+        EXPECT_TRUE(read.Sets.empty()) << cut;
+    }
+    // The final empty line may go, the obsolete line's text but its first
+    // character too.
+    for (size_t cut = lastObsolete + 1; cut <= whole.size(); ++cut) {
+        const STUNTFILEREAD read = Parse(whole.substr(0, cut));
+        EXPECT_EQ(read.Status, STUNTFILEREAD::OK) << cut;
+        EXPECT_EQ(read.Sets.size(), 2u) << cut;
+    }
 }
 
 TEST(StuntFile, AHashInATextEndsItWhenReadBack)

@@ -11,9 +11,12 @@
 #include <map>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "brakkongui.h"
 #include "clock.h"
 #include "dialog.h"
+#include "inputdevice.h"
 #include "messagebox.h"
 #include "messagepump.h"
 #include "nullsound.h"
@@ -48,7 +51,35 @@ public:
 std::map<int, std::function<void(ScriptInput&)>> ScriptInput::Script;
 int ScriptInput::Reads = 0;
 
+// The real keyboard and mouse (SDL's), with SDL's event queue standing in for
+// them: what the script pushes between two reads arrives as the system sends it.
+class SdlScriptInput : public ScriptInput {
+public:
+    bool ReadKeyboard(uint8_t keys[INPUT_KEYBOARD_KEYS]) override
+    {
+        ScriptInput::ReadKeyboard(keys);
+        return device->ReadKeyboard(keys);
+    }
+    bool ReadMouse(MouseDeviceState& state) override { return device->ReadMouse(state); }
+
+private:
+    std::unique_ptr<InputDevice> device = CreateSdlInputDevice();
+};
+
+// A key pressed and let go again before the next read, as a quick tap while a
+// frame is drawn.
+void QuickTap(SDL_Scancode key)
+{
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = key;
+        SDL_PushEvent(&e);
+    }
+}
+
 std::unique_ptr<InputDevice> MakeInput() { return std::make_unique<ScriptInput>(); }
+std::unique_ptr<InputDevice> MakeSdlInput() { return std::make_unique<SdlScriptInput>(); }
 std::unique_ptr<SoundDevice> MakeSound() { return std::make_unique<NullSoundDevice>(); }
 
 }  // namespace
@@ -78,12 +109,12 @@ protected:
         ResetQuitMessage();
         std::filesystem::current_path(previousFolder);
     }
-    int Run(const std::string& programFolder)
+    int Run(const std::string& programFolder, std::unique_ptr<InputDevice> (*input)() = MakeInput)
     {
         std::string exe = programFolder + "/stuntforge", tile = "minijump.bfl", windowed = "-windowed";
         char* argv[] = {exe.data(), tile.data(), windowed.data(), nullptr};
         GUIDeviceFactories devices;
-        devices.Input = MakeInput;
+        devices.Input = input;
         devices.Sound = MakeSound;
         return StuntForgeMain(3, argv, devices);
     }
@@ -148,6 +179,30 @@ TEST_F(StuntForgeApp, ClosingTheWindowWithoutChangesEnds)
     ScriptInput::Script[5] = [](ScriptInput&) { PostQuitMessage(0); };
     EXPECT_EQ(Run(root + "/Tools/Stuntforge"), 1);
     EXPECT_LT(ScriptInput::Reads, 20);
+}
+
+// Escape tapped quicker than the editor reads the keyboard (the mouse resting on
+// an element, the page's ticker running) still asks at once.
+TEST_F(StuntForgeApp, AQuickEscapeBetweenTwoReadsAsks)
+{
+    static std::string asked;
+    ScriptInput::Script[5] = [](ScriptInput&) {
+        StuntGUI->SelectObject(StuntGUI->GetObject("btnAddStunt"));
+        QuickTap(SDL_SCANCODE_RETURN);
+    };
+    ScriptInput::Script[10] = [](ScriptInput&) { QuickTap(SDL_SCANCODE_ESCAPE); };
+    ScriptInput::Script[12] = [](ScriptInput&) {
+        GUIDialog* d = StuntGUI->GetOpenDialog();
+        asked = d ? d->GetElement(0)->GetText() : "";
+        StuntsInfo.Modified = 0;
+        PostQuitMessage(0);
+    };
+    EXPECT_EQ(Run(root + "/Tools/Stuntforge", MakeSdlInput), 1);
+    EXPECT_EQ(StuntsInfo.NumSets, 3);
+    for (char& c : asked)
+        c = c == '|' ? ' ' : c;
+    EXPECT_NE(asked.find("Quit without saving?"), std::string::npos) << asked;
+    EXPECT_EQ(Read(root + "/TrkData/Tiles/minijump.bst"), SampleMiniJumpStunts());
 }
 
 TEST_F(StuntForgeApp, AProgramOutsideTheGameFolderIsRefused)

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "gamedbs.h"
+#include "handle.h"
 #include "locengine.h"
 #include "logfile.h"
 #include "path.h"
@@ -37,6 +38,7 @@ void TestGameServices::Stop()
     BKDir = nullptr;
     delete BKLog;
     BKLog = nullptr;
+    ForgetRenderDriverBinding();
     std::filesystem::current_path(previousFolder_);
     SetClock(nullptr);
 }
@@ -58,6 +60,8 @@ void StopEngineWorld()
     delete BKValue;
     BKValue = nullptr;
 }
+
+void ForgetRenderDriverBinding() { RenderDriver = DriverHandle<RenderDriverInterface>{}; }
 
 std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from)
 {

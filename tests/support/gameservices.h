@@ -36,5 +36,11 @@ private:
 void StartEngineWorld(const char* title, float size, bool database);
 void StopEngineWorld();
 
+// The engine binds its render driver once for the process and never lets it
+// go, while a test program starts an engine per test: after a test's engine is
+// deleted the binding is forgotten, so that the next engine binds the same
+// driver object again (both drivers open a new window on a later init).
+void ForgetRenderDriverBinding();
+
 // The recorded driver calls whose text starts with prefix, from call `from` on.
 std::vector<const RecordedCall*> RecordedCallsStartingWith(const std::string& prefix, size_t from = 0);

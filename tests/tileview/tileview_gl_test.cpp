@@ -1,7 +1,8 @@
 // tileview with the OpenGL driver under a display: the frames read back through
 // the driver's frame-buffer lock show the tile where the camera looks, the red
 // checkpoint area of a checkpoint tile (and none without), the AI links' radius
-// discs that come and go with N, the level-of-detail panel and the title.
+// discs that come and go with N and show around the node texts, the links of
+// the sample roads above the road, the level-of-detail panel and the title.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,19 +30,32 @@ BK3DVECTOR GateHigh()
     return BK3DVECTOR(p.x + 3.0f, p.y + 6.0f, p.z);
 }
 
-// A point 4 units in front of the node in the middle of the tile (below the
-// gate on the screen), where its radius discs lie.
-BK3DVECTOR BesideMiddleNode()
+// A node of the tile where the links draw it (half a unit above the model's bottom).
+BK3DVECTOR NodeAt(uint8_t slot)
 {
-    NODE middle;
-    middle.Slot = SLOT_M1;
+    NODE node;
+    node.Slot = slot;
     BK3DFIELDOBJECT& tile = *TileView.Tile;
     BK3DVECTOR at =
-        VAdd(GetNodeSlotOffset(middle, tile.GetRotatedSizeX(), tile.GetRotatedSizeY()), *tile.GetObjectPosition());
+        VAdd(GetNodeSlotOffset(node, tile.GetRotatedSizeX(), tile.GetRotatedSizeY()), *tile.GetObjectPosition());
     at.y += 0.5f - tile.Height / 2;
-    at.x += 1.0f;
-    at.z -= 4.0f;
     return at;
+}
+
+BK3DVECTOR MiddleNode() { return NodeAt(SLOT_M1); }
+
+// A point 4 units in front of the middle node (below the gate on the screen),
+// where its radius discs lie.
+BK3DVECTOR BesideMiddleNode() { return VAdd(MiddleNode(), BK3DVECTOR(1.0f, 0, -4.0f)); }
+
+// Pixels of the region that show the same as in the other picture.
+int SamePixels(const FRAMEPICTURE& a, const FRAMEPICTURE& b, PICTUREREGION r)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += ColorNear(a.At(x, y), b.At(x, y), 6);
+    return n;
 }
 
 // Pixels in the rectangle (2D units of the 480-high space) that satisfy the test.
@@ -59,6 +73,9 @@ int CountPixels(const FRAMEPICTURE& f, float width2D, float x1, float y1, float 
 
 bool IsRedArea(uint32_t c) { return Red(c) > Green(c) + 80 && Red(c) > Blue(c) + 80; }
 
+// The green of a preferred link's line (the discs may add their blue).
+bool IsPreferredLink(uint32_t c) { return Green(c) > Red(c) + 60; }
+
 }  // namespace
 
 class TileViewGl : public TileViewFixture {
@@ -75,7 +92,7 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
 {
     auto* input = new ViewerScriptInput;
     FRAMEPICTURE off, on, offAgain;
-    PICTUREPOINT gate, disc;
+    PICTUREPOINT gate, disc, node;
     float width2D = 0;
     input->Script[6] = [&](ViewerScriptInput& in) {
         off = ReadFramePicture();
@@ -83,6 +100,7 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
         ASSERT_GT(off.Width, 0);
         gate = ProjectToPicture(off, GateHigh());
         disc = ProjectToPicture(off, BesideMiddleNode());
+        node = ProjectToPicture(off, MiddleNode());
         in.Tap("N");
     };
     input->Script[10] = [&](ViewerScriptInput& in) {
@@ -102,6 +120,12 @@ TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
     EXPECT_GT(Blue(with), Blue(before) + 60) << std::hex << before << " " << with;
     EXPECT_NEAR(Blue(after), Blue(before), 8) << std::hex << before << " " << after;
     EXPECT_NEAR(Red(after), Red(before), 8) << std::hex << before << " " << after;
+    // The middle node's texts ("m1=free", from the node to the right) lie
+    // inside its discs: the discs drawn after them tint the space between the
+    // letters as everywhere around, so nothing of the picture without links
+    // shows through beside the node.
+    const PICTUREREGION texts{node.X - 20, node.Y - 5, node.X + 40, node.Y + 5};
+    EXPECT_LE(SamePixels(off, on, texts), 2);
 
     // The level-of-detail panel (rows 420 to 460 from x 10, the small glyphs
     // blended with the backdrop): one row in green, the others grey; the title in
@@ -136,4 +160,29 @@ TEST_F(TileViewGl, ATileWithoutCheckpointShowsNoAreaAndTheTileWhereTheCameraLook
     const uint32_t middle = frame.At(frame.Width / 2, frame.Height / 2 + 4);
     EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 120) << std::hex << middle;
     EXPECT_FALSE(IsRedArea(middle));
+}
+
+TEST_F(TileViewGl, TheSampleRoadsShowTheirLinksAboveTheRoadWithN)
+{
+    // The links lie half a unit above the model's bottom, above the road: the
+    // middle of the preferred link from u1 to m1 shows green over the red road
+    // with N, and is not there without.
+    for (const char* tile : {"street.bfl", "crossing.bfl"}) {
+        SCOPED_TRACE(tile);
+        auto* input = new ViewerScriptInput;
+        FRAMEPICTURE off, on;
+        PICTUREPOINT link;
+        input->Script[6] = [&](ViewerScriptInput& in) {
+            off = ReadFramePicture();
+            link = ProjectToPicture(off, VScale(VAdd(NodeAt(SLOT_U1), NodeAt(SLOT_M1)), 0.5f));
+            in.Tap("N");
+        };
+        input->Script[10] = [&](ViewerScriptInput&) { on = ReadFramePicture(); };
+        EXPECT_EQ(Run(tile, input), 1);
+        ASSERT_GT(on.Width, 0);
+        const PICTUREREGION around = Around(static_cast<float>(link.X), static_cast<float>(link.Y), 2);
+        EXPECT_GT(RegionShare(on, around, IsPreferredLink), 0.0) << link.X << "," << link.Y;
+        EXPECT_EQ(RegionShare(off, around, IsPreferredLink), 0.0) << link.X << "," << link.Y;
+        EXPECT_TRUE(IsRedArea(off.At(link.X, link.Y))) << std::hex << off.At(link.X, link.Y);
+    }
 }

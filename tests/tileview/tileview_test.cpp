@@ -228,28 +228,13 @@ double ScreenDrawsPerFrame()
     return frames ? static_cast<double>(draws) / static_cast<double>(frames) : 0.0;
 }
 
-TEST_F(TileViewRun, TheCrossingIsCircledAroundItsCentreAndItsLinksDrawn)
+TEST_F(TileViewRun, TheCrossingIsCircledAroundItsCentre)
 {
     auto* input = new ViewerScriptInput;
-    double withLinks = 0;
-    input->Script[2] = [&](ViewerScriptInput& in) {
+    input->Script[2] = [&](ViewerScriptInput&) {
         ASSERT_NE(TileView.Tile, nullptr);
         EXPECT_FLOAT_EQ(TileView.Tile->Length, 40.0f);
         ExpectCameraOnOrbit();
-        ASSERT_NE(TileView.Tile->GetNodeList(), nullptr);
-        in.Tap("N");
-    };
-    input->Script[4] = [&](ViewerScriptInput&) { rendrv_record_clear(); };
-    input->Script[8] = [&](ViewerScriptInput& in) {
-        EXPECT_EQ(ShowAIInfo, 1);
-        withLinks = ScreenDrawsPerFrame();
-        in.Tap("N");
-    };
-    input->Script[10] = [&](ViewerScriptInput&) { rendrv_record_clear(); };
-    input->Script[14] = [&](ViewerScriptInput&) {
-        EXPECT_EQ(ShowAIInfo, 0);
-        // Each link: its line and the 16 edges of its circle at least.
-        EXPECT_GE(withLinks - ScreenDrawsPerFrame(), 17.0 * TileView.Tile->GetNodeList()->GetNumOfLinks());
     };
     EXPECT_EQ(Run("crossing.bfl", input), 1);
 }

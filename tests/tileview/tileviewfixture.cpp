@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "gameservices.h"
+#include "messagepump.h"
 #include "tileview.h"
 
 void TileViewFixture::SetUp()
@@ -18,7 +20,10 @@ void TileViewFixture::TearDown()
 
 int TileViewFixture::Run(const std::string& tile, ViewerScriptInput* input, const std::string& second)
 {
-    return RunViewer(TileViewerMain, tile, input, second);
+    ResetQuitMessage();  // a close message of an earlier run ends no later one
+    const int status = RunViewer(TileViewerMain, tile, input, second);
+    ForgetRenderDriverBinding();  // the run's engine is gone: the next run binds again
+    return status;
 }
 
 void TileViewFixture::WriteTile(const std::string& name, const std::string& text) const

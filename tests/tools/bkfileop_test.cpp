@@ -1,10 +1,12 @@
 #include "bkfileop.h"
 
+#include "hanglimit.h"
 #include "reportcapture.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,8 @@ TEST(FileLayer, MisuseEndsTheProgramWithItsText)
              BKfread(&b, 1, 1);
          },
          "Error at BKfread() in a file!\nNo file opened!\n"},
+        {"end without a file", [](const ScratchDir&) { BKfended(); },
+         "Error at BKfended() in a file!\nNo file opened!\n"},
         {"line without a file", [](const ScratchDir&) { ReadTextWord(); },
          "Error at ReadTextLine() in a file!\nNo file opened!\n"},
         {"missing file",
@@ -166,6 +170,74 @@ TEST(FileLayer, MisuseEndsTheProgramWithItsText)
     };
     for (const Case& c : cases)
         ExpectFatalReport(c.what, c.misuse, c.expected);
+}
+
+// A folder opens for reading on this system and its reading never reaches the
+// end; a device or a pipe may not end either. The layer opens regular files only.
+TEST(FileLayer, OnlyRegularFilesOpen)
+{
+    ScratchDir dir;
+    dir.Write("Tiles/x.bfl", "x");
+    ASSERT_EQ(mkfifo((dir / "pipe.bfl").c_str(), 0600), 0);
+    // Held open for reading and writing here, so that an open of the pipe in the
+    // child does not wait for a partner: without the check it would just succeed.
+    const int pipeEnd = open((dir / "pipe.bfl").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(pipeEnd, 0);
+    const struct {
+        std::string name;
+        const char* mode;
+    } cases[] = {{"Tiles", "r"}, {"Tiles/..", "r"}, {"/", "r"}, {"/dev/zero", "r"},
+                 {"/dev/null", "w"}, {"pipe.bfl", "r"}, {"pipe.bfl", "w"}};
+    const std::string refusal = "Error while opening file!\nFile pointer remains NULL! Probably the file doesn't "
+                                "exist or the file attributes are set wrong!\nfilename = ";
+    for (const auto& c : cases) {
+        const std::string name = c.name[0] == '/' ? c.name : dir / c.name;
+        const std::string mode = c.mode;
+        ExpectFatalReport(
+            name + " " + mode,
+            [&](const ScratchDir&) {
+                LimitChildTime();
+                String n = name;
+                BKfopen(n, mode);
+            },
+            refusal);
+        ExpectFatalReport(
+            name + " whole",
+            [&](const ScratchDir&) {
+                LimitChildTime();
+                char* buffer = nullptr;
+                int size = 0;
+                LoadFileToMemory(name, buffer, size);
+            },
+            "File in LoadFileToMemory() could not be opened!\n");
+    }
+    close(pipeEnd);
+    String file = dir / "Tiles/x.bfl";
+    ASSERT_EQ(BKfopen(file, "r"), 0);
+    BKfclose();
+}
+
+// A read error ends a read loop as the end of the file does; the end alone does
+// not come after one.
+TEST(FileLayer, ReadErrorsEndTheReading)
+{
+    ScratchDir dir;
+    String name = dir / "w.txt";
+    ASSERT_EQ(BKfopen(name, "w"), 0);  // reading a file opened for writing fails
+    EXPECT_STREQ(ReadTextLine(), "");
+    EXPECT_EQ(BKfeof(), 0);
+    EXPECT_NE(BKferror(), 0);
+    EXPECT_NE(BKfended(), 0);
+    BKfclose();
+
+    dir.Write("r.txt", "a\r\n");
+    name = dir / "r.txt";
+    ASSERT_EQ(BKfopen(name, "r"), 0);
+    EXPECT_STREQ(ReadTextLine(), "a");
+    EXPECT_EQ(BKfended(), 0);
+    EXPECT_STREQ(ReadTextLine(), "");
+    EXPECT_NE(BKfended(), 0);
+    BKfclose();
 }
 
 TEST(FileLayer, AStringOfTheLimitIsRead)

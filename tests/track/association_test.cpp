@@ -5,6 +5,7 @@
 
 #include "ainet.h"
 #include "dynobj.h"
+#include "engine.h"
 #include "fieldobject.h"
 #include "nodelist.h"
 #include "nodeslot.h"
@@ -108,6 +109,21 @@ TEST_F(AssociationTest, SampleTrackStandsInTheWorldAndComesApartAgain)
     EXPECT_EQ(Heights(), fitted);
 }
 
+TEST_F(AssociationTest, ProgressCountsTilesThenDropObjectsThenTheReshading)
+{
+    BKTrack->NewTrack(3, 3, "DEFAULT", 0, 0, 0, 0);
+    BKTrack->SetTrackName("progress");
+    int16_t index;
+    ASSERT_EQ(BKTrack->AddDropObject("barrel.bdo", 15, -15, 0, &index), PLACE_OK);
+    ASSERT_EQ(BKTrack->AddDropObject("crate.bdo", 45, -45, 0, &index), PLACE_OK);
+    ProgressSeen.clear();
+    AssociateProgressCallback = RecordProgress;
+    BKTrack->Associate3DData(1, 1, 0, "day.amb");
+    const std::vector<int> expected = {5,  10, 16, 21, 27, 32, 38, 43, 49, 54, 60,
+                                       65, 68, 71, 75, 78, 81, 85, 88, 91, 95, 100};
+    EXPECT_EQ(ProgressSeen, expected);
+}
+
 TEST_F(AssociationTest, ShadowFileThatLooksStaleIsRecomputedNeverLost)
 {
     String missing;
@@ -125,6 +141,23 @@ TEST_F(AssociationTest, ShadowFileThatLooksStaleIsRecomputedNeverLost)
     BKTrack->Associate3DData(0, 0, 0, "day.amb");
     std::ifstream again(shadow, std::ios::binary);
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(again), {}), written);
+}
+
+// In the engine's reduced mode (which no program of the kit sets) the tiles
+// are shaded but no shadow file is written.
+TEST_F(AssociationTest, ReducedModeWritesNoShadowFile)
+{
+    String missing;
+    ASSERT_EQ(BKTrack->LoadTrack("sample.trk", 0, missing), 0);
+    const std::string shadow = TrackPath("shadowdata/sample_shadow.bin");
+    std::filesystem::remove(shadow);
+    BKRender->ReducedMode = 1;
+    BKTrack->Associate3DData(0, 0, 0, "day.amb");
+    BKRender->ReducedMode = 0;
+    EXPECT_FALSE(std::filesystem::exists(shadow));
+    BKTrack->Delete3DData();
+    BKTrack->Associate3DData(0, 0, 0, "day.amb");
+    EXPECT_TRUE(std::filesystem::exists(shadow));
 }
 
 TEST_F(AssociationTest, EditingWhileShownReplacesTheObjects)

@@ -67,3 +67,26 @@ TEST_F(TrackTest, ResizeKeepsCheckpointOrderAndRefusesTooLargeTracks)
     const TRACKEXTENSION thin{0, -5, 0, 0};
     EXPECT_DEATH(BKTrack->ResizeTrack(&thin), ">= 4");
 }
+
+TEST_F(TrackTest, ResizeFlattensTheTwoOuterRingsAndLowersTheNextTwo)
+{
+    // The sample's map: height 0.25 i + 0.5 j at vertex (i, j), 25 x 21 vertices.
+    LoadSample();
+    const TRACKEXTENSION none{0, 0, 0, 0};
+    BKTrack->ResizeTrack(&none);
+    const TRACKTERRAIN& t = T().Terrain;
+    ASSERT_EQ(t.MapSizeX, 25);
+    ASSERT_EQ(t.MapSizeZ, 21);
+    struct Case {
+        int i, j;
+        float factor;
+    };
+    const Case cases[] = {
+        {0, 10, 0},     {1, 10, 0},     {10, 1, 0},     {23, 10, 0},    {10, 19, 0},     {1, 3, 0},
+        {2, 10, 0.33f}, {10, 2, 0.33f}, {22, 10, 0.33f}, {10, 18, 0.33f}, {3, 2, 0.33f},
+        {3, 10, 0.66f}, {10, 3, 0.66f}, {21, 10, 0.66f}, {10, 17, 0.66f}, {4, 10, 1},    {20, 16, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(t.TerrainMapData[c.j * t.MapSizeX + c.i].Position.y, c.factor * (0.25f * c.i + 0.5f * c.j))
+            << c.i << "," << c.j;
+}

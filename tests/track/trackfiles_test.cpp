@@ -32,6 +32,21 @@ size_t TileCountOffset()
     return in.Position();
 }
 
+// Offset of the sample track's first field record (after the tile names and
+// the two sizes) and of its first checkpoint entry (before SpareByte, Bump,
+// Scenery and the 25 x 21 heights).
+size_t FieldsOffset()
+{
+    size_t fields = TileCountOffset() + 2;
+    for (const char* f : {"field.bfl", "street.bfl", "crossing.bfl", "road.bfl"})
+        fields += std::strlen(f) + 1;
+    return fields + 4;
+}
+
+size_t CheckpointsOffset() { return SampleTrackFile().size() - 25 * 21 * 4 - 6 - 2 * 2; }
+
+std::vector<uint8_t> Int16(int v) { return {static_cast<uint8_t>(v & 0xff), static_cast<uint8_t>((v >> 8) & 0xff)}; }
+
 }  // namespace
 
 TEST_F(TrackTest, SampleTrackLoadsAndSavesByteForByte)
@@ -207,12 +222,8 @@ TEST_F(TrackTest, FilesBeyondTheRecordsCapacitiesAreRefused)
 
 TEST_F(TrackTest, IndicesOutsideTheTablesAreRefused)
 {
-    // Field records start after the names and the two sizes.
     const std::vector<uint8_t> sample = SampleTrackFile();
-    size_t fields = TileCountOffset() + 2;
-    for (const char* f : {"field.bfl", "street.bfl", "crossing.bfl", "road.bfl"})
-        fields += std::strlen(f) + 1;
-    fields += 4;
+    const size_t fields = FieldsOffset();
     struct Case {
         std::vector<uint8_t> bytes;
         const char* problem;
@@ -272,4 +283,144 @@ TEST_F(TrackTest, EmbeddedPictureIsReadOnlyFromAWholeTrailer)
     EXPECT_EQ((*BKTrack->GetTrackPicture())[1234], 1234u);
     BKTrack->MakeTrackPicture(0);
     EXPECT_EQ(BKTrack->HasPicture(), 0);
+}
+
+TEST_F(TrackTest, GridsTheEditsCannotWorkOnAreRefusedWhereTheyBreak)
+{
+    // The sample: streets (checkpoint tiles) on fields 7 and 10, the crossing
+    // on 14 with its markers on 15, 20 and 21, a road on 19; checkpoints 7, 10.
+    const std::vector<uint8_t> sample = SampleTrackFile();
+    const size_t fields = FieldsOffset(), cp = CheckpointsOffset();
+    auto field = [&](int n, int id) { return Patched(sample, fields + 5 * static_cast<size_t>(n), Int16(id)); };
+    auto checkpoint = [&](int i, int n) { return Patched(sample, cp + 2 * static_cast<size_t>(i), Int16(n)); };
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::string problem;
+        size_t at;
+    };
+    const Case cases[] = {
+        {field(0, FIELDPART_RIGHTTOP), "part marker -64 on field 0 without its tile", fields},
+        {field(6, FIELDPART_RIGHTTOP), "part marker -64 on field 6 without its tile", fields + 30},
+        {field(5, FIELDPART_LEFTBOTTOM), "part marker -65 on field 5 without its tile", fields + 25},
+        {field(16, FIELDPART_RIGHTTOP), "part marker -64 on field 16 without its tile", fields + 80},
+        {field(29, FIELDPART_RIGHTBOTTOM), "part marker -66 on field 29 without its tile", fields + 145},
+        {field(8, FIELDPART_RIGHTTOP), "part marker -64 on field 8 beside a tile that does not reach it", fields + 40},
+        {field(21, 0), "tile crossing.bfl on field 14 without the part markers of its size", fields + 70},
+        {checkpoint(0, 21), "checkpoint on part marker field 21", cp},
+        {checkpoint(1, 7), "checkpoint field 7 listed twice", cp + 2},
+        {checkpoint(0, 19), "checkpoint on field 19 whose tile road.bfl is no checkpoint tile", cp},
+        {checkpoint(1, 30), "checkpoint field 30 outside 0 to 29", cp + 4},
+        {checkpoint(0, -1), "checkpoint field -1 outside 0 to 29", cp + 2},
+    };
+    for (const Case& c : cases) {
+        WriteTrackFile("bad.trk", c.bytes);
+        EXPECT_DEATH(
+            {
+                String missing;
+                BKTrack->LoadTrack("bad.trk", 1, missing);
+            },
+            "Invalid track file!(.|\n)*" + c.problem + " at byte " + std::to_string(c.at) + "\\.")
+            << c.problem;
+    }
+}
+
+TEST_F(TrackTest, TextsTheLoaderWouldRefuseAreNotSaved)
+{
+    const std::string longest(TRACK_TEXT_MAX, 'a'), tooLong(TRACK_TEXT_MAX + 1, 'a');
+    struct Case {
+        const char* what;
+        void (*set)(TRACK&, const std::string&);
+        std::string text;
+        uint8_t saved;
+    };
+    const Case cases[] = {
+        {"comment", [](TRACK& t, const std::string& s) { t.Comment = s; }, longest, 1},
+        {"comment", [](TRACK& t, const std::string& s) { t.Comment = s; }, tooLong, 0},
+        {"author", [](TRACK& t, const std::string& s) { t.Author = s; }, tooLong, 0},
+        {"ambience", [](TRACK& t, const std::string& s) { t.Ambience = s; }, tooLong, 0},
+        {"high score", [](TRACK& t, const std::string& s) { t.HighScores[4].Entry[3].Name = s; }, tooLong, 0},
+        {"zero byte", [](TRACK& t, const std::string& s) { t.Comment = s; }, std::string("a\0b", 3), 0},
+    };
+    for (const Case& c : cases) {
+        WriteTrackFile("sample.trk", SampleTrackFile());
+        LoadSample();
+        c.set(T(), c.text);
+        EXPECT_EQ(BKTrack->SaveTrack(0), c.saved) << c.what;
+        if (c.saved) {
+            LoadSample();
+            EXPECT_EQ(T().Comment, c.text);
+        } else {
+            EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile()) << c.what;
+        }
+    }
+    TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS];
+    lists[2].Entry[1].Name = tooLong;
+    EXPECT_EQ(TRACKOBJECT::WriteTrackHighScores("sample.trk", lists), 0);
+    EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile());
+}
+
+TEST_F(TrackTest, MissingTilesOfTwoFieldsBecomeDefaultTilesHoweverTheyAreTurned)
+{
+    // cpgate.bfl is a 2 x 1 checkpoint tile; turned once or thrice it covers
+    // a field and the one below. The road, last in the table, is missing too.
+    struct Case {
+        int8_t rot;
+        bool checkpoint;
+        int16_t x, y;
+    };
+    const Case cases[] = {{0, false, 1, 1}, {1, true, 3, 0}, {2, false, 0, 3}, {3, false, 2, 2}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        BKTrack->NewTrack(5, 5, "DEFAULT", 0, 0, 0, 0);
+        BKTrack->SetTrackName("gaps" + std::to_string(i));
+        if (c.checkpoint)
+            ASSERT_EQ(BKTrack->AddCheckpoint(c.x, c.y, c.rot, "cpgate.bfl", ADD_CP_AT_FIRST_POS), PLACE_OK);
+        else
+            ASSERT_EQ(BKTrack->SetBigFieldObject("cpgate.bfl", c.x, c.y, c.rot, 0), PLACE_OK);
+        ASSERT_EQ(BKTrack->SetFieldObject("road.bfl", 4, 4, 0, 0), PLACE_OK);
+        ASSERT_EQ(T().FieldObjectFile[2], "road.bfl");
+        ASSERT_EQ(BKTrack->SaveTrack(0), 1);
+    }
+    std::remove((root / "TrkData/Tiles/cpgate.bfl").c_str());
+    std::remove((root / "TrkData/Tiles/road.bfl").c_str());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        String missing;
+        ASSERT_EQ(BKTrack->LoadTrack("gaps" + std::to_string(i) + ".trk", 1, missing), 0);
+        EXPECT_EQ(missing, "cpgate.bfl|road.bfl|");
+        ASSERT_EQ(T().NumFieldObjectFiles, 1);
+        for (int n = 0; n < T().NumFields; ++n)
+            EXPECT_EQ(T().Field[n].ObjID, 0) << n;
+        EXPECT_EQ(T().NumCheckpoints, 0);
+    }
+}
+
+TEST_F(TrackTest, FileNamesFromATrackFileAreKeptInLowerCase)
+{
+    // Names differing only in case are one file: the tables hold each once.
+    LoadSample();
+    T().DynamicObjectFile[0] = "Barrel.bdo";
+    T().NumDynamicObjectFiles = 2;
+    T().DynamicObjectFile[1] = "BARREL.BDO";
+    T().DropObject[1].ObjID = 1;
+    T().FieldObjectFile[3] = "Road.bfl";
+    T().NumFieldObjectFiles = 5;
+    T().FieldObjectFile[4] = "ROAD.BFL";
+    F(0, 4).ObjID = 4;
+    ASSERT_EQ(BKTrack->SaveTrack(0), 1);
+
+    LoadSample();
+    ASSERT_EQ(T().NumDynamicObjectFiles, 1);
+    EXPECT_EQ(T().DynamicObjectFile[0], "barrel.bdo");
+    EXPECT_EQ(T().DropObject[1].ObjID, 0);
+    ASSERT_EQ(T().NumFieldObjectFiles, 4);
+    EXPECT_EQ(FileOf(1, 3), "road.bfl");
+    EXPECT_EQ(F(0, 4).ObjID, F(1, 3).ObjID);
+    int16_t index = -1;
+    ASSERT_EQ(BKTrack->AddDropObject("barrel.bdo", 90, -70, 0, &index), PLACE_OK);
+    EXPECT_EQ(T().NumDynamicObjectFiles, 1);
+    EXPECT_EQ(T().DropObject[index].ObjID, 0);
+    // Replacing one road leaves the other.
+    ASSERT_EQ(BKTrack->SetFieldObject("field.bfl", 1, 3, 0, 0), PLACE_OK);
+    EXPECT_EQ(FileOf(0, 4), "road.bfl");
 }

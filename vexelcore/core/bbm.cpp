@@ -44,16 +44,14 @@ private:
     FolderNames names_;
 };
 
-// Reads the words of the shading file that concern the image.
-void ReadImageOptions(const TextureFolder& folder, const String& texName, int32_t& hasAlpha, bool& noMip)
+// Reads the words of the shading file, which exists, that concern the image.
+void ReadImageWords(const String& texName, int32_t& hasAlpha, bool& noMip)
 {
-    if (!folder.Has(texName))
-        return;
     String name = texName;
     BKfopen(name, "r");
     while (true) {
         const String word = ReadTextWord();
-        if (word.empty() && BKfeof())
+        if (word.empty() && BKfended())
             break;
         if (word == "has_alpha")
             hasAlpha = 1;
@@ -62,6 +60,16 @@ void ReadImageOptions(const TextureFolder& folder, const String& texName, int32_
     }
     BKfclose();
 }
+
+}  // namespace
+
+void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
+{
+    if (Exists(texName))
+        ReadImageWords(texName, hasAlpha, noMip);
+}
+
+namespace {
 
 DriverTexture* CreateFromFile(const String& path, bool mipmaps)
 {
@@ -177,7 +185,8 @@ void BBMPicture::LoadBBM(const String& name, uint8_t quality, bool* loadedDDS)
         bool noMip = false;
         const String base = RemoveFileExtension(name);
         const TextureFolder own(name);
-        ReadImageOptions(own, base + ".tex", HasAlpha, noMip);
+        if (own.Has(base + ".tex"))
+            ReadImageWords(base + ".tex", HasAlpha, noMip);
 
         String file = name;
         String ddsName = base + ".dds";

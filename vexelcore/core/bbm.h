@@ -24,6 +24,11 @@ extern String TextureGameRoot;
 // the root as the system names it.
 bool TextureNameLeavesGameFolder(const String& name);
 
+// Reads the words of a shading file (".tex") that concern the image:
+// "has_alpha" sets hasAlpha to 1, "disable_mipmapping" sets noMip; a missing
+// file changes nothing.
+void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip);
+
 // Writes level `level` of the texture as a 32-bit TGA (rows from the last to
 // the first); false when the level cannot be locked or the file written.
 bool WriteTGA(const String& path, DriverTexture* texture, uint32_t level);

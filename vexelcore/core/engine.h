@@ -118,6 +118,9 @@ public:
     bool ApplyVideoMode();
     bool ToggleFullscreen();
     VIDEOMODE* QueryVideoMode();
+    // The programs' per-frame display query (after PresentFrame): runs
+    // QueryVideoMode and returns the current video-mode record.
+    VIDEOMODE* GetVideoMode() { return QueryVideoMode(); }
     bool NeedsDisplayReset();
     void SetVideoMode(float width, float height, int32_t depth, float refreshRate);
     VIDEOMODE GetConfiguredVideoMode() const { return ConfiguredMode; }
@@ -144,6 +147,10 @@ public:
     void SetTextureQuality(uint8_t texqual);
     float GetViewRange() const { return Options.ViewRange; }
     void SetViewRange(float range);
+    // A switch of the engine, 0 unless a program sets it (no program of the
+    // kit does): while it is 1 the track neither writes nor keeps vertex
+    // shadow files.
+    uint8_t ReducedMode = 0;
     uint8_t GetParticleMode() const { return Options.ParticleMode; }
     void SetParticleMode(uint8_t use);
     uint8_t GetEnvMapMode() const { return Options.EnvMapMode; }

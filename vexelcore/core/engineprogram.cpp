@@ -105,5 +105,5 @@ void DrawWorldFrame(void (*overlays)())
     BKRender->FinishScene();
     BKRender->UpdateFrameTime();
     BKRender->PresentFrame();
-    BKRender->QueryVideoMode();
+    BKRender->GetVideoMode();
 }

@@ -13,7 +13,7 @@ void ReadFontDatabase(const String& path, FONTDBENTRY entries[NUM_FONTS])
     std::vector<String> lines;
     String file = path;
     BKfopen(file, "r");
-    for (int i = 0; i < FONT_DATABASE_HEADER_LINES + NUM_FONTS && !BKfeof(); ++i)
+    for (int i = 0; i < FONT_DATABASE_HEADER_LINES + NUM_FONTS && !BKfended(); ++i)
         lines.push_back(ReadTextLine());
     BKfclose();
     lines.resize(FONT_DATABASE_HEADER_LINES + NUM_FONTS);

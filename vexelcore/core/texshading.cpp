@@ -27,7 +27,7 @@ std::vector<String> ReadShadingLines(const String& file)
     std::vector<String> lines;
     while (lines.size() < MAX_SHADING_LINES) {
         const String line = ReadTextLine();
-        if (line.empty() && BKfeof())
+        if (line.empty() && BKfended())
             break;
         lines.push_back(line);
     }

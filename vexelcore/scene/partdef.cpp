@@ -62,7 +62,7 @@ bool ReadEntries(const char* file, PARTICLESYSTEMDEF& def)
         const String key = ReadTextWord();
         if (key.empty()) {
             // A file without "EOF" ends at its end instead of looping there.
-            if (BKfeof()) {
+            if (BKfended()) {
                 BKERRORSTRING("error loading particle system definition! File ends without EOF!", "file", file);
                 return false;
             }

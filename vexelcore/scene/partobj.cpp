@@ -21,6 +21,7 @@ constexpr float TWO_PI = 6.283185f;
 
 BK3DPARTICLEOBJECT* PooledObject[NUM_POOLED_PARTICLE_OBJECTS] = {};
 uint8_t PooledUsed[NUM_POOLED_PARTICLE_OBJECTS] = {};
+int NumFreePooled = 0;
 bool PoolCreated = false;
 
 float Random() { return static_cast<float>(BKrand() % 100) / 100.0f; }
@@ -430,6 +431,7 @@ void CreateParticleObjectPool()
         PooledObject[i] = new BK3DPARTICLEOBJECT();
         PooledUsed[i] = 0;
     }
+    NumFreePooled = NUM_POOLED_PARTICLE_OBJECTS;
     PoolCreated = true;
 }
 
@@ -437,22 +439,30 @@ void DeleteParticleObjectPool()
 {
     if (!PoolCreated)
         return;
+    // A system still burning is taken out of the world first: the world's next
+    // step must not find a deleted object in its list.
     for (int i = 0; i < NUM_POOLED_PARTICLE_OBJECTS; ++i) {
+        if (BKWorld && BKWorld->IsDynamicObject(PooledObject[i]))
+            BKWorld->DetachObjectFromWorld(PooledObject[i]);
         delete PooledObject[i];
         PooledObject[i] = nullptr;
         PooledUsed[i] = 0;
     }
+    NumFreePooled = 0;
     PoolCreated = false;
 }
 
 BK3DPARTICLEOBJECT* SpawnParticleObject(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& emitter,
-                                        const BK3DPLANE* ground)
+                                        const BK3DPLANE* ground, int /*mode*/)
 {
     CreateParticleObjectPool();
     for (int i = 0; i < NUM_POOLED_PARTICLE_OBJECTS; ++i) {
         BK3DPARTICLEOBJECT* o = PooledObject[i];
         if (BKWorld && BKWorld->IsDynamicObject(o))
             continue;
+        // (A system the world's clearing detached is still marked used.)
+        if (!PooledUsed[i])
+            --NumFreePooled;
         PooledUsed[i] = 1;
         InitParticleSystem(o, name, def, emitter, ground);
         o->DeleteRequest = 0;
@@ -486,4 +496,7 @@ void HideParticleObject(BK3DPARTICLEOBJECT* obj)
     obj->ReleaseTexture();
     BKWorld->DetachObjectFromWorld(obj);
     PooledUsed[index] = 0;
+    ++NumFreePooled;
 }
+
+int GetNumFreeParticleObjects() { return NumFreePooled; }

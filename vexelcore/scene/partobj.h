@@ -169,9 +169,13 @@ void InitParticleSystem(BK3DPARTICLEOBJECT* obj, const char* name, const PARTICL
 // The pool of particle objects (made by the preloader, or here on first use).
 void CreateParticleObjectPool();
 void DeleteParticleObjectPool();
+// mode: the caller's mode value (the tile damage passes 2); no part of the
+// engine gives it an effect, so it is taken and not used.
 BK3DPARTICLEOBJECT* SpawnParticleObject(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& emitter,
-                                        const BK3DPLANE* ground);
+                                        const BK3DPLANE* ground, int mode = 0);
 void HideParticleObject(BK3DPARTICLEOBJECT* obj);
+// The pool's free count: 100 when all are free, 0 before the pool exists.
+int GetNumFreeParticleObjects();
 // Hands spark systems back to their own pool (set by the effects).
 extern void (*HideSparksHook)(BK3DPARTICLEOBJECT* obj);
 // The shared spawn counter of the frame-time thinning.

@@ -189,6 +189,11 @@ public:
     BK3DVECTOR GetFrontVector() const { return FrontVector; }
     BK3DVECTOR GetUpVector() const { return UpVector; }
     BK3DVECTOR GetSideVector() const { return SideVector; }
+    // The model axes in world space under the names the dynamic objects use:
+    // x is the side vector, y the up vector, z the front vector.
+    const BK3DVECTOR& AxisX() const { return SideVector; }
+    const BK3DVECTOR& AxisY() const { return UpVector; }
+    const BK3DVECTOR& AxisZ() const { return FrontVector; }
     uint8_t GetAlwaysApplyTransforms() const { return AlwaysApplyTransforms; }
     void SetEnableDisplayPosition(uint8_t use);
     void SetDisplayPosition(const BK3DVECTOR& v) { DisplayPosition = v; }

@@ -455,4 +455,10 @@ bool BoxesOverlap(const BK3DVECTOR& aMin, const BK3DVECTOR& aMax, const BK3DVECT
            aMin.z <= bMax.z;
 }
 
-void NotifyImpulse(BK3DOBJECT*, const BK3DVECTOR&, const BK3DVECTOR&) {}
+void (*ImpulseListener)(BK3DOBJECT* obj, const BK3DVECTOR& point, const BK3DVECTOR& impulse) = nullptr;
+
+void NotifyImpulse(BK3DOBJECT* obj, const BK3DVECTOR& point, const BK3DVECTOR& impulse)
+{
+    if (ImpulseListener)
+        ImpulseListener(obj, point, impulse);
+}

@@ -179,5 +179,8 @@ extern uint8_t RecomputeVisibility;
 
 // Overlap or touch on all three axes.
 bool BoxesOverlap(const BK3DVECTOR& aMin, const BK3DVECTOR& aMax, const BK3DVECTOR& bMin, const BK3DVECTOR& bMax);
-// Hook through which collision responses report an impulse; changes nothing.
+// Hook through which collision responses and explosions report an impulse;
+// changes nothing in the engine. A host (or a test) may listen through
+// ImpulseListener, null unless set.
 void NotifyImpulse(BK3DOBJECT* obj, const BK3DVECTOR& point, const BK3DVECTOR& impulse);
+extern void (*ImpulseListener)(BK3DOBJECT* obj, const BK3DVECTOR& point, const BK3DVECTOR& impulse);

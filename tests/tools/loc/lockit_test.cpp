@@ -161,6 +161,9 @@ using LocKitDeathTest = LocKitTest;
 TEST_F(LocKitDeathTest, CorruptDataFilesAndMisuseAreFatal)
 {
     dir.Write("pieces.txt", CrLf("# categories\n3\nNext:\nRoads\n1\nroad1 a b c Straight road\n"));
+    // Counts at the largest number: their sum is still more than the file holds.
+    dir.Write("huge.txt", CrLf("# categories\n9223372036854775807\nNext:\nRoads\n9223372036854775807\n"
+                               "road1 a b c Straight road\n"));
     dir.Write("race1.txt", CrLf("Title\nObjective\nSTART_OF_BRIEFING_TEXT\na\n"));
     dir.Write("race2.txt", CrLf("Title\nObjective\n"));
     dir.Write("names.lst", CrLf("#\n#\nA text\n"));
@@ -173,6 +176,7 @@ TEST_F(LocKitDeathTest, CorruptDataFilesAndMisuseAreFatal)
     TEXTFILE file;
     const Case cases[] = {
         {[&] { BKLocalize->ReadTrackPieceDataFile("pieces.txt", &file); }, "Track piece file seems to be corrupted!"},
+        {[&] { BKLocalize->ReadTrackPieceDataFile("huge.txt", &file); }, "Track piece file seems to be corrupted!"},
         {[&] { BKLocalize->ReadCareerDataFile("race1.txt", &file); }, "\"END_OF_BRIEFING_TEXT\" could not be found!"},
         {[&] { BKLocalize->ReadCareerDataFile("race2.txt", &file); }, "\"START_OF_BRIEFING_TEXT\" could not be found!"},
         {[&] { BKLocalize->GetTextFile(3); }, "num < NumTextFiles"},

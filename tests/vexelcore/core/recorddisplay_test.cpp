@@ -30,6 +30,7 @@ TEST(RecordDriverDisplay, RefusedAndAcceptedFullScreenModes)
     EXPECT_TRUE(engine->IsFullscreen());
     EXPECT_TRUE(engine->NeedsDisplayReset());
     EXPECT_EQ(engine->QueryVideoMode()->Width, 800.0f);
+    EXPECT_EQ(engine->GetVideoMode(), engine->CurrVMode);
     EXPECT_FLOAT_EQ(engine->CurrVMode->ScaleX, 1.25f);
 
     DDRAWDRIVER* modes = EnumVideoModes();
@@ -38,7 +39,7 @@ TEST(RecordDriverDisplay, RefusedAndAcceptedFullScreenModes)
 
     engine->ToggleFullscreen();
     EXPECT_FALSE(engine->IsFullscreen());
-    EXPECT_EQ(engine->QueryVideoMode()->Width, 640.0f);
+    EXPECT_EQ(engine->GetVideoMode()->Width, 640.0f);
 }
 
 }  // namespace
