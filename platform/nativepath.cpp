@@ -191,6 +191,10 @@ void ForgetFolderListing(std::string_view path)
 std::string ResolvePath(std::string_view name)
 {
     std::string native = NativeSeparators(name);
+    // A name that exists as written is its own resolution (the exact name wins
+    // in every component): one look instead of one per component.
+    if (!native.empty() && native.find("//") == std::string::npos && Exists(native))
+        return native;
     bool absolute = !native.empty() && native[0] == '/';
     std::string result = absolute ? "/" : "";
     bool resolving = true;
@@ -236,6 +240,17 @@ FolderNames::FolderNames(std::string_view folder)
 FolderNames::~FolderNames() = default;
 
 bool FolderNames::Contains(std::string_view name) const { return listing_ && !listing_->Find(name).empty(); }
+
+bool ListedPathExists(std::string_view name)
+{
+    const std::string native = NativeSeparators(name);
+    const size_t slash = native.find_last_of('/');
+    const std::string bare = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (bare.empty() || bare == "." || bare == "..")
+        return PathExists(native);
+    const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : native.substr(0, slash);
+    return FolderNames(folder).Contains(bare);
+}
 
 bool IsDirectory(std::string_view name)
 {

@@ -64,3 +64,8 @@ public:
 private:
     std::shared_ptr<const FolderListing> listing_;
 };
+
+// PathExists answered from the cached listing of the name's folder: a look at
+// the folder instead of one at each component and at the name, for names that
+// often do not exist.
+bool ListedPathExists(std::string_view name);

@@ -148,9 +148,11 @@ TEST(PathCache, FolderNamesAnswersAsPathExistsFromOneListing)
     for (const Case& c : cases) {
         EXPECT_EQ(names.Contains(c.name), c.present) << c.name;
         EXPECT_EQ(PathExists(d / "Tex/" + c.name), c.present) << c.name;
+        EXPECT_EQ(ListedPathExists(d / "Tex/" + c.name), c.present) << c.name;
     }
     EXPECT_EQ(FolderListingCount(), before + 1);
     EXPECT_FALSE(FolderNames(d / "missing").Contains("Wall.tga"));
+    EXPECT_FALSE(ListedPathExists(d / "missing/Wall.tga"));
 
     d.Write("Tex/wall.dds", "");
     EXPECT_TRUE(FolderNames(d / "Tex").Contains("wall.dds"));
