@@ -126,8 +126,11 @@ function(brakkon_test name)
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${BRAKKON_TEST_ENV};${T_ENV}")
   brakkon_test_environment(${name} ${BRAKKON_TEST_ENV} ${T_ENV})
+  # Listing the tests starts the sanitized program: on a loaded machine that
+  # takes longer than the default 5 seconds.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${T_LABEL})
 endfunction()
@@ -158,4 +161,69 @@ function(brakkon_fuzz name)
             ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
   file(MAKE_DIRECTORY ${corpus})
+endfunction()
+
+# brakkon_check_link_cycles()
+# Fails the configuration when the project's libraries depend on each other in
+# a circle: the static libraries must build on each other one way only, or what
+# resolves at link time depends on the order of the link line (and so on the
+# build type). Called once, after every target is declared.
+function(brakkon_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    brakkon_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(brakkon_link_deps target out)
+  set(deps)
+  get_target_property(type ${target} TYPE)
+  set(props INTERFACE_LINK_LIBRARIES)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    list(APPEND props LINK_LIBRARIES)
+  endif()
+  foreach(prop IN LISTS props)
+    get_target_property(libs ${target} ${prop})
+    foreach(lib IN LISTS libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(TARGET ${lib})
+        get_target_property(imported ${lib} IMPORTED)
+        if(NOT imported)
+          list(APPEND deps ${lib})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES deps)
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
+# Depth-first walk; "path" is the chain of libraries from the start.
+function(brakkon_walk_links target path)
+  get_property(done GLOBAL PROPERTY BRAKKON_LINKS_DONE)
+  if(target IN_LIST done)
+    return()
+  endif()
+  if(target IN_LIST path)
+    list(APPEND path ${target})
+    list(JOIN path " -> " chain)
+    message(FATAL_ERROR "Libraries depend on each other in a circle: ${chain}")
+  endif()
+  list(APPEND path ${target})
+  brakkon_link_deps(${target} deps)
+  foreach(dep IN LISTS deps)
+    brakkon_walk_links(${dep} "${path}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY BRAKKON_LINKS_DONE ${target})
+endfunction()
+
+function(brakkon_check_link_cycles)
+  brakkon_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  set_property(GLOBAL PROPERTY BRAKKON_LINKS_DONE "")
+  foreach(target IN LISTS targets)
+    brakkon_walk_links(${target} "")
+  endforeach()
 endfunction()

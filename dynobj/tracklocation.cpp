@@ -15,6 +15,8 @@ bool TrackAssociated() { return DynamicsTrack && DynamicsTrack->Is3DDataAssociat
 
 }  // namespace
 
+DynamicsTrackView* DynamicsTrack = nullptr;
+
 void BK3DDYNAMICOBJECT::CreateTrackLocation()
 {
     BKASSERT_TEXT(TrackLocation == nullptr, "TrackLocation == NULL");

@@ -4,9 +4,9 @@
 //
 // The track is reached through DynamicsTrack, the view of the track that the
 // dynamic objects need (the grid, the tile standing on a field, the part
-// markers of larger tiles and the field heights). It is EngineTrackView, the
-// view of the engine's track BKTrack, unless a test puts another in its place;
-// while no track with associated 3D data exists, objects have no track location.
+// markers of larger tiles and the field heights). The track sets it while its 3D
+// data is associated and clears it after (a test may put another in its place);
+// while it is null, objects have no track location.
 
 #include <cstdint>
 
@@ -37,7 +37,6 @@ public:
 };
 
 extern DynamicsTrackView* DynamicsTrack;
-extern DynamicsTrackView* const EngineTrackView;
 
 struct TRACKLOCATION {
     int16_t FieldIndex = 0;

@@ -148,7 +148,7 @@ bool WholeFileWriter::WriteAt(uint64_t offset, const void* data, size_t size, st
     return true;
 }
 
-bool WholeFileWriter::Commit(std::string& error)
+bool WholeFileWriter::Commit(std::string& error, FileSync sync)
 {
     // Keep the permissions of the file being replaced; a new file gets what the umask leaves.
     struct stat old;
@@ -158,7 +158,7 @@ bool WholeFileWriter::Commit(std::string& error)
     fchmod(fd_, mode);
     const int fd = fd_;
     fd_ = -1;
-    int problem = fsync(fd) != 0 ? errno : 0;
+    int problem = sync == FileSync::Durable && fsync(fd) != 0 ? errno : 0;
     if (close(fd) != 0 && problem == 0)
         problem = errno;
     if (problem == 0 && rename(temporary_.c_str(), path_.c_str()) != 0)
@@ -169,7 +169,7 @@ bool WholeFileWriter::Commit(std::string& error)
     }
     temporary_.clear();
     ForgetFolderListing(path_);
-    return SyncFolder(DirectoryOf(path_), error);
+    return sync == FileSync::None || SyncFolder(DirectoryOf(path_), error);
 }
 
 void WholeFileWriter::Abandon()
@@ -191,4 +191,10 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error, SaveLinks links)
 {
     return SaveFileWhole(path, data.data(), data.size(), error, links);
+}
+
+bool SaveLogWhole(const std::string& path, const void* data, size_t size, std::string& error)
+{
+    WholeFileWriter file;
+    return file.Open(path, error) && file.Write(data, size, error) && file.Commit(error, FileSync::None);
 }

@@ -26,6 +26,11 @@ constexpr int SAVE_MAX_LINKS = 40;
 
 enum class SaveLinks { WriteThrough, Replace };
 
+// Durable: the file and then its folder are synced before the save counts as
+// done. None: no syncs, for files written anew at every start (logs), whose
+// syncs would make each start wait for the disk.
+enum class FileSync { Durable, None };
+
 // A file written piece by piece, whole or not at all like SaveFileWhole: Open
 // makes the temporary file beside path, Write appends to it and WriteAt writes
 // at a position (a gap reads as zeros), Commit puts it in place of path. A
@@ -42,7 +47,7 @@ public:
     bool Open(const std::string& path, std::string& error, SaveLinks links = SaveLinks::WriteThrough);
     bool Write(const void* data, size_t size, std::string& error);
     bool WriteAt(uint64_t offset, const void* data, size_t size, std::string& error);
-    bool Commit(std::string& error);
+    bool Commit(std::string& error, FileSync sync = FileSync::Durable);
     // Removes the temporary file; path stays as it was.
     void Abandon();
 
@@ -60,3 +65,6 @@ bool SaveFileWhole(const std::string& path, const void* data, size_t size, std::
                    SaveLinks links = SaveLinks::WriteThrough);
 bool SaveFileWhole(const std::string& path, const std::vector<uint8_t>& data, std::string& error,
                    SaveLinks links = SaveLinks::WriteThrough);
+
+// A log file, replaced whole in the same way but without the syncs.
+bool SaveLogWhole(const std::string& path, const void* data, size_t size, std::string& error);

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -39,12 +40,20 @@ bool Before(const timespec& a, const timespec& b)
 
 bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+}  // namespace
+
 // One folder's names by their lower-case form: the first name in sorted order
 // of each case variant.
 struct FolderListing {
     timespec modified;  // the folder's modification time when it was listed
     timespec listedAt;  // the file system's clock just before it was listed
     std::unordered_map<std::string, std::string> byLowerName;
+
+    std::string Find(std::string_view name) const
+    {
+        auto found = byLowerName.find(LowerName(name));
+        return found == byLowerName.end() ? "" : found->second;
+    }
 
     // A later change may have left the same modification time when it fell into
     // the clock tick of the listing.
@@ -53,6 +62,8 @@ struct FolderListing {
         return Same(folder.st_mtim, modified) && Before(folder.st_mtim, listedAt);
     }
 };
+
+namespace {
 
 // Folders by device and inode, so the cache holds whatever the current
 // directory or the spelling of the folder's name.
@@ -63,20 +74,25 @@ public:
     // The name on disk of a case variant of part in folder; empty for none.
     std::string Find(const std::string& folder, const std::string& part)
     {
+        const std::shared_ptr<const FolderListing> listing = Listing(folder);
+        return listing ? listing->Find(part) : "";
+    }
+
+    // The folder's current listing; null when it is not a folder.
+    std::shared_ptr<const FolderListing> Listing(const std::string& folder)
+    {
         struct stat st;
         if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return "";
-        const std::string lower = LowerName(part);
+            return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         const FolderKey key{st.st_dev, st.st_ino};
         auto it = folders_.find(key);
-        if (it == folders_.end() || !it->second.Current(st)) {
+        if (it == folders_.end() || !it->second->Current(st)) {
             if (folders_.size() >= MAX_CACHED_FOLDERS)
                 folders_.clear();
             it = folders_.insert_or_assign(key, Read(folder, st)).first;
         }
-        auto found = it->second.byLowerName.find(lower);
-        return found == it->second.byLowerName.end() ? "" : found->second;
+        return it->second;
     }
 
     void Forget(const std::string& folder)
@@ -89,19 +105,19 @@ public:
     }
 
 private:
-    static FolderListing Read(const std::string& folder, const struct stat& st)
+    static std::shared_ptr<const FolderListing> Read(const std::string& folder, const struct stat& st)
     {
-        FolderListing listing;
-        listing.modified = st.st_mtim;
+        auto listing = std::make_shared<FolderListing>();
+        listing->modified = st.st_mtim;
         // The coarse clock is the one file times are taken from.
-        clock_gettime(CLOCK_REALTIME_COARSE, &listing.listedAt);
+        clock_gettime(CLOCK_REALTIME_COARSE, &listing->listedAt);
         for (const std::string& name : ListDirectory(folder))
-            listing.byLowerName.emplace(LowerName(name), name);  // sorted: the first variant stays
+            listing->byLowerName.emplace(LowerName(name), name);  // sorted: the first variant stays
         return listing;
     }
 
     std::mutex mutex_;
-    std::map<FolderKey, FolderListing> folders_;
+    std::map<FolderKey, std::shared_ptr<const FolderListing>> folders_;
 };
 
 ListingCache& Cache()
@@ -175,6 +191,10 @@ void ForgetFolderListing(std::string_view path)
 std::string ResolvePath(std::string_view name)
 {
     std::string native = NativeSeparators(name);
+    // A name that exists as written is its own resolution (the exact name wins
+    // in every component): one look instead of one per component.
+    if (!native.empty() && native.find("//") == std::string::npos && Exists(native))
+        return native;
     bool absolute = !native.empty() && native[0] == '/';
     std::string result = absolute ? "/" : "";
     bool resolving = true;
@@ -210,6 +230,27 @@ std::string ResolvePath(std::string_view name)
 }
 
 bool PathExists(std::string_view name) { return Exists(ResolvePath(name)); }
+
+FolderNames::FolderNames(std::string_view folder)
+{
+    const std::string resolved = ResolvePath(folder);
+    listing_ = Cache().Listing(resolved.empty() ? "." : resolved);
+}
+
+FolderNames::~FolderNames() = default;
+
+bool FolderNames::Contains(std::string_view name) const { return listing_ && !listing_->Find(name).empty(); }
+
+bool ListedPathExists(std::string_view name)
+{
+    const std::string native = NativeSeparators(name);
+    const size_t slash = native.find_last_of('/');
+    const std::string bare = slash == std::string::npos ? native : native.substr(slash + 1);
+    if (bare.empty() || bare == "." || bare == "..")
+        return PathExists(native);
+    const std::string folder = slash == std::string::npos ? "" : slash == 0 ? "/" : native.substr(0, slash);
+    return FolderNames(folder).Contains(bare);
+}
 
 bool IsDirectory(std::string_view name)
 {

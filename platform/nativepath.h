@@ -10,6 +10,7 @@
 // not found in a listing that may be older than the folder's last change (its
 // modification time is not older than the moment the listing was taken).
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,3 +47,25 @@ bool IsDirectory(std::string_view name);
 // True for a regular file only: not a folder, device or pipe, whose reading
 // would never come to an end.
 bool IsRegularFile(std::string_view name);
+
+struct FolderListing;
+
+// The names in one folder as the resolver's cache lists them: answers many
+// existence questions about one folder (a texture's shading file, animation
+// frames, other extensions) with one look at the folder, and none at the
+// names. Contains(name) gives what PathExists(folder + "/" + name) gives at the
+// time the object is made; names written later are not seen.
+class FolderNames {
+public:
+    explicit FolderNames(std::string_view folder);  // "" is the current folder
+    ~FolderNames();
+    bool Contains(std::string_view name) const;     // a bare name, any case
+
+private:
+    std::shared_ptr<const FolderListing> listing_;
+};
+
+// PathExists answered from the cached listing of the name's folder: a look at
+// the folder instead of one at each component and at the name, for names that
+// often do not exist.
+bool ListedPathExists(std::string_view name);

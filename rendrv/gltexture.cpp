@@ -101,7 +101,7 @@ void GLTexture::Upload(int level)
         glCompressedTexImage2D(GL_TEXTURE_2D, level, CompressedFormat(image_.Blocks()), l.Width, l.Height, 0,
                                static_cast<GLsizei>(l.Data.size()), l.Data.data());
     } else if (image_.Blocks() != TextureBlocks::None) {
-        std::vector<uint8_t> pixels = image_.LevelPixels(level);
+        const PixelBytes pixels = image_.LevelPixels(level);
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, l.Width, l.Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     } else {
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, l.Width, l.Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, l.Data.data());

@@ -1,18 +1,49 @@
 // The OpenGL driver's video slot: the video player's pictures go into the
 // back buffer and are presented one by one; the window's key presses end it.
+// The player lives in the video module beside the driver, loaded the first time
+// a video plays; without it a video cannot play.
 
 #include "gldriver.h"
 
 #include "clock.h"
 #include "nativepath.h"
+#include "videomodule.h"
 #include "videoplayer.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <vector>
 
 namespace {
+
+// The video module's entry, loaded from the driver's own folder on the first
+// call; null with the reason in error while it cannot be loaded.
+VideoPlayEntry VideoModule(std::string& error)
+{
+    static VideoPlayEntry entry = nullptr;
+    if (entry)
+        return entry;
+    Dl_info self{};
+    if (!dladdr(reinterpret_cast<void*>(&VideoModule), &self) || !self.dli_fname) {
+        error = "the driver's folder is not known";
+        return nullptr;
+    }
+    std::string path = self.dli_fname;
+    const size_t slash = path.find_last_of('/');
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + VIDEO_MODULE_FILE;
+    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* reason = dlerror();
+        error = reason ? reason : "cannot open " + path;
+        return nullptr;
+    }
+    entry = reinterpret_cast<VideoPlayEntry>(dlsym(module, VIDEO_MODULE_ENTRY));
+    if (!entry)
+        error = path + ": no " + VIDEO_MODULE_ENTRY;
+    return entry;
+}
 
 // Events that end a video: a key or a controller button pressed, or the user
 // asking to close the window or to quit (those are handed on to the program).
@@ -85,9 +116,16 @@ void GLRenderDriver::PlayVideoFile(const char* name, uint32_t, float scaleX, flo
     };
 
     std::string error;
+    VideoPlayEntry play = VideoModule(error);
+    if (!play) {
+        std::fprintf(stderr, "rendrv: video '%s': %s\n", name, error.c_str());
+        return;
+    }
     {
         WindowScreen screen(*this);
-        if (PlayVideo(ResolvePath(name), screen, CurrentClock(), scaleX, scaleY, error) == VideoEnd::Failed)
+        const std::string path = ResolvePath(name);
+        if (play(path.c_str(), &screen, &CurrentClock(), scaleX, scaleY, &error) ==
+            static_cast<int>(VideoEnd::Failed))
             std::fprintf(stderr, "rendrv: video '%s': %s\n", name, error.c_str());
     }
     BindTarget();

@@ -21,6 +21,8 @@ constexpr uint32_t DDPF_RGB = 0x40;
 constexpr uint32_t DDPF_LUMINANCE = 0x20000;
 constexpr int MAX_DDS_LEVELS = 16;
 constexpr size_t TGA_MAX_RUN = 128;  // pixels of one run-length packet
+constexpr uint8_t TGA_TOP_FIRST = 0x20;  // descriptor bit: the first row stored is the top one
+constexpr uint8_t TGA_RUN_PACKET = 0x80; // packet header bit: one pixel repeated
 
 constexpr uint32_t FourCC(char a, char b, char c, char d)
 {
@@ -50,9 +52,9 @@ uint8_t MaskedChannel(uint32_t pixel, uint32_t mask)
     return static_cast<uint8_t>((v * 255u + max / 2) / max);
 }
 
-std::vector<uint8_t> HalfLevel(const TextureLevel& src, int w, int h)
+PixelBytes HalfLevel(const TextureLevel& src, int w, int h)
 {
-    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    PixelBytes out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y) {
         int y0 = std::min(y * 2, src.Height - 1), y1 = std::min(y * 2 + 1, src.Height - 1);
         for (int x = 0; x < w; ++x) {
@@ -71,6 +73,63 @@ std::vector<uint8_t> HalfLevel(const TextureLevel& src, int w, int h)
         }
     }
     return out;
+}
+
+// Copies one stored pixel of 3 or 4 bytes (blue, green, red[, alpha]) as BGRA.
+inline void PutPixel(uint8_t* out, const uint8_t* in, size_t bytes)
+{
+    out[0] = in[0];
+    out[1] = in[1];
+    out[2] = in[2];
+    out[3] = bytes == 4 ? in[3] : 255;
+}
+
+// True-colour TGA pixels (24 or 32 bits, stored or run-length coded) straight
+// into BGRA rows, top first: the file already keeps blue, green, red, alpha.
+// Run-length packets may run on into the next row. False when the data ends
+// before the last pixel.
+bool DecodeTrueColourTGA(const uint8_t* data, size_t size, int width, int height, int bits, bool runLength,
+                         bool topFirst, PixelBytes& out)
+{
+    const size_t bytes = static_cast<size_t>(bits) / 8;
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    const size_t rowBytes = w * 4;
+    out.resize(w * h * 4);
+    auto row = [&](size_t stored) { return out.data() + (topFirst ? stored : h - 1 - stored) * rowBytes; };
+    if (!runLength) {
+        if (size < w * h * bytes)
+            return false;
+        for (size_t y = 0; y < h; ++y, data += w * bytes) {
+            uint8_t* dst = row(y);
+            if (bytes == 4)
+                std::memcpy(dst, data, rowBytes);
+            else
+                for (size_t x = 0; x < w; ++x)
+                    PutPixel(dst + x * 4, data + x * bytes, bytes);
+        }
+        return true;
+    }
+    const uint8_t* end = data + size;
+    size_t x = 0, y = 0;
+    while (y < h) {
+        if (data == end)
+            return false;
+        const uint8_t header = *data++;
+        const size_t count = static_cast<size_t>(header & 0x7F) + 1;
+        const bool run = (header & TGA_RUN_PACKET) != 0;
+        if (static_cast<size_t>(end - data) < (run ? bytes : count * bytes))
+            return false;
+        for (size_t i = 0; i < count && y < h; ++i) {
+            PutPixel(row(y) + x * 4, data, bytes);
+            if (!run)
+                data += bytes;
+            if (++x == w)
+                x = 0, ++y;
+        }
+        if (run)
+            data += bytes;
+    }
+    return true;
 }
 
 }  // namespace
@@ -144,23 +203,34 @@ bool TextureImage::DecodeTGA(const std::vector<uint8_t>& bytes, const std::strin
     if (imageType >= 9 ? pixels > r.Remaining() * TGA_MAX_RUN : pixels * pixelBytes > r.Remaining())
         r.Fail("TGA image data cut short");
 
-    int w = 0, h = 0;
-    uint8_t* rgba = DecodeTgaRgba(bytes.data(), bytes.size(), w, h);
-    if (!rgba) {
-        error = source + ": broken TGA image";
-        return false;
-    }
     TextureLevel level;
-    level.Width = w;
-    level.Height = h;
-    level.Data.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (size_t i = 0; i < level.Data.size(); i += 4) {
-        level.Data[i + 0] = rgba[i + 2];
-        level.Data[i + 1] = rgba[i + 1];
-        level.Data[i + 2] = rgba[i + 0];
-        level.Data[i + 3] = rgba[i + 3];
+    const bool trueColour = colorMapType == 0 && (imageType == 2 || imageType == 10) && (bits == 24 || bits == 32);
+    if (trueColour) {
+        level.Width = width;
+        level.Height = height;
+        if (!DecodeTrueColourTGA(bytes.data() + (bytes.size() - r.Remaining()), r.Remaining(), width, height, bits,
+                                 imageType == 10, (descriptor & TGA_TOP_FIRST) != 0, level.Data)) {
+            error = source + ": broken TGA image";
+            return false;
+        }
+    } else {
+        int w = 0, h = 0;
+        uint8_t* rgba = DecodeTgaRgba(bytes.data(), bytes.size(), w, h);
+        if (!rgba) {
+            error = source + ": broken TGA image";
+            return false;
+        }
+        level.Width = w;
+        level.Height = h;
+        level.Data.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (size_t i = 0; i < level.Data.size(); i += 4) {
+            level.Data[i + 0] = rgba[i + 2];
+            level.Data[i + 1] = rgba[i + 1];
+            level.Data[i + 2] = rgba[i + 0];
+            level.Data[i + 3] = rgba[i + 3];
+        }
+        FreeTgaRgba(rgba);
     }
-    FreeTgaRgba(rgba);
     hasAlpha_ = bits == 32 || (descriptor & 0x0F) != 0;
     levels_.push_back(std::move(level));
     return true;
@@ -212,7 +282,8 @@ bool TextureImage::DecodeDDS(const std::vector<uint8_t>& bytes, const std::strin
             TextureLevel level;
             level.Width = w;
             level.Height = h;
-            level.Data = r.Bytes(DxtLevelSize(blocks_, w, h));
+            const std::vector<uint8_t> blocks = r.Bytes(DxtLevelSize(blocks_, w, h));
+            level.Data.assign(blocks.begin(), blocks.end());
             levels_.push_back(std::move(level));
             if (w == 1 && h == 1)
                 break;
@@ -281,12 +352,12 @@ void TextureImage::BuildMipChain()
     }
 }
 
-std::vector<uint8_t> TextureImage::LevelPixels(int level) const
+PixelBytes TextureImage::LevelPixels(int level) const
 {
     const TextureLevel& l = Level(level);
     if (blocks_ == TextureBlocks::None)
         return l.Data;
-    std::vector<uint8_t> rgba(static_cast<size_t>(l.Width) * static_cast<size_t>(l.Height) * 4);
+    PixelBytes rgba(static_cast<size_t>(l.Width) * static_cast<size_t>(l.Height) * 4);
     squish::DecompressImage(rgba.data(), l.Width, l.Height, l.Data.data(), SquishFlags(blocks_));
     for (size_t i = 0; i < rgba.size(); i += 4)
         std::swap(rgba[i], rgba[i + 2]);

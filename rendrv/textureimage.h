@@ -5,6 +5,7 @@
 // stay compressed; a lock decompresses the locked level (libsquish).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,36 @@ constexpr int MAX_TEXTURE_SIZE = 8192;
 
 enum class TextureBlocks { None, DXT1, DXT3, DXT5 };
 
+// Bytes that a resize leaves as they are: a level's pixels are written whole
+// right after, so zeroing them first would only cost time.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using PixelBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 struct TextureLevel {
     int Width = 0;
     int Height = 0;
-    std::vector<uint8_t> Data;  // BGRA rows, top first; or DXT blocks
+    PixelBytes Data;  // BGRA rows, top first; or DXT blocks
 };
 
 class TextureImage {
@@ -44,7 +71,7 @@ public:
     bool UnlockLevel(int level);
 
     // The BGRA rows of a level (decompressed when needed).
-    std::vector<uint8_t> LevelPixels(int level) const;
+    PixelBytes LevelPixels(int level) const;
 
 private:
     bool DecodeTGA(const std::vector<uint8_t>& bytes, const std::string& source, std::string& error);
@@ -54,7 +81,7 @@ private:
     std::vector<TextureLevel> levels_;
     bool hasAlpha_ = false;
     TextureBlocks blocks_ = TextureBlocks::None;
-    std::vector<uint8_t> lockCopy_;
+    PixelBytes lockCopy_;
     int lockedLevel_ = -1;
 };
 

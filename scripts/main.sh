@@ -25,7 +25,7 @@ kit="$PWD"
 # display when there is none, saves its window and closes it; the window is
 # left as a PNG beside the sample folder.
 if [ -x build/release/shapeview/shapeview ]; then
-  cp build/release/shapeview/shapeview build/release/rendrv/librendrv.so "$program/"
+  cp build/release/shapeview/shapeview build/release/rendrv/librendrv.so build/release/rendrv/librendrv_video.so "$program/"
   show=(scripts/show-model.sh "$program" samplecar.p3d "$game/shapeview.xwd")
   if [ -n "${DISPLAY:-}" ]; then "${show[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${show[@]}"; fi
   build/release/sample/dumppng "$game/shapeview.xwd" "$PWD/sample-shapeview.png"
@@ -41,7 +41,7 @@ fi
 run_editor() {
   local name=$1 editor="$game/Tools/$2" script=$3 file="$game/TrkData/Tiles/$4"
   [ -x "build/release/$name/$name" ] || return 0
-  cp "build/release/$name/$name" build/release/rendrv/librendrv.so "$editor/"
+  cp "build/release/$name/$name" build/release/rendrv/librendrv.so build/release/rendrv/librendrv_video.so "$editor/"
   cp "$file" "$game/$4.before"
   local edit=("$script" "$editor" "$game/$name.xwd")
   if [ -n "${DISPLAY:-}" ]; then "${edit[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${edit[@]}"; fi
@@ -72,7 +72,7 @@ run_editor stuntforge Stuntforge scripts/edit-stunts.sh minijump.bst
 # panel (the AI links wait for N); its window is left as a PNG beside the sample
 # folder.
 if [ -x build/release/tileview/tileview ]; then
-  cp build/release/tileview/tileview build/release/rendrv/librendrv.so "$program/"
+  cp build/release/tileview/tileview build/release/rendrv/librendrv.so build/release/rendrv/librendrv_video.so "$program/"
   show=(scripts/show-model.sh "$program" gate.bfl "$game/tileview.xwd" tileview TileView)
   if [ -n "${DISPLAY:-}" ]; then "${show[@]}"; else xvfb-run -a -s "-screen 0 1024x768x24" "${show[@]}"; fi
   build/release/sample/dumppng "$game/tileview.xwd" "$PWD/sample-tileview.png"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the sanitizer build (AddressSanitizer and
-# UndefinedBehaviorSanitizer) under a virtual display, then a short run of each
-# fuzz target. Arguments go to ctest, e.g. `scripts/test.sh -L foundation`.
-# FUZZ=0 skips the fuzz runs.
+# UndefinedBehaviorSanitizer) under a virtual display, then the optimised fuzz
+# build of every target and a short run of each fuzz target. Arguments go to
+# ctest, e.g. `scripts/test.sh -L foundation`.
+# FUZZ=0 skips the fuzz build and runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -26,9 +27,11 @@ if [ -w /dev/shm ] && [ "${shm_free_kb:-0}" -ge $((1024 * 1024)) ]; then
 fi
 run_with_display ctest --test-dir build/test --output-on-failure -j "$jobs" "$@"
 
+# The fuzz build is also the optimised configuration that CI proves: every
+# target, the test programs included, builds there (only the fuzz targets run).
 if [ "${FUZZ:-1}" != 0 ] && [ $# -eq 0 ]; then
   CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBRAKKON_TESTS=OFF -DBRAKKON_FUZZ=ON >/dev/null
-  cmake --build build/fuzz -j "$jobs" --target fuzz_targets
-  ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+    -DBRAKKON_TESTS=ON -DBRAKKON_FUZZ=ON >/dev/null
+  cmake --build build/fuzz -j "$jobs"
+  ctest --test-dir build/fuzz/fuzz --output-on-failure -j "$jobs"
 fi

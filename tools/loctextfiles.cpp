@@ -24,12 +24,12 @@ String LogHeader(const char* code)
     return "Localization plain text for language \"" + String(code) + "\" loaded: " + std::ctime(&now) + "\n";
 }
 
-// Files beside the texts are written whole; a file that cannot be written is
-// only logged (the texts themselves are loaded).
+// Logs beside the texts are written whole (unsynced, as logs); a log that
+// cannot be written is only logged (the texts themselves are loaded).
 void WriteLocLog(const String& name, const String& text)
 {
     String error;
-    if (!SaveFileWhole(ResolvePath(name), text.data(), text.size(), error))
+    if (!SaveLogWhole(ResolvePath(name), text.data(), text.size(), error))
         WriteLog("Couldn't write '" + name + "': " + error + "\n");
 }
 

@@ -5,6 +5,7 @@
 #include "logfile.h"
 #include "nativepath.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,9 +94,23 @@ BrakkonDirectory::BrakkonDirectory(const String& root)
 
 BrakkonDirectory::~BrakkonDirectory() { WriteLog("\nBrakkonDirectory object deleted\n"); }
 
+bool BrakkonDirectory::StillInFolderOf(const String& key) const
+{
+    if (key != SubDirectory || EnteredFolder.empty())
+        return false;
+    // The current directory may have been changed by other means since, or the
+    // folder replaced: the same folder is where the key's path leads now.
+    struct stat here, there;
+    return stat(".", &here) == 0 && stat(EnteredFolder.c_str(), &there) == 0 && here.st_dev == there.st_dev &&
+           here.st_ino == there.st_ino;
+}
+
 int BrakkonDirectory::ChangeDir(const String& key)
 {
+    if (StillInFolderOf(key))
+        return 0;
     SubDirectory = key;
+    EnteredFolder.clear();
     String folder = FolderOfKey(RootDirectory, key);
     if (key != "ROOT" && !IsDirectory(folder)) {
         BKERRORSTRING("Demanded sub directory not found in game directory!", "SubDirectory", key);
@@ -105,5 +120,6 @@ int BrakkonDirectory::ChangeDir(const String& key)
     // entered is left to the open that follows, which names the file.
     if (chdir(folder.c_str()) != 0)
         return 0;
+    EnteredFolder = folder;
     return 0;
 }

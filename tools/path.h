@@ -27,14 +27,18 @@ public:
     BrakkonDirectory& operator=(const BrakkonDirectory&) = delete;
 
     // Makes the folder of the key the current directory; 0. A key without a
-    // folder ends the program.
+    // folder ends the program. Nothing is done when the current directory is
+    // still the folder that the same key led to last time.
     int ChangeDir(const String& key);
     String GetRootDirectory() const { return RootDirectory; }
     String GetSubDirectory() const { return SubDirectory; }
 
 private:
+    bool StillInFolderOf(const String& key) const;
+
     String RootDirectory;
     String SubDirectory;
+    String EnteredFolder;  // the folder of SubDirectory as last entered; "" when none
 };
 
 extern BrakkonDirectory* BKDir;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "benchfolder.h"
 #include "dynscene.h"
 #include "gamedbs.h"
 #include "path.h"
@@ -25,7 +26,7 @@ struct Scene {
 
     explicit Scene(int n)
     {
-        folder = (std::filesystem::temp_directory_path() / ("dynobj_bench_" + std::to_string(n))).string();
+        folder = BenchFolder("dynobj-bench") + "/" + std::to_string(n);
         WriteSampleTree(folder);
         BKDir = new BrakkonDirectory(folder);
         BKValue = new GameDatabase();

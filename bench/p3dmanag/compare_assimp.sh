@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Converts the same 3DS files with meshconv (to P3D) and with `assimp export`
 # (to OBJ) and prints the mean wall time of each over N runs.
-# Usage: bench/p3d/compare_assimp.sh [build folder, default build/bench] [runs, default 20]
+# Usage: bench/p3dmanag/compare_assimp.sh [build folder, default build/bench] [runs, default 20]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-build/bench}"
@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program=$("$build/sample/mksample" "$work/game")
 editor=$(find "$work/game" -maxdepth 1 -type d -iname editor | head -1)
-"$build/bench/p3d/make_bench_3ds" "$editor/large.3ds"
+"$build/bench/p3dmanag/make_bench_3ds" "$editor/large.3ds"
 cp /usr/share/assimp/models/3DS/fels.3ds "$editor/fels.3ds"
 meshconv="$PWD/$build/meshconv/meshconv"
 

@@ -1,6 +1,7 @@
 // Speed of the P3D library and the converter: welding and the smoothing-group
 // split against the pairwise reference up to the 32,767-vertex limit, P3D
 // writing and reading in bytes per second, and whole conversions.
+#include "benchfolder.h"
 #include "benchmodels.h"
 #include "mcconsole.h"
 #include "mcconvert.h"
@@ -91,15 +92,13 @@ void BM_P3DRead(benchmark::State& state)
 {
     MakeLargeModel();
     std::vector<uint8_t> file = P3DBuildFile();
-    const std::string path =
-        std::filesystem::temp_directory_path() / ("p3d_bench_" + std::to_string(getpid()) + ".p3d");
+    const std::string path = BenchFolder("p3d-bench") + "/read.p3d";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
     for (auto _ : state)
         if (P3DLoad(path) != 0)
             state.SkipWithError("load failed");
     state.SetBytesProcessed(static_cast<int64_t>(file.size() * state.iterations()));
-    std::filesystem::remove(path);
 }
 BENCHMARK(BM_P3DRead)->Unit(benchmark::kMillisecond);
 
@@ -115,16 +114,12 @@ std::string ConversionGame()
     if (!root.empty())
         return root;
     namespace fs = std::filesystem;
-    root = fs::temp_directory_path() / ("p3d_bench_game_" + std::to_string(getpid()));
+    root = BenchFolder("p3d-bench-game");
     fs::create_directories(root + "/Editor");
     fs::create_directories(root + "/Textures");
     std::ofstream(root + "/brknpath.ini") << "[Brakkon]\r\nPath=" << root << "\r\n";
     Write3DS(root + "/Editor/large.3ds", LargeScene());
     fs::current_path(root);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    });
     new BrakkonDirectory();
     return root;
 }

@@ -3,7 +3,8 @@
 # 2,000-triangle textured model to its first presented frame (the driver closes
 # the window after it), and `f3d --output` rendering the same model as 3DS into
 # a picture; both with Mesa's shader cache off. Prints the mean wall time of each
-# over N runs. Needs a display; runs itself under xvfb-run when there is none.
+# over N runs, the two taking turns. Needs a display; runs itself under xvfb-run
+# when there is none.
 # Usage: bench/shapeview/compare_f3d.sh [build folder, default build/release] [runs, default 10]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,21 +20,26 @@ editor=$(find "$work/game" -maxdepth 1 -type d -iname editor | head -1)
 cp "$work/game/Textures/carpaint.tga" "$editor/"
 meshconv=$(realpath "$build/meshconv/meshconv")
 (cd "$program" && printf 'bench\nbench\n' | "$meshconv" -owrite >/dev/null)
-cp "$build/shapeview/shapeview" "$build/rendrv/librendrv.so" "$program/"
+cp "$build/shapeview/shapeview" "$build/rendrv/librendrv.so" "$build/rendrv/librendrv_video.so" "$program/"
 export MESA_SHADER_CACHE_DISABLE=true ALSOFT_DRIVERS=null
 
-mean_ms() {  # command...: mean wall time in milliseconds over $runs runs
+elapsed_ns() {  # command...: wall time of one run in nanoseconds
   local start end
   start=$(date +%s%N)
-  for _ in $(seq "$runs"); do "$@" >/dev/null 2>&1 </dev/null || true; done
+  "$@" >/dev/null 2>&1 </dev/null || true
   end=$(date +%s%N)
-  echo "scale=1; ($end - $start) / $runs / 1000000" | bc
+  echo $((end - start))
 }
 viewer() { (cd "$program" && BRAKKON_QUIT_AFTER_FRAMES=1 ./shapeview bench.p3d -windowed); }
 
-echo "2,000-triangle textured model, mean of $runs runs:"
-sv=$(mean_ms viewer)
-f3=$(mean_ms f3d --output "$work/f3d.png" "$editor/bench.3ds")
-echo "  shapeview to first frame  $sv ms"
-echo "  f3d --output              $f3 ms"
+# The two programs take turns, so that a change in the machine's load falls on
+# both alike.
+sv=0 f3=0
+for _ in $(seq "$runs"); do
+  sv=$((sv + $(elapsed_ns viewer)))
+  f3=$((f3 + $(elapsed_ns f3d --output "$work/f3d.png" "$editor/bench.3ds")))
+done
+echo "2,000-triangle textured model, mean of $runs alternated runs:"
+echo "  shapeview to first frame  $(echo "scale=1; $sv / $runs / 1000000" | bc) ms"
+echo "  f3d --output              $(echo "scale=1; $f3 / $runs / 1000000" | bc) ms"
 echo "  ratio                     $(echo "scale=2; $sv / $f3" | bc)"

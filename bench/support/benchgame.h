@@ -1,8 +1,10 @@
 #pragma once
 // The game a bench program runs on: the sample game written into a folder of
-// its own below the temporary folder, the services started on the recording
-// driver, and a world of the given size. Returns the game's root folder.
+// its own below the temporary folder (removed when the program ends), the
+// services started on the recording driver, and a world of the given size.
+// Returns the game's root folder.
 
+#include "benchfolder.h"
 #include "engine.h"
 #include "gamedbs.h"
 #include "locengine.h"
@@ -14,13 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 inline std::string StartBenchGame(const std::string& name, const char* recordDriver, float worldSize)
 {
     setenv("BRAKKON_RENDER_DRIVER", recordDriver, 1);
-    const std::string root =
-        (std::filesystem::temp_directory_path() / ("brakkon-" + name + "-" + std::to_string(getpid()))).string();
+    const std::string root = BenchFolder(name) + "/Game";
     const std::string program = WriteSampleGame(root);
     std::filesystem::current_path(program);
     BKLog = new LogFile((name + ".log").c_str());

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "benchfolder.h"
 #include "engine.h"
 #include "engineprogram.h"
 #include "messagepump.h"
@@ -61,8 +62,7 @@ public:
 
 void BM_TileViewFrame(benchmark::State& state)
 {
-    char pattern[] = "/tmp/tileview-bench-XXXXXX";
-    const std::string root = std::string(mkdtemp(pattern)) + "/Game";
+    const std::string root = BenchFolder("tileview-bench") + "/Game";
     const std::string program = WriteSampleGame(root);
     const std::string tiles = root + "/TrkData/Tiles/";
     std::ofstream(tiles + "crossgate.bfl", std::ios::binary) << CROSSGATE_BFL;
@@ -78,7 +78,6 @@ void BM_TileViewFrame(benchmark::State& state)
     const std::string folder = std::filesystem::current_path().string();
     TileViewerMain(3, argv, std::move(devices));
     std::filesystem::current_path(folder);
-    std::filesystem::remove_all(std::filesystem::path(root).parent_path());
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ void DynTest::TearDown()
     SpawnFireHook = nullptr;
     SpawnParticlesHook = nullptr;
     ExplosionHook = nullptr;
-    DynamicsTrack = EngineTrackView;
+    DynamicsTrack = nullptr;
 }
 
 void RunSteps(int steps, const std::vector<BK3DDYNAMICOBJECT*>& objects, const std::vector<BK3DOBJECT*>& statics)

@@ -273,7 +273,7 @@ TEST_F(Explosion, BlastBouncesOnTheGroundUnderIt)
     DynamicsTrack = &ground;
     new EXPLOSION("boom", BK3DVECTOR(12, 9, -7), BK3DVECTOR(0, 0, 0), EXPLO_SMALL, 10, 14);
     Steps(1);
-    DynamicsTrack = EngineTrackView;
+    DynamicsTrack = nullptr;
     int blasts = 0;
     for (int i = 0; i < MAX_DYNAMICS - 1; ++i)
         if (auto* o = BKWorld->GetDynamicObject(i); o && o->BelongsTo(CLASSNAME_BK3DPARTICLEOBJECT)) {

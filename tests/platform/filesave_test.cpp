@@ -8,14 +8,27 @@
 
 #include <filesystem>
 
+// Files and logs alike (logs only skip the syncs).
 TEST(SaveFileWhole, ReplacesTheFileAndLeavesNoTemporary)
 {
-    ScratchDir d;
-    d.Write("a.bin", "old contents");
-    std::string error;
-    ASSERT_TRUE(SaveFileWhole(d / "a.bin", std::vector<uint8_t>{'n', 'e', 'w'}, error)) << error;
-    EXPECT_EQ(d.Read("a.bin"), "new");
-    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
+    using Saver = bool (*)(const std::string&, const void*, size_t, std::string&);
+    const Saver file = [](const std::string& path, const void* data, size_t size, std::string& error) {
+        return SaveFileWhole(path, data, size, error);
+    };
+    for (Saver save : {file, static_cast<Saver>(SaveLogWhole)}) {
+        ScratchDir d;
+        d.Write("a.bin", "old contents");
+        d.Write("other.bin", "");
+        // The name is looked up before the write: the listing must not keep the old state.
+        EXPECT_FALSE(PathExists(d / "NEW.BIN"));
+        std::string error;
+        ASSERT_TRUE(save(d / "a.bin", "new", 3, error)) << error;
+        ASSERT_TRUE(save(d / "New.bin", "x", 1, error)) << error;
+        EXPECT_EQ(d.Read("a.bin"), "new");
+        EXPECT_EQ(ListDirectory(d.Path()), (std::vector<std::string>{"New.bin", "a.bin", "other.bin"}));
+        EXPECT_EQ(ResolvePath(d / "NEW.BIN"), d / "New.bin");
+        EXPECT_FALSE(save(d / "missing/a.bin", "x", 1, error));
+    }
 }
 
 TEST(SaveFileWhole, FailureKeepsTheOldFile)

@@ -51,10 +51,14 @@ TEST(Path, DriveLettersAndListings)
 namespace {
 
 // Gives a folder an old modification time, so a listing taken afterwards is
-// known to be current until the folder changes again.
+// known to be current until the folder changes again. Each call gives another
+// time: a new folder may get the inode of one removed before it, and the cache
+// knows folders by inode and time.
 void AgeFolder(const std::string& folder)
 {
-    const timespec times[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+    static time_t age = 946684800;  // 2000-01-01
+    ++age;
+    const timespec times[2] = {{age, 0}, {age, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
 }
 
@@ -123,4 +127,33 @@ TEST(PathCache, TheKitsOwnWritesDropTheListing)
     // The same time as before the write: only the dropped listing shows the file.
     AgeFolder(d / "f");
     EXPECT_EQ(ResolvePath(d / "f/NEW.TGA"), d / "f/New.tga");
+}
+
+// Many names of one folder answered from one look at it: what PathExists says,
+// whatever their case; a name written afterwards needs a new object.
+TEST(PathCache, FolderNamesAnswersAsPathExistsFromOneListing)
+{
+    ScratchDir d;
+    d.Write("Tex/Wall.tga", "");
+    d.Write("Tex/wall.tex", "");
+    d.Write("Tex/Sub/x.tga", "");
+    AgeFolder(d / "Tex");
+    const size_t before = FolderListingCount();
+    const FolderNames names(d / "Tex");
+    struct Case {
+        const char* name;
+        bool present;
+    } cases[] = {{"Wall.tga", true}, {"WALL.TGA", true}, {"wall.tex", true}, {"Sub", true},
+                 {"wall_ANI_0.tga", false}, {"wall.dds", false}, {"x.tga", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(names.Contains(c.name), c.present) << c.name;
+        EXPECT_EQ(PathExists(d / "Tex/" + c.name), c.present) << c.name;
+        EXPECT_EQ(ListedPathExists(d / "Tex/" + c.name), c.present) << c.name;
+    }
+    EXPECT_EQ(FolderListingCount(), before + 1);
+    EXPECT_FALSE(FolderNames(d / "missing").Contains("Wall.tga"));
+    EXPECT_FALSE(ListedPathExists(d / "missing/Wall.tga"));
+
+    d.Write("Tex/wall.dds", "");
+    EXPECT_TRUE(FolderNames(d / "Tex").Contains("wall.dds"));
 }

@@ -2,6 +2,7 @@
 // level locks as top-down B, G, R, A rows.
 
 #include "bytewriter.h"
+#include "stbtga.h"
 #include "textureimage.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,109 @@ TEST(Decoding, BrokenFilesAreRefusedWithAReason)
         EXPECT_FALSE(image.Decode(broken[i], "broken", true, error)) << i;
         EXPECT_FALSE(error.empty()) << i;
         EXPECT_EQ(image.LevelCount(), 0) << i;
+    }
+}
+
+// A TGA of the given pixels (0xAARRGGBB, rows top first in the array): stored,
+// or run-length coded with runs of equal pixels as run packets (running on
+// across rows, as the format allows) and the rest as raw packets.
+std::vector<uint8_t> TgaOf(int width, int height, int bits, bool runLength, bool topFirst,
+                           const std::vector<uint32_t>& pixels)
+{
+    ByteWriter w;
+    w.U8(0), w.U8(0), w.U8(runLength ? 10 : 2), w.U16(0), w.U16(0), w.U8(0), w.U16(0), w.U16(0);
+    w.U16(static_cast<uint16_t>(width)), w.U16(static_cast<uint16_t>(height));
+    w.U8(static_cast<uint8_t>(bits)), w.U8(static_cast<uint8_t>((topFirst ? 0x20 : 0) | (bits == 32 ? 8 : 0)));
+    std::vector<uint32_t> stored;
+    for (int y = 0; y < height; ++y) {
+        const int row = topFirst ? y : height - 1 - y;
+        stored.insert(stored.end(), pixels.begin() + row * width, pixels.begin() + (row + 1) * width);
+    }
+    auto put = [&](uint32_t p) {
+        w.U8(static_cast<uint8_t>(p)), w.U8(static_cast<uint8_t>(p >> 8)), w.U8(static_cast<uint8_t>(p >> 16));
+        if (bits == 32)
+            w.U8(static_cast<uint8_t>(p >> 24));
+    };
+    if (!runLength) {
+        for (uint32_t p : stored)
+            put(p);
+        return w.Data();
+    }
+    for (size_t i = 0; i < stored.size();) {
+        size_t same = 1;
+        while (i + same < stored.size() && same < 128 && stored[i + same] == stored[i])
+            ++same;
+        if (same > 1) {
+            w.U8(static_cast<uint8_t>(0x80 | (same - 1)));
+            put(stored[i]);
+            i += same;
+            continue;
+        }
+        size_t raw = 1;
+        while (i + raw < stored.size() && raw < 128 &&
+               (i + raw + 1 >= stored.size() || stored[i + raw] != stored[i + raw + 1]))
+            ++raw;
+        w.U8(static_cast<uint8_t>(raw - 1));
+        for (size_t k = 0; k < raw; ++k)
+            put(stored[i + k]);
+        i += raw;
+    }
+    return w.Data();
+}
+
+// True-colour TGAs decode into the same BGRA rows as stb_image gives (RGBA, so
+// swapped here), in every layout: 24 and 32 bits, stored and run-length coded,
+// first row at the top or at the bottom.
+TEST(Decoding, TrueColourTgaGivesTheRowsStbImageGives)
+{
+    constexpr int W = 5, H = 3;
+    // Asymmetric, with a run of one colour from the end of the first row into
+    // the second, and single pixels between.
+    const std::vector<uint32_t> pixels = {
+        0x80102030, 0xFF405060, 0x10AABBCC, 0x10AABBCC, 0x10AABBCC,  //
+        0x10AABBCC, 0x10AABBCC, 0xFF000001, 0x7F7F7F7F, 0x01020304,  //
+        0xFFFFFFFF, 0x00000000, 0x00000000, 0x33221100, 0xC0FFEE00};
+    for (int bits : {24, 32})
+        for (bool runLength : {false, true})
+            for (bool topFirst : {false, true}) {
+                const std::string what = std::to_string(bits) + (runLength ? " run-length" : " stored") +
+                                         (topFirst ? " top first" : " bottom first");
+                const std::vector<uint8_t> file = TgaOf(W, H, bits, runLength, topFirst, pixels);
+                TextureImage image;
+                std::string error;
+                ASSERT_TRUE(image.Decode(file, what, false, error)) << what << ": " << error;
+                int w = 0, h = 0;
+                uint8_t* rgba = DecodeTgaRgba(file.data(), file.size(), w, h);
+                ASSERT_NE(rgba, nullptr) << what;
+                ASSERT_EQ(image.Width(), w);
+                ASSERT_EQ(image.Height(), h);
+                const PixelBytes& bgra = image.Level(0).Data;
+                for (size_t i = 0; i < pixels.size(); ++i) {
+                    const uint8_t* s = rgba + i * 4;
+                    const uint8_t* d = bgra.data() + i * 4;
+                    EXPECT_EQ((std::vector<uint8_t>{d[0], d[1], d[2], d[3]}),
+                              (std::vector<uint8_t>{s[2], s[1], s[0], s[3]}))
+                        << what << ", pixel " << i;
+                    const uint8_t alpha = bits == 32 ? static_cast<uint8_t>(pixels[i] >> 24) : 255;
+                    EXPECT_EQ(d[3], alpha) << what << ", pixel " << i;
+                    EXPECT_EQ(d[0], static_cast<uint8_t>(pixels[i])) << what << ", pixel " << i;
+                }
+                FreeTgaRgba(rgba);
+            }
+}
+
+// Run-length data that ends before the last pixel, in a raw packet or before a
+// run's colour, is refused.
+TEST(Decoding, RunLengthTgaCutShortIsRefused)
+{
+    const std::vector<uint32_t> pixels = {1, 2, 3, 3, 3, 3};
+    const std::vector<uint8_t> whole = TgaOf(3, 2, 24, true, true, pixels);
+    for (size_t cut : {size_t{1}, size_t{3}, size_t{5}}) {
+        std::vector<uint8_t> file(whole.begin(), whole.end() - static_cast<long>(cut));
+        TextureImage image;
+        std::string error;
+        EXPECT_FALSE(image.Decode(file, "cut", false, error)) << cut;
+        EXPECT_NE(error.find("broken TGA"), std::string::npos) << cut << ": " << error;
     }
 }
 

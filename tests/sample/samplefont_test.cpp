@@ -121,7 +121,7 @@ TEST(SampleFont, RunLengthPicturesDecodeToTheirPixels)
             << error;
         ASSERT_EQ(image.Width(), s.Width);
         ASSERT_EQ(image.Height(), s.Height);
-        const std::vector<uint8_t> bgra = image.LevelPixels(0);
+        const PixelBytes bgra = image.LevelPixels(0);
         for (size_t i = 0; i < px.size(); ++i) {
             const uint32_t got = bgra[i * 4] | (bgra[i * 4 + 1] << 8) | (bgra[i * 4 + 2] << 16) |
                                  (static_cast<uint32_t>(bgra[i * 4 + 3]) << 24);

@@ -5,16 +5,48 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir()
+namespace {
+
+// Names the program's folder for the processes it starts.
+const char* const PROGRAM_FOLDER_VARIABLE = "BRAKKON_TEST_SCRATCH";
+
+std::string MakeFolder(const fs::path& parent, const std::string& prefix)
 {
-    std::string tmpl = (fs::temp_directory_path() / "brakkon-test-XXXXXX").string();
+    std::string tmpl = (parent / (prefix + "XXXXXX")).string();
     if (!mkdtemp(tmpl.data()))
-        throw std::runtime_error("cannot create scratch folder");
-    path_ = tmpl;
+        throw std::runtime_error("cannot create scratch folder below " + parent.string());
+    return tmpl;
 }
+
+// The folder that holds every scratch folder of the program: the one a parent
+// process named, or one of this process's own, removed when it ends.
+const std::string& ProgramFolder()
+{
+    // Kept to the end of the process: the folder is removed after the statics go.
+    static const std::string* folder = [] {
+        if (const char* inherited = std::getenv(PROGRAM_FOLDER_VARIABLE); inherited && fs::is_directory(inherited))
+            return new std::string(inherited);
+        static const pid_t owner = getpid();
+        auto* own = new std::string(MakeFolder(fs::temp_directory_path(), "brakkon-tests-"));
+        setenv(PROGRAM_FOLDER_VARIABLE, own->c_str(), 1);
+        std::atexit([] {
+            if (getpid() != owner)  // a forked child leaves it to the program
+                return;
+            std::error_code ec;
+            fs::remove_all(ProgramFolder(), ec);
+        });
+        return own;
+    }();
+    return *folder;
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() : path_(MakeFolder(ProgramFolder(), "brakkon-test-")) {}
 
 ScratchDir::~ScratchDir()
 {

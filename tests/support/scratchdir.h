@@ -1,6 +1,12 @@
 #pragma once
 // A fresh folder under the system's temporary folder, removed with everything in
 // it when the object goes out of scope.
+//
+// A process that ends without unwinding (a death test's child ends through a
+// fatal report) leaves its folders to the process that started it: all scratch
+// folders of a test program lie in one folder of the program's, which the
+// program removes when it ends, and the children of death tests (forked, or
+// started again for a "threadsafe" death test) make theirs inside it.
 
 #include <cstdint>
 #include <string>

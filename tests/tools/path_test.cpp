@@ -101,6 +101,42 @@ TEST(GameDirectory, RelativeRootsAreTakenAgainstTheStartFolder)
     }
 }
 
+// A change into the folder of the key changed into last time is skipped only
+// while the current directory is still that folder.
+TEST(GameDirectory, TheSameKeyAgainFindsItsFolderWhateverHappenedMeanwhile)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        void (*meanwhile)(const std::string& root);
+    } cases[] = {
+        {"nothing", [](const std::string&) {}},
+        {"moved elsewhere", [](const std::string& root) { fs::current_path(root + "/TrkData"); }},
+        {"folder replaced",
+         [](const std::string& root) {
+             fs::rename(root + "/Editor", root + "/Editor.old");
+             fs::create_directory(root + "/Editor");
+         }},
+        {"folder removed and made again",
+         [](const std::string& root) {
+             fs::remove_all(root + "/Editor");
+             fs::create_directory(root + "/Editor");
+         }},
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        BKDir = new BrakkonDirectory();
+        BKDir->ChangeDir("EDITOR");
+        c.meanwhile(game.Root());
+        game.Dir().Write("Game/Editor/now.txt", "now");
+        BKDir->ChangeDir("EDITOR");
+        EXPECT_EQ(Cwd(), game.Root() + "/Editor") << c.what;
+        EXPECT_TRUE(std::filesystem::exists("now.txt")) << c.what;
+        delete BKDir;
+        BKDir = nullptr;
+    }
+}
+
 TEST(GameDirectory, RootGivenAsText)
 {
     GameFolder game;

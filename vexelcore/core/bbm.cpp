@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "bbmpixels.h"
 #include "bkfileop.h"
@@ -12,6 +13,7 @@
 #include "handle.h"
 #include "logfile.h"
 #include "nativepath.h"
+#include "path.h"
 
 namespace fs = std::filesystem;
 
@@ -23,12 +25,28 @@ String FrameName(const String& base, int n) { return base + "_ANI_" + std::to_st
 
 bool Exists(const String& name) { return PathExists(name); }
 
-}  // namespace
-
-void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
+// The part of a name after its last separator.
+std::string_view BareName(const String& name)
 {
-    if (!Exists(texName))
-        return;
+    const size_t slash = name.find_last_of("/\\");
+    return slash == String::npos ? std::string_view(name) : std::string_view(name).substr(slash + 1);
+}
+
+// The names of a texture's own folder: its shading file, animation frames and
+// the other extension are looked up there without a look at each name.
+class TextureFolder {
+public:
+    explicit TextureFolder(const String& name) : names_(name.substr(0, name.size() - BareName(name).size())) {}
+    // name lies in this folder.
+    bool Has(const String& name) const { return names_.Contains(BareName(name)); }
+
+private:
+    FolderNames names_;
+};
+
+// Reads the words of the shading file, which exists, that concern the image.
+void ReadImageWords(const String& texName, int32_t& hasAlpha, bool& noMip)
+{
     String name = texName;
     BKfopen(name, "r");
     while (true) {
@@ -41,6 +59,14 @@ void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
             noMip = true;
     }
     BKfclose();
+}
+
+}  // namespace
+
+void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
+{
+    if (Exists(texName))
+        ReadImageWords(texName, hasAlpha, noMip);
 }
 
 namespace {
@@ -56,12 +82,26 @@ bool TextureNameLeavesGameFolder(const String& name)
 {
     if (TextureGameRoot.empty())
         return false;
-    std::error_code ec;
-    const fs::path root = fs::weakly_canonical(fs::path(TextureGameRoot), ec);
-    fs::path full = fs::path(NativeSeparators(name));
-    if (full.is_relative())
-        full = fs::current_path() / full;
-    const fs::path rel = fs::weakly_canonical(full, ec).lexically_relative(root);
+    const fs::path given(NativeSeparators(name));
+    fs::path rel;
+    if (given.is_absolute()) {
+        // The root as the system names it, found once per root.
+        static String rootGiven;
+        static fs::path root;
+        if (rootGiven != TextureGameRoot) {
+            std::error_code ec;
+            root = fs::weakly_canonical(fs::path(TextureGameRoot), ec);
+            rootGiven = TextureGameRoot;
+        }
+        std::error_code ec;
+        rel = fs::weakly_canonical(given, ec).lexically_relative(root);
+    } else {
+        // A relative name is taken from the folder of the key changed into last,
+        // a folder of the game, by its text alone.
+        const String key = BKDir ? BKDir->GetSubDirectory() : String("ROOT");
+        const fs::path folder = key == "ROOT" ? fs::path() : fs::path(NativeSeparators(key));
+        rel = (folder / given).lexically_normal();
+    }
     return rel.empty() || *rel.begin() == "..";
 }
 
@@ -144,12 +184,14 @@ void BBMPicture::LoadBBM(const String& name, uint8_t quality, bool* loadedDDS)
         HasAlpha = 0;
         bool noMip = false;
         const String base = RemoveFileExtension(name);
-        ReadImageOptions(base + ".tex", HasAlpha, noMip);
+        const TextureFolder own(name);
+        if (own.Has(base + ".tex"))
+            ReadImageWords(base + ".tex", HasAlpha, noMip);
 
         String file = name;
         String ddsName = base + ".dds";
         String folder;
-        if (Exists(FrameName(base, 0)))
+        if (own.Has(FrameName(base, 0)))
             noMip = true;
         if (!noMip && quality != 0) {
             String prefix = GetPathFromFileName(base);
@@ -165,18 +207,21 @@ void BBMPicture::LoadBBM(const String& name, uint8_t quality, bool* loadedDDS)
             folder += "/";
         }
 
-        for (int n = 0; Exists(FrameName(base, n)); ++n)
+        for (int n = 0; own.Has(FrameName(base, n)); ++n)
             if (DriverTexture* t = CreateFromFile(FrameName(base, n), false))
                 Texture.push_back(t);
 
         if (Texture.empty()) {
             UpdateLowResTexture(file, folder, base + ".tga", quality);
+            // The copy folder has just been written to; the texture's own
+            // folder has not.
+            auto exists = [&](const String& n) { return folder.empty() ? own.Has(n) : Exists(folder + n); };
             DriverTexture* t = nullptr;
-            if (Exists(folder + ddsName)) {
+            if (exists(ddsName)) {
                 t = CreateFromFile(folder + ddsName, !noMip);
                 IsDDS = true;
                 Path = folder + ddsName;
-            } else if (Exists(folder + file)) {
+            } else if (exists(file)) {
                 t = CreateFromFile(folder + file, !noMip);
                 IsDDS = false;
                 Path = folder + file;

@@ -18,8 +18,10 @@ constexpr int BBM_MAX_FRAMES = 256;
 // game directory exists ("" while there is none: nothing is refused).
 extern String TextureGameRoot;
 
-// True when the name, taken relative to the current folder, lies outside the
-// texture game root.
+// True when the name lies outside the texture game root: a relative name is
+// taken from the folder of the key changed into last (BKDir), by its text, so
+// ".." steps and the key's own depth decide; an absolute name is compared with
+// the root as the system names it.
 bool TextureNameLeavesGameFolder(const String& name);
 
 // Reads the words of a shading file (".tex") that concern the image:

@@ -70,7 +70,7 @@ void TextureManager::ReadShadingInfoChain(const String& name, int index, std::ve
         e.CopyBasicShaderRenderstates(SHADER_DIFFUSEALPHA, TEX_NOT_IN_LIST, TEX_NOT_IN_LIST, t.NumPasses, &t.Stage[0],
                                       nullptr, nullptr);
     }
-    if (!PathExists(file))
+    if (!ListedPathExists(file))  // mostly a texture without its shading file
         return;
 
     // A file that names itself, directly or through others, would be read forever.

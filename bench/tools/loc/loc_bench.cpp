@@ -1,6 +1,7 @@
 // Loading the sample game's English master and German translation, and the
 // lookups every visible text goes through.
 
+#include "benchfolder.h"
 #include "helper.h"
 #include "locengine.h"
 #include "path.h"
@@ -18,11 +19,9 @@ namespace {
 const std::string& SampleRoot()
 {
     static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "locbench.XXXXXX").string();
-        const std::string dir = mkdtemp(pattern.data());
+        const std::string dir = BenchFolder("loc-bench");
         WriteSampleGame(dir);
         WriteSampleLanguage(dir, "ger");
-        std::atexit([] { std::filesystem::remove_all(SampleRoot()); });
         return dir;
     }();
     return root;

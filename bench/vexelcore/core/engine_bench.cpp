@@ -1,14 +1,18 @@
 // The engine started on a generated sample game folder with the recording
-// driver; texture references load and free a 512 x 512 picture each round.
+// driver; texture references load and free a 512 x 512 picture each round, and
+// the 1,024 pictures of one folder, which are also decoded from memory.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bbm.h"
+#include "benchfolder.h"
 #include "engine.h"
 #include "locengine.h"
 #include "logfile.h"
@@ -17,12 +21,16 @@
 #include "sampleengine.h"
 #include "samplegame.h"
 #include "shadinginfo.h"
+#include "textureimage.h"
 
 namespace {
 
 constexpr int PICTURE_SIZE = 512;
 constexpr int FOLDER_TEXTURES = 1024;  // pictures in the folder of the many-textures round
-constexpr int SMALL_PICTURE = 8;
+// Sizes of the folder's pictures: tiny ones, whose loads are all name lookups
+// and file opening, and ones of a small game texture.
+// (the benchmarks' arguments).
+constexpr int FOLDER_PICTURE_SIZES[] = {8, 64};
 
 // Vertices the driver received since the log was last cleared.
 double RecordedVertices()
@@ -36,6 +44,9 @@ double RecordedVertices()
     return static_cast<double>(bytes / sizeof(SCREENVERTEX));
 }
 
+// The folder below Textures that holds the pictures of one size.
+std::string FolderOf(int size) { return "many" + std::to_string(size); }
+
 struct Environment {
     std::string root;
     size_t tgaBytes = 0, ddsBytes = 0;
@@ -43,7 +54,7 @@ struct Environment {
     Environment()
     {
         setenv("BRAKKON_RENDER_DRIVER", RECORD_DRIVER, 1);
-        root = (std::filesystem::temp_directory_path() / ("brakkon-engine-bench-" + std::to_string(getpid()))).string();
+        root = BenchFolder("engine-bench") + "/Game";
         const std::string program = WriteSampleGame(root);
         std::vector<uint32_t> px(PICTURE_SIZE * PICTURE_SIZE);
         for (size_t i = 0; i < px.size(); ++i)
@@ -52,9 +63,11 @@ struct Environment {
         const std::vector<uint8_t> dds = MakeSampleDDS(PICTURE_SIZE, PICTURE_SIZE, px.data());
         Write(root + "/Textures/bench/picture.tga", tga);
         Write(root + "/Textures/bench/other.dds", dds);
-        const std::vector<uint8_t> small = MakeSampleTGA(SMALL_PICTURE, SMALL_PICTURE, px.data());
-        for (int i = 0; i < FOLDER_TEXTURES; ++i)
-            Write(root + "/Textures/many/t" + std::to_string(i) + ".tga", small);
+        for (int size : FOLDER_PICTURE_SIZES) {
+            const std::vector<uint8_t> small = MakeSampleTGA(size, size, px.data());
+            for (int i = 0; i < FOLDER_TEXTURES; ++i)
+                Write(root + "/Textures/" + FolderOf(size) + "/t" + std::to_string(i) + ".tga", small);
+        }
         tgaBytes = tga.size();
         ddsBytes = dds.size();
         std::filesystem::current_path(program);
@@ -92,19 +105,40 @@ void LoadTexture(benchmark::State& state, const char* name, size_t bytes)
 void BM_LoadTGA(benchmark::State& state) { LoadTexture(state, "bench/picture.tga", Env().tgaBytes); }
 void BM_LoadDDS(benchmark::State& state) { LoadTexture(state, "bench/other.tga", Env().ddsBytes); }
 
-// Every picture of a folder of 1,024 loaded and freed: the name lookups (each
-// texture probes several names that do not exist) dominate.
+// Every picture of a folder of 1,024 loaded and freed (argument: their size):
+// for tiny pictures the name lookups and the opening of the files dominate.
 void BM_LoadFolderTextures(benchmark::State& state)
 {
     Env();
     RenderEngine& e = *BKRender;
     std::vector<std::string> names;
     for (int i = 0; i < FOLDER_TEXTURES; ++i)
-        names.push_back("many/t" + std::to_string(i) + ".tga");
+        names.push_back(FolderOf(static_cast<int>(state.range(0))) + "/t" + std::to_string(i) + ".tga");
     for (auto _ : state)
         for (const std::string& name : names) {
             e.ReferenceTexture(name, 0);
             e.DereferenceTexture(name);
+        }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FOLDER_TEXTURES);
+}
+
+// The same 1,024 pictures decoded from memory as the driver decodes them (with
+// their mip levels): what the loads above cost beyond the names and the disk.
+void BM_DecodeFolderTextures(benchmark::State& state)
+{
+    const std::string folder = Env().root + "/Textures/" + FolderOf(static_cast<int>(state.range(0))) + "/";
+    std::vector<std::vector<uint8_t>> files;
+    for (int i = 0; i < FOLDER_TEXTURES; ++i) {
+        std::ifstream in(folder + "t" + std::to_string(i) + ".tga", std::ios::binary);
+        files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::string error;
+    for (auto _ : state)
+        for (const std::vector<uint8_t>& bytes : files) {
+            TextureImage image;
+            if (!image.Decode(bytes, "t.tga", true, error))
+                state.SkipWithError(error.c_str());
+            benchmark::DoNotOptimize(image);
         }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FOLDER_TEXTURES);
 }
@@ -152,7 +186,8 @@ void BM_DrawEffectText(benchmark::State& state)
 
 BENCHMARK(BM_LoadTGA)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDDS)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFolderTextures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFolderTextures)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFolderTextures)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawText);
 BENCHMARK(BM_DrawEffectText);
 BENCHMARK_MAIN();
