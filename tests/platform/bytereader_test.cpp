@@ -55,3 +55,16 @@ TEST(ByteReader, CStringIsBounded)
     EXPECT_THROW(r2.CString(255), FormatError);
     EXPECT_EQ(r2.Position(), 0u);
 }
+
+TEST(LoadFileBytes, OnlyRegularFilesLoad)
+{
+    // A folder fails on its first read and a device reads as empty (or never
+    // ends): both are refused by name before anything is read.
+    for (const char* name : {"/", "/dev/null"}) {
+        std::vector<uint8_t> bytes{1};
+        std::string error;
+        EXPECT_FALSE(LoadFileBytes(name, bytes, error)) << name;
+        EXPECT_EQ(error, std::string(name) + ": not a regular file");
+        EXPECT_TRUE(bytes.empty());
+    }
+}
