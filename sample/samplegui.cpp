@@ -89,7 +89,10 @@ void WriteSampleGUI(const std::string& root)
     Picture(i + "cursor.tga", 16, 16, 0xFFFFFFFF);
     Picture(i + "blinds.tga", 32, 64, 0xC0101820);
     Picture(i + "blinds2.tga", 32, 64, 0xC0182028);
-    Frames(i + "grad", 4, 32, 16, 0xFF808080);
+    // Partly see-through (its alpha kept by the .tex), as an open dialog only
+    // darkens the page beneath it.
+    Frames(i + "grad", 4, 32, 16, 0x90808080);
+    SaveSampleText(i + "grad.tex", "has_alpha\r\n\r\nstandard\r\n");
     Picture(i + "button.tga", 64, 32, 0xFF6090C0);
     Picture(i + "arrowup.tga", 16, 16, 0xFFE0E0E0);
     Frames(i + "smallarrow", 2, 8, 8, 0xFFE0E0E0);
