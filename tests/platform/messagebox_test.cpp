@@ -1,5 +1,6 @@
 // Where a message box goes: on the screen whenever a display is there, also
 // before SDL's video is started; never when scripted runs ask for standard error.
+#include "hanglimit.h"
 #include "messagebox.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 
 TEST(MessageBox, ShownWheneverADisplayIsThere)
 {
@@ -31,11 +31,21 @@ TEST(MessageBox, ShownWheneverADisplayIsThere)
 // The box waits for a click in a process of its own (SDL forks one; the handler
 // here does the same). When the program is killed meanwhile, that process ends
 // with it instead of keeping the box on the screen for good. Run in a child
-// that takes in the orphans; the limit is generous, a passing run ends at once.
+// that takes in the orphans and waits for the box's process: it ends by the
+// signal the program's death sends it. A box that outlives the program leaves
+// the wait to the hang limit, which fails the test.
 TEST(MessageBox, TheBoxProcessEndsWithAKilledProgram)
 {
     EXPECT_EXIT(
         {
+            // At the limit the box that outlived the program goes too.
+            static pid_t box = 0;
+            signal(SIGALRM, [](int) {
+                if (box > 0)
+                    kill(box, SIGKILL);
+                _exit(1);
+            });
+            LimitChildTime();
             prctl(PR_SET_CHILD_SUBREAPER, 1);
             static int started[2];
             if (pipe(started) != 0)
@@ -57,20 +67,14 @@ TEST(MessageBox, TheBoxProcessEndsWithAKilledProgram)
                 _exit(0);
             }
             close(started[1]);
-            pid_t box = 0;
             if (read(started[0], &box, sizeof box) != sizeof box)
                 _exit(2);
             kill(program, SIGKILL);
             waitpid(program, nullptr, 0);
-            for (int i = 0; i < 3000; ++i) {
-                if (waitpid(box, nullptr, WNOHANG) == box)
-                    _exit(0);
-                usleep(10000);
-            }
-            std::fprintf(stderr, "the box's process outlived the program\n");
-            kill(box, SIGKILL);
-            waitpid(box, nullptr, 0);
-            _exit(1);
+            int status = 0;
+            if (waitpid(box, &status, 0) != box)
+                _exit(2);
+            _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
