@@ -1,9 +1,9 @@
 #include "bytereader.h"
+#include "nativepath.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 FormatError::FormatError(const std::string& source, size_t offset, const std::string& what)
     : std::runtime_error((source.empty() ? std::string("data") : source) + ", offset " + std::to_string(offset) + ": " +
@@ -114,10 +114,7 @@ std::string ByteReader::CString(size_t maxLength)
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error)
 {
     out.clear();
-    // A folder, device or pipe is no file to load: its reading may block or
-    // never come to an end (a pipe is refused before its open can block).
-    struct stat st{};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (!MayOpenAsFile(path)) {
         error = path + ": not a regular file";
         return false;
     }

@@ -258,6 +258,12 @@ bool IsDirectory(std::string_view name)
     return stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool MayOpenAsFile(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
 bool IsRegularFile(std::string_view name)
 {
     struct stat st;

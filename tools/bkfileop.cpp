@@ -59,19 +59,11 @@ int WriteString(std::FILE* stream, const String& s, int withoutTerminator)
     return 0;
 }
 
-// Only regular files are opened: a folder opens here and its reading sets the
-// error indicator but never the end, and a pipe or a device may never end; a
-// name that does not exist is left to the open.
-bool MayOpen(const String& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
-}
-
-// The open of the file layer: regular files only, null otherwise.
+// The open of the file layer: regular files only, null otherwise (a folder
+// opens here and its reading sets the error indicator but never the end).
 std::FILE* OpenRegularFile(const String& path, const char* mode)
 {
-    return MayOpen(path) ? std::fopen(path.c_str(), mode) : nullptr;
+    return MayOpenAsFile(path) ? std::fopen(path.c_str(), mode) : nullptr;
 }
 
 bool FileSize(const String& name, int& size)
