@@ -107,6 +107,7 @@ bool WholeFileWriter::Open(const std::string& file, std::string& error, SaveLink
     if (fd_ < 0)
         return Failed(error);
     temporary_ = tmpl;
+    writtenTo_ = 0;
     return true;
 }
 
@@ -119,16 +120,9 @@ bool WholeFileWriter::Failed(std::string& error)
 
 bool WholeFileWriter::Write(const void* data, size_t size, std::string& error)
 {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd_, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return Failed(error);
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
+    if (!WriteAt(writtenTo_, data, size, error))
+        return false;
+    writtenTo_ += size;
     return true;
 }
 

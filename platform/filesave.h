@@ -45,6 +45,7 @@ public:
     // Each returns false with a message in error; the writer is abandoned then.
     // Open follows links to the file they name unless told to replace them.
     bool Open(const std::string& path, std::string& error, SaveLinks links = SaveLinks::WriteThrough);
+    // Write goes on after the previous Write (WriteAt does not move it).
     bool Write(const void* data, size_t size, std::string& error);
     bool WriteAt(uint64_t offset, const void* data, size_t size, std::string& error);
     bool Commit(std::string& error, FileSync sync = FileSync::Durable);
@@ -57,6 +58,7 @@ private:
     std::string path_;
     std::string temporary_;
     int fd_ = -1;
+    uint64_t writtenTo_ = 0;  // where the next Write goes
 };
 
 // false with a message in error when the file could not be written; the old
