@@ -52,12 +52,19 @@ int LitAround(const FRAMEPICTURE& f, const BK3DVECTOR& at, int half)
     return n;
 }
 
-using EffectFrame = EffectTest;
+// Every test here reads the frame the OpenGL driver drew.
+class EffectFrame : public EffectTest {
+protected:
+    void SetUp() override
+    {
+        EffectTest::SetUp();
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    }
+};
 
 TEST_F(EffectFrame, DebrisPiecesShowAndGoWithTheirObject)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     DEBRISOBJECT* d = SpawnDebris(0, 1, "", BK3DVECTOR(20, 2, -20), BK3DVECTOR(0, 0, 0), nullptr, nullptr);
     ASSERT_NE(d, nullptr);
     BKWorld->UpdateDynamicObjects();  // the pieces take their places
@@ -81,8 +88,6 @@ TEST_F(EffectFrame, DebrisPiecesShowAndGoWithTheirObject)
 // now, not where the first frame found them.
 TEST_F(EffectFrame, DebrisPiecesMoveFromFrameToFrame)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     DEBRISOBJECT* d = SpawnDebris(0, 1, "", BK3DVECTOR(17, -1, -22), BK3DVECTOR(6, 9, 0), nullptr, nullptr);
     ASSERT_NE(d, nullptr);
     BKWorld->UpdateDynamicObjects();
@@ -111,8 +116,6 @@ TEST_F(EffectFrame, DebrisPiecesMoveFromFrameToFrame)
 
 TEST_F(EffectFrame, SparksShowAsStreaksAndGoWhenTheyEnd)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     PARTICLESYSTEMDEF def;
     LoadParticleDefinition("explosparks.sys", def);
     def.LifeTime = 0.5f;
@@ -146,8 +149,6 @@ TEST_F(EffectFrame, SparksShowAsStreaksAndGoWhenTheyEnd)
 // camera (their depth in the view is what counts, not their place in the world).
 TEST_F(EffectFrame, OldSparksFarFromTheCameraKeepTheirColour)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     PARTICLESYSTEMDEF def;
     LoadParticleDefinition("explosparks.sys", def);
     def.LifeTime = 2;
@@ -180,8 +181,6 @@ TEST_F(EffectFrame, OldSparksFarFromTheCameraKeepTheirColour)
 // and its flames have died, nothing of it shows.
 TEST_F(EffectFrame, FireShowsItsFlamesUntilItHasBurntOut)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     EnlargeParticles(root, "flames.sys", 60);
     EnlargeParticles(root, "firesmoke.sys", 0.01f);
     const BK3DVECTOR at(24, 1, -21);
@@ -198,8 +197,6 @@ TEST_F(EffectFrame, FireShowsItsFlamesUntilItHasBurntOut)
 // An explosion lives one step; its blast shows at its place for a while after.
 TEST_F(EffectFrame, ExplosionBlastShowsAtItsPlaceAndFades)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     BKRender->SetParticleMode(PARTICLES_PARTIAL);  // the blast alone
     EnlargeParticles(root, "exploblast.sys", 60);
     const BK3DVECTOR at(16, 2, -23);
