@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -457,13 +456,10 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
         // an undo puts the link back. A file is kept aside for an undo.
         std::string kept, link;
         if (exists && S_ISLNK(st.st_mode)) {
-            std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-            const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
-            if (n <= 0) {
+            if (!ReadLinkText(target, static_cast<size_t>(st.st_size), link)) {
                 error = target + ": the symbolic link cannot be read";
                 return fail();
             }
-            link.assign(buffer.data(), static_cast<size_t>(n));
         } else if (exists && !KeepAside(target, kept, error)) {
             return fail();
         }

@@ -1,7 +1,6 @@
 #include "filesave.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -80,13 +79,11 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
         struct stat st;
         if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return true;
-        std::vector<char> buffer(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
-        const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size() - 1);
-        if (n <= 0) {
-            error = path + ": " + std::strerror(n < 0 ? errno : ENOENT);
+        std::string named;
+        if (!ReadLinkText(target, static_cast<size_t>(st.st_size), named)) {
+            error = path + ": " + std::strerror(errno);
             return false;
         }
-        const std::string named(buffer.data(), static_cast<size_t>(n));
         target = named[0] == '/' ? named : DirectoryOf(target) + "/" + named;
     }
     error = path + ": " + std::strerror(ELOOP);

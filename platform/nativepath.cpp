@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <climits>
 #include <ctime>
 #include <dirent.h>
 #include <map>
@@ -9,7 +11,9 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unordered_map>
+#include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -256,6 +260,18 @@ bool IsDirectory(std::string_view name)
 {
     struct stat st;
     return stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ReadLinkText(const std::string& link, size_t size, std::string& text)
+{
+    std::vector<char> buffer((size > 0 ? size : PATH_MAX) + 1);
+    const ssize_t n = readlink(link.c_str(), buffer.data(), buffer.size() - 1);
+    if (n == 0)
+        errno = ENOENT;
+    if (n <= 0)
+        return false;
+    text.assign(buffer.data(), static_cast<size_t>(n));
+    return true;
 }
 
 bool MayOpenAsFile(const std::string& path)

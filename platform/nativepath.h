@@ -47,6 +47,10 @@ bool IsDirectory(std::string_view name);
 // True for a regular file only: not a folder, device or pipe, whose reading
 // would never come to an end.
 bool IsRegularFile(std::string_view name);
+// The text of the symbolic link of exactly this name (of size bytes, as lstat
+// gives it); false with errno set when it cannot be read or is empty.
+bool ReadLinkText(const std::string& link, size_t size, std::string& text);
+
 // Whether the file of exactly this name may be opened for reading or writing:
 // a regular file, or nothing yet (left to the open). A folder, device or pipe
 // may not: its open may block, or its reading never come to an end.
