@@ -25,9 +25,12 @@ set(BRAKKON_TEST_ENV
   "ALSOFT_DRIVERS=null"
   "BRAKKON_AUDIO_OUTPUT=manual"
   "BRAKKON_MESSAGE_BOX=stderr"
-  # llvmpipe draws on the test's own thread: its worker threads, still winding
-  # down at exit, made LeakSanitizer's tracer crash on loaded machines.
-  "LP_NUM_THREADS=0")
+  # llvmpipe draws on the test's own thread and keeps no shader cache on disk:
+  # their worker threads, wound down at exit, made LeakSanitizer's tracer crash
+  # now and then on loaded machines. Without the cache the tests that draw take
+  # about a tenth longer.
+  "LP_NUM_THREADS=0"
+  "MESA_SHADER_CACHE_DISABLE=true")
 
 # brakkon_test_pch()
 # The precompiled header every test program shares (target testpch): GoogleTest,
