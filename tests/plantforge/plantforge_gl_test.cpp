@@ -15,6 +15,7 @@
 #include "vegeditor.h"
 #include "vegsection.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,6 +104,60 @@ TEST_F(PlantGl, ThePlantOfTheCurrentSetSwaysAtTheAreasCentreAndGoesWithTheSets)
     const FRAMEPICTURE without = ReadFramePicture();
     EXPECT_FALSE(IsPlantGrey(without.At(x, y))) << std::hex << without.At(x, y);
     EXPECT_GT(without.Red(x, y), 0);
+}
+
+// Luminance of a pixel, 0..255.
+double Luminance(uint32_t c)
+{
+    return 0.299 * ((c >> 16) & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * (c & 0xFF);
+}
+
+double MeanLuminance(const FRAMEPICTURE& f, PICTUREREGION r)
+{
+    double sum = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            sum += Luminance(f.At(x, y));
+    return sum / ((r.Right - r.Left) * (r.Bottom - r.Top));
+}
+
+// How closely the luminance of two pictures follows pixel by pixel in a region
+// (Pearson's correlation; 0 when either is flat there).
+double LuminanceCorrelation(const FRAMEPICTURE& a, const FRAMEPICTURE& b, PICTUREREGION r)
+{
+    double n = 0, sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) {
+            const double la = Luminance(a.At(x, y)), lb = Luminance(b.At(x, y));
+            n += 1;
+            sa += la;
+            sb += lb;
+            saa += la * la;
+            sbb += lb * lb;
+            sab += la * lb;
+        }
+    const double va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+    return va < 1 || vb < 1 ? 0.0 : (sab - sa * sb / n) / std::sqrt(va * vb);
+}
+
+TEST_F(PlantGl, AnOpenDialogShadesThePageAboveItWithoutHidingIt)
+{
+    Start("street.bfl");
+    Settle();
+    const FRAMEPICTURE page = ReadFramePicture();
+    // Above the dialog's band (which opens to rows 160..320 of the page's 480),
+    // below the view's help line, which is drawn over everything.
+    const PICTUREREGION above{0, page.Height * 24 / 480, page.Width, page.Height * 150 / 480};
+    gui->OpenInfoDialog("Info", "Look", "OK", nullptr);
+    Settle();
+    const FRAMEPICTURE shaded = ReadFramePicture();
+    // The shade darkens the page there, and the page still shows through it.
+    EXPECT_LT(MeanLuminance(shaded, above), 0.8 * MeanLuminance(page, above));
+    EXPECT_GT(LuminanceCorrelation(page, shaded, above), 0.5);
+
+    Answer(true);
+    Settle();
+    EXPECT_NEAR(MeanLuminance(ReadFramePicture(), above), MeanLuminance(page, above), 1.0);
 }
 
 // Pixels of a label's grey text over the page's dark backdrop (not the blue of
