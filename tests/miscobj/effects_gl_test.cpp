@@ -57,9 +57,15 @@ class EffectFrame : public EffectTest {
 protected:
     void SetUp() override
     {
-        EffectTest::SetUp();
+        // Before the engine starts: without a display its driver cannot.
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        EffectTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped())
+            EffectTest::TearDown();
     }
 };
 
