@@ -108,13 +108,17 @@ ${hooks}")
   target_sources(${target} PRIVATE ${file})
 endfunction()
 
-# brakkon_test(<name> LABEL <area> SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
+# brakkon_test(<name> LABEL <area> [DISPLAY] SOURCES <files...> [LIBS <libs...>] [ENV <VAR=value...>])
 # One GoogleTest program; each of its tests becomes a CTest test carrying the area label.
 # The program carries the tests' environment, so that it passes when run by hand too.
+# DISPLAY: every test draws through the OpenGL driver and is skipped without a display.
 function(brakkon_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "LABEL" "SOURCES;LIBS;ENV" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${T_SOURCES})
+  if(T_DISPLAY)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/needsdisplay.cpp)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   if(TARGET testpch)

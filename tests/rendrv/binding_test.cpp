@@ -5,6 +5,7 @@
 #include "handle.h"
 #include "init.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -67,7 +68,9 @@ TEST(Binding, StoresTheDriverOnce)
 
 TEST(Binding, BindsTheOpenGLDriverByItsWindowsName)
 {
-    // Found in this build's driver folder; opens its window (needs a display).
+    // Found in this build's driver folder; opens its window.
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     EXPECT_EXIT(
         {
             WindowHandle window = LoadRenderDriver("rendrv.dll", nullptr, nullptr);
