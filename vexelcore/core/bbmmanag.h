@@ -29,7 +29,7 @@ constexpr size_t TEXTURE_BATCH_BYTES = 24580;  // the renderer's per-texture bat
 // only makes it with its element count 0 and frees it.
 struct TEXTUREBATCH {
     uint16_t Count = 0;
-    SCREENVERTEX Vertices[768] = {};  // three per triangle
+    SCREENVERTEX Vertices[768];  // three per triangle; only the first 3 x Count are ever read
 };
 static_assert(sizeof(TEXTUREBATCH) == TEXTURE_BATCH_BYTES);
 
