@@ -105,10 +105,10 @@ BrakkonDirectory::~BrakkonDirectory() { WriteLog("\nBrakkonDirectory object dele
 
 bool BrakkonDirectory::StillInFolderOf(const String& key) const
 {
-    // The current directory may have been changed by other means since, or
-    // its folder moved, or removed and made again: the system's name of the
-    // current directory is the one it had when it was entered only while it
-    // is still that folder at that place.
+    // The current directory may have been changed by other means since, or its
+    // folder moved away, or removed and made again: after each of these the
+    // system names the current directory otherwise than when it was entered
+    // (or not at all). One look instead of one at "." and one at the folder.
     return key == SubDirectory && !EnteredFolder.empty() && CurrentFolder() == EnteredFolder;
 }
 
