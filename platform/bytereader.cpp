@@ -1,9 +1,18 @@
 #include "bytereader.h"
 #include "nativepath.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+namespace {
+
+constexpr size_t READ_GROWTH = 65536;  // bytes added when a file grows while it is read
+
+}  // namespace
 
 FormatError::FormatError(const std::string& source, size_t offset, const std::string& what)
     : std::runtime_error((source.empty() ? std::string("data") : source) + ", offset " + std::to_string(offset) + ": " +
@@ -114,24 +123,42 @@ std::string ByteReader::CString(size_t maxLength)
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error)
 {
     out.clear();
-    if (!MayOpenAsFile(path)) {
+    // Opened without waiting (a pipe would wait for its writer) and read only
+    // when the descriptor names a regular file: one look, at what was opened.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int openError = errno;
+        error = path + ": " + (MayOpenAsFile(path) ? std::strerror(openError) : "not a regular file");
+        return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
         error = path + ": not a regular file";
         return false;
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": " + std::strerror(errno);
-        return false;
+    // The size the file has, and one byte more to meet its end, in one read;
+    // a file that shrinks or grows meanwhile is read on to its end.
+    const size_t size = static_cast<size_t>(st.st_size);
+    out.resize(size + 1);
+    size_t have = 0;
+    for (;;) {
+        const ssize_t n = read(fd, out.data() + have, out.size() - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            out.clear();
+            error = path + ": read error";
+            return false;
+        }
+        have += static_cast<size_t>(n);
+        if (n == 0 || (have == size && have < out.size()))
+            break;
+        if (have == out.size())
+            out.resize(out.size() + READ_GROWTH);
     }
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        out.insert(out.end(), chunk, chunk + n);
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) {
-        error = path + ": read error";
-        return false;
-    }
+    close(fd);
+    out.resize(have);
     return true;
 }

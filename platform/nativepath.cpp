@@ -237,8 +237,15 @@ bool PathExists(std::string_view name) { return Exists(ResolvePath(name)); }
 
 FolderNames::FolderNames(std::string_view folder)
 {
+    // A folder that is there as written is its own resolution (an exact name
+    // wins in every component): the look that validates its listing finds it.
+    const std::string native = NativeSeparators(folder);
+    listing_ = Cache().Listing(native.empty() ? "." : native);
+    if (listing_)
+        return;
     const std::string resolved = ResolvePath(folder);
-    listing_ = Cache().Listing(resolved.empty() ? "." : resolved);
+    if (resolved != native)
+        listing_ = Cache().Listing(resolved.empty() ? "." : resolved);
 }
 
 FolderNames::~FolderNames() = default;

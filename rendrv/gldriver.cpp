@@ -363,7 +363,7 @@ DriverTexture* GLRenderDriver::CreateTextureFromFile(const char* path, uint8_t m
         return nullptr;
     TextureImage image;
     std::string error;
-    if (!image.LoadFile(ResolvePath(path), mipmaps != 0, error))
+    if (!image.LoadFile(path, mipmaps != 0, error))
         return nullptr;
     return new GLTexture(*this, std::move(image), mipmaps != 0);
 }

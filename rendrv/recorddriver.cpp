@@ -275,7 +275,7 @@ public:
             return nullptr;
         TextureImage image;
         std::string error;
-        if (!image.LoadFile(ResolvePath(path), mipmaps != 0, error))
+        if (!image.LoadFile(path, mipmaps != 0, error))
             return nullptr;
         return new RecordTexture(std::move(image), ++objects_, false);
     }

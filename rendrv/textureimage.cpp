@@ -3,6 +3,7 @@
 #include "textureimage.h"
 
 #include "bytereader.h"
+#include "nativepath.h"
 #include "stbtga.h"
 
 #include <squish.h>
@@ -144,9 +145,15 @@ size_t DxtLevelSize(TextureBlocks blocks, int width, int height)
 bool TextureImage::LoadFile(const std::string& path, bool mipmaps, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(path, bytes, error))
+    const std::string native = NativeSeparators(path);
+    if (LoadFileBytes(native, bytes, error))
+        return Decode(bytes, native, mipmaps, error);
+    // An exact name wins in every component: only a name that does not open as
+    // written may lead elsewhere.
+    const std::string resolved = ResolvePath(path);
+    if (resolved == native || !LoadFileBytes(resolved, bytes, error))
         return false;
-    return Decode(bytes, path, mipmaps, error);
+    return Decode(bytes, resolved, mipmaps, error);
 }
 
 bool TextureImage::Decode(const std::vector<uint8_t>& bytes, const std::string& source, bool mipmaps,

@@ -50,7 +50,9 @@ class TextureImage {
 public:
     // Decodes a .tga or .dds file (by its contents, not its name). With mipmaps
     // the image gets its full chain of levels (a .dds keeps its own chain);
-    // without, only the top level. False with a message when it cannot.
+    // without, only the top level. False with a message when it cannot. The
+    // name is opened as written; one not found so is looked for component by
+    // component ignoring case (ResolvePath), as the game's names are.
     bool LoadFile(const std::string& path, bool mipmaps, std::string& error);
     bool Decode(const std::vector<uint8_t>& bytes, const std::string& source, bool mipmaps, std::string& error);
     // An empty (zeroed) image of one level.

@@ -5,8 +5,9 @@
 #include "logfile.h"
 #include "nativepath.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
 
 #include <filesystem>
 
@@ -22,6 +23,14 @@ String FolderOfKey(const String& root, const String& key)
     if (key == "ROOT")
         return ResolvePath(root);
     return ResolvePath(NativeSeparators(root + "/" + key));
+}
+
+// The current directory as the system names it (links resolved); "" when it
+// has none (removed) or its name is too long.
+String CurrentFolder()
+{
+    char name[PATH_MAX];
+    return getcwd(name, sizeof name) ? String(name) : String();
 }
 
 // The text of INSTALLDIRNOTFOUND when the localization can give it.
@@ -96,13 +105,11 @@ BrakkonDirectory::~BrakkonDirectory() { WriteLog("\nBrakkonDirectory object dele
 
 bool BrakkonDirectory::StillInFolderOf(const String& key) const
 {
-    if (key != SubDirectory || EnteredFolder.empty())
-        return false;
-    // The current directory may have been changed by other means since, or the
-    // folder replaced: the same folder is where the key's path leads now.
-    struct stat here, there;
-    return stat(".", &here) == 0 && stat(EnteredFolder.c_str(), &there) == 0 && here.st_dev == there.st_dev &&
-           here.st_ino == there.st_ino;
+    // The current directory may have been changed by other means since, or its
+    // folder moved away, or removed and made again: after each of these the
+    // system names the current directory otherwise than when it was entered
+    // (or not at all). One look instead of one at "." and one at the folder.
+    return key == SubDirectory && !EnteredFolder.empty() && CurrentFolder() == EnteredFolder;
 }
 
 int BrakkonDirectory::ChangeDir(const String& key)
@@ -120,6 +127,6 @@ int BrakkonDirectory::ChangeDir(const String& key)
     // entered is left to the open that follows, which names the file.
     if (chdir(folder.c_str()) != 0)
         return 0;
-    EnteredFolder = folder;
+    EnteredFolder = CurrentFolder();
     return 0;
 }

@@ -38,7 +38,7 @@ private:
 
     String RootDirectory;
     String SubDirectory;
-    String EnteredFolder;  // the folder of SubDirectory as last entered; "" when none
+    String EnteredFolder;  // the system's name of SubDirectory's folder as last entered; "" when none
 };
 
 extern BrakkonDirectory* BKDir;

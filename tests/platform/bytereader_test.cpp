@@ -1,7 +1,9 @@
 #include "bytereader.h"
 #include "bytewriter.h"
+#include "scratchdir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 TEST(ByteReader, ReadsWhatTheWriterWrote)
 {
@@ -58,13 +60,48 @@ TEST(ByteReader, CStringIsBounded)
 
 TEST(LoadFileBytes, OnlyRegularFilesLoad)
 {
-    // A folder fails on its first read and a device reads as empty (or never
-    // ends): both are refused by name before anything is read.
-    for (const char* name : {"/", "/dev/null"}) {
+    // A folder fails on its first read, a device reads as empty (or never
+    // ends) and a pipe's opening waits for a writer: all are refused before
+    // anything is read, and none makes the load wait.
+    ScratchDir d;
+    const std::string pipe = d / "pipe.tga";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {std::string("/"), std::string("/dev/null"), pipe}) {
         std::vector<uint8_t> bytes{1};
         std::string error;
         EXPECT_FALSE(LoadFileBytes(name, bytes, error)) << name;
-        EXPECT_EQ(error, std::string(name) + ": not a regular file");
+        EXPECT_EQ(error, name + ": not a regular file");
         EXPECT_TRUE(bytes.empty());
     }
+    std::vector<uint8_t> bytes{1};
+    std::string error;
+    EXPECT_FALSE(LoadFileBytes(d / "missing.tga", bytes, error));
+    EXPECT_EQ(error, d / "missing.tga: No such file or directory");
+    EXPECT_TRUE(bytes.empty());
+}
+
+// Whole files of every size byte for byte, also those of a size around the
+// reader's steps, and a file whose size the system does not know beforehand.
+TEST(LoadFileBytes, ReadsTheWholeFile)
+{
+    ScratchDir d;
+    for (size_t size : {size_t{0}, size_t{1}, size_t{274}, size_t{65535}, size_t{65536}, size_t{65537},
+                        size_t{200001}}) {
+        std::vector<uint8_t> content(size);
+        for (size_t i = 0; i < size; ++i)
+            content[i] = static_cast<uint8_t>(i * 7 + i / 251);
+        d.Write("f.bin", content);
+        std::vector<uint8_t> bytes{9, 9};
+        std::string error;
+        ASSERT_TRUE(LoadFileBytes(d / "f.bin", bytes, error)) << size << ": " << error;
+        EXPECT_EQ(bytes, content) << size;
+    }
+    // The system's own files give their size as 0 and hold more.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(LoadFileBytes("/proc/self/status", bytes, error)) << error;
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.rfind("Name:\t", 0), 0u);
+    EXPECT_NE(text.find("\nPid:\t"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
 }

@@ -157,3 +157,24 @@ TEST(PathCache, FolderNamesAnswersAsPathExistsFromOneListing)
     d.Write("Tex/wall.dds", "");
     EXPECT_TRUE(FolderNames(d / "Tex").Contains("wall.dds"));
 }
+
+// The folder itself is found as the resolver finds it: as written when it is
+// there so, else ignoring case.
+TEST(PathCache, FolderNamesFindsItsFolderInAnyCase)
+{
+    ScratchDir d;
+    d.Write("v/one.tga", "");
+    d.Write("V/two.tga", "");
+    d.Write("Tex/Sub/x.tga", "");
+    struct Case {
+        const char* folder;
+        const char* name;
+        bool present;
+    } cases[] = {{"v", "one.tga", true},       {"v", "two.tga", false},     {"V", "two.tga", true},
+                 {"V", "one.tga", false},      {"TEX\\SUB", "X.TGA", true}, {"tex/sub/", "x.tga", true},
+                 {"Tex/none", "x.tga", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FolderNames(d / c.folder).Contains(c.name), c.present) << c.folder << " " << c.name;
+        EXPECT_EQ(ListedPathExists(d / c.folder + "/" + c.name), c.present) << c.folder << " " << c.name;
+    }
+}

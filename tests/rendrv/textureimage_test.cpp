@@ -2,12 +2,14 @@
 // level locks as top-down B, G, R, A rows.
 
 #include "bytewriter.h"
+#include "scratchdir.h"
 #include "stbtga.h"
 #include "textureimage.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,3 +300,40 @@ TEST(Decoding, LockedChangesStayInUncompressedLevels)
 }
 
 }  // namespace
+
+// A file is opened by its name as written; a name not there so is found
+// ignoring case, an exact name winning over its case variants, as the game's
+// Windows names are found everywhere else.
+TEST(Decoding, FilesAreFoundByTheirNameInAnyCase)
+{
+    ScratchDir d;
+    d.Write("Tex/a.tga", Tga(24, true));    // top-left blue 10
+    d.Write("Tex/A.tga", Tga(24, false));   // top-left blue 20
+    d.Write("Tex/Sub/Pic.tga", Tga(32, true));  // alpha 128
+    struct Case {
+        std::string name;
+        uint8_t blue, alpha;
+    } cases[] = {
+        {"Tex/a.tga", 10, 255},
+        {"Tex/A.tga", 20, 255},
+        {"TEX\\a.TGA", 20, 255},  // "A.tga" sorts before "a.tga"
+        {"tex/sub/PIC.tga", 10, 128},
+        {"Tex\\Sub\\Pic.tga", 10, 128},
+    };
+    for (const Case& c : cases) {
+        TextureImage image;
+        std::string error;
+        ASSERT_TRUE(image.LoadFile(d / c.name, false, error)) << c.name << ": " << error;
+        EXPECT_EQ(image.Level(0).Data[0], c.blue) << c.name;
+        EXPECT_EQ(image.Level(0).Data[3], c.alpha) << c.name;
+    }
+    // A missing file is named as far as its folders were found.
+    const std::pair<std::string, std::string> missing[] = {{"Tex/missing.tga", "Tex/missing.tga"},
+                                                           {"TEX/MISSING.TGA", "Tex/MISSING.TGA"}};
+    for (const auto& [name, reported] : missing) {
+        TextureImage image;
+        std::string error;
+        EXPECT_FALSE(image.LoadFile(d / name, false, error)) << name;
+        EXPECT_EQ(error, d / reported + ": No such file or directory") << name;
+    }
+}

@@ -71,9 +71,11 @@ void ReadImageOptions(const String& texName, int32_t& hasAlpha, bool& noMip)
 
 namespace {
 
+// The driver opens the name as written and looks for it ignoring case only
+// when it is not there so.
 DriverTexture* CreateFromFile(const String& path, bool mipmaps)
 {
-    return RenderDriver->CreateTextureFromFile(ResolvePath(path).c_str(), mipmaps ? 1 : 0);
+    return RenderDriver->CreateTextureFromFile(path.c_str(), mipmaps ? 1 : 0);
 }
 
 }  // namespace
@@ -185,7 +187,8 @@ void BBMPicture::LoadBBM(const String& name, uint8_t quality, bool* loadedDDS)
         bool noMip = false;
         const String base = RemoveFileExtension(name);
         const TextureFolder own(name);
-        if (own.Has(base + ".tex"))
+        HasShadingFile = own.Has(base + ".tex");
+        if (HasShadingFile)
             ReadImageWords(base + ".tex", HasAlpha, noMip);
 
         String file = name;

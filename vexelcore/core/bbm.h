@@ -71,6 +71,7 @@ public:
     std::vector<DriverTexture*> Texture;
     bool IsDDS = false;
     String Path;
+    bool HasShadingFile = false;  // the folder listed the name's ".tex" file when it loaded
 
 private:
     void ReleaseFrames();

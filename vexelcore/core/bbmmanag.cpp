@@ -144,7 +144,7 @@ int TextureManager::ReferenceFolded(const String& folded, float desaturation, bo
     t.BBM = new BBMPicture;
     t.BBM->LoadBBM(folded, e.GetTextureQuality());
     t.BBM->Desaturate(e.ColorAdjustment, desaturation);
-    ReadShadingInfo(folded, index);
+    ReadShadingInfo(folded, index, t.BBM->HasShadingFile);
     if (t.ShaderType & SHADER_BATCHED_MASK) {
         t.IsBatched = true;
         t.BatchBuffer = new TEXTUREBATCH;

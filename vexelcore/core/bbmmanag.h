@@ -29,7 +29,7 @@ constexpr size_t TEXTURE_BATCH_BYTES = 24580;  // the renderer's per-texture bat
 // only makes it with its element count 0 and frees it.
 struct TEXTUREBATCH {
     uint16_t Count = 0;
-    SCREENVERTEX Vertices[768] = {};  // three per triangle
+    SCREENVERTEX Vertices[768];  // three per triangle; only the first 3 x Count are ever read
 };
 static_assert(sizeof(TEXTUREBATCH) == TEXTURE_BATCH_BYTES);
 
@@ -93,6 +93,9 @@ public:
     // Shading information of the entries (shadinginfo.cpp).
     void SetDefaultShadingInfo(int index);
     void ReadShadingInfo(const String& name, int index);
+    // The same for a caller that has just looked in the folder's listing for
+    // the shading file (fileListed: it is there).
+    void ReadShadingInfo(const String& name, int index, bool fileListed);
     void SetTextureShader(const String& name, const String& otherName);
     void SetTextureShaderConstants(const String& name, float p0, float p1, float p2);
     void SetTextureMaterial(const String& name, uint8_t material);
@@ -117,7 +120,7 @@ private:
     const RenderEngine& Engine() const;
     int TakeFreeEntry(const String& folded, bool writeLogWhenFull);
     int ReferenceFolded(const String& folded, float desaturation, bool writeLogWhenFull);
-    void ReadShadingInfoChain(const String& name, int index, std::vector<String>& chain);
+    void ReadShadingInfoChain(const String& name, int index, bool fileListed, std::vector<String>& chain);
 };
 
 // The names of the standard textures, in the order they are referenced.

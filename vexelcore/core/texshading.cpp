@@ -53,11 +53,17 @@ void TextureManager::SetDefaultShadingInfo(int index)
 
 void TextureManager::ReadShadingInfo(const String& name, int index)
 {
-    std::vector<String> chain;
-    ReadShadingInfoChain(name, index, chain);
+    // Mostly a texture without its shading file: its folder's listing answers.
+    ReadShadingInfo(name, index, ListedPathExists(ShadingFileName(name)));
 }
 
-void TextureManager::ReadShadingInfoChain(const String& name, int index, std::vector<String>& chain)
+void TextureManager::ReadShadingInfo(const String& name, int index, bool fileListed)
+{
+    std::vector<String> chain;
+    ReadShadingInfoChain(name, index, fileListed, chain);
+}
+
+void TextureManager::ReadShadingInfoChain(const String& name, int index, bool fileListed, std::vector<String>& chain)
 {
     BKASSERT_TEXT(Texture[index].Used, "Texture[tex].Used");
     SHADERTEXTURE& t = Texture[index];
@@ -70,7 +76,7 @@ void TextureManager::ReadShadingInfoChain(const String& name, int index, std::ve
         e.CopyBasicShaderRenderstates(SHADER_DIFFUSEALPHA, TEX_NOT_IN_LIST, TEX_NOT_IN_LIST, t.NumPasses, &t.Stage[0],
                                       nullptr, nullptr);
     }
-    if (!ListedPathExists(file))  // mostly a texture without its shading file
+    if (!fileListed)
         return;
 
     // A file that names itself, directly or through others, would be read forever.
@@ -88,7 +94,8 @@ void TextureManager::ReadShadingInfoChain(const String& name, int index, std::ve
         return;
     t.Material = info.Material;
     if (!info.UseShaderParamsFrom.empty()) {
-        ReadShadingInfoChain(info.UseShaderParamsFrom, index, chain);
+        ReadShadingInfoChain(info.UseShaderParamsFrom, index,
+                             ListedPathExists(ShadingFileName(info.UseShaderParamsFrom)), chain);
         return;
     }
     t.ShaderType = info.ShaderType;

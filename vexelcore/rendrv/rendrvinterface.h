@@ -190,7 +190,8 @@ public:
     virtual void Reserved9() {}
     virtual void Reserved10() {}
     // 11: a texture from a .tga or .dds file, with mip levels when mipmaps is
-    // not 0; null when the file is missing or unreadable.
+    // not 0; null when the file is missing or unreadable. The name is opened as
+    // written, else found ignoring case (nativepath.h).
     virtual DriverTexture* CreateTextureFromFile(const char* path, uint8_t mipmaps) = 0;
     // 12: an effect from its file (the file must exist; its name selects the
     // built-in program); null when there is none.

@@ -27,10 +27,25 @@ namespace {
 
 constexpr int PICTURE_SIZE = 512;
 constexpr int FOLDER_TEXTURES = 1024;  // pictures in the folder of the many-textures round
-// Sizes of the folder's pictures: tiny ones, whose loads are all name lookups
-// and file opening, and ones of a small game texture.
-// (the benchmarks' arguments).
-constexpr int FOLDER_PICTURE_SIZES[] = {8, 64};
+// Sizes of the folder's pictures (the benchmarks' arguments): tiny ones, whose
+// loads are all name lookups and file opening, ones of a small game texture,
+// and ones of a larger texture.
+constexpr int FOLDER_PICTURE_SIZES[] = {8, 64, 128};
+
+void FolderPictureSizes(benchmark::internal::Benchmark* b)
+{
+    for (int size : FOLDER_PICTURE_SIZES)
+        b->Arg(size);
+}
+
+// count pixels of an opaque noise picture.
+std::vector<uint32_t> NoisePixels(size_t count)
+{
+    std::vector<uint32_t> px(count);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    return px;
+}
 
 // Vertices the driver received since the log was last cleared.
 double RecordedVertices()
@@ -56,18 +71,11 @@ struct Environment {
         setenv("BRAKKON_RENDER_DRIVER", RECORD_DRIVER, 1);
         root = BenchFolder("engine-bench") + "/Game";
         const std::string program = WriteSampleGame(root);
-        std::vector<uint32_t> px(PICTURE_SIZE * PICTURE_SIZE);
-        for (size_t i = 0; i < px.size(); ++i)
-            px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+        const std::vector<uint32_t> px = NoisePixels(PICTURE_SIZE * PICTURE_SIZE);
         const std::vector<uint8_t> tga = MakeSampleTGA(PICTURE_SIZE, PICTURE_SIZE, px.data());
         const std::vector<uint8_t> dds = MakeSampleDDS(PICTURE_SIZE, PICTURE_SIZE, px.data());
         Write(root + "/Textures/bench/picture.tga", tga);
         Write(root + "/Textures/bench/other.dds", dds);
-        for (int size : FOLDER_PICTURE_SIZES) {
-            const std::vector<uint8_t> small = MakeSampleTGA(size, size, px.data());
-            for (int i = 0; i < FOLDER_TEXTURES; ++i)
-                Write(root + "/Textures/" + FolderOf(size) + "/t" + std::to_string(i) + ".tga", small);
-        }
         tgaBytes = tga.size();
         ddsBytes = dds.size();
         std::filesystem::current_path(program);
@@ -76,6 +84,18 @@ struct Environment {
         BKDir = new BrakkonDirectory();
         BKLocalize = new LocalizationEngine();
         StartRenderEngine(nullptr, 0, "bench", STARTUP_NORMAL);
+    }
+    // The folder of 1,024 pictures of one size, made the first time it is asked for.
+    std::string Folder(int size)
+    {
+        const std::string folder = root + "/Textures/" + FolderOf(size) + "/";
+        if (!std::filesystem::exists(folder)) {
+            const std::vector<uint32_t> px = NoisePixels(static_cast<size_t>(size) * static_cast<size_t>(size));
+            const std::vector<uint8_t> picture = MakeSampleTGA(size, size, px.data());
+            for (int i = 0; i < FOLDER_TEXTURES; ++i)
+                Write(folder + "t" + std::to_string(i) + ".tga", picture);
+        }
+        return folder;
     }
     static void Write(const std::string& path, const std::vector<uint8_t>& bytes)
     {
@@ -107,18 +127,23 @@ void BM_LoadDDS(benchmark::State& state) { LoadTexture(state, "bench/other.tga",
 
 // Every picture of a folder of 1,024 loaded and freed (argument: their size):
 // for tiny pictures the name lookups and the opening of the files dominate.
+// The recording driver's call log is emptied after each round, as the text
+// rounds do: grown over a whole run, it spreads the loads' memory over pages
+// never touched before, a cost of the recording and not of the loads.
 void BM_LoadFolderTextures(benchmark::State& state)
 {
-    Env();
+    Env().Folder(static_cast<int>(state.range(0)));
     RenderEngine& e = *BKRender;
     std::vector<std::string> names;
     for (int i = 0; i < FOLDER_TEXTURES; ++i)
         names.push_back(FolderOf(static_cast<int>(state.range(0))) + "/t" + std::to_string(i) + ".tga");
-    for (auto _ : state)
+    for (auto _ : state) {
         for (const std::string& name : names) {
             e.ReferenceTexture(name, 0);
             e.DereferenceTexture(name);
         }
+        rendrv_record_clear();
+    }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FOLDER_TEXTURES);
 }
 
@@ -126,7 +151,7 @@ void BM_LoadFolderTextures(benchmark::State& state)
 // their mip levels): what the loads above cost beyond the names and the disk.
 void BM_DecodeFolderTextures(benchmark::State& state)
 {
-    const std::string folder = Env().root + "/Textures/" + FolderOf(static_cast<int>(state.range(0))) + "/";
+    const std::string folder = Env().Folder(static_cast<int>(state.range(0)));
     std::vector<std::vector<uint8_t>> files;
     for (int i = 0; i < FOLDER_TEXTURES; ++i) {
         std::ifstream in(folder + "t" + std::to_string(i) + ".tga", std::ios::binary);
@@ -186,8 +211,8 @@ void BM_DrawEffectText(benchmark::State& state)
 
 BENCHMARK(BM_LoadTGA)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDDS)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFolderTextures)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeFolderTextures)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFolderTextures)->Apply(FolderPictureSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeFolderTextures)->Apply(FolderPictureSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawText);
 BENCHMARK(BM_DrawEffectText);
 BENCHMARK_MAIN();

@@ -153,6 +153,57 @@ TEST_F(EngineFixture, TextureNamesMayNotLeaveTheGameFolder)
                 "Texture name leaves the game folder!");
 }
 
+// Each load takes the folder as it is on disk at that moment, a Windows copy's
+// mixed-case names included: what changed between two loads shows in the
+// second, and a file gone is reported.
+TEST_F(EngineFixture, TexturesAreLoadedFromTheFolderAsItIsNow)
+{
+    namespace fs = std::filesystem;
+    RenderEngine* e = Start();
+    const fs::path tex = fs::path(root) / "Textures";
+    fs::create_directories(tex / "OldCars");
+    fs::copy_file(tex / "shading/grass.tga", tex / "OldCars/Body.TGA");  // 32 wide
+    fs::copy_file(tex / "shading/grass.tex", tex / "OldCars/BODY.TEX");  // alpha test, grass
+    struct Step {
+        const char* what;
+        void (*change)(const fs::path& tex);
+        float width;
+        int32_t shader;
+        uint8_t material;
+    } steps[] = {
+        {"as written on disk", [](const fs::path&) {}, 32, SHADER_ALPHATEST, 1},
+        {"shading file removed", [](const fs::path& t) { fs::remove(t / "OldCars/BODY.TEX"); }, 32, SHADER_DIFFUSE,
+         0},
+        {"picture replaced",
+         [](const fs::path& t) {
+             fs::copy_file(t / "walls/brick.tga", t / "OldCars/Body.TGA", fs::copy_options::overwrite_existing);
+         },
+         64, SHADER_DIFFUSE, 0},
+        {"shading file added",
+         [](const fs::path& t) { fs::copy_file(t / "shading/grass.tex", t / "OldCars/body.tex"); }, 64,
+         SHADER_ALPHATEST, 1},
+        {"texture folder replaced",
+         [](const fs::path& t) {
+             fs::rename(t, fs::path(t).concat(".old"));
+             fs::create_directories(t / "oldcars");
+             fs::copy_file(fs::path(t).concat(".old") / "shading/grass.tga", t / "oldcars/body.tga");
+         },
+         32, SHADER_DIFFUSE, 0},
+    };
+    for (const Step& s : steps) {
+        s.change(tex);
+        const int id = e->ReferenceTexture("OldCars/Body.tga", 0);
+        const SHADERTEXTURE& t = e->Texture[id];
+        EXPECT_FLOAT_EQ(t.BBM->GetPictureWidth(), s.width) << s.what;
+        EXPECT_EQ(t.ShaderType, s.shader) << s.what;
+        EXPECT_EQ(t.Material, s.material) << s.what;
+        e->DereferenceTexture("OldCars/Body.tga");
+    }
+    fs::remove(tex / "oldcars/body.tga");
+    EXPECT_EXIT(e->ReferenceTexture("OldCars/Body.tga", 0), testing::ExitedWithCode(255),
+                "Error: texture or low-detail version couldnt be found!\nrelpath\\+bmpFile = oldcars/body.tga\n");
+}
+
 TEST_F(EngineFixture, MemoryTexturesAndLeakCheck)
 {
     RenderEngine* e = Start();
