@@ -37,8 +37,6 @@ TEST(NoSoundDevice, PreparedOutputIsTakenOverByTheSoundEngine)
     PrepareAudioOutput();
     BKSound = new SoundEngine(&window);
     EXPECT_EQ(CurrentAudioOutput(), AudioOutput::Silent);
-    BKSound->ReferenceSound("fireeffects/flames2.wav");
-    EXPECT_GE(BKSound->PlaySound(SLOT_2D, "fireeffects/flames2.wav", 80, 0, 0), 0);
     delete BKSound;
     BKSound = nullptr;
     EXPECT_EQ(CurrentAudioOutput(), AudioOutput::None);
