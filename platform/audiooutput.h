@@ -11,6 +11,12 @@ enum class AudioOutput { None, Device, Silent, Manual };
 // Frames per second of the silent and manual outputs.
 constexpr int AUDIO_OUTPUT_RATE = 44100;
 
+// Starts opening the output on a thread of its own, so that opening the device
+// overlaps the rest of a program's start; the next start of the sound (sound
+// device or music stream) takes the opened output over, waiting for it if need
+// be. Does nothing while the output is open or being opened.
+void PrepareAudioOutput();
+
 // Takes effect when the output opens next (before the first sound starts).
 void RequestManualAudioOutput(bool manual);
 

@@ -94,6 +94,12 @@ void RunPacer()
     }
 }
 
+// The context opened ahead by PrepareAudioOutput: the thread that opens it,
+// and whether it holds a reference that no user has taken over yet.
+std::mutex PreparerLock;
+std::thread Preparer;
+bool PreparedReference = false;
+
 void CloseDevice()
 {
     if (Context)
@@ -105,11 +111,9 @@ void CloseDevice()
     Output = AudioOutput::None;
 }
 
-}  // namespace
-
-int AcquireOpenALContext()
+// Opens the context for its first user or counts one more; ContextLock held.
+int OpenContext()
 {
-    std::lock_guard<std::mutex> lock(ContextLock);
     if (ContextUsers == 0) {
         const bool manual = WantsManual();
         Device = manual ? nullptr : alcOpenDevice(nullptr);
@@ -134,6 +138,59 @@ int AcquireOpenALContext()
     }
     ++ContextUsers;
     return 0;
+}
+
+void WaitForPreparer()
+{
+    std::lock_guard<std::mutex> guard(PreparerLock);
+    if (Preparer.joinable())
+        Preparer.join();
+}
+
+// At exit, a context prepared but never taken over is closed (its pacing
+// thread must not outlive the process's statics).
+struct PreparedContextCloser {
+    ~PreparedContextCloser()
+    {
+        WaitForPreparer();
+        bool release = false;
+        {
+            std::lock_guard<std::mutex> lock(ContextLock);
+            release = PreparedReference;
+            PreparedReference = false;
+        }
+        if (release)
+            ReleaseOpenALContext();
+    }
+} ClosePreparedContext;
+
+}  // namespace
+
+void PrepareAudioOutput()
+{
+    std::lock_guard<std::mutex> guard(PreparerLock);
+    if (Preparer.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(ContextLock);
+        if (ContextUsers > 0)
+            return;
+    }
+    Preparer = std::thread([] {
+        std::lock_guard<std::mutex> lock(ContextLock);
+        PreparedReference = OpenContext() == 0;
+    });
+}
+
+int AcquireOpenALContext()
+{
+    WaitForPreparer();
+    std::lock_guard<std::mutex> lock(ContextLock);
+    if (PreparedReference) {
+        PreparedReference = false;  // taken over: its reference is this user's
+        return 0;
+    }
+    return OpenContext();
 }
 
 void ReleaseOpenALContext()

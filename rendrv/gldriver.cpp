@@ -148,12 +148,8 @@ bool GLRenderDriver::Start(WindowCallback callback)
     SDL_GL_SetSwapInterval(0);
     PinLoadedLibraries();
 
-    // The screen program of the first draws; the others are made when first used.
-    if (!FixedProgram(false, FixedKey{})) {
-        Shutdown();
-        return false;
-    }
-
+    // The fixed-function programs are made when a draw first needs them: a
+    // program made ahead for a state that no draw uses is a compile for nothing.
     glGenBuffers(1, &streamVbo_);
     glGenVertexArrays(1, &screenVao_);
     glBindVertexArray(screenVao_);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ambsys.h"
+#include "audiooutput.h"
 #include "controlinterface.h"
 #include "engine.h"
 #include "engineprogram.h"
@@ -156,6 +157,9 @@ void RecreateViewerObjects()
 
 int ShapeViewMain(int argc, char** argv, ShapeViewDevices devices)
 {
+    // The sound output opens while the render engine starts.
+    if (!devices.Sound)
+        PrepareAudioOutput();
     ReadDesktopMode();
     String programFolder = GetProgramFolder(argc > 0 ? argv[0] : "");
     if (argc < 2)

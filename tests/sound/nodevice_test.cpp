@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 TEST(NoSoundDevice, SoundPlaysSilentlyWithALogLine)
 {
     GameServices game;
@@ -24,4 +26,30 @@ TEST(NoSoundDevice, SoundPlaysSilentlyWithALogLine)
     delete BKSound;
     BKSound = nullptr;
     EXPECT_EQ(CurrentAudioOutput(), AudioOutput::None);
+}
+
+// The output opened ahead of the sound engine is the engine's: one output,
+// closed when the engine ends.
+TEST(NoSoundDevice, PreparedOutputIsTakenOverByTheSoundEngine)
+{
+    GameServices game;
+    static int window;
+    PrepareAudioOutput();
+    BKSound = new SoundEngine(&window);
+    EXPECT_EQ(CurrentAudioOutput(), AudioOutput::Silent);
+    delete BKSound;
+    BKSound = nullptr;
+    EXPECT_EQ(CurrentAudioOutput(), AudioOutput::None);
+}
+
+// A program that ends before its sound starts closes the prepared output
+// (its silent mixing thread) and exits normally.
+TEST(NoSoundDeviceDeathTest, PreparedOutputNeverUsedClosesAtExit)
+{
+    EXPECT_EXIT(
+        {
+            PrepareAudioOutput();
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
 }
