@@ -54,6 +54,9 @@ TEST_F(ExportTest, MeshesAreOrderedAndFlagged)
             f.P3 = 2;
             AddHostObject(set, name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, {f});
         }
+        // A light left in the tables by an earlier import is not exported.
+        P3DNumLights = 1;
+        P3DLight[0].Name = "headlight";
         std::string file = dir / "order.p3d";
         ASSERT_EQ(plugin.Export(file.c_str(), &window, &set, 0, &direct3d, 1, 0, 0), 256);
         Reload(file);
