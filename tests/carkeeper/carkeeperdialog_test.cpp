@@ -304,12 +304,13 @@ TEST_F(CarKeeperDialogTest, ACarThatCannotBeDeletedIsReportedAndStaysListed)
         ok = ok && other.Select("Red Wing");
         other.answers = {true};
         relative.OnCommand(IDC_REMOVE);
-        for (const ShownMessage& m : other.messages)
-            std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
         ok = ok && other.messages.size() == 1 && other.messages[0].caption == "Error" &&
              other.messages[0].text.rfind("The car folder cannot be deleted: game/TrkData/Cars/red_wing_(1_2)/", 0) == 0 &&
              other.messages[0].text.find("Permission denied") != std::string::npos &&
              other.list == std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"};
+        for (const ShownMessage& m : other.messages)
+            if (!ok)
+                std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
         _exit(ok ? 0 : 1);
     }
     int status = 0;
