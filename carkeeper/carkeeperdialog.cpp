@@ -304,8 +304,14 @@ void CarKeeperDialog::OnRemove()
     }
     if (!view_.AskYesNo("Do you really want to remove this car? Its car folder will be deleted.", "Uninstall vehicle"))
         return;
-    if (const std::string* folder = registry_.GetFolder(id))
-        DeleteFolderTree(*folder);
+    // A car that could not be deleted (a folder the user may not write) is
+    // not shown as removed: the list shows what is left of it.
+    std::string problem;
+    if (const std::string* folder = registry_.GetFolder(id); folder && !DeleteFolderTree(*folder, &problem)) {
+        ShowError("The car folder cannot be deleted: " + problem);
+        FillCarList();
+        return;
+    }
     view_.DeleteListItem(line);
     listIds_.erase(listIds_.begin() + line);
     registry_.Remove(id);

@@ -104,6 +104,8 @@ TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName)
         // The 16th line end is the end of a wheel value.
         {head.substr(0, head.size() - 4) + "wheel=o.f.p3d\nold.p3d\n",
          head.substr(0, head.size() - 4) + "wheel=mycar_(1_0).f.p3d\nmycar_(1_0).p3d\n"},
+        // Exactly two dots; a blank ends the word before "wheel=".
+        {"wheel=a.b.c.p3d\nfront wheel=o.f.p3d\n", "wheel=a.b.c.p3d\nfront wheel=mycar_(1_0).f.p3d\n"},
         // A '#' ends the value and starts the next word.
         {"wheel=a.b.p3d#wheel=c.d.p3d\n", "wheel=mycar_(1_0).b.p3d#wheel=c.d.p3d\n"},
     };

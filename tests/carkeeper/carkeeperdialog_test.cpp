@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -283,24 +287,59 @@ TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields)
     EXPECT_TRUE(std::filesystem::exists(cars() + "cobra/carinfo.bca"));
 }
 
+// A car folder the user may not delete is not shown as removed: the error says
+// why and the car stays listed. Root may delete anything, so the remove runs in
+// a child process as nobody then.
+TEST_F(CarKeeperDialogTest, ACarThatCannotBeDeletedIsReportedAndStaysListed)
+{
+    const std::string car = cars() + "red_wing_(1_2)";
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        bool ok = chmod(car.c_str(), 0555) == 0 && chdir(dir.Path().c_str()) == 0 &&
+                  (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0));
+        FakeView other;
+        CarKeeperDialog relative(other, "game", "temp");
+        relative.OnInitDialog();
+        ok = ok && other.Select("Red Wing");
+        other.answers = {true};
+        relative.OnCommand(IDC_REMOVE);
+        ok = ok && other.messages.size() == 1 && other.messages[0].caption == "Error" &&
+             other.messages[0].text.rfind("The car folder cannot be deleted: game/TrkData/Cars/red_wing_(1_2)/", 0) == 0 &&
+             other.messages[0].text.find("Permission denied") != std::string::npos &&
+             other.list == std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"};
+        for (const ShownMessage& m : other.messages)
+            if (!ok)
+                std::fprintf(stderr, "%s: %s\n", m.caption.c_str(), m.text.c_str());
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(car.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(car + "/carinfo.bca"));
+}
+
 TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder)
 {
     dir.Write("game/Sounds/a.wav", "aaa");
     dir.Write("game/Sounds/b.wav", "bbbb");
     dir.Write("outside.wav", "x");
+    dir.Write("gamex/c.wav", "x");  // its path begins with the game folder's name, not with the folder
     ASSERT_TRUE(view.Select("Red Wing"));
     const std::string out = dir / "out.bpk";
-    view.answers = {true, true, true, false};
+    view.answers = {true, true, true, true, false};
     view.files = {std::vector<std::string>{out}, std::nullopt, std::vector<std::string>{dir / "outside.wav"},
+                  std::vector<std::string>{dir / "gamex/c.wav"},
                   std::vector<std::string>{dir / "game/Sounds/a.wav", dir / "game/Sounds/b.wav"}};
     dialog->OnCommand(IDC_EXPORT);
-    EXPECT_EQ(Errors(), std::vector<std::string>{"This File cannot be exported with the car!"});
-    ASSERT_EQ(view.messages.size(), 2u);
-    EXPECT_EQ(view.messages[1].text, "Car exported correctly to " + out);
-    EXPECT_EQ(view.messages[1].caption, "Information");
-    EXPECT_EQ(view.questions.size(), 4u);
+    EXPECT_EQ(Errors(), std::vector<std::string>(2, "This File cannot be exported with the car!"));
+    ASSERT_EQ(view.messages.size(), 3u);
+    EXPECT_EQ(view.messages[2].text, "Car exported correctly to " + out);
+    EXPECT_EQ(view.messages[2].caption, "Information");
+    EXPECT_EQ(view.questions.size(), 5u);
     EXPECT_EQ(view.questions[0].second, "Additional files");
-    ASSERT_EQ(view.fileRequests.size(), 4u);
+    ASSERT_EQ(view.fileRequests.size(), 5u);
     EXPECT_TRUE(view.fileRequests[0].save);
     EXPECT_EQ(view.fileRequests[0].defaultExtension, "bpk");
     EXPECT_TRUE(view.fileRequests[1].multiSelect);
@@ -313,6 +352,24 @@ TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolde
         names.push_back(std::to_string(e.kind) + " " + e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"0 carinfo.bca", "0 preview.bmp", "0 textures\\redwing.tga",
                                                "0 version.txt", "1 Sounds\\a.wav", "1 Sounds\\b.wav"}));
+}
+
+// The question stops after 20 selections, even when the user keeps answering Yes.
+TEST_F(CarKeeperDialogTest, ExportTakesAtMostTwentySelections)
+{
+    dir.Write("game/Sounds/a.wav", "aaa");
+    ASSERT_TRUE(view.Select("Red Wing"));
+    const std::string out = dir / "out.bpk";
+    view.answers.assign(25, true);
+    view.files.push_back(std::vector<std::string>{out});
+    for (int i = 0; i < 25; ++i)
+        view.files.push_back(std::vector<std::string>{dir / "game/Sounds/a.wav"});
+    dialog->OnCommand(IDC_EXPORT);
+    EXPECT_EQ(view.questions.size(), 20u);
+    CarPackage exported;
+    std::string error;
+    ASSERT_TRUE(LoadCarPackage(out, exported, error)) << error;
+    EXPECT_EQ(exported.entries.size(), 4u + 20u);
 }
 
 TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)

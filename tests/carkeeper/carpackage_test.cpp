@@ -231,9 +231,12 @@ TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten)
 TEST(CarPackage, NamesThatLeaveTheirFolderAreRefused)
 {
     struct Case {
-        const char* name;
+        std::string name;
         bool safe;
     } cases[] = {
+        // The name field takes 259 characters and the terminating NUL.
+        {std::string(200, 'd') + "\\" + std::string(58, 'f'), true},
+        {std::string(200, 'd') + "\\" + std::string(59, 'f'), false},
         {"carinfo.bca", true},
         {"textures\\body.tga", true},
         {"a\\..b\\c", true},
@@ -272,6 +275,7 @@ TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing)
         {"absolute", RawPackage(1, {{"\\tmp\\evil.txt", 0, 3, data}}, 1024), "is not relative"},
         {"drive letter", RawPackage(1, {{"C:\\evil.txt", 0, 3, data}}, 1024), "is not relative"},
         {"data past the end", RawPackage(1, {{"a.txt", 0, 2000, data}}, 1024), "lies outside the file"},
+        {"one byte past the end", RawPackage(1, {{"a.txt", 0, 1025, data}}, 1024), "lies outside the file"},
         {"negative size", RawPackage(1, {{"a.txt", 0, -1, data}}, 1024), "lies outside the file"},
         {"negative offset", RawPackage(1, {{"a.txt", 0, 1, -8}}, 1024), "lies outside the file"},
         {"unknown kind", RawPackage(1, {{"a.txt", 7, 1, data}}, 1024), "unknown kind 7"},
@@ -320,6 +324,32 @@ TEST(CarPackage, AFailedExtractionUndoesWhatItWrote)
     EXPECT_NE(error.find("in the way"), std::string::npos) << error;
     EXPECT_EQ(dir.Read("car/keep.txt"), "old");
     EXPECT_EQ(FilesBelow(dir / "car"), std::vector<std::string>{"keep.txt"});
+}
+
+// A name of 259 characters, the longest the directory holds, is packed and
+// extracted whole.
+TEST(CarPackage, TheLongestNameIsPackedAndExtracted)
+{
+    ScratchDir dir;
+    const std::string name = std::string(200, 'd') + "/" + std::string(58, 'f');
+    dir.Write("car/" + name, "long");
+    std::string error;
+    ASSERT_TRUE(WriteCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", {}, error)) << error;
+    ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "out/", dir / "game/", nullptr, error)) << error;
+    EXPECT_EQ(dir.Read("out/" + name), "long");
+}
+
+// A folder standing where a file of the package goes is neither replaced nor hidden.
+TEST(CarPackage, AFolderWhereAFileGoesIsLeftAsItWas)
+{
+    ScratchDir dir;
+    dir.Write("p.bpk", RawPackage(1, {{"textures", 0, 3, 4 + 272}}, 1024));
+    dir.Write("car/textures/body.tga", "old");
+    std::string error;
+    EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
+    EXPECT_NE(error.find("a folder of that name is in the way of the file"), std::string::npos) << error;
+    EXPECT_EQ(FilesBelow(dir / "car"), (std::vector<std::string>{"textures", "textures/body.tga"}));
+    EXPECT_EQ(dir.Read("car/textures/body.tga"), "old");
 }
 
 TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport)

@@ -103,3 +103,12 @@ TEST(PreviewBitmap, BrokenFilesAreRefused)
         }
     }
 }
+
+// A palette longer than the pixel bits can index is read no further than they reach.
+TEST(PreviewBitmap, PaletteLongerThanTheBitsReachIsCut)
+{
+    std::vector<uint8_t> palette(300 * 4, 0);
+    palette[2] = 255;  // entry 0 is red (blue, green, red, unused)
+    PreviewImage image = Read(Bitmap(1, 1, 8, 0, palette, {0, 0, 0, 0}));
+    EXPECT_EQ(image.rgb, (std::vector<uint8_t>{255, 0, 0}));
+}

@@ -44,6 +44,28 @@ TEST(PtrList, RemovingMovesTheCursorToTheOlderNeighbourElseTheNewer)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+TEST(PtrList, RemovingTheOldestOrNewestKeepsTheWalk)
+{
+    int a = 1, b = 2, c = 3;
+    for (bool oldest : {true, false}) {
+        PtrList list;
+        list.Add(&a);
+        list.Add(&b);
+        list.Add(&c);
+        if (oldest)
+            list.First();
+        list.RemoveCurrent();
+        std::vector<void*> seen;
+        ASSERT_TRUE(list.First());
+        do
+            seen.push_back(list.GetCurrent());
+        while (list.Next());
+        EXPECT_EQ(seen, oldest ? (std::vector<void*>{&b, &c}) : (std::vector<void*>{&a, &b})) << oldest;
+        list.Add(&a);
+        EXPECT_EQ(list.GetCount(), 3);
+    }
+}
+
 TEST(CarRegistry, IdsCountFromOneAndLookupsFindEveryEntry)
 {
     CarRegistry registry;

@@ -13,7 +13,7 @@ TEST(DeleteFolderTree, DeletesEverythingBelowButFollowsNoLink)
     dir.Write("car/textures/body.tga", "x");
     dir.Write("outside/keep.txt", "keep");
     std::filesystem::create_directory_symlink(dir / "outside", dir / "car/textures/linked");
-    DeleteFolderTree(dir / "car/");
+    EXPECT_TRUE(DeleteFolderTree(dir / "car/"));
     EXPECT_FALSE(dir.Exists("car"));
     EXPECT_EQ(dir.Read("outside/keep.txt"), "keep");
 
@@ -29,7 +29,10 @@ TEST(DeleteFolderTree, NamesStartingWithADotAreLeft)
     ScratchDir dir;
     dir.Write("car/a.txt", "x");
     dir.Write("car/.svn/entries", "x");
-    DeleteFolderTree(dir / "car/");
+    dir.Write("car/textures/.keep", "x");
+    // The folders kept for them are no failure.
+    EXPECT_TRUE(DeleteFolderTree(dir / "car/"));
     EXPECT_FALSE(dir.Exists("car/a.txt"));
     EXPECT_TRUE(dir.Exists("car/.svn/entries"));
+    EXPECT_TRUE(dir.Exists("car/textures/.keep"));
 }

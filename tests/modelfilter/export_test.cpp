@@ -41,6 +41,8 @@ TEST_F(ExportTest, MeshesAreOrderedAndFlagged)
         {{"car body", "left wheel"}, {"main", "left_wheel"}, {15, 2}},
         {{"wheel", "main", "maincoll"}, {"main", "wheel", "maincoll"}, {7, 2, 8}},
         {{"main", "mainshad", "mainshad", "Main"}, {"main", "mainshad", "mainshad", "Main"}, {11, 4, 2, 2}},
+        // Shadow and collision fall back to the main object, wherever it stands; names match in case only.
+        {{"Main", "main"}, {"main", "Main"}, {15, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.meshes[1]);
@@ -52,6 +54,9 @@ TEST_F(ExportTest, MeshesAreOrderedAndFlagged)
             f.P3 = 2;
             AddHostObject(set, name, {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, {f});
         }
+        // A light left in the tables by an earlier import is not exported.
+        P3DNumLights = 1;
+        P3DLight[0].Name = "headlight";
         std::string file = dir / "order.p3d";
         ASSERT_EQ(plugin.Export(file.c_str(), &window, &set, 0, &direct3d, 1, 0, 0), 256);
         Reload(file);
@@ -130,14 +135,15 @@ TEST_F(ExportTest, ShaderKindsComeFromTheMaterials)
                 {"metal.tga", GouraudMetal},
                 {"env.tga", GouraudMetalEnv},
                 {"shine.tga", Shining},
-                {"second.tga", Gouraud}});
+                {"second.tga", Gouraud},
+                {"two.dots.tga", Gouraud}});
     WriteModel(dir / "kinds.p3d");
     ASSERT_EQ(DoImport(dir / "kinds.p3d"), 1);
-    ASSERT_EQ(direct3d.MaterialCount(), 7);
+    ASSERT_EQ(direct3d.MaterialCount(), 8);
     // A material with a second texture is an environment-mapped one.
     direct3d.Materials()[6].SecondTexture = 0;
-    // A face with no material of the host's is white.
-    objects.Object(0)->Faces()[0].Material = 99;
+    // A face with no material of the host's (the count is none of them) is white.
+    objects.Object(0)->Faces()[0].Material = 8;
     ASSERT_EQ(DoExport(dir / "out.p3d"), 256);
     Reload(dir / "out.p3d");
     std::map<std::string, int> kindOf;
@@ -145,7 +151,9 @@ TEST_F(ExportTest, ShaderKindsComeFromTheMaterials)
         kindOf[P3DMesh[0].Poly[size_t(j)].Texture] = P3DMesh[0].Poly[size_t(j)].Kind;
     const std::map<std::string, int> expected = {
         {"colwhite.tga", Gouraud}, {"flatmetal.tga", Gouraud}, {"gouraud.tga", Gouraud},       {"metal.tga", Gouraud},
-        {"env.tga", Gouraud},      {"shine.tga", Shining},     {"second.tga", GouraudMetalEnv}};
+        {"env.tga", Gouraud},      {"shine.tga", Shining},     {"second.tga", GouraudMetalEnv},
+        // The texture name is cut before its first ".".
+        {"two.tga", Gouraud}};
     EXPECT_EQ(kindOf, expected);
 }
 

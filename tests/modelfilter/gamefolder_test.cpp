@@ -136,12 +136,17 @@ TEST_F(FilterTest, LongestFolderIsKeptWhole)
 
 TEST_F(FilterTest, FolderTooLongForTheRecordIsUsedButNotKept)
 {
-    UseHost();
-    picked = FolderOfLength(dir / "long", 300);
-    EXPECT_EQ(GetGameFolder(&window), picked);
-    EXPECT_FALSE(dir.Exists("ZModeler/filters/p3d.cfg"));
-    EXPECT_EQ(GetGameFolder(&window), picked);
-    EXPECT_EQ(pickCount, 2);
+    // 260 characters leave no room for the terminating NUL.
+    for (size_t length : {260u, 300u}) {
+        UseHost();
+        pickCount = 0;
+        picked = FolderOfLength(dir / ("long" + std::to_string(length)), length);
+        ASSERT_EQ(picked.size(), length);
+        EXPECT_EQ(GetGameFolder(&window), picked);
+        EXPECT_FALSE(dir.Exists("ZModeler/filters/p3d.cfg")) << length;
+        EXPECT_EQ(GetGameFolder(&window), picked);
+        EXPECT_EQ(pickCount, 2) << length;
+    }
 }
 
 }  // namespace

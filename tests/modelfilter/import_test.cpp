@@ -24,10 +24,14 @@ TEST_F(ImportTest, TexturesAreLookedForBesideTheFileThenInTheGame)
     dir.Write("Brakkon/Textures/ingame.tga", "x");
     ResetModel();
     AddBoxMesh("main", 15, {0, 0, 0}, 1, 1, 1,
-               {{"beside.tga", Gouraud}, {"ingame.tga", Gouraud}, {"missing.tga", Gouraud}, {"noext", Gouraud}});
+               {{"beside.tga", Gouraud},
+                {"ingame.tga", Gouraud},
+                {"missing.tga", Gouraud},
+                {"noext", Gouraud},
+                {"two.dots.tga", Gouraud}});
     WriteModel(dir / "models/car.p3d");
     ASSERT_EQ(DoImport(dir / "models/car.p3d"), 1);
-    ASSERT_EQ(direct3d.MaterialCount(), 4);
+    ASSERT_EQ(direct3d.MaterialCount(), 5);
     struct Case {
         std::string path;
         std::string name;
@@ -37,8 +41,9 @@ TEST_F(ImportTest, TexturesAreLookedForBesideTheFileThenInTheGame)
         {gameFolder + "/Textures/ingame.tga", "ingame"},
         {gameFolder + "/textures/missing.tga\nTexture not Found!", "missing"},
         {gameFolder + "/textures/noext\nTexture not Found!", ""},
+        {gameFolder + "/textures/two.dots.tga\nTexture not Found!", "two"},
     };
-    for (int m = 0; m < 4; ++m) {
+    for (int m = 0; m < 5; ++m) {
         SCOPED_TRACE(m);
         EXPECT_EQ(Material(m).TexturePath, expected[m].path);
         EXPECT_EQ(Material(m).Name, expected[m].name);
@@ -71,6 +76,33 @@ TEST_F(ImportTest, MaterialsAreMadeWithTheFiltersSettings)
     EXPECT_EQ(m.Reserved[0], 0u);
     EXPECT_EQ(m.Reserved[1], 0u);
     EXPECT_EQ(m.Lit, 1);
+}
+
+// The import knows host materials 0 to 255 by their texture: a material the
+// host numbers 256 is made, but no polygon is given it.
+TEST_F(ImportTest, MaterialsBeyondTheNameTableAreMadeButNotGiven)
+{
+    for (int m = 0; m < 250; ++m)
+        direct3d.CreateMaterial(1, 1, 1, 1, 1, 80, "old.tga", nullptr, nullptr, nullptr, "old", 3, D3DTOP_MODULATE,
+                                D3DTOP_DISABLE, D3DTOP_ADD, D3DTOP_DISABLE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0,
+                                128, 1, 0, 0, 1);
+    ResetModel();
+    AddBoxMesh("main", 15, {0, 0, 0}, 1, 1, 1,
+               {{"t0.tga", Gouraud},
+                {"t1.tga", Gouraud},
+                {"t2.tga", Gouraud},
+                {"t3.tga", Gouraud},
+                {"t4.tga", Gouraud},
+                {"t5.tga", Gouraud},
+                {"t6.tga", Gouraud}});
+    WriteModel(dir / "many.p3d");
+    ASSERT_EQ(DoImport(dir / "many.p3d"), 1);
+    ASSERT_EQ(direct3d.MaterialCount(), 257);
+    ASSERT_EQ(objects.ObjectCount(), 1);
+    const tFace* faces = objects.Object(0)->Faces();
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(faces[j].Material, 250 + j) << j;
+    EXPECT_EQ(faces[6].Material, tFace().Material);
 }
 
 TEST_F(ImportTest, MeshesBecomeObjectsWithPositionAddedAndXMirrored)
