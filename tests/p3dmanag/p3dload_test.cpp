@@ -44,12 +44,7 @@ protected:
 
 String FailureOf(const std::string& path)
 {
-    try {
-        P3DLoad(path);
-    } catch (const P3DFailure& f) {
-        return f.report;
-    }
-    return "";
+    return P3DFailureOf([&] { P3DLoad(path); });
 }
 
 TEST_F(P3DLoadTest, WrittenFileReadsAndWritesTheSameBytes)

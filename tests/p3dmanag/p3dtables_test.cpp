@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 void ThrowingHandler(const String&) {}
@@ -20,16 +18,6 @@ protected:
     void TearDown() override { P3DSetFailureHandler(nullptr); }
 };
 
-String FailureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const P3DFailure& f) {
-        return f.report;
-    }
-    return "";
-}
-
 TEST_F(P3DTablesTest, TexturesAreStoredWithTheirLettersLowerCased)
 {
     EXPECT_EQ(P3DAddTexture("Road.TGA"), 0);
@@ -41,7 +29,7 @@ TEST_F(P3DTablesTest, TexturesAreStoredWithTheirLettersLowerCased)
     EXPECT_EQ(P3DRenderInfo[1].TextureName, "@az[`az{\xC4.tga");
     EXPECT_EQ(P3DGetTextureID("@az[`az{\xC4.tga"), 1);
     EXPECT_EQ(P3DGetTextureID("road.tga"), 0);
-    EXPECT_NE(FailureOf([] { P3DGetTextureID("wall.tga"); })
+    EXPECT_NE(P3DFailureOf([] { P3DGetTextureID("wall.tga"); })
                   .find("Error in P3D library!\nTexture ID could not be found in P3DRenderInfo\nfilename: wall.tga\n"),
               String::npos);
 }
@@ -65,7 +53,7 @@ TEST_F(P3DTablesTest, AllocationReplacesTheRoomAndChecksTheMesh)
     P3DAllocVertices(0, 4);
     EXPECT_EQ(P3DMesh[0].NumVertices, 0);
     EXPECT_EQ(P3DMesh[0].MaxVertices, 4);
-    EXPECT_NE(FailureOf([] { P3DAllocVertices(1, 3); }).find("Annahme 'P3DNumMeshesAllocated > mesh' nicht zutreffend!"),
+    EXPECT_NE(P3DFailureOf([] { P3DAllocVertices(1, 3); }).find("Annahme 'P3DNumMeshesAllocated > mesh' nicht zutreffend!"),
               String::npos);
     P3DAllocMeshes(0);
     EXPECT_EQ(P3DNumMeshes, 0);
