@@ -1,6 +1,7 @@
 // meshconv run as a program in a generated game folder.
 #include "fixture3ds.h"
 #include "mcgame.h"
+#include "p3ddump.h"
 #include "p3dmanag2.h"
 #include "p3dwalker.h"
 #include "samplegame.h"
@@ -68,8 +69,10 @@ TEST(ConverterTest, EveryAssimpTestModelConvertsToASoundP3D)
         ConverterRun r = game.Run({"-in", stem, "-out", stem, "-owrite"});
         ASSERT_TRUE(Clean(r)) << r.err;
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-        P3DWalk w = WalkP3D(ReadFileBytes(game.Editor() + "/" + stem + ".p3d"));
+        const std::string written = game.Editor() + "/" + stem + ".p3d";
+        P3DWalk w = WalkP3D(ReadFileBytes(written));
         EXPECT_EQ(w.error, "");
+        EXPECT_EQ(RewrittenP3D(written), ReadFileBytes(written));
         EXPECT_EQ(w.triangles, ExpectedTriangles(entry.path()));
         EXPECT_EQ(w.meshNames.at(0), "main");
         ++converted;
@@ -135,6 +138,24 @@ FixtureScene SmallScene()
     return s;
 }
 
+// Each material's texture file is looked for once, also when two materials name it.
+TEST(ConverterTest, AMissingTextureIsReportedOncePerMaterial)
+{
+    ConverterGame game;
+    FixtureScene s = SmallScene();
+    s.materials.push_back({"paint2", "Paint.BMP", "", {0.2f, 0.2f, 0.2f}, false});
+    for (size_t i = 0; i < s.meshes[0].faces.size(); i += 2)
+        s.meshes[0].faces[i].material = "paint2";
+    ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", s));
+    ConverterRun r = game.Run({"-in", "car", "-out", "car"});
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::string message = "! 'Paint.tga' still needs to be converted to TGA!\n\n";
+    size_t count = 0;
+    for (size_t at = r.out.find(message); at != std::string::npos; at = r.out.find(message, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << r.out;
+}
+
 TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput)
 {
     ConverterGame game;
@@ -156,24 +177,41 @@ TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput)
 
 TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees)
 {
+    struct Case {
+        const char* answer;
+        bool replaced;
+    };
+    const Case cases[] = {{"n\n", false}, {"\n", false}, {"y\n", true}, {"Y\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ConverterGame game;
+        ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
+        const std::string out = game.Editor() + "/car.p3d";
+        std::ofstream(out) << "old";
+        ConverterRun r = game.Run({"-in", "car", "-out", "car"}, c.answer);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.out.find("\n\nOutput file exists. Overwrite? (Y/N)"), std::string::npos) << r.out;
+        std::string log = ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log");
+        EXPECT_NE(log.find("beendet"), std::string::npos);
+        EXPECT_EQ(log.find("beendet"), log.rfind("beendet"));
+        if (c.replaced) {
+            EXPECT_NE(r.out.find("\nOK to overwrite!\n\n"), std::string::npos);
+            EXPECT_EQ(WalkP3D(ReadFileBytes(out)).error, "");
+        } else {
+            EXPECT_NE(r.out.find("\nNot overwritten!program terminated\n"), std::string::npos) << r.out;
+            EXPECT_EQ(ReadWholeFile(out), "old");
+        }
+    }
+    // Shader test models replace their files without a question.
     ConverterGame game;
     ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
-    const std::string out = game.Editor() + "/car.p3d";
-    std::ofstream(out) << "old";
-    ConverterRun no = game.Run({"-in", "car", "-out", "car"}, "n\n");
-    EXPECT_EQ(no.exitCode, 0);
-    EXPECT_NE(no.out.find("\n\nOutput file exists. Overwrite? (Y/N)\nNot overwritten!program terminated\n"),
-              std::string::npos)
-        << no.out;
-    EXPECT_EQ(ReadWholeFile(out), "old");
-    std::string log = ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log");
-    EXPECT_EQ(log.find("beendet"), log.rfind("beendet"));
-    EXPECT_NE(log.find("beendet"), std::string::npos);
-
-    ConverterRun yes = game.Run({"-in", "car", "-out", "car"}, "y\n");
-    EXPECT_EQ(yes.exitCode, 0);
-    EXPECT_NE(yes.out.find("\nOK to overwrite!\n\n"), std::string::npos);
-    EXPECT_EQ(WalkP3D(ReadFileBytes(out)).error, "");
+    std::ofstream(game.Textures() + "/a.tga") << "";
+    const std::string test = game.Editor() + "/shadertest_a.tga_car.p3d";
+    std::ofstream(test) << "old";
+    ConverterRun r = game.Run({"-in", "car", "-out", "car", "-shadertest"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.find("Overwrite?"), std::string::npos) << r.out;
+    EXPECT_EQ(WalkP3D(ReadFileBytes(test)).error, "");
 }
 
 TEST(ConverterTest, NamesWithAFolderUseTheCarsFolder)
@@ -264,7 +302,8 @@ TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen)
         SCOPED_TRACE(c.width);
         ConverterGame game;
         FixtureScene s;
-        s.meshes.push_back(BoxMesh("car body", {0, 0, 0}, {c.width, 1, 1}, "", false));
+        // A cube: its 3DS y becomes the model's depth, its z the height, which never snaps.
+        s.meshes.push_back(BoxMesh("car body", {0, 0, 0}, {c.width, c.width, c.width}, "", false));
         s.meshes.push_back(BoxMesh("door left", {1, 0, 0}, {1, 1, 1}, "", false));
         s.meshes.push_back(BoxMesh("door left", {5, 0, 0}, {2, 2, 2}, "", false));
         ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", s));
@@ -272,7 +311,10 @@ TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen)
         ASSERT_EQ(r.exitCode, 0) << r.out;
         ASSERT_EQ(P3DLoad(game.Editor() + "/car.p3d"), 0);
         EXPECT_EQ(P3DModelSize.Length, c.modelLength);
+        EXPECT_EQ(P3DModelSize.Depth, c.modelLength);
+        EXPECT_EQ(P3DModelSize.Height, c.width);
         EXPECT_EQ(P3DMesh[0].Length, c.width);
+        EXPECT_EQ(P3DMesh[0].Depth, c.width);
         ASSERT_EQ(P3DNumMeshes, 2);
         EXPECT_EQ(P3DMesh[0].Name, "main");
         EXPECT_EQ(P3DMesh[0].Flags, 15);

@@ -13,13 +13,15 @@
 
 namespace {
 
-// A body box whose last side has no texels, a shadow quad, a chrome wheel, one
-// light, master scale 0.5.
+// A moved body box whose last side has no texels, a shadow quad, a chrome wheel,
+// one light, master scale 0.5; a texture name with two points and an ambient
+// colour white but for blue.
 FixtureScene MatrixScene()
 {
     FixtureScene s;
     s.masterScale = 0.5f;
     FixtureMesh body = BoxMesh("body", {1, 2, 0.5f}, {4, 1.5f, 2}, "paint", true);
+    body.translation = {0.5f, 0.25f, 0};
     body.texels.resize(20);
     body.faces[0].material = "glow";
     s.meshes.push_back(body);
@@ -32,10 +34,10 @@ FixtureScene MatrixScene()
     wheel.translation = {0.25f, 0, 0};
     s.meshes.push_back(wheel);
     s.materials = {
-        {"paint", "Paint.BMP", "", {0.2f, 0.2f, 0.2f}, false},
+        {"paint", "Paint.old.BMP", "", {0.2f, 0.2f, 0.2f}, false},
         {"chrome", "chrome.tga", "env.tga", {0.2f, 0.2f, 0.2f}, false},
         {"glow", "", "", {1, 1, 1}, false},
-        {"matte", "", "", {0.5f, 0.5f, 0.5f}, false},
+        {"matte", "", "", {1, 1, 0.5f}, false},
     };
     s.lights.push_back({"lamp", {1, 3, 2}, {1.2f, 0.5f, -0.1f}, 10, 30});
     return s;
@@ -85,6 +87,7 @@ TEST(OptionsMatrixTest, WrittenModelsMatchTheirGoldenDumps)
         for (const std::string& o : outputs) {
             const std::string path = game.Editor() + "/" + o;
             EXPECT_EQ(WalkP3D(ReadFileBytes(path)).error, "") << o;
+            EXPECT_EQ(RewrittenP3D(path), ReadFileBytes(path)) << o;
             dump += "file " + o + "\n" + DumpP3D(path);
         }
         const std::string golden = std::string(GOLDEN_DIR) + "/" + c.name + ".txt";

@@ -47,3 +47,10 @@ std::string DumpP3D(const std::string& path)
     }
     return s;
 }
+
+std::vector<uint8_t> RewrittenP3D(const std::string& path)
+{
+    if (P3DLoad(path) != 0)
+        return {};
+    return P3DBuildFile();
+}

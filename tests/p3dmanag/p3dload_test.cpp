@@ -44,12 +44,7 @@ protected:
 
 String FailureOf(const std::string& path)
 {
-    try {
-        P3DLoad(path);
-    } catch (const P3DFailure& f) {
-        return f.report;
-    }
-    return "";
+    return P3DFailureOf([&] { P3DLoad(path); });
 }
 
 TEST_F(P3DLoadTest, WrittenFileReadsAndWritesTheSameBytes)
@@ -87,6 +82,23 @@ TEST_F(P3DLoadTest, MissingFileKeepsThePreviousUserBlock)
     P3DUserData.Size = 1;
     EXPECT_EQ(P3DLoad("/nonexistent/x.p3d"), -1);
     EXPECT_EQ(P3DUserData.Size, 1u);
+}
+
+// A file read after one with a user block carries only its own block, also
+// when that is empty, and writes it back so.
+TEST_F(P3DLoadTest, EachFileBringsItsOwnUserBlock)
+{
+    ScratchDir dir;
+    dir.Write("rich.p3d", RichModelBytes());
+    SetOneTriangleModel();
+    const std::vector<uint8_t> plain = P3DBuildFile();
+    dir.Write("plain.p3d", plain);
+    ASSERT_EQ(P3DLoad(dir / "rich.p3d"), 0);
+    ASSERT_EQ(P3DUserData.Size, 5u);
+    ASSERT_EQ(P3DLoad(dir / "plain.p3d"), 0);
+    EXPECT_EQ(P3DUserData.Size, 0u);
+    EXPECT_TRUE(P3DUserData.Data.empty());
+    EXPECT_EQ(P3DBuildFile(), plain);
 }
 
 TEST_F(P3DLoadTest, BrokenFilesAreRefused)
@@ -226,6 +238,8 @@ TEST_F(P3DLoadTest, VersionOneReadsAndWrites)
     EXPECT_EQ(m.Poly[1].Kind, Shining);
     ASSERT_EQ(P3DNumLights, 3);
     EXPECT_EQ(P3DLight[2].Name, "light2");
+    EXPECT_EQ(P3DLight[2].X, 0);
+    EXPECT_EQ(P3DLight[2].Y, 0);
     EXPECT_EQ(P3DLight[2].Z, -3);
 
     P3DSave(dir / "new.p3d");

@@ -24,16 +24,6 @@ uint32_t U32At(const std::vector<uint8_t>& b, size_t at)
     return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
 }
 
-String FailureOf(void (*action)())
-{
-    try {
-        action();
-    } catch (const P3DFailure& f) {
-        return f.report;
-    }
-    return "";
-}
-
 TEST_F(P3DSaveTest, OneTriangleFileIs194BytesWithExactSizes)
 {
     SetOneTriangleModel();
@@ -150,7 +140,7 @@ TEST_F(P3DSaveTest, LimitsAreRefusedBeforeAnyFileIsTouched)
         c.setup();
         static std::string path;
         path = dir / "old.p3d";
-        String report = FailureOf([] { P3DSave(path); });
+        String report = P3DFailureOf([] { P3DSave(path); });
         EXPECT_NE(report.find(c.report), String::npos) << report;
         EXPECT_EQ(report.rfind("Error!\n", 0), 0u);
         EXPECT_EQ(dir.Read("old.p3d"), "old contents");
@@ -174,7 +164,7 @@ TEST_F(P3DSaveTest, UncreatableOutputFailsWithItsMessage)
     SetOneTriangleModel();
     static std::string path;
     path = dir / "missing/car.p3d";
-    String report = FailureOf([] { P3DSave(path); });
+    String report = P3DFailureOf([] { P3DSave(path); });
     EXPECT_EQ(report, "Can't create output file '" + path + "' for writing!\nError code: 2\n");
 }
 

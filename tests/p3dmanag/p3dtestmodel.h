@@ -3,6 +3,7 @@
 
 #include "p3dmanag2.h"
 
+#include <functional>
 #include <initializer_list>
 
 struct TestPoly {
@@ -63,4 +64,16 @@ inline void SetOneTriangleModel()
     P3DNumMeshes = 1;
     SetTestMesh(0, "main", 3, {{"a.tga", Gouraud, 0, 1, 2}});
     P3DModelSize = {1, 2, 3};
+}
+
+// The report of an action that fails in the library, "" when it does not; the
+// failure handler must return (the library then throws).
+inline String P3DFailureOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const P3DFailure& f) {
+        return f.report;
+    }
+    return "";
 }

@@ -99,6 +99,19 @@ TEST_F(LocEngineTest, StatusLogsMatchTheGoldenFiles)
     EXPECT_EQ(ReadFile(dir / "Loc/GER/ger_summary.log"), ReadFile(golden + "/ger_summary.log"));
 }
 
+// Of two sections with one name the first loaded decides every lookup.
+TEST_F(LocEngineTest, TheFirstSectionOfANameDecides)
+{
+    dir.Write("Loc/ENG/eng.plain", "Language: eng\nLanguageName: English\nSections: 2\n\n"
+                                   "SECTION: gametext/twice.txt\nKeys: 1\n\nID FIRST\n\nTEXT one\n\n"
+                                   "SECTION: gametext/twice.txt\nKeys: 1\n\nID LATE\n\nTEXT two\n\n");
+    LocServices services(dir.Path(), "eng");
+    EXPECT_STREQ(BKLocalize->GetLocalizedString("gametext/twice.txt", "FIRST"), "one");
+    EXPECT_TRUE(BKLocalize->HasLocalizedString("gametext/twice.txt", "FIRST"));
+    EXPECT_FALSE(BKLocalize->HasLocalizedString("gametext/twice.txt", "LATE"));
+    EXPECT_EQ(BKLocalize->FindTextFile("gametext/twice.txt")->NumKeywords(), 1);
+}
+
 TEST_F(LocEngineTest, ResolvesIdReferences)
 {
     LocServices services(dir.Path(), "ger");
@@ -110,6 +123,7 @@ TEST_F(LocEngineTest, ResolvesIdReferences)
         {"$ID gametext/menu.txt START", "\xC4rger"},
         {"$ID \tgametext/general.txt  ERROR # comment", "Fehler!"},
         {"$ID gametext/general.txt ERROR\nmore", "Fehler!"},
+        {"$ID gametext/menu.txt START# comment", "\xC4rger"},
         {"$ID", "$ID"},
         {"$ID ", "$ID "},
         {"$IDgametext/menu.txt START", "$IDgametext/menu.txt START"},

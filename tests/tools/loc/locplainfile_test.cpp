@@ -166,6 +166,59 @@ TEST(PlainTranslationReader, KeywordGivenTwiceKeepsTheLaterText)
     EXPECT_EQ(sections[0].Status, 0);
 }
 
+// An obsolete keyword is skipped by three lines, whatever they hold, and marks
+// the load as holding entries the master no longer has.
+TEST(PlainTranslationReader, ObsoleteKeywordSkipsThreeLinesAndMarksTheLoad)
+{
+    std::vector<TEXTFILE> sections(1);
+    CopyBounded(sections[0].Name, "s");
+    sections[0].Keywords.resize(1);
+    CopyBounded(sections[0].Keywords[0].Keyword, "A");
+    const std::string text = CrLf("Language: ger\nLanguageName: D\nSections: 1\nSECTION: s\nKeys: 2\n\n"
+                                  "ID OLD\nignored words\nTEXT old\nignored too\nID A\n\nTEXT a\n\n");
+    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    PlainHeader header;
+    TranslationFileStats stats;
+    String log;
+    uint8_t loadState = 1;
+    ReadTranslationPlain(in, "ger.plain", "ger", sections, header, stats, log, loadState,
+                         [](uint16_t, uint16_t) { return 0; });
+    EXPECT_EQ(loadState, 2);
+    EXPECT_EQ(stats.ObsoleteKeywords, 1);
+    EXPECT_EQ(sections[0].Keywords[0].Translation, "a");
+    EXPECT_NE(log.find("-  \"OLD\" in Section \"s\" (Line 7).\n"), String::npos) << log;
+}
+
+// A section is listed whole under TODO only when every keyword it has is not
+// localized; one with a missing keyword lists its unlocalized keywords.
+TEST(PlainFiles, TranslationSummaryListsSectionsOrKeywords)
+{
+    auto section = [](const char* name, int32_t status, std::vector<int32_t> keywords) {
+        TEXTFILE s;
+        CopyBounded(s.Name, name);
+        s.Status = status;
+        for (size_t i = 0; i < keywords.size(); ++i) {
+            TEXTENTRY& e = s.Keywords.emplace_back();
+            CopyBounded(e.Keyword, ("K" + std::to_string(i)).c_str());
+            e.Status = keywords[i];
+        }
+        return s;
+    };
+    const std::vector<TEXTFILE> sections = {
+        section("mixed", 0, {LOCSTATUS_NOTLOCALIZED, LOCSTATUS_KEYWORDMISSING, LOCSTATUS_LOCALIZED}),
+        section("todo", 0, {LOCSTATUS_NOTLOCALIZED, LOCSTATUS_NOTLOCALIZED}),
+        section("missing", LOCSTATUS_FILEMISSING, {LOCSTATUS_KEYWORDMISSING}),
+    };
+    EXPECT_EQ(TranslationSummary(sections),
+              "\nTODO LIST :  Entries that are not localized, yet.\n" + std::string(49, '-') +
+                  "\n-  \"K0\" in Section \"mixed\"\n-  Section \"todo\"\n"
+                  "\nINSERT LIST :  Entries that are completely missing.\n" +
+                  std::string(51, '-') +
+                  "\n-  Keyword \"K1\" in Section \"mixed\"\n-  Section \"missing\"\n"
+                  "\nSummary\n---------\n>  Translation progress: 1 of 6  =  16.7% localized.\n\n"
+                  ">  Missing (single) keywords: 1\n>  Missing sections: 1\n");
+}
+
 TEST(PlainFiles, CountWords)
 {
     EXPECT_EQ(LocalizationEngine::CountWords(""), 0);
