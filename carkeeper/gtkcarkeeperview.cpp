@@ -1,5 +1,7 @@
 #include "gtkcarkeeperview.h"
 
+#include "savename.h"
+
 #include "carkeeperdialog.h"
 
 #include <cstdio>
@@ -362,21 +364,27 @@ bool GtkCarKeeperView::ChooseFile(const FileDialogRequest& request, std::vector<
     } else {
         gtk_file_chooser_set_select_multiple(fc, request.multiSelect);
     }
-    bool chosen = gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT;
-    paths.clear();
-    if (chosen) {
+    bool chosen = false;
+    while (!chosen && gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
+        paths.clear();
         GSList* files = gtk_file_chooser_get_filenames(fc);
         for (GSList* f = files; f; f = f->next) {
             paths.emplace_back(static_cast<char*>(f->data));
             g_free(f->data);
         }
         g_slist_free(files);
-        if (request.save && !paths.empty() && !request.defaultExtension.empty()) {
-            std::string& name = paths[0];
-            if (name.substr(name.find_last_of('/') + 1).find('.') == std::string::npos)
-                name += "." + request.defaultExtension;
+        chosen = true;
+        if (request.save && !paths.empty()) {
+            // Not replaced: back to the chooser.
+            paths[0] = SaveNameWithExtension(paths[0], request.defaultExtension,
+                                             [this](const std::string& text, const std::string& caption) {
+                                                 return AskYesNo(text, caption);
+                                             });
+            chosen = !paths[0].empty();
         }
     }
+    if (!chosen)
+        paths.clear();
     gtk_widget_destroy(chooser);
     return chosen && !paths.empty();
 }
