@@ -5,7 +5,6 @@
 
 #include "worldfixture.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "engine.h"
@@ -27,8 +26,6 @@ using TileFrame = TileWorldTest;
 
 TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     // The marker lies in the model's (+x, +z) quarter; a quarter turn takes
     // the u side (+z) to the r side (+x), mirroring negates x after turning.
     struct Case {
@@ -66,8 +63,6 @@ TEST_F(TileFrame, TheFieldShowsItsMarkerWhereTurningAndMirroringPutIt)
 
 TEST_F(TileFrame, PlantedCopiesShowOnTheStreetAndGoWhenHidden)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     BKsrand(3);
     BKRender->SetVegetationMode(VEGETATION_3D_BEST);
     auto* t = new BK3DFIELDOBJECT("street", "street.bfl", 0, 0, 0, 0, 0.0f, 0.0f);

@@ -53,21 +53,7 @@ int LitAround(const FRAMEPICTURE& f, const BK3DVECTOR& at, int half)
 }
 
 // Every test here reads the frame the OpenGL driver drew.
-class EffectFrame : public EffectTest {
-protected:
-    void SetUp() override
-    {
-        // Before the engine starts: without a display its driver cannot.
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        EffectTest::SetUp();
-    }
-    void TearDown() override
-    {
-        if (!IsSkipped())
-            EffectTest::TearDown();
-    }
-};
+using EffectFrame = EffectTest;
 
 TEST_F(EffectFrame, DebrisPiecesShowAndGoWithTheirObject)
 {

@@ -78,15 +78,7 @@ bool IsPreferredLink(uint32_t c) { return Green(c) > Red(c) + 60; }
 
 }  // namespace
 
-class TileViewGl : public TileViewFixture {
-protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        TileViewFixture::SetUp();
-    }
-};
+using TileViewGl = TileViewFixture;
 
 TEST_F(TileViewGl, TheGateTileShowsItsCheckpointItsLinksWithNAndItsPanel)
 {

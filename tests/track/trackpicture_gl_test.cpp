@@ -9,7 +9,6 @@
 #include "trackfiles.h"
 #include "trackobj.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -31,8 +30,6 @@ double FloorShare(const uint32_t* picture, int from, int to)
 
 TEST_F(TrackWorldTest, PictureShowsTheTrackBehindTheFirstCheckpoint)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     new TRACKOBJECT();
     String missing;
     ASSERT_EQ(BKTrack->LoadTrack("sample.trk", 0, missing), 0);
