@@ -16,7 +16,8 @@ bool QueryDesktopMode(DesktopMode& mode)
         mode.RefreshRate = display.refresh_rate;
         mode.BitsPerPixel = static_cast<int32_t>(SDL_BITSPERPIXEL(display.format));
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up for the window that follows: started a
+    // second time, it connects to the display all over again.
     return read;
 }
 

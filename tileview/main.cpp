@@ -1,4 +1,9 @@
 // tileview: shows a tile of the game folder. Usage: tileview <tile.bfl> [-windowed]
+#include "drawingprocess.h"
 #include "tileview.h"
 
-int main(int argc, char** argv) { return TileViewerMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    PrepareDrawingProcess(argv);
+    return TileViewerMain(argc, argv);
+}
