@@ -217,6 +217,14 @@ bool CheckCarPackageName(const std::string& name, std::string& problem)
 bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
                      const AdditionalFiles& additional, std::string& error)
 {
+    // A car folder removed since the list was filled packs nothing of the car:
+    // no package, rather than one of the additional files alone.
+    struct stat folder {};
+    const int missing = stat(carFolder.c_str(), &folder) != 0 ? errno : S_ISDIR(folder.st_mode) ? 0 : ENOTDIR;
+    if (missing) {
+        error = "The car cannot be packed: " + carFolder + ": " + std::strerror(missing);
+        return false;
+    }
     std::vector<CarPackageEntry> entries;
     ListFolderFiles(entries, carFolder, "");
     for (const std::vector<std::string>& selection : additional.selections) {

@@ -354,6 +354,23 @@ TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolde
                                                "0 version.txt", "1 Sounds\\a.wav", "1 Sounds\\b.wav"}));
 }
 
+// A car whose folder went away after the list was filled is not exported:
+// the error names the folder, and no package is written.
+TEST_F(CarKeeperDialogTest, ExportOfACarWhoseFolderWentAwayWritesNothing)
+{
+    dir.Write("game/Sounds/a.wav", "aaa");
+    ASSERT_TRUE(view.Select("Red Wing"));
+    std::filesystem::remove_all(cars() + "red_wing_(1_2)");
+    const std::string out = dir / "out.bpk";
+    view.answers = {true, false};
+    view.files = {std::vector<std::string>{out}, std::vector<std::string>{dir / "game/Sounds/a.wav"}};
+    dialog->OnCommand(IDC_EXPORT);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"The car cannot be packed: " + cars() +
+                                                 "red_wing_(1_2)/: No such file or directory"});
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 // The question stops after 20 selections, even when the user keeps answering Yes.
 TEST_F(CarKeeperDialogTest, ExportTakesAtMostTwentySelections)
 {
