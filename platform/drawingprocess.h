@@ -6,7 +6,7 @@
 // with LLVM on the drawing thread, so the first frame waits for a compile per
 // combination; and at start-up the GL libraries, the compilers and the renderer
 // fill a few hundred megabytes of fresh memory, a page fault every 4 KB. Two
-// settings take about a third off a viewer's time to its first frame:
+// settings take about a quarter off a viewer's time to its first frame:
 // - GALLIVM_PERF=nopt: LLVM compiles without its optimisation passes (the
 //   engine's programs are a few dozen instructions and draw as fast);
 // - glibc.malloc.hugetlb=1 in GLIBC_TUNABLES: malloc asks the kernel for
