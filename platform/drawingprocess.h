@@ -5,7 +5,7 @@
 // virtual displays) compiles every new combination of program and draw state
 // with LLVM on the drawing thread, so the first frame waits for a compile per
 // combination; and at start-up the GL libraries, the compilers and the renderer
-// fill a few hundred megabytes of fresh memory, a page fault every 4 KB. Two
+// fill some sixty megabytes of fresh memory, a page fault every 4 KB. Two
 // settings take about a quarter off a viewer's time to its first frame:
 // - GALLIVM_PERF=nopt: LLVM compiles without its optimisation passes (the
 //   engine's programs are a few dozen instructions and draw as fast);
