@@ -268,6 +268,12 @@ void SaveVegetationSets(GUIBaseObject*, int8_t msg)
         VegPageManager->OpenInfoDialog("File read-only!", "Save failed because file is read-only!", "OK", nullptr);
         return;
     }
+    if (result == VegSaveResult::OwnReference) {
+        VegPageManager->OpenInfoDialog(
+            "Save failed!", "BFL file '" + name + "' can't use its own vegetation! Reference another tile.", "OK",
+            nullptr);
+        return;
+    }
     if (result == VegSaveResult::Failed) {
         VegPageManager->OpenInfoDialog("Save failed!", "BFL file '" + name + "' could not be written: " + error, "OK",
                                        nullptr);

@@ -197,6 +197,31 @@ TEST_F(PlantPage, ReferencingWithSetsAsksAndAbortKeepsThem)
     EXPECT_EQ(PForgeInfo.NumSets, 2);
 }
 
+// A tile that names itself as its reference has no vegetation the game or
+// the editor could read: the save is refused and the tile kept.
+TEST_F(PlantPage, ATileIsNotSavedAsItsOwnReference)
+{
+    Start("street.bfl");
+    const std::string before = ReadFile(TilePath("street.bfl"));
+    Activate("chkReferenceVegetation");  // the reference field holds street.bfl
+    Answer(true);
+    ASSERT_EQ(PForgeInfo.UseReference, 1);
+    for (const char* name : {"street.bfl", "Street.BFL"}) {
+        SCOPED_TRACE(name);
+        Type("inpBFLName", name);
+        Activate("btnSaveBFL");
+        Answer(true);  // overwrite
+        EXPECT_TRUE(DialogSays("'" + std::string(name) + "' can't use its own vegetation")) << OpenDialogText();
+        Answer(true);
+        EXPECT_EQ(ReadFile(TilePath("street.bfl")), before);
+        EXPECT_EQ(PForgeInfo.Changed, 1);
+    }
+    Type("inpBFLName", "mine.bfl");  // another tile may refer to it
+    Activate("btnSaveBFL");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_NE(ReadFile(TilePath("mine.bfl")).find(Lines({"SAME_VEGETATION_AS", "street.bfl", ""})), std::string::npos);
+}
+
 TEST_F(PlantPage, NamesWithACommentSignAreRefused)
 {
     Start("crossing.bfl");  // a reference: its name can be edited
