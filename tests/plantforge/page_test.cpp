@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +43,25 @@ std::string WithoutBlanks(std::string s)
 
 class PlantPage : public PlantFixture {
 protected:
+    // A Shift drag of the left mouse button by dx pixels while the camera looks
+    // along -z: the current set's area is sized across the view.
+    void ShiftDragAlongMinusZ(int dx)
+    {
+        VegView.ViewYaw = 128;
+        VegView.ViewPitch = 0;
+        MoveMouseTo(300, 200);
+        UpdateStep();
+        BKRender->Camera.StoreCameraSnapshot();
+        Input->PressKey("Left Shift");
+        SetLeftButton(true);
+        UpdateStep();
+        MoveMouseTo(300 + dx, 200);
+        UpdateStep();
+        Input->ReleaseKey("Left Shift");
+        SetLeftButton(false);
+        UpdateStep();
+    }
+
     // The open dialog's text holds the words (its lines are wrapped).
     bool DialogSays(const std::string& words) const
     {
@@ -266,20 +286,22 @@ TEST_F(PlantPage, ACtrlDragMovesTheAreaAndMarksTheTileChanged)
 TEST_F(PlantPage, AShiftDragCannotShrinkTheAreaBelowItsLeast)
 {
     Start("street.bfl");
-    VegView.ViewYaw = 128;  // looking along -z
-    VegView.ViewPitch = 0;
-    MoveMouseTo(300, 200);
-    UpdateStep();
-    BKRender->Camera.StoreCameraSnapshot();
-    Input->PressKey("Left Shift");
-    SetLeftButton(true);
-    UpdateStep();
-    MoveMouseTo(340, 200);
-    UpdateStep();
-    Input->ReleaseKey("Left Shift");
-    SetLeftButton(false);
-    UpdateStep();
+    ShiftDragAlongMinusZ(40);
     EXPECT_NEAR(PForgeInfo.Set[0].Box.x, 0.05f, 1e-5);
+}
+
+// Sizing snaps to whole units, but never to no area at all; and an area the
+// tile file gave no width can still be sized (no infinite or undefined width
+// reaches the file).
+TEST_F(PlantPage, AShiftDragNeverLeavesTheAreaWithoutWidth)
+{
+    Start("street.bfl");  // the first set's area is 4 wide and 16 deep
+    ShiftDragAlongMinusZ(31);  // 4 x 0.225 = 0.9
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Box.x, 1.0f);
+    PForgeInfo.Set[0].Box.x = 0;  // as a tile file may give it
+    ShiftDragAlongMinusZ(-40);  // doubled from the least width, 0.05
+    EXPECT_TRUE(std::isfinite(PForgeInfo.Set[0].Center.x));
+    EXPECT_NEAR(PForgeInfo.Set[0].Box.x, 0.1f, 1e-5);
 }
 
 }  // namespace
