@@ -183,6 +183,32 @@ TEST_F(PlantPage, LoadingOverChangesAsksFirst)
     EXPECT_EQ(PForgeInfo.NumSets, 0);
 }
 
+// A tile the editor cannot load is refused and the shown tile stays; its name
+// goes back into the name field, so that the next save is not written over
+// the refused tile.
+TEST_F(PlantPage, ARefusedTileIsNotOverwrittenByTheNextSave)
+{
+    Start("street.bfl");
+    const std::string street = ReadFile(TilePath("street.bfl"));
+    const std::string refused = Lines({"Brakkon tile object", "Long tile", "street.p3d", std::string(16100, 'x'),
+                                       "------------------- VEGETATION -------------------", "", "NO_VEGETATION", ""});
+    WriteFile(TilePath("long.bfl"), refused);
+    Type("inpProbability", "0.3");
+    Type("inpBFLName", "long.bfl");
+    Activate("btnLoadBFL");
+    Answer(true);  // changes are unsaved: Continue
+    EXPECT_TRUE(DialogSays("has no VEGETATION section within its first 16000 bytes")) << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(PForgeInfo.CurrBFLFile, "street.bfl");
+    EXPECT_EQ(BoxText(gui, "inpBFLName"), "street.bfl");
+    Activate("btnSaveBFL");
+    EXPECT_TRUE(DialogSays("BFL file 'street.bfl' already exists!")) << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(ReadFile(TilePath("long.bfl")), refused);
+    EXPECT_NE(ReadFile(TilePath("street.bfl")), street);
+    EXPECT_EQ(PForgeInfo.Changed, 0);
+}
+
 TEST_F(PlantPage, ATileThatDoesNotExistDisablesLoading)
 {
     Start("street.bfl");
