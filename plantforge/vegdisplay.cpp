@@ -12,6 +12,7 @@
 #include "sceneservices.h"
 #include "vegobject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +46,13 @@ constexpr AREATRIANGLE AREA_TRIANGLES[AREA_POLYGONS] = {
 };
 
 uint16_t AreaTexture = 0;
+
+// The extension a resize starts from: a tile file may give an area no width,
+// which no factor could size.
+float ResizedExtension(float e) { return e < MIN_AREA_EXTENSION ? MIN_AREA_EXTENSION : e; }
+
+// An extension put on whole units, toward zero but never to no area at all.
+float SnappedExtension(float e) { return std::max(1.0f, std::trunc(e)); }
 
 VEGETATIONINSTANCETEMP& CurrentSet() { return PForgeInfo.Set[PForgeInfo.CurrSet]; }
 
@@ -214,7 +222,7 @@ void HandleAreaDrag()
             BK3DVECTOR& k = AreaDrag.DragScale;
             k.x = 1 + across * 0.025f;
             k.z = 1 - along * 0.025f;
-            const float ex = set.Box.x, ez = set.Box.z;
+            const float ex = ResizedExtension(set.Box.x), ez = ResizedExtension(set.Box.z);
             if (ex * k.x < MIN_AREA_EXTENSION)
                 k.x = MIN_AREA_EXTENSION / ex;
             if (ez * k.z < MIN_AREA_EXTENSION)
@@ -232,13 +240,15 @@ void HandleAreaDrag()
     Beep();
     set.Center.x += AreaDrag.DragOffset.x;
     set.Center.z += AreaDrag.DragOffset.z;
-    set.Box.x *= AreaDrag.DragScale.x;
-    set.Box.z *= AreaDrag.DragScale.z;
+    if (!AreaDrag.DragMoves) {
+        set.Box.x = ResizedExtension(set.Box.x) * AreaDrag.DragScale.x;
+        set.Box.z = ResizedExtension(set.Box.z) * AreaDrag.DragScale.z;
+    }
     if (set.Box.x > MIN_SHOWN_EXTENSION && set.Box.z > MIN_SHOWN_EXTENSION) {
         set.Center.x = std::trunc(set.Center.x * 2) * 0.5f;
         set.Center.z = std::trunc(set.Center.z * 2) * 0.5f;
-        set.Box.x = std::trunc(set.Box.x);
-        set.Box.z = std::trunc(set.Box.z);
+        set.Box.x = SnappedExtension(set.Box.x);
+        set.Box.z = SnappedExtension(set.Box.z);
     }
     const float length = TileLength(), depth = TileDepth();
     if (set.Center.x - set.Box.x / 2 < 0)

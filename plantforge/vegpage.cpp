@@ -220,11 +220,14 @@ void LoadTileWithVegetation(GUIBaseObject*, int8_t msg)
         ErrorMessageString("A tile object bfl-file doesn't exist!", "PForgeInfo.CurrBFLFile", name,
                            BKSourceName(__FILE__), __LINE__);
     // A tile whose section marker lies beyond the head buffer cannot be
-    // edited: say so and keep the tile shown.
+    // edited: say so and keep the tile shown, with its name back in the
+    // field, so that the next save does not go over the refused tile.
     if (!ReadTileHead(name)) {
         if (!PForgeInfo.Model)
             ErrorMessageString("Tile has no VEGETATION section within its first 16000 bytes!", "bfl", name,
                                BKSourceName(__FILE__), __LINE__);
+        VegPage.BFLName->SetInputText(PForgeInfo.CurrBFLFile);
+        OnTileName(VegPage.BFLName, MSG_INPUT);
         VegPageManager->OpenInfoDialog(
             "Load failed!", "BFL file '" + name + "' has no VEGETATION section within its first 16000 bytes!", "OK",
             nullptr);
@@ -266,6 +269,12 @@ void SaveVegetationSets(GUIBaseObject*, int8_t msg)
     const VegSaveResult result = WriteTileWithVegetation(name, error);
     if (result == VegSaveResult::ReadOnly) {
         VegPageManager->OpenInfoDialog("File read-only!", "Save failed because file is read-only!", "OK", nullptr);
+        return;
+    }
+    if (result == VegSaveResult::OwnReference) {
+        VegPageManager->OpenInfoDialog(
+            "Save failed!", "BFL file '" + name + "' can't use its own vegetation! Reference another tile.", "OK",
+            nullptr);
         return;
     }
     if (result == VegSaveResult::Failed) {

@@ -212,6 +212,8 @@ VegSaveResult WriteTileWithVegetation(const String& file, String& error)
     const String path = FullFileName(file);
     if (PathExists(path) && IsFileWriteProtected(file))
         return VegSaveResult::ReadOnly;
+    if (PForgeInfo.UseReference && SameNameIgnoringCase(PForgeInfo.ReferenceFile, file))
+        return VegSaveResult::OwnReference;
     const String section = BuildVegetationSection(PForgeInfo);
     std::vector<uint8_t> bytes(TileHead);
     bytes.insert(bytes.end(), section.begin(), section.end());

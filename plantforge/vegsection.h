@@ -55,7 +55,9 @@ void LoadVegetationSets(const String& file, bool reference);
 // TILE_HEAD_SIZE bytes or cannot be read.
 bool ReadTileHead(const String& file);
 
-enum class VegSaveResult { Saved, ReadOnly, Failed };
+enum class VegSaveResult { Saved, ReadOnly, OwnReference, Failed };
 // Writes TileHead and the section of PForgeInfo as the tile file of
-// TRKDATA/TILES named file. error holds the reason of a failure.
+// TRKDATA/TILES named file. error holds the reason of a failure. A tile whose
+// reference names itself is not written (OwnReference): neither the game nor
+// the section reader could read its vegetation.
 VegSaveResult WriteTileWithVegetation(const String& file, String& error);

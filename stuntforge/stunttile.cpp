@@ -76,9 +76,13 @@ void LoadTileModel(GUIBaseObject*, int8_t msg)
         ErrorMessageString("A tile object bfl-file doesn't exist!", "StuntsInfo.CurrBFLFile", tile, SOURCE_NAME,
                            __LINE__);
     const String modelFile = GetTileModelFile(tile);
-    // A stunt file the editor cannot hold is refused before anything changes.
-    if (!LoadStuntSets(stunt))
+    // A stunt file the editor cannot hold is refused before anything changes;
+    // a page without a tile yet shows that it has no set.
+    if (!LoadStuntSets(stunt)) {
+        if (!StuntsInfo.Model)
+            UpdateStuntControls();
         return;
+    }
     if (StuntsInfo.Model)
         BKWorld->DeleteObject(STUNT_TILE_OBJECT, true);
     StuntsInfo.Model = nullptr;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -42,6 +43,25 @@ std::string WithoutBlanks(std::string s)
 
 class PlantPage : public PlantFixture {
 protected:
+    // A Shift drag of the left mouse button by dx pixels while the camera looks
+    // along -z: the current set's area is sized across the view.
+    void ShiftDragAlongMinusZ(int dx)
+    {
+        VegView.ViewYaw = 128;
+        VegView.ViewPitch = 0;
+        MoveMouseTo(300, 200);
+        UpdateStep();
+        BKRender->Camera.StoreCameraSnapshot();
+        Input->PressKey("Left Shift");
+        SetLeftButton(true);
+        UpdateStep();
+        MoveMouseTo(300 + dx, 200);
+        UpdateStep();
+        Input->ReleaseKey("Left Shift");
+        SetLeftButton(false);
+        UpdateStep();
+    }
+
     // The open dialog's text holds the words (its lines are wrapped).
     bool DialogSays(const std::string& words) const
     {
@@ -163,6 +183,32 @@ TEST_F(PlantPage, LoadingOverChangesAsksFirst)
     EXPECT_EQ(PForgeInfo.NumSets, 0);
 }
 
+// A tile the editor cannot load is refused and the shown tile stays; its name
+// goes back into the name field, so that the next save is not written over
+// the refused tile.
+TEST_F(PlantPage, ARefusedTileIsNotOverwrittenByTheNextSave)
+{
+    Start("street.bfl");
+    const std::string street = ReadFile(TilePath("street.bfl"));
+    const std::string refused = Lines({"Brakkon tile object", "Long tile", "street.p3d", std::string(16100, 'x'),
+                                       "------------------- VEGETATION -------------------", "", "NO_VEGETATION", ""});
+    WriteFile(TilePath("long.bfl"), refused);
+    Type("inpProbability", "0.3");
+    Type("inpBFLName", "long.bfl");
+    Activate("btnLoadBFL");
+    Answer(true);  // changes are unsaved: Continue
+    EXPECT_TRUE(DialogSays("has no VEGETATION section within its first 16000 bytes")) << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(PForgeInfo.CurrBFLFile, "street.bfl");
+    EXPECT_EQ(BoxText(gui, "inpBFLName"), "street.bfl");
+    Activate("btnSaveBFL");
+    EXPECT_TRUE(DialogSays("BFL file 'street.bfl' already exists!")) << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(ReadFile(TilePath("long.bfl")), refused);
+    EXPECT_NE(ReadFile(TilePath("street.bfl")), street);
+    EXPECT_EQ(PForgeInfo.Changed, 0);
+}
+
 TEST_F(PlantPage, ATileThatDoesNotExistDisablesLoading)
 {
     Start("street.bfl");
@@ -195,6 +241,31 @@ TEST_F(PlantPage, ReferencingWithSetsAsksAndAbortKeepsThem)
     Answer(false);
     EXPECT_EQ(PForgeInfo.UseReference, 0);
     EXPECT_EQ(PForgeInfo.NumSets, 2);
+}
+
+// A tile that names itself as its reference has no vegetation the game or
+// the editor could read: the save is refused and the tile kept.
+TEST_F(PlantPage, ATileIsNotSavedAsItsOwnReference)
+{
+    Start("street.bfl");
+    const std::string before = ReadFile(TilePath("street.bfl"));
+    Activate("chkReferenceVegetation");  // the reference field holds street.bfl
+    Answer(true);
+    ASSERT_EQ(PForgeInfo.UseReference, 1);
+    for (const char* name : {"street.bfl", "Street.BFL"}) {
+        SCOPED_TRACE(name);
+        Type("inpBFLName", name);
+        Activate("btnSaveBFL");
+        Answer(true);  // overwrite
+        EXPECT_TRUE(DialogSays("'" + std::string(name) + "' can't use its own vegetation")) << OpenDialogText();
+        Answer(true);
+        EXPECT_EQ(ReadFile(TilePath("street.bfl")), before);
+        EXPECT_EQ(PForgeInfo.Changed, 1);
+    }
+    Type("inpBFLName", "mine.bfl");  // another tile may refer to it
+    Activate("btnSaveBFL");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_NE(ReadFile(TilePath("mine.bfl")).find(Lines({"SAME_VEGETATION_AS", "street.bfl", ""})), std::string::npos);
 }
 
 TEST_F(PlantPage, NamesWithACommentSignAreRefused)
@@ -241,20 +312,22 @@ TEST_F(PlantPage, ACtrlDragMovesTheAreaAndMarksTheTileChanged)
 TEST_F(PlantPage, AShiftDragCannotShrinkTheAreaBelowItsLeast)
 {
     Start("street.bfl");
-    VegView.ViewYaw = 128;  // looking along -z
-    VegView.ViewPitch = 0;
-    MoveMouseTo(300, 200);
-    UpdateStep();
-    BKRender->Camera.StoreCameraSnapshot();
-    Input->PressKey("Left Shift");
-    SetLeftButton(true);
-    UpdateStep();
-    MoveMouseTo(340, 200);
-    UpdateStep();
-    Input->ReleaseKey("Left Shift");
-    SetLeftButton(false);
-    UpdateStep();
+    ShiftDragAlongMinusZ(40);
     EXPECT_NEAR(PForgeInfo.Set[0].Box.x, 0.05f, 1e-5);
+}
+
+// Sizing snaps to whole units, but never to no area at all; and an area the
+// tile file gave no width can still be sized (no infinite or undefined width
+// reaches the file).
+TEST_F(PlantPage, AShiftDragNeverLeavesTheAreaWithoutWidth)
+{
+    Start("street.bfl");  // the first set's area is 4 wide and 16 deep
+    ShiftDragAlongMinusZ(31);  // 4 x 0.225 = 0.9
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Box.x, 1.0f);
+    PForgeInfo.Set[0].Box.x = 0;  // as a tile file may give it
+    ShiftDragAlongMinusZ(-40);  // doubled from the least width, 0.05
+    EXPECT_TRUE(std::isfinite(PForgeInfo.Set[0].Center.x));
+    EXPECT_NEAR(PForgeInfo.Set[0].Box.x, 0.1f, 1e-5);
 }
 
 }  // namespace

@@ -266,6 +266,13 @@ TEST_F(StuntFixture, ASaveAfterARefusedStartTileNamesTheLoss)
     Tap("Return");
     EXPECT_EQ(StuntsInfo.NumSets, 0);
     EXPECT_EQ(Field(gui, "inpBFLName"), "minijump.bfl");
+    // The page shows that there is no set, as after removing the last one.
+    for (const char* box : {"inpBox1CenterX", "inpBox2ExtensionZ"}) {
+        EXPECT_EQ(Field(gui, box), "-") << box;
+        EXPECT_FALSE(gui->GetObject(box)->IsEnabled()) << box;
+    }
+    for (const char* name : {"inpTimeToPass", "chkBox1", "btnRemoveStunt"})
+        EXPECT_FALSE(gui->GetObject(name)->IsEnabled()) << name;
     Activate("btnSaveBFL");
     EXPECT_NE(OpenDialogText().find("'MINIJUMP.BST' CANNOT BE READ! SAVING DELETES IT AND WHAT IT HOLDS."),
               std::string::npos)
