@@ -72,6 +72,8 @@ std::string Words(const char* name, const T&... args)
 // Full-screen modes the recording driver offers.
 constexpr DRIVERMODE MODES[] = {{640, 480, {}, 60}, {800, 600, {}, 60}, {1024, 768, {}, 60}};
 constexpr int MODE_COUNT = sizeof(MODES) / sizeof(MODES[0]);
+// The mode of the window the driver opens: 640 x 480, no refresh rate.
+constexpr DRIVERMODE WINDOW_MODE{640, 480, {}, 0};
 
 class RecordTexture final : public DriverRenderTarget {
 public:
@@ -225,7 +227,11 @@ private:
 
 class RecordDriver final : public RenderDriverInterface {
 public:
-    void Shutdown() override { Record("driver", 1, "Shutdown"); }
+    void Shutdown() override
+    {
+        Record("driver", 1, "Shutdown");
+        current_ = WINDOW_MODE;  // the next start opens its window anew
+    }
     void SetGammaRamp(const uint16_t* ramp) override
     {
         Record("driver", 2, "SetGammaRamp", ramp, ramp ? 768 * sizeof(uint16_t) : 0);
@@ -373,7 +379,7 @@ private:
             frame_.assign(size, 0);
     }
 
-    DRIVERMODE current_{640, 480, {}, 0};
+    DRIVERMODE current_ = WINDOW_MODE;
     std::vector<uint8_t> frame_;
     int objects_ = 0;
 };

@@ -1,9 +1,12 @@
 // shapeview with the OpenGL driver under a display: the screenshot key (F5)
 // reads the frame buffer through its lock; the model's own screen region shows
 // the car's paint and glass while the model is shown and not once every mesh is
-// hidden; the sky box fills the band above the horizon from edge to edge.
+// hidden; the sky box fills the band above the horizon from edge to edge; the
+// mesh list shows at the top left until M hides it, the totals and the title
+// at the top right.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "framepicture.h"
@@ -69,4 +72,43 @@ TEST_F(ShapeViewGl, TheFrameBufferShowsTheModel)
     // horizon the frame is sky across its whole width, model or not.
     for (const FRAMEPICTURE* f : {&shown, &hidden})
         EXPECT_GT(RegionShare(*f, {0, 90, 640, 140}, Sky), 0.99);
+}
+
+namespace {
+
+// Pixels of the region that differ from the sky behind the texts: the small
+// glyphs blend with it, so only their presence is told, not their colour.
+int TextPixels(const FRAMEPICTURE& f, PICTUREREGION r, uint32_t sky)
+{
+    return static_cast<int>(std::lround((1.0 - ColorShare(f, r, sky, 24)) * (r.Right - r.Left) * (r.Bottom - r.Top)));
+}
+
+}  // namespace
+
+TEST_F(ShapeViewGl, TheMeshListGoesWithMAndTheTotalsAndTitleStay)
+{
+    auto* input = new ViewerScriptInput;
+    FRAMEPICTURE listed, unlisted;
+    input->Script[6] = [&](ViewerScriptInput& in) {
+        listed = ReadFramePicture();
+        in.Tap("M");
+    };
+    input->Script[10] = [&](ViewerScriptInput&) { unlisted = ReadFramePicture(); };
+    EXPECT_EQ(Run("samplecar.p3d", input), 1);
+    ASSERT_EQ(listed.Width, 640);
+    ASSERT_EQ(unlisted.Width, 640);
+    // The sky fills the band above the horizon, texts or not.
+    const uint32_t sky = listed.At(320, 100);
+    ASSERT_TRUE(Sky(sky)) << std::hex << sky;
+    // The list starts at (10, 10) at the top left, one line a mesh of the
+    // sample car; the totals end 20 units from the right edge at y 60, the
+    // title at y 16; nothing is drawn between them.
+    const PICTUREREGION list{10, 10, 160, 80}, totals{520, 60, 620, 80}, title{540, 14, 620, 40}, gap{200, 14, 440, 80};
+    EXPECT_GT(TextPixels(listed, list, sky), 500);
+    EXPECT_EQ(TextPixels(unlisted, list, sky), 0);
+    for (const FRAMEPICTURE* f : {&listed, &unlisted}) {
+        EXPECT_GT(TextPixels(*f, totals, sky), 100);
+        EXPECT_GT(TextPixels(*f, title, sky), 300);
+        EXPECT_EQ(TextPixels(*f, gap, sky), 0);
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "controlinterface.h"
 #include "engine.h"
+#include "handle.h"
 #include "logfile.h"
 #include "polyobj.h"
 #include "recordlog.h"
@@ -289,10 +290,46 @@ TEST_P(ShapeViewSecondArgument, FullScreenUnlessItIsWindowed)
 {
     std::string second = GetParam();
     EXPECT_EQ(Run("triangle.p3d", new ViewerScriptInput, second), 1);
-    EXPECT_EQ(DisplayModeWasSet(), second != "-windowed");
+    EXPECT_EQ(FullScreenWasSet(), second != "-windowed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ShapeViewSecondArgument, testing::Values("-windowed", "-Windowed", "x"));
+
+TEST_F(ShapeViewRun, LeftShiftF4SwitchesBetweenFullScreenAndTheWindow)
+{
+    // Started without "-windowed": full screen in the desktop's size (a mode
+    // with a refresh rate, also where the desktop's rate is unknown); each left
+    // Shift + F4 switches to the 640 x 480 window and back.
+    auto* input = new ViewerScriptInput;
+    std::vector<DRIVERMODE> modes;
+    auto tap = [](ViewerScriptInput& in) {
+        in.Tap("Left Shift");
+        in.Tap("F4");
+    };
+    auto record = [&modes](ViewerScriptInput&) {
+        DRIVERMODE mode;
+        RenderDriver->GetDisplayMode(&mode, -1);
+        modes.push_back(mode);
+    };
+    input->Script[2] = [&](ViewerScriptInput& in) {
+        record(in);
+        tap(in);
+    };
+    input->Script[4] = [&](ViewerScriptInput& in) {
+        record(in);
+        tap(in);
+    };
+    input->Script[6] = record;
+    EXPECT_EQ(Run("triangle.p3d", input, "x"), 1);
+    ASSERT_EQ(modes.size(), 3u);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(modes[i].Width, static_cast<uint32_t>(DesktopWidth)) << i;
+        EXPECT_NE(modes[i].RefreshRate, 0u) << i;
+    }
+    EXPECT_EQ(modes[1].Width, 640u);
+    EXPECT_EQ(modes[1].Height, 480u);
+    EXPECT_EQ(modes[1].RefreshRate, 0u);
+}
 
 TEST_F(ShapeViewRun, TheWindowsCloseMessageEndsTheLoop)
 {

@@ -19,6 +19,8 @@ void ViewerFixture::SetUp()
     program = WriteSampleGame(root);
     // The random sequence a program starts with, whatever ran before in this process.
     BKsrand(1);
+    // The driver calls of this test's run only, whatever ran before in this process.
+    rendrv_record_clear();
     ResetQuitMessage();
     SetMessageBoxHandler([](const std::string& text, const std::string& caption) {
         std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
@@ -44,10 +46,13 @@ std::string ViewerFixture::LogText() const
     return s.str();
 }
 
-bool ViewerFixture::DisplayModeWasSet()
+bool ViewerFixture::FullScreenWasSet()
 {
-    for (size_t i = 0; i < rendrv_record_count(); ++i)
-        if (std::string(rendrv_record_call(i)->Text).rfind("SetDisplayMode", 0) == 0)
+    for (size_t i = 0; i < rendrv_record_count(); ++i) {
+        unsigned width = 0, height = 0, rate = 0;
+        if (std::sscanf(rendrv_record_call(i)->Text, "SetDisplayMode %u %u %u", &width, &height, &rate) == 3 &&
+            rate != 0)
             return true;
+    }
     return false;
 }

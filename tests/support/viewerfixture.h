@@ -34,9 +34,10 @@ protected:
         return viewerMain(3, argv, std::move(devices));
     }
     std::string LogText() const;
-    // Whether the run set a display mode (the recording driver's log), as a
-    // full-screen start does.
-    static bool DisplayModeWasSet();
+    // Whether the run asked the driver for a full-screen mode (a display mode
+    // with a refresh rate; the recording driver's log), as a start without
+    // "-windowed" does.
+    static bool FullScreenWasSet();
 
     ScratchDir dir;
     std::string root;

@@ -306,7 +306,7 @@ TEST_P(TileViewSecondArgument, FullScreenUnlessItIsWindowed)
 {
     std::string second = GetParam();
     EXPECT_EQ(Run("field.bfl", new ViewerScriptInput, second), 1);
-    EXPECT_EQ(DisplayModeWasSet(), second != "-windowed");
+    EXPECT_EQ(FullScreenWasSet(), second != "-windowed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, TileViewSecondArgument, testing::Values("-windowed", "-Windowed", "x"));

@@ -8,7 +8,8 @@
 
 // Reads the desktop's size, refresh rate and colour depth into DesktopWidth,
 // DesktopHeight, DesktopRefreshRate and DesktopDepth. Without a display the
-// engine's defaults stay.
+// engine's defaults stay; a desktop that reports no refresh rate gets the
+// engine's default rate, so that full screen stays full screen.
 void ReadDesktopMode();
 
 // The folder of the program file: the folder part of the program's first
