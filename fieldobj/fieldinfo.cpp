@@ -29,8 +29,10 @@ void ReadHeader(FIELDINFO& field)
     NextTextLine();  // title
     field.FieldName = NextTextLine();
     field.ModelFile = NextTextLine();
-    field.SizeX = static_cast<int16_t>(TextToBoundedInt(NextTextWord()));
-    field.SizeY = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
+    // A size beyond the 16-bit field is refused as too big or too small, never
+    // as the value it would wrap to.
+    field.SizeX = TextToBoundedInt16(NextTextWord().c_str());
+    field.SizeY = TextToBoundedInt16(NextTextLine().c_str());
     if (field.SizeX > 2 || field.SizeY > 2)
         BKERRORSTRING("Tile objects can't be bigger than 2x2 field units!\n", "fieldfile", fieldfile);
     // Placing, node slots and the AI net know tiles of 1 or 2 fields a side only.
@@ -105,7 +107,7 @@ void ReadShiftConstraints(FIELDINFO& field)
 // The sets below the keyword line of the open file.
 void ReadVegetationSets(const String& keyword, const String& fieldfile, std::vector<VEGETATIONINSTANCETEMP>& sets)
 {
-    const int16_t VegFilesUsed = static_cast<int16_t>(TextToBoundedInt(keyword));
+    const int16_t VegFilesUsed = TextToBoundedInt16(keyword.c_str());
     BKASSERT(VegFilesUsed > 0);
     // The loader's table holds MAX_VEGETATION_SETS sets; a larger count would
     // run past it.

@@ -63,7 +63,7 @@ std::vector<STUNTDEFINITION> ReadStuntDefinitions(const String& fieldFile)
     if (BKfopen(name, "r") != 0)
         return defs;
     NextTextLine();  // title
-    const int16_t count = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
+    const int16_t count = TextToBoundedInt16(NextTextLine().c_str());
     BKASSERT_TEXT(count <= MAX_STUNT_DEFS, "Field.NumStuntDefs <= MAX_STUNT_DEFS");
     const String base = RemoveFileExtension(GetFileNameFromPath(stuntFile));
     const int sets = std::min<int>(count, MAX_STUNT_DEFS);

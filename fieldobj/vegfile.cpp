@@ -70,8 +70,8 @@ VEGETATIONVALUES ReadVegetationFile(const String& vegFile, int vegetationOption)
     else
         BKERRORSTRING("Error in vegetation file!\n'bright' or 'dark' required as rendering colors!", "vegfile",
                       vegFile);
-    v.MinCopies = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
-    v.MaxCopies = static_cast<int16_t>(TextToBoundedInt(NextTextLine()));
+    v.MinCopies = TextToBoundedInt16(NextTextLine().c_str());
+    v.MaxCopies = TextToBoundedInt16(NextTextLine().c_str());
     CHECK_VALUE(v.MinCopies <= v.MaxCopies, "MinCopies <= MaxCopies");
     CHECK_VALUE(v.MinCopies >= 0, "MinCopies >= 0");
     CHECK_VALUE(v.MaxCopies >= 0, "MaxCopies >= 0");

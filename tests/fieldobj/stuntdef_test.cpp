@@ -104,6 +104,14 @@ TEST_F(TileTest, StuntFileLimits)
     root.Write("TrkData/Tiles/over.bst", StuntFileText(sixteen));
     EXPECT_EXIT(ReadStuntDefinitions("over.bfl"), testing::ExitedWithCode(255), "Field.NumStuntDefs <= MAX_STUNT_DEFS");
 
+    // A count beyond 16 bits is a count too big, not the small one it would wrap to.
+    std::string wrapped = StuntFileText({Set("auto", "none", 1, 1, "x")});
+    const size_t countLine = wrapped.find('\n') + 1;
+    wrapped.replace(countLine, wrapped.find_first_of("\r\n", countLine) - countLine, "65537");
+    root.Write("TrkData/Tiles/wrapped.bst", wrapped);
+    EXPECT_EXIT(ReadStuntDefinitions("wrapped.bfl"), testing::ExitedWithCode(255),
+                "Field.NumStuntDefs <= MAX_STUNT_DEFS");
+
     // 28 characters of base name give 32-character identifiers.
     const std::string longName = "abcdefghijklmnopqrstuvwxyz01";
     root.Write("TrkData/Tiles/" + longName + ".bst", StuntFileText({Set("auto", "none", 1, 1, "x")}));

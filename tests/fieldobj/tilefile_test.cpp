@@ -74,6 +74,9 @@ TEST_F(TileTest, BrokenHeadersStopWithTheirMessages)
         {Header("0 1", "GROUND_FLAT 0", "NONE", "0", "default"), "0 field units"},
         {Header("-1 1", "GROUND_FLAT 0", "NONE", "0", "default"), "less than 1 field unit in width or height"},
         {Header("2 -2", "GROUND_FLAT 0", "NONE", "0", "default"), "less than 1 field unit in width or height"},
+        // Sizes beyond a 16-bit number are sizes too big, not negative ones.
+        {Header("99999 99999", "GROUND_FLAT 0", "NONE", "0", "default"), "bigger than 2x2"},
+        {Header("1 -99999", "GROUND_FLAT 0", "NONE", "0", "default"), "less than 1 field unit in width or height"},
         {Header("1 1", "GROUND_HILL 0", "NONE", "0", "default"), "GROUND_FLAT, GROUND_SIDE or GROUND_EDGE"},
         {Header("2 2", "GROUND_FLAT 0", "hill.bfl", "0", "default"), "replacement\nfor a hill gradient"},
         {Header("1 1", "GROUND_FLAT 0", "NONE", "yes", "default"), "ctftarget"},
