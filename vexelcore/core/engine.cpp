@@ -15,7 +15,7 @@ uint8_t EngineRunning = 0;
 int32_t DesktopWidth = 640;
 int32_t DesktopHeight = 480;
 int32_t DesktopDepth = 32;
-int32_t DesktopRefreshRate = 60;
+int32_t DesktopRefreshRate = DEFAULT_DESKTOP_REFRESH_RATE;
 
 // Set by SetFrameTime: the next frame-time update keeps the forced value.
 static bool SkipFrameTimeUpdate = false;

@@ -266,6 +266,10 @@ extern int32_t DesktopWidth;
 extern int32_t DesktopHeight;
 extern int32_t DesktopDepth;
 extern int32_t DesktopRefreshRate;
+// The refresh rate until a desktop reports one, and for a desktop that reports
+// none (virtual and remote displays): a rate of 0 would ask the driver for a
+// window instead of full screen.
+constexpr int32_t DEFAULT_DESKTOP_REFRESH_RATE = 60;
 
 // The matrices the renderer hands the driver for polygon batches.
 extern BK3DMATRIX DriverViewMatrix;

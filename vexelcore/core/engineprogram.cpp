@@ -16,15 +16,6 @@
 #include "timer.h"
 #include "world.h"
 
-namespace {
-
-// The refresh rate taken for a desktop that does not report its own (virtual
-// and remote displays): the engine's default. A rate of 0 would ask the driver
-// for a window instead of full screen.
-constexpr int32_t UNKNOWN_DESKTOP_REFRESH_RATE = 60;
-
-}  // namespace
-
 void ReadDesktopMode()
 {
     DesktopMode mode;
@@ -32,7 +23,7 @@ void ReadDesktopMode()
         return;
     DesktopWidth = mode.Width;
     DesktopHeight = mode.Height;
-    DesktopRefreshRate = mode.RefreshRate > 0 ? mode.RefreshRate : UNKNOWN_DESKTOP_REFRESH_RATE;
+    DesktopRefreshRate = mode.RefreshRate > 0 ? mode.RefreshRate : DEFAULT_DESKTOP_REFRESH_RATE;
     DesktopDepth = mode.BitsPerPixel;
     if (DesktopDepth < 32)
         DesktopDepth = 32;  // 24-bit colour is reported without its padding byte
