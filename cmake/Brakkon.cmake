@@ -17,8 +17,13 @@ endif()
 # third-party libraries (Mesa, SDL) that the project cannot fix; sound plays
 # only as far as a test mixes it (audiooutput.h), and fatal reports never wait
 # on a message box (messagebox.h).
+# The sanitizer runtime does not follow the dynamic thread-local blocks that
+# glibc hands out to the OpenGL libraries: one of its records held a wild
+# address, and LeakSanitizer's tracer died on it at exit, depending only on
+# how long the command line was. Pointers kept there are Mesa's, whose leaks
+# are suppressed anyway.
 set(BRAKKON_TEST_ENV
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "SDL_AUDIODRIVER=dummy"
