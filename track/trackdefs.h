@@ -9,6 +9,7 @@
 #include "fieldobject.h"  // the part markers FIELDPART_RIGHTTOP, _LEFTBOTTOM, _RIGHTBOTTOM
 #include "vector.h"
 
+#include <cmath>
 #include <cstdint>
 
 constexpr int MAX_FIELDS = 2025;  // 45 x 45
@@ -33,6 +34,19 @@ constexpr float MIN_BUMP = 0.0f, MAX_BUMP = 1.0f;
 // slopes and normals worked out from them stay finite.
 constexpr float MAX_TRACK_HEIGHT = 100000.0f;
 constexpr const char* DEFAULT_FIELD_FILE = "field.bfl";
+
+// The cell of the given size that coordinate v falls in, counted from 0 and
+// kept within 0..last. NaN and coordinates far outside give the nearest end:
+// the float is never converted out of the range of int.
+inline int ClampedCell(float v, float size, int last)
+{
+    const float cell = std::floor(v / size);
+    if (!(cell > 0))
+        return 0;
+    if (cell >= static_cast<float>(last))
+        return last;
+    return static_cast<int>(cell);
+}
 
 // Hill styles of a new track.
 constexpr int8_t NO_HILLS = 0;
