@@ -14,8 +14,8 @@ void CheckCount(const ByteReader& in, size_t at, int value, int low, int high, c
 {
     if (value < low || value > high)
         throw FormatError(in.Source(), at,
-                          std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) +
-                              " to " + std::to_string(high));
+                          std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + " to " +
+                              std::to_string(high));
 }
 
 int16_t ReadI16(ByteReader& in, int low, int high, const char* what)
@@ -41,8 +41,8 @@ void CheckFloat(const ByteReader& in, size_t at, float value, float low, float h
     if (!std::isfinite(value))
         std::snprintf(text, sizeof text, " %g is not a finite number", static_cast<double>(value));
     else if (value < low || value > high)
-        std::snprintf(text, sizeof text, " %g outside %g to %g", static_cast<double>(value),
-                      static_cast<double>(low), static_cast<double>(high));
+        std::snprintf(text, sizeof text, " %g outside %g to %g", static_cast<double>(value), static_cast<double>(low),
+                      static_cast<double>(high));
     else
         return;
     throw FormatError(in.Source(), at, what + text);

@@ -177,9 +177,9 @@ void TRACKOBJECT::NewTrack(int16_t sizeX, int16_t sizeY, const String& heightSou
     Track.NumDropObjects = 0;
     Track.NumCheckpoints = 0;
     // What a track file may hold; the product is taken before it could wrap.
-    BKASSERT(sizeX > 2);
-    BKASSERT(sizeY > 2);
-    BKASSERT(sizeX * sizeY <= MAX_FIELDS);
+    BKASSERT_TEXT(sizeX > 2, "Track.NumFieldsX > 2");
+    BKASSERT_TEXT(sizeY > 2, "Track.NumFieldsY > 2");
+    BKASSERT_TEXT(sizeX * sizeY <= MAX_FIELDS, "Track.NumFields <= MAX_FIELDS");
     BKASSERT(scenery < NUM_SCENERIES);
     BKASSERT(bump >= MIN_BUMP && bump <= MAX_BUMP);
     Track.NumFieldsX = sizeX;
@@ -367,7 +367,8 @@ void TRACKOBJECT::RestoreTrack(const TRACK& copy)
         }
     }
     for (const String& file : gone) {
-        WriteLog("Restoring track: tile file " + ShownFileName(file) + " is missing; its fields get the default tile.\n");
+        WriteLog("Restoring track: tile file " + ShownFileName(file) +
+                 " is missing; its fields get the default tile.\n");
         PutDefaultTilesFor(file);
     }
     for (int16_t i = 0; i < Track.NumDynamicObjectFiles; ++i)

@@ -44,7 +44,11 @@ public:
     void NewTrack(int16_t sizeX, int16_t sizeY, const String& heightSource, float heightFactor, int8_t hillStyle,
                   float bump, uint8_t scenery);
     void ClearTrack();
+    // Table entries nothing uses are dropped; a load refused for missing
+    // files leaves the track as it was (without its picture).
     uint8_t LoadTrack(const String& file, uint8_t solveErrors, String& missing);
+    // Files of the copy that have gone do not end the program: a missing tile
+    // gives way to the default tile, a missing drop-object file stays listed.
     void RestoreTrack(const TRACK& copy);
     // TRACK_WRITTEN, TRACK_NOT_WRITTEN (write-protected or the write failed)
     // or TRACK_NOT_STORABLE (the loader would refuse the file; see the log).

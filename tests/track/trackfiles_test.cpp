@@ -387,11 +387,16 @@ TEST_F(TrackTest, FileNamesThatLeadOutOfTheirFolderAreRefused)
         bool leaves;
     };
     const Name names[] = {
-        {"road.bfl", false},          {"", false},
-        {"sub/../road.bfl", false},   {"./road.bfl", false},
-        {"../Tracks/sample.trk", true}, {"..\\Tracks\\sample.trk", true},
-        {"sub/../../x.bfl", true},    {"..", true},
-        {"/etc/passwd", true},        {"C:\\tiles\\road.bfl", true},
+        {"road.bfl", false},
+        {"", false},
+        {"sub/../road.bfl", false},
+        {"./road.bfl", false},
+        {"../Tracks/sample.trk", true},
+        {"..\\Tracks\\sample.trk", true},
+        {"sub/../../x.bfl", true},
+        {"..", true},
+        {"/etc/passwd", true},
+        {"C:\\tiles\\road.bfl", true},
     };
     for (const Name& n : names)
         EXPECT_EQ(FileNameLeavesFolder(n.name), n.leaves) << n.name;
@@ -515,7 +520,8 @@ TEST_F(TrackTest, GridsTheEditsCannotWorkOnAreRefusedWhereTheyBreak)
             << c.problem;
     }
     // The gates themselves, wide and deep, with their markers.
-    for (const std::vector<uint8_t>& good : {gate(0, {{23, FIELDPART_RIGHTTOP}}), gate(3, {{28, FIELDPART_LEFTBOTTOM}})}) {
+    for (const std::vector<uint8_t>& good :
+         {gate(0, {{23, FIELDPART_RIGHTTOP}}), gate(3, {{28, FIELDPART_LEFTBOTTOM}})}) {
         WriteTrackFile("gate.trk", good);
         String missing;
         ASSERT_EQ(BKTrack->LoadTrack("gate.trk", 0, missing), 0);

@@ -73,7 +73,7 @@ TEST_F(TrackTest, SecondTrackObjectAndBadValuesAreAssertions)
     // A new track holds only what a track file may hold.
     EXPECT_DEATH(BKTrack->NewTrack(4, 4, "DEFAULT", 0, 0, 0, 3), "scenery < NUM_SCENERIES");
     EXPECT_DEATH(BKTrack->NewTrack(4, 4, "DEFAULT", 0, 0, 1.5f, 0), "bump >= MIN_BUMP");
-    EXPECT_DEATH(BKTrack->NewTrack(256, 256, "DEFAULT", 0, 0, 0, 0), "sizeX \\* sizeY <= MAX_FIELDS");
+    EXPECT_DEATH(BKTrack->NewTrack(256, 256, "DEFAULT", 0, 0, 0, 0), "Track.NumFields <= MAX_FIELDS");
     BKTrack->NewTrack(45, 45, "DEFAULT", 0, 0, 1, 2);
     EXPECT_EQ(T().NumFields, MAX_FIELDS);
 }
