@@ -361,8 +361,8 @@ void TRACKOBJECT::PlaceDropObjects()
         float h = GetTerrainHeight(d.Pos);
         BK3DVECTOR normal;
         GetTerrainNormal(BK3DVECTOR(d.Pos.x, h, d.Pos.z), normal);
-        const int fx = std::clamp(static_cast<int>(d.Pos.x / FIELDSIZE), 0, Track.NumFieldsX - 1);
-        const int fy = std::clamp(static_cast<int>(-d.Pos.z / FIELDSIZE), 0, Track.NumFieldsY - 1);
+        const int fx = ClampedCell(d.Pos.x, FIELDSIZE, Track.NumFieldsX - 1);
+        const int fy = ClampedCell(-d.Pos.z, FIELDSIZE, Track.NumFieldsY - 1);
         h += InfoOfField(MainFieldOf(FIELDNUM(fx, fy))).ProbeHeight;
         LINEQUERY q;
         d.Pos.y = BKWorld->TestLineAgainstStatics(BK3DVECTOR(d.Pos.x, h, d.Pos.z),

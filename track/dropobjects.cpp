@@ -16,9 +16,10 @@ constexpr float DROP_DISTANCE_SQ = 4.0f;  // 2 units between drop objects
 
 uint8_t TRACKOBJECT::CheckDropObjectPlace(const String&, float x, float z, int16_t except) const
 {
-    if (x < DROP_MARGIN || z > -DROP_MARGIN)
+    // Written so that NaN lies outside.
+    if (!(x >= DROP_MARGIN && z <= -DROP_MARGIN))
         return PLACE_OUTSIDE;
-    if (x >= Track.NumFieldsX * FIELDSIZE - DROP_MARGIN || z <= DROP_MARGIN - Track.NumFieldsY * FIELDSIZE)
+    if (!(x < Track.NumFieldsX * FIELDSIZE - DROP_MARGIN && z > DROP_MARGIN - Track.NumFieldsY * FIELDSIZE))
         return PLACE_OUTSIDE;
     for (int i = 0; i < Track.NumDropObjects; ++i) {
         if (i == except)

@@ -27,7 +27,7 @@ constexpr uint32_t SHADE_BITS = 0x7F;
 
 void AddHillHeight(int W, int H, const TERRAINVERTEX* map, BK3DVECTOR& p)
 {
-    if (p.x < 0 || p.z > 0)
+    if (!(p.x >= 0 && p.z <= 0 && p.x < MAP_CELL * (W - 1) && -p.z < MAP_CELL * (H - 1)))
         return;
     const int i = static_cast<int>(std::floor(p.x / MAP_CELL)), j = static_cast<int>(std::floor(-p.z / MAP_CELL));
     if (i >= W - 1 || j >= H - 1)

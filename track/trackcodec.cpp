@@ -1,17 +1,73 @@
 #include "trackcodec.h"
 
+#include "nativepath.h"
+
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
-void CheckCount(ByteReader& in, int value, int low, int high, const char* what)
+// Refusals name the byte where the value that breaks the rule starts.
+void CheckCount(const ByteReader& in, size_t at, int value, int low, int high, const char* what)
 {
     if (value < low || value > high)
-        in.Fail(std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + " to " +
-                std::to_string(high));
+        throw FormatError(in.Source(), at,
+                          std::string(what) + " " + std::to_string(value) + " outside " + std::to_string(low) + " to " +
+                              std::to_string(high));
+}
+
+int16_t ReadI16(ByteReader& in, int low, int high, const char* what)
+{
+    const size_t at = in.Position();
+    const int16_t value = in.I16();
+    CheckCount(in, at, value, low, high, what);
+    return value;
+}
+
+uint8_t ReadU8(ByteReader& in, int low, int high, const char* what)
+{
+    const size_t at = in.Position();
+    const uint8_t value = in.U8();
+    CheckCount(in, at, value, low, high, what);
+    return value;
+}
+
+// The file's floats are finite and lie in [low, high].
+void CheckFloat(const ByteReader& in, size_t at, float value, float low, float high, const std::string& what)
+{
+    char text[96];
+    if (!std::isfinite(value))
+        std::snprintf(text, sizeof text, " %g is not a finite number", static_cast<double>(value));
+    else if (value < low || value > high)
+        std::snprintf(text, sizeof text, " %g outside %g to %g", static_cast<double>(value), static_cast<double>(low),
+                      static_cast<double>(high));
+    else
+        return;
+    throw FormatError(in.Source(), at, what + text);
+}
+
+float ReadFloat(ByteReader& in, float low, float high, const std::string& what)
+{
+    const size_t at = in.Position();
+    const float value = in.F32();
+    CheckFloat(in, at, value, low, high, what);
+    return value;
 }
 
 String ReadText(ByteReader& in) { return in.CString(TRACK_TEXT_MAX); }
+
+// A file name of a table, which names a file in the table's own folder: a name
+// that is absolute or climbs above that folder with ".." is refused.
+String ReadFileName(ByteReader& in, const char* what)
+{
+    const size_t at = in.Position();
+    String name = ReadText(in);
+    if (FileNameLeavesFolder(name))
+        throw FormatError(in.Source(), at, std::string(what) + " " + name + " outside its folder");
+    return name;
+}
 
 [[noreturn]] void FailAt(const ByteReader& in, size_t offset, const std::string& problem)
 {
@@ -47,6 +103,31 @@ bool StorableText(const String& s) { return s.size() <= TRACK_TEXT_MAX && s.find
 
 }  // namespace
 
+bool FileNameLeavesFolder(const String& name)
+{
+    if (HasDriveLetter(name))
+        return true;
+    const std::string native = NativeSeparators(name);
+    if (!native.empty() && native[0] == '/')
+        return true;
+    int depth = 0;
+    size_t start = 0;
+    while (start <= native.size()) {
+        size_t end = native.find('/', start);
+        if (end == std::string::npos)
+            end = native.size();
+        const std::string_view part(native.data() + start, end - start);
+        if (part == "..") {
+            if (--depth < 0)
+                return true;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 int32_t ReadTrackMagicAndStamp(ByteReader& in)
 {
     if (in.FixedString(TRACK_MAGIC_SIZE) != TRACK_MAGIC) {
@@ -74,17 +155,15 @@ void ReadTrackBody(ByteReader& in, TRACK& out, TRACKOFFSETS* offsets)
     out.Style = in.I8();
     out.Ambience = ReadText(in);
 
-    const int16_t numFiles = in.I16();
-    CheckCount(in, numFiles, 0, MAX_TRACKFILES, "tile file count");
+    const int16_t numFiles = ReadI16(in, 0, MAX_TRACKFILES, "tile file count");
     out.NumFieldObjectFiles = numFiles;
     for (int i = 0; i < numFiles; ++i)
-        out.FieldObjectFile[i] = ReadText(in);
+        out.FieldObjectFile[i] = ReadFileName(in, "tile file");
 
-    const int16_t sizeX = in.I16();
-    const int16_t sizeY = in.I16();
-    CheckCount(in, sizeX, 3, MAX_FIELDS, "field columns");
-    CheckCount(in, sizeY, 3, MAX_FIELDS, "field rows");
-    CheckCount(in, sizeX * sizeY, 9, MAX_FIELDS, "field count");
+    const size_t sizes = in.Position();
+    const int16_t sizeX = ReadI16(in, 3, MAX_FIELDS, "field columns");
+    const int16_t sizeY = ReadI16(in, 3, MAX_FIELDS, "field rows");
+    CheckCount(in, sizes, sizeX * sizeY, 9, MAX_FIELDS, "field count");
     out.NumFieldsX = sizeX;
     out.NumFieldsY = sizeY;
     out.NumFields = static_cast<int16_t>(sizeX * sizeY);
@@ -96,41 +175,38 @@ void ReadTrackBody(ByteReader& in, TRACK& out, TRACKOFFSETS* offsets)
         if (IsFieldPart(f.ObjID))
             CheckPartMarker(in, out, n, record);
         else
-            CheckCount(in, f.ObjID, 0, numFiles - 1, "tile index");
-        f.Rot = in.U8();
-        CheckCount(in, f.Rot, 0, 3, "rotation");
+            CheckCount(in, record, f.ObjID, 0, numFiles - 1, "tile index");
+        f.Rot = ReadU8(in, 0, 3, "rotation");
         f.Mirror = in.U8();
         f.Height = in.U8();
     }
 
-    const int16_t numDynFiles = in.I16();
-    CheckCount(in, numDynFiles, 0, MAX_TRACKFILES, "drop-object file count");
+    const int16_t numDynFiles = ReadI16(in, 0, MAX_TRACKFILES, "drop-object file count");
     out.NumDynamicObjectFiles = numDynFiles;
     for (int i = 0; i < numDynFiles; ++i)
-        out.DynamicObjectFile[i] = ReadText(in);
+        out.DynamicObjectFile[i] = ReadFileName(in, "drop-object file");
 
-    const int16_t numDrop = in.I16();
-    CheckCount(in, numDrop, 0, MAX_DROPOBJECTS, "drop-object count");
+    const int16_t numDrop = ReadI16(in, 0, MAX_DROPOBJECTS, "drop-object count");
     out.NumDropObjects = numDrop;
     for (int i = 0; i < numDrop; ++i) {
         DYNOBJ_INFO& d = out.DropObject[i];
-        d.ObjID = in.I16();
-        CheckCount(in, d.ObjID, 0, numDynFiles - 1, "drop-object file index");
-        d.Pos.x = in.F32();
-        d.Pos.y = in.F32();
-        d.Pos.z = in.F32();
-        d.Rot = in.F32();
+        d.ObjID = ReadI16(in, 0, numDynFiles - 1, "drop-object file index");
+        // Drop objects stand on the track (its sides included).
+        const std::string what = "drop object " + std::to_string(i);
+        d.Pos.x = ReadFloat(in, 0, static_cast<float>(FIELDSIZE * sizeX), what + " x");
+        d.Pos.y = ReadFloat(in, -MAX_TRACK_HEIGHT, MAX_TRACK_HEIGHT, what + " y");
+        d.Pos.z = ReadFloat(in, static_cast<float>(-FIELDSIZE * sizeY), 0, what + " z");
+        d.Rot = ReadFloat(in, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                          what + " turn");
     }
 
-    const int16_t numCp = in.I16();
-    CheckCount(in, numCp, 0, MAX_CHECKPOINTS, "checkpoint count");
+    const int16_t numCp = ReadI16(in, 0, MAX_CHECKPOINTS, "checkpoint count");
     out.NumCheckpoints = numCp;
     at.Checkpoints = in.Position();
     for (int i = 0; i < numCp; ++i) {
         const size_t entry = in.Position();
-        const int16_t n = in.I16();
+        const int16_t n = ReadI16(in, 0, out.NumFields - 1, "checkpoint field");
         out.Checkpoint[i] = n;
-        CheckCount(in, n, 0, out.NumFields - 1, "checkpoint field");
         if (IsFieldPart(out.Field[n].ObjID))
             FailAt(in, entry, "checkpoint on part marker field " + std::to_string(n));
         for (int k = 0; k < i; ++k)
@@ -139,9 +215,8 @@ void ReadTrackBody(ByteReader& in, TRACK& out, TRACKOFFSETS* offsets)
     }
 
     out.SpareByte = in.U8();
-    out.Terrain.Bump = in.F32();
-    out.Terrain.Scenery = in.U8();
-    CheckCount(in, out.Terrain.Scenery, 0, NUM_SCENERIES - 1, "scenery");
+    out.Terrain.Bump = ReadFloat(in, MIN_BUMP, MAX_BUMP, "bump");
+    out.Terrain.Scenery = ReadU8(in, 0, NUM_SCENERIES - 1, "scenery");
     if (offsets)
         *offsets = at;
 }
@@ -153,8 +228,8 @@ std::vector<float> ReadTrackHeights(ByteReader& in, int numFieldsX, int numField
     if (in.Remaining() / 4 < count)
         in.Fail("the heights end early");
     std::vector<float> heights(count);
-    for (float& h : heights)
-        h = in.F32();
+    for (size_t i = 0; i < count; ++i)
+        heights[i] = ReadFloat(in, -MAX_TRACK_HEIGHT, MAX_TRACK_HEIGHT, "height of vertex " + std::to_string(i));
     return heights;
 }
 

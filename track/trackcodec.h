@@ -13,8 +13,11 @@
 // indices leave the record's capacities, or whose grid the editing operations
 // could not work on: a part marker without its base field (left of, above or
 // diagonally above it, holding no marker itself), a checkpoint on a part
-// marker or twice in the list. What needs the tile headers is checked once
-// they are read (trackgrid.h).
+// marker or twice in the list. It refuses file names that lead out of their
+// table's folder, a scenery or bump out of range, and floats that are not
+// finite: drop objects stand on the track, heights stay within
+// MAX_TRACK_HEIGHT. What needs the tile headers is checked once they are read
+// (trackgrid.h). The same reading decides what SaveTrack may write.
 
 #include "bytereader.h"
 #include "bytewriter.h"
@@ -36,6 +39,10 @@ struct TRACKOFFSETS {
     size_t Fields = 0;
     size_t Checkpoints = 0;
 };
+
+// True for a name that is absolute (or has a drive letter) or climbs above
+// the folder it is taken from with "..".
+bool FileNameLeavesFolder(const String& name);
 
 // Checks the magic (refused otherwise) and returns the time stamp.
 int32_t ReadTrackMagicAndStamp(ByteReader& in);

@@ -9,6 +9,7 @@
 #include "fieldobject.h"  // the part markers FIELDPART_RIGHTTOP, _LEFTBOTTOM, _RIGHTBOTTOM
 #include "vector.h"
 
+#include <cmath>
 #include <cstdint>
 
 constexpr int MAX_FIELDS = 2025;  // 45 x 45
@@ -28,13 +29,35 @@ constexpr int TRACKPICTURE_BYTES = TRACKPICTURE_PIXELS * 4;
 constexpr int MAP_STEPS_PER_FIELD = 4;  // height-map vertices every 5 units
 constexpr float MAP_CELL = 5.0f;
 constexpr int NUM_SCENERIES = 3;
+constexpr float MIN_BUMP = 0.0f, MAX_BUMP = 1.0f;
+// Heights of the map and of drop objects lie within this distance of 0: the
+// slopes and normals worked out from them stay finite.
+constexpr float MAX_TRACK_HEIGHT = 100000.0f;
 constexpr const char* DEFAULT_FIELD_FILE = "field.bfl";
+
+// The cell of the given size that coordinate v falls in, counted from 0 and
+// kept within 0..last. NaN and coordinates far outside give the nearest end:
+// the float is never converted out of the range of int.
+inline int ClampedCell(float v, float size, int last)
+{
+    const float cell = std::floor(v / size);
+    if (!(cell > 0))
+        return 0;
+    if (cell >= static_cast<float>(last))
+        return last;
+    return static_cast<int>(cell);
+}
 
 // Hill styles of a new track.
 constexpr int8_t NO_HILLS = 0;
 constexpr int8_t LITTLE_HILLS = 1;
 constexpr int8_t OCCASIONAL_HILLS = 2;
 constexpr int8_t MANY_HILLS = 3;
+
+// Results of SaveTrack and WriteTrackHighScores.
+constexpr uint8_t TRACK_NOT_WRITTEN = 0;  // the file is write-protected, or writing it failed
+constexpr uint8_t TRACK_WRITTEN = 1;
+constexpr uint8_t TRACK_NOT_STORABLE = 2;  // the record holds what the loader refuses; nothing written
 
 // Placement results of the editing operations.
 constexpr uint8_t PLACE_OK = 0;

@@ -58,12 +58,13 @@ void ReportInvalidTrack(const String& file, const FormatError& e)
 
 std::unique_ptr<TRACK> NewRecord() { return std::make_unique<TRACK>(); }
 
-// The editing operations store and look up file names in lower case: the
-// names of a table are lower-cased, and names that then are equal become one
-// entry (the first keeps its place). map[i] is the new index of entry i.
-std::vector<int16_t> LowerCaseFileTable(String names[], int16_t& count)
+// The editing operations store and look up file names in lower case and keep
+// only files that something uses. The names of a table are lower-cased, names
+// that then are equal become one entry (the first keeps its place), and
+// entries without a user go; ids are the references to the table, renumbered.
+void TidyFileTable(String names[], int16_t& count, const std::vector<int16_t*>& ids)
 {
-    std::vector<int16_t> map(static_cast<size_t>(count));
+    std::vector<int16_t> merged(static_cast<size_t>(count));
     int16_t kept = 0;
     for (int i = 0; i < count; ++i) {
         const String name = StringToLower(names[i]);
@@ -72,21 +73,67 @@ std::vector<int16_t> LowerCaseFileTable(String names[], int16_t& count)
             ++j;
         if (j == kept)
             names[kept++] = name;
-        map[static_cast<size_t>(i)] = j;
+        merged[static_cast<size_t>(i)] = j;
     }
-    count = kept;
-    return map;
+    std::vector<bool> used(static_cast<size_t>(kept));
+    for (int16_t* id : ids)
+        used[static_cast<size_t>(*id = merged[static_cast<size_t>(*id)])] = true;
+    std::vector<int16_t> place(static_cast<size_t>(kept));
+    count = 0;
+    for (int16_t i = 0; i < kept; ++i)
+        if (used[static_cast<size_t>(i)]) {
+            names[count] = names[i];
+            place[static_cast<size_t>(i)] = count++;
+        }
+    for (int16_t* id : ids)
+        *id = place[static_cast<size_t>(*id)];
 }
 
-void LowerCaseFileTables(TRACK& t)
+void TidyFileTables(TRACK& t)
 {
-    const std::vector<int16_t> tiles = LowerCaseFileTable(t.FieldObjectFile, t.NumFieldObjectFiles);
+    std::vector<int16_t*> tiles, drops;
     for (int n = 0; n < t.NumFields; ++n)
         if (!IsFieldPart(t.Field[n].ObjID))
-            t.Field[n].ObjID = tiles[static_cast<size_t>(t.Field[n].ObjID)];
-    const std::vector<int16_t> drops = LowerCaseFileTable(t.DynamicObjectFile, t.NumDynamicObjectFiles);
+            tiles.push_back(&t.Field[n].ObjID);
+    TidyFileTable(t.FieldObjectFile, t.NumFieldObjectFiles, tiles);
     for (int i = 0; i < t.NumDropObjects; ++i)
-        t.DropObject[i].ObjID = drops[static_cast<size_t>(t.DropObject[i].ObjID)];
+        drops.push_back(&t.DropObject[i].ObjID);
+    TidyFileTable(t.DynamicObjectFile, t.NumDynamicObjectFiles, drops);
+}
+
+// A file name as the missing list and the log show it.
+String ShownFileName(const String& name) { return name.empty() ? String(UNNAMED_FILE) : name; }
+String MissingEntry(const String& name) { return ShownFileName(name) + "|"; }
+
+// The whole track file as the loader reads it, before the tile headers are
+// known: everything but the picture trailer. Returns the time stamp.
+int32_t ReadTrackFile(ByteReader& in, TRACK& out, TRACKOFFSETS& offsets, std::vector<float>& heights)
+{
+    const int32_t stamp = ReadTrackMagicAndStamp(in);
+    ReadTrackBody(in, out, &offsets);
+    heights = ReadTrackHeights(in, out.NumFieldsX, out.NumFieldsY);
+    return stamp;
+}
+
+// Why the loader would refuse bytes written from track (whose tile headers
+// stand for the tile files); empty when it would read them.
+std::string UnloadableTrackFile(const TRACK& track, const std::vector<uint8_t>& bytes, const String& fileName)
+{
+    if (const std::string text = UnstorableTrackText(track); !text.empty())
+        return text + " is longer than " + std::to_string(TRACK_TEXT_MAX) + " characters or holds a zero byte.";
+    auto back = NewRecord();
+    try {
+        ByteReader in(bytes, fileName);
+        TRACKOFFSETS offsets;
+        std::vector<float> heights;
+        ReadTrackFile(in, *back, offsets, heights);
+        for (int i = 0; i < back->NumFieldObjectFiles; ++i)
+            back->FieldInfo[i] = track.FieldInfo[i];
+        CheckTrackTiles(*back, fileName, offsets);
+    } catch (const FormatError& e) {
+        return e.Problem() + " at byte " + std::to_string(e.Offset()) + ".";
+    }
+    return "";
 }
 
 }  // namespace
@@ -129,12 +176,15 @@ void TRACKOBJECT::NewTrack(int16_t sizeX, int16_t sizeY, const String& heightSou
     Track.NumDynamicObjectFiles = 0;
     Track.NumDropObjects = 0;
     Track.NumCheckpoints = 0;
+    // What a track file may hold; the product is taken before it could wrap.
+    BKASSERT_TEXT(sizeX > 2, "Track.NumFieldsX > 2");
+    BKASSERT_TEXT(sizeY > 2, "Track.NumFieldsY > 2");
+    BKASSERT_TEXT(sizeX * sizeY <= MAX_FIELDS, "Track.NumFields <= MAX_FIELDS");
+    BKASSERT(scenery < NUM_SCENERIES);
+    BKASSERT(bump >= MIN_BUMP && bump <= MAX_BUMP);
     Track.NumFieldsX = sizeX;
     Track.NumFieldsY = sizeY;
     Track.NumFields = static_cast<int16_t>(sizeX * sizeY);
-    BKASSERT(Track.NumFieldsX > 2);
-    BKASSERT(Track.NumFieldsY > 2);
-    BKASSERT(Track.NumFields <= MAX_FIELDS);
 
     Track.Terrain.Bump = bump;
     Track.Terrain.Scenery = scenery;
@@ -158,8 +208,9 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
     BKASSERT(solveErrors == 0 || solveErrors == 1);
     missing.clear();
 
-    // The file is read and checked whole before the track changes, so a
-    // refused file leaves the track as it was.
+    // The file is read, checked and compared with the game's files whole
+    // before the track changes: a refused load leaves the track as it was,
+    // with nothing to restore.
     BKDir->ChangeDir(TRACKS_FOLDER);
     std::vector<uint8_t> bytes;
     if (!LoadTrackBytes(file, "Track not found!", bytes))
@@ -171,9 +222,7 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
     bool hasPicture = false;
     try {
         ByteReader in(bytes, file);
-        ReadTrackMagicAndStamp(in);
-        ReadTrackBody(in, *loaded, &offsets);
-        heights = ReadTrackHeights(in, loaded->NumFieldsX, loaded->NumFieldsY);
+        ReadTrackFile(in, *loaded, offsets, heights);
         hasPicture = ReadTrackTrailer(in, picture);
     } catch (const FormatError& e) {
         ReportInvalidTrack(file, e);
@@ -181,8 +230,8 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
     }
 
     // The tile headers, made up for missing tiles, decide whether the grid
-    // holds together before anything of the track changes.
-    LowerCaseFileTables(*loaded);
+    // holds together.
+    TidyFileTables(*loaded);
     std::vector<bool> present(static_cast<size_t>(loaded->NumFieldObjectFiles));
     for (int16_t i = 0; i < loaded->NumFieldObjectFiles; ++i) {
         present[static_cast<size_t>(i)] = TileDataFileExists(TILES_FOLDER, loaded->FieldObjectFile[i]);
@@ -195,11 +244,18 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
         ReportInvalidTrack(file, e);
         return 1;
     }
+    for (int16_t i = 0; i < loaded->NumFieldObjectFiles; ++i)
+        if (!present[static_cast<size_t>(i)])
+            missing += MissingEntry(loaded->FieldObjectFile[i]);
+    for (int16_t i = 0; i < loaded->NumDynamicObjectFiles; ++i)
+        if (!TileDataFileExists(DYNAMICS_FOLDER, loaded->DynamicObjectFile[i]))
+            missing += MissingEntry(loaded->DynamicObjectFile[i]);
+    if (!missing.empty() && solveErrors == 0) {
+        MakeTrackPicture(0);
+        return 1;
+    }
 
-    auto backup = NewRecord();
-    CopyTrack(Track, *backup);
     FreeTerrainMap();
-
     Track.Name = RemoveFileExtension(file);
     Track.Author = loaded->Author;
     Track.Comment = loaded->Comment;
@@ -229,45 +285,35 @@ uint8_t TRACKOBJECT::LoadTrack(const String& file, uint8_t solveErrors, String& 
     Track.SpareByte = loaded->SpareByte;
     Track.Terrain.Bump = loaded->Terrain.Bump;
     Track.Terrain.Scenery = loaded->Terrain.Scenery;
-    // Placeholder tiles need a map for the editing operations they go through.
     AllocateTerrainMap();
+    for (size_t i = 0; i < heights.size(); ++i)
+        Track.Terrain.TerrainMapData[i].Position.y = heights[i];
 
-    // Each field of a missing tile gets the default tile. The replacements
-    // reorder the table, so go by name.
-    for (int16_t i = 0; i < loaded->NumFieldObjectFiles; ++i) {
-        if (present[static_cast<size_t>(i)])
-            continue;
-        const String& name = loaded->FieldObjectFile[i];
-        missing += name + "|";
-        for (int y = 0; y < Track.NumFieldsY; ++y)
-            for (int x = 0; x < Track.NumFieldsX; ++x) {
-                const int cur = FindFieldObjectFile(name);
-                if (cur >= 0 && Track.Field[FIELDNUM(x, y)].ObjID == cur)
-                    SetFieldObject(DEFAULT_FIELD_FILE, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0);
-            }
+    for (int16_t i = 0; i < loaded->NumFieldObjectFiles; ++i)
+        if (!present[static_cast<size_t>(i)])
+            PutDefaultTilesFor(loaded->FieldObjectFile[i]);
+
+    MakeTrackPicture(0);
+    if (hasPicture) {
+        HasTrackPicture = 1;
+        TrackPicture = new uint32_t[TRACKPICTURE_PIXELS];
+        std::copy(picture.begin(), picture.end(), TrackPicture);
     }
+    CalcTerrainNormals();
+    return 0;
+}
 
-    BKDir->ChangeDir(DYNAMICS_FOLDER);
-    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i)
-        if (!PathExists(Track.DynamicObjectFile[i]))
-            missing += Track.DynamicObjectFile[i] + "|";
-
-    if (missing.empty() || solveErrors == 1) {
-        for (size_t i = 0; i < heights.size(); ++i)
-            Track.Terrain.TerrainMapData[i].Position.y = heights[i];
-        delete[] backup->Terrain.TerrainMapData;
-        MakeTrackPicture(0);
-        if (hasPicture) {
-            HasTrackPicture = 1;
-            TrackPicture = new uint32_t[TRACKPICTURE_PIXELS];
-            std::copy(picture.begin(), picture.end(), TrackPicture);
+void TRACKOBJECT::PutDefaultTilesFor(const String& file)
+{
+    // Each replacement may reorder the table, so the file is found anew.
+    for (int y = 0; y < Track.NumFieldsY; ++y)
+        for (int x = 0; x < Track.NumFieldsX; ++x) {
+            const int id = FindFieldObjectFile(file);
+            if (id < 0)
+                return;
+            if (Track.Field[FIELDNUM(x, y)].ObjID == id)
+                SetFieldObject(DEFAULT_FIELD_FILE, static_cast<int16_t>(x), static_cast<int16_t>(y), 0, 0);
         }
-        CalcTerrainNormals();
-        return 0;
-    }
-    RestoreTrack(*backup);
-    delete[] backup->Terrain.TerrainMapData;
-    return 1;
 }
 
 void TRACKOBJECT::RestoreTrack(const TRACK& copy)
@@ -292,31 +338,43 @@ void TRACKOBJECT::RestoreTrack(const TRACK& copy)
     AllocateTerrainMap();
     for (int i = 0; i < Track.Terrain.MapSizeX * Track.Terrain.MapSizeZ; ++i)
         Track.Terrain.TerrainMapData[i].Position.y = copy.Terrain.TerrainMapData[i].Position.y;
-
-    Track.NumFieldObjectFiles = copy.NumFieldObjectFiles;
-    for (int i = 0; i < Track.NumFieldObjectFiles; ++i) {
-        Track.FieldObjectFile[i] = copy.FieldObjectFile[i];
-        if (!TileDataFileExists(TILES_FOLDER, Track.FieldObjectFile[i])) {
-            BKERRORSTRING("This function should never fail!", "Track.FieldObjectFile[i]", Track.FieldObjectFile[i]);
-            return;
-        }
-        Track.FieldInfo[i] = ReadFieldInfo(Track.FieldObjectFile[i]);
-    }
-    BKDir->ChangeDir(DYNAMICS_FOLDER);
-    Track.NumDynamicObjectFiles = copy.NumDynamicObjectFiles;
-    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i) {
-        Track.DynamicObjectFile[i] = copy.DynamicObjectFile[i];
-        if (!PathExists(Track.DynamicObjectFile[i])) {
-            BKERRORSTRING("This function should never fail!", "Track.DynamicObjectFile[i]", Track.DynamicObjectFile[i]);
-            return;
-        }
-    }
     for (int n = 0; n < Track.NumFields; ++n)
         Track.Field[n] = copy.Field[n];
     for (int i = 0; i < Track.NumDropObjects; ++i)
         Track.DropObject[i] = copy.DropObject[i];
     for (int i = 0; i < Track.NumCheckpoints; ++i)
         Track.Checkpoint[i] = copy.Checkpoint[i];
+    Track.NumFieldObjectFiles = copy.NumFieldObjectFiles;
+    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
+        Track.FieldObjectFile[i] = copy.FieldObjectFile[i];
+    Track.NumDynamicObjectFiles = copy.NumDynamicObjectFiles;
+    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i)
+        Track.DynamicObjectFile[i] = copy.DynamicObjectFile[i];
+    TidyFileTables(Track);
+
+    // The copy's files may have gone since it was taken (or were missing when
+    // it was loaded with placeholders). Losing the session's track for that
+    // would cost more than the file: a missing tile gives way to the default
+    // tile, as in a load with placeholders, and drop objects keep a missing
+    // definition file.
+    std::vector<String> gone;
+    for (int16_t i = 0; i < Track.NumFieldObjectFiles; ++i) {
+        if (TileDataFileExists(TILES_FOLDER, Track.FieldObjectFile[i])) {
+            Track.FieldInfo[i] = ReadFieldInfo(Track.FieldObjectFile[i]);
+        } else {
+            Track.FieldInfo[i] = GuessMissingTileInfo(Track, i);
+            gone.push_back(Track.FieldObjectFile[i]);
+        }
+    }
+    for (const String& file : gone) {
+        WriteLog("Restoring track: tile file " + ShownFileName(file) +
+                 " is missing; its fields get the default tile.\n");
+        PutDefaultTilesFor(file);
+    }
+    for (int16_t i = 0; i < Track.NumDynamicObjectFiles; ++i)
+        if (!TileDataFileExists(DYNAMICS_FOLDER, Track.DynamicObjectFile[i]))
+            WriteLog("Restoring track: drop-object file " + ShownFileName(Track.DynamicObjectFile[i]) +
+                     " is missing.\n");
     MakeTrackPicture(0);
     CalcTerrainNormals();
 }
@@ -327,14 +385,7 @@ uint8_t TRACKOBJECT::SaveTrack(uint8_t makePicture)
     const String name = StringToLower(Track.Name);
     const String fileName = name + ".trk";
     if (!IsTrackFileWritable(fileName))
-        return 0;
-    // A text the loader would refuse must not make the track unreadable.
-    if (const std::string text = UnstorableTrackText(Track); !text.empty()) {
-        WriteLog("Track " + fileName + " could not be written: " + text + " is longer than " +
-                 std::to_string(TRACK_TEXT_MAX) + " characters or holds a zero byte.\n");
-        return 0;
-    }
-    WriteLog("Saving track " + fileName + "...\n");
+        return TRACK_NOT_WRITTEN;
 
     const TERRAINVERTEX* map = Track.Terrain.TerrainMapData;
     if (DataAssociated) {
@@ -343,10 +394,17 @@ uint8_t TRACKOBJECT::SaveTrack(uint8_t makePicture)
     }
     ByteWriter out;
     WriteTrackFile(out, Track, TrackCalendarTime(), map);
+    // A file the loader would refuse must not replace the track: the bytes
+    // go through the loader's own checks first.
+    if (const std::string problem = UnloadableTrackFile(Track, out.Data(), fileName); !problem.empty()) {
+        WriteLog("Track " + fileName + " could not be written: " + problem + "\n");
+        return TRACK_NOT_STORABLE;
+    }
+    WriteLog("Saving track " + fileName + "...\n");
     std::string error;
     if (!SaveFileWhole(FullFileName(fileName), out.Data(), error)) {
         WriteLog("Track " + fileName + " could not be written: " + error + "\n");
-        return 0;
+        return TRACK_NOT_WRITTEN;
     }
 
     // The old high scores and vertex shadows belong to the old content; they go
@@ -360,7 +418,7 @@ uint8_t TRACKOBJECT::SaveTrack(uint8_t makePicture)
         DeleteFilesIgnoringCase("shadowdata", shadowName);
     }
     MakeTrackPicture(makePicture);
-    return 1;
+    return TRACK_WRITTEN;
 }
 
 int32_t TRACKOBJECT::ReadTrackTimeStamp(int, const String& file)
@@ -468,22 +526,22 @@ uint8_t TRACKOBJECT::WriteTrackHighScores(const String& file, const TRACKHIGHSCO
     BKDir->ChangeDir(TRACKS_FOLDER);
     std::vector<uint8_t> bytes;
     if (!LoadTrackBytes(file, SCORES_NOT_FOUND, bytes))
-        return 0;
+        return TRACK_NOT_WRITTEN;
     if (!IsTrackFileWritable(file))
-        return 0;
+        return TRACK_NOT_WRITTEN;
     if (const std::string text = UnstorableHighScoreText(lists); !text.empty()) {
         WriteLog("Track " + file + " could not be written: " + text + " is longer than " +
                  std::to_string(TRACK_TEXT_MAX) + " characters or holds a zero byte.\n");
-        return 0;
+        return TRACK_NOT_STORABLE;
     }
     ByteWriter out;
     try {
         // The whole file must be a track before anything in it is replaced.
         ByteReader in(bytes, file);
-        const int32_t stamp = ReadTrackMagicAndStamp(in);
         auto check = NewRecord();
-        ReadTrackBody(in, *check);
-        ReadTrackHeights(in, check->NumFieldsX, check->NumFieldsY);
+        TRACKOFFSETS offsets;
+        std::vector<float> heights;
+        const int32_t stamp = ReadTrackFile(in, *check, offsets, heights);
         in.Seek(TRACK_HIGHSCORES_OFFSET);
         const String author = in.CString(TRACK_TEXT_MAX);
         const String comment = in.CString(TRACK_TEXT_MAX);
@@ -497,12 +555,12 @@ uint8_t TRACKOBJECT::WriteTrackHighScores(const String& file, const TRACKHIGHSCO
         out.Bytes(bytes.data() + in.Position(), in.Remaining());
     } catch (const FormatError& e) {
         ReportInvalidTrack(file, e);
-        return 0;
+        return TRACK_NOT_WRITTEN;
     }
     std::string error;
     if (!SaveFileWhole(FullFileName(file), out.Data(), error)) {
         WriteLog("Track " + file + " could not be written: " + error + "\n");
-        return 0;
+        return TRACK_NOT_WRITTEN;
     }
-    return 1;
+    return TRACK_WRITTEN;
 }

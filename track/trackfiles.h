@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// How the missing-file list and the log show an empty name of a file table.
+constexpr const char* UNNAMED_FILE = "(no name)";
+
 // Seconds since 1970-01-01 00:00 UTC; the system clock unless a test sets its own.
 extern int32_t (*TrackCalendarTime)();
 

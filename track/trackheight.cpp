@@ -188,11 +188,11 @@ void TRACKOBJECT::LightTerrainMap()
 
 float TRACKOBJECT::GetTerrainHeight(const BK3DVECTOR& p) const
 {
-    if (p.x <= 0 || p.x >= FIELDSIZE * Track.NumFieldsX || p.z >= 0 || p.z <= -FIELDSIZE * Track.NumFieldsY)
+    if (!(p.x > 0 && p.x < FIELDSIZE * Track.NumFieldsX && p.z < 0 && p.z > -FIELDSIZE * Track.NumFieldsY))
         return 0;
     const TRACKTERRAIN& t = Track.Terrain;
-    const int c = std::clamp(static_cast<int>(std::floor(p.x / MAP_CELL)), 0, t.MapSizeX - 2);
-    const int r = std::clamp(static_cast<int>(std::floor(-p.z / MAP_CELL)), 0, t.MapSizeZ - 2);
+    const int c = ClampedCell(p.x, MAP_CELL, t.MapSizeX - 2);
+    const int r = ClampedCell(-p.z, MAP_CELL, t.MapSizeZ - 2);
     const float tt = (p.x - MAP_CELL * c) / MAP_CELL, u = (-p.z - MAP_CELL * r) / MAP_CELL;
     auto H = [&](int row, int col) { return t.TerrainMapData[row * t.MapSizeX + col].Position.y; };
     return ((1 - tt) * H(r, c) + tt * H(r, c + 1)) * (1 - u) + u * ((1 - tt) * H(r + 1, c) + tt * H(r + 1, c + 1)) +
@@ -212,8 +212,8 @@ float TRACKOBJECT::GetFieldHeight(int x, int y) const
 void TRACKOBJECT::GetTerrainNormal(const BK3DVECTOR& p, BK3DVECTOR& out) const
 {
     const TRACKTERRAIN& t = Track.Terrain;
-    const int c = std::clamp(static_cast<int>(std::floor(p.x / MAP_CELL)), 0, t.MapSizeX - 2);
-    const int r = std::clamp(static_cast<int>(std::floor(-p.z / MAP_CELL)), 0, t.MapSizeZ - 2);
+    const int c = ClampedCell(p.x, MAP_CELL, t.MapSizeX - 2);
+    const int r = ClampedCell(-p.z, MAP_CELL, t.MapSizeZ - 2);
     const float tt = (p.x - MAP_CELL * c) / MAP_CELL, u = (-p.z - MAP_CELL * r) / MAP_CELL;
     auto N = [&](int row, int col) { return t.TerrainMapData[row * t.MapSizeX + col].Normal; };
     const BK3DVECTOR a = N(r, c), b = N(r, c + 1), cc = N(r + 1, c), d = N(r + 1, c + 1);
@@ -226,8 +226,8 @@ void TRACKOBJECT::GetTerrainNormal(const BK3DVECTOR& p, BK3DVECTOR& out) const
 const TERRAINVERTEX& TRACKOBJECT::GetNearestTerrainVertex(const BK3DVECTOR& p) const
 {
     const TRACKTERRAIN& t = Track.Terrain;
-    const int c = std::clamp(static_cast<int>(std::floor(p.x / MAP_CELL)), 0, t.MapSizeX - 2);
-    const int r = std::clamp(static_cast<int>(std::floor(-p.z / MAP_CELL)), 0, t.MapSizeZ - 2);
+    const int c = ClampedCell(p.x, MAP_CELL, t.MapSizeX - 2);
+    const int r = ClampedCell(-p.z, MAP_CELL, t.MapSizeZ - 2);
     const int col = p.x - MAP_CELL * c < MAP_CELL / 2 ? c : c + 1;
     const int row = -p.z - MAP_CELL * r < MAP_CELL / 2 ? r : r + 1;
     return t.TerrainMapData[row * t.MapSizeX + col];
@@ -236,10 +236,10 @@ const TERRAINVERTEX& TRACKOBJECT::GetNearestTerrainVertex(const BK3DVECTOR& p) c
 float TRACKOBJECT::ProbeSurfaceHeight(const BK3DVECTOR& p, const float* start) const
 {
     BKASSERT(DataAssociated);
-    if (p.x <= 0 || p.x >= FIELDSIZE * Track.NumFieldsX || p.z >= 0 || p.z <= -FIELDSIZE * Track.NumFieldsY)
+    if (!(p.x > 0 && p.x < FIELDSIZE * Track.NumFieldsX && p.z < 0 && p.z > -FIELDSIZE * Track.NumFieldsY))
         return 0;
-    const int column = std::clamp(static_cast<int>(p.x / FIELDSIZE), 0, Track.NumFieldsX - 1);
-    const int row = std::clamp(static_cast<int>(-p.z / FIELDSIZE), 0, Track.NumFieldsY - 1);
+    const int column = ClampedCell(p.x, FIELDSIZE, Track.NumFieldsX - 1);
+    const int row = ClampedCell(-p.z, FIELDSIZE, Track.NumFieldsY - 1);
     const int n = MainFieldOf(FIELDNUM(column, row));
     const float from = start ? *start + 1.0f : GetTerrainHeight(p) + InfoOfField(n).ProbeHeight;
     LINEQUERY q;

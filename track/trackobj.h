@@ -44,13 +44,20 @@ public:
     void NewTrack(int16_t sizeX, int16_t sizeY, const String& heightSource, float heightFactor, int8_t hillStyle,
                   float bump, uint8_t scenery);
     void ClearTrack();
+    // Table entries nothing uses are dropped; a load refused for missing
+    // files leaves the track as it was (without its picture).
     uint8_t LoadTrack(const String& file, uint8_t solveErrors, String& missing);
+    // Files of the copy that have gone do not end the program: a missing tile
+    // gives way to the default tile, a missing drop-object file stays listed.
     void RestoreTrack(const TRACK& copy);
+    // TRACK_WRITTEN, TRACK_NOT_WRITTEN (write-protected or the write failed)
+    // or TRACK_NOT_STORABLE (the loader would refuse the file; see the log).
     uint8_t SaveTrack(uint8_t makePicture);
     static int32_t ReadTrackTimeStamp(int ignored, const String& file);
     static void ReadTrackInfo(const String& file, TRACK& out);
     static String ReadTrackAmbience(const String& file);
     static void ReadTrackHighScores(const String& file, TRACKHIGHSCORES out[NUM_HIGHSCORE_LISTS]);
+    // Results as SaveTrack's.
     static uint8_t WriteTrackHighScores(const String& file, const TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS]);
 
     // Track picture (trackpicture.cpp).
@@ -134,6 +141,9 @@ private:
     int MainFieldOf(int n) const;
     const FIELDINFO& InfoOfField(int n) const { return Track.FieldInfo[Track.Field[n].ObjID]; }
     int FindFieldObjectFile(const String& file) const;
+    // Every field of the tile file gets the default tile (the file then
+    // leaves the table).
+    void PutDefaultTilesFor(const String& file);
     void FreeTerrainMap();
     // 3D side of the editing operations (association.cpp).
     void ReplaceTileObject(int n, float baseHeight);

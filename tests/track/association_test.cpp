@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -183,6 +184,12 @@ TEST_F(AssociationTest, EditingWhileShownReplacesTheObjects)
     int16_t index = -1;
     ASSERT_EQ(BKTrack->AddDropObject("crate.bdo", 90, -70, 0, &index), PLACE_OK);
     ASSERT_NE(BKTrack->GetDropObject(index), nullptr);
+    // Moves are not checked: a drop object far away or at no number at all
+    // is still looked up on the grid without leaving it.
+    for (float x : {3e10f, -3e10f, std::numeric_limits<float>::quiet_NaN(), 90.0f}) {
+        BKTrack->MoveDropObject(index, x, -70, 0);
+        EXPECT_NE(BKTrack->GetDropObject(index), nullptr) << x;
+    }
     BKTrack->RemoveDropObject(0);
     EXPECT_EQ(BKTrack->Track.NumDropObjects, 2);
     EXPECT_EQ(BKTrack->GetDropObject(1)->GetObjectName(), std::string("dropobject2"));

@@ -1,5 +1,7 @@
 #include "trackfixture.h"
 
+#include <limits>
+
 class DropTest : public TrackTest {
 protected:
     void SetUp() override
@@ -22,10 +24,12 @@ TEST_F(DropTest, PlaceKeepsTwoUnitsFromSidesAndOthers)
         float x, z;
         uint8_t result;
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {2.0f, -2.0f, PLACE_OK},   {1.99f, -10, PLACE_OUTSIDE},    {10, -1.99f, PLACE_OUTSIDE},
         {118, -10, PLACE_OUTSIDE}, {117.9f, -10, PLACE_OK},        {10, -118, PLACE_OUTSIDE},
         {52, -50, PLACE_OK},       {51.99f, -50, PLACE_TOO_CLOSE}, {50, -51.5f, PLACE_TOO_CLOSE},
+        {nan, -10, PLACE_OUTSIDE}, {10, nan, PLACE_OUTSIDE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BKTrack->CheckDropObjectPlace("x", c.x, c.z, -1), c.result) << c.x << "," << c.z;

@@ -5,6 +5,8 @@
 #include "trackcodec.h"
 
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +48,38 @@ size_t FieldsOffset()
 size_t CheckpointsOffset() { return SampleTrackFile().size() - 25 * 21 * 4 - 6 - 2 * 2; }
 
 std::vector<uint8_t> Int16(int v) { return {static_cast<uint8_t>(v & 0xff), static_cast<uint8_t>((v >> 8) & 0xff)}; }
+
+std::vector<uint8_t> Float(float v)
+{
+    std::vector<uint8_t> bytes(4);
+    std::memcpy(bytes.data(), &v, 4);  // the file is little-endian, as is the machine
+    return bytes;
+}
+
+// Offset of the sample's first height (the file has no trailer) and of its
+// first drop-object record (int16 ObjID, floats x, y, z, turn).
+size_t HeightsOffset() { return SampleTrackFile().size() - 25 * 21 * 4; }
+size_t DropObjectsOffset() { return CheckpointsOffset() - 2 - 2 * 18; }
+
+// The bytes of a record as the track format writes them, checked or not.
+std::vector<uint8_t> RecordBytes(const TRACK& t)
+{
+    ByteWriter out;
+    WriteTrackFile(out, t, FIXED_SAVE_TIME, t.Terrain.TerrainMapData);
+    return out.Data();
+}
+
+// The load of a file that must be refused, with the problem and its byte.
+void ExpectRefusedAt(const std::string& problem, size_t at)
+{
+    EXPECT_DEATH(
+        {
+            String missing;
+            BKTrack->LoadTrack("bad.trk", 1, missing);
+        },
+        "Invalid track file!(.|\n)*" + problem + " at byte " + std::to_string(at) + "\\.")
+        << problem;
+}
 
 }  // namespace
 
@@ -118,7 +152,7 @@ TEST_F(TrackTest, RefusedWriteChangesAndDeletesNothing)
     BKTrack->SetTrackName("blocked");
     root.Write("TrkData/Tracks/blocked.trk/inside", "x");
     root.Write("TrkData/Tracks/blocked.hig", "scores");
-    EXPECT_EQ(BKTrack->SaveTrack(0), 0);
+    EXPECT_EQ(BKTrack->SaveTrack(0), TRACK_NOT_WRITTEN);
     EXPECT_TRUE(root.Exists("TrkData/Tracks/blocked.hig"));
 }
 
@@ -128,9 +162,9 @@ TEST_F(TrackTest, WriteProtectionIsWhatTheProcessMayWrite)
     const std::string path = root / "TrkData/Tracks/sample.trk";
     chmod(path.c_str(), 0444);
     // Read-only bits stop a user, not the super-user: the answer follows access().
-    const uint8_t expected = access(path.c_str(), W_OK) == 0 ? 1 : 0;
+    const uint8_t expected = access(path.c_str(), W_OK) == 0 ? TRACK_WRITTEN : TRACK_NOT_WRITTEN;
     EXPECT_EQ(BKTrack->SaveTrack(0), expected);
-    EXPECT_EQ(root.Exists("TrkData/Tracks/sample.hig"), expected == 0);
+    EXPECT_EQ(root.Exists("TrkData/Tracks/sample.hig"), expected == TRACK_NOT_WRITTEN);
     chmod(path.c_str(), 0644);
 }
 
@@ -157,6 +191,69 @@ TEST_F(TrackTest, MissingTilesBecomeDefaultTilesOrRefuseTheLoad)
     EXPECT_EQ(T().NumCheckpoints, 2);
     for (int i = 0; i < T().NumFieldObjectFiles; ++i)
         EXPECT_NE(T().FieldObjectFile[i], "crossing.bfl");
+}
+
+TEST_F(TrackTest, UnusedFilesAreDroppedAndAFailedLoadLeavesAPlaceholderTrackRunning)
+{
+    // Entries no field or drop object uses are no part of the track.
+    LoadSample();
+    T().NumFieldObjectFiles = 5;
+    T().FieldObjectFile[4] = "ghost.bfl";
+    T().NumDynamicObjectFiles = 2;
+    T().DynamicObjectFile[1] = "ghost.bdo";
+    BKTrack->SetTrackName("ghost");
+    ASSERT_EQ(BKTrack->SaveTrack(0), TRACK_WRITTEN);
+    String missing;
+    ASSERT_EQ(BKTrack->LoadTrack("ghost.trk", 0, missing), 0);
+    EXPECT_EQ(missing, "");
+    EXPECT_EQ(T().NumFieldObjectFiles, 4);
+    EXPECT_EQ(T().NumDynamicObjectFiles, 1);
+
+    // A road without a name is missing under a name that can be seen.
+    T().FieldObjectFile[3] = "";
+    BKTrack->SetTrackName("unnamed");
+    ASSERT_EQ(BKTrack->SaveTrack(0), TRACK_WRITTEN);
+    ASSERT_EQ(BKTrack->LoadTrack("unnamed.trk", 1, missing), 0);
+    EXPECT_EQ(missing, "(no name)|");
+    EXPECT_EQ(FileOf(1, 3), "field.bfl");
+
+    // Drop objects whose file is missing stay in a track loaded with
+    // placeholders; a refused load afterwards leaves that track as it was.
+    std::remove((root / "TrkData/Dynamics/barrel.bdo").c_str());
+    ASSERT_EQ(BKTrack->LoadTrack("sample.trk", 1, missing), 0);
+    EXPECT_EQ(missing, "barrel.bdo|");
+    EXPECT_EQ(BKTrack->LoadTrack("ghost.trk", 0, missing), 1);
+    EXPECT_EQ(missing, "barrel.bdo|");
+    std::remove((root / "TrkData/Tiles/road.bfl").c_str());
+    ASSERT_EQ(BKTrack->LoadTrack("sample.trk", 1, missing), 0);
+    EXPECT_EQ(missing, "road.bfl|barrel.bdo|");
+    EXPECT_EQ(BKTrack->LoadTrack("unnamed.trk", 0, missing), 1);
+    EXPECT_EQ(missing, "(no name)|barrel.bdo|");
+    EXPECT_EQ(T().Name, "sample");
+    EXPECT_EQ(T().NumDropObjects, 2);
+    EXPECT_EQ(T().DynamicObjectFile[0], "barrel.bdo");
+    EXPECT_EQ(FileOf(1, 3), "field.bfl");
+}
+
+TEST_F(TrackTest, RestoringACopyWhoseFilesWentKeepsTheProgramRunning)
+{
+    LoadSample();
+    auto copy = std::make_unique<TRACK>();
+    TRACKOBJECT::CopyTrack(T(), *copy);
+    std::remove((root / "TrkData/Tiles/crossing.bfl").c_str());
+    std::remove((root / "TrkData/Dynamics/barrel.bdo").c_str());
+    BKTrack->NewTrack(4, 4, "DEFAULT", 0, 0, 0, 0);
+    BKTrack->RestoreTrack(*copy);
+    delete[] copy->Terrain.TerrainMapData;
+    EXPECT_EQ(T().Name, "sample");
+    for (auto [x, y] : {std::pair{2, 2}, {3, 2}, {2, 3}, {3, 3}})
+        EXPECT_EQ(FileOf(x, y), "field.bfl") << x << "," << y;
+    EXPECT_EQ(T().NumFieldObjectFiles, 3);
+    EXPECT_EQ(FileOf(1, 3), "road.bfl");
+    EXPECT_EQ(T().NumCheckpoints, 2);
+    EXPECT_EQ(T().NumDropObjects, 2);
+    EXPECT_EQ(T().DynamicObjectFile[0], "barrel.bdo");
+    EXPECT_FLOAT_EQ(T().Terrain.TerrainMapData[26].Position.y, 0.75f);
 }
 
 TEST_F(TrackTest, HighScoresAreRewrittenInPlaceOfTheOldOnes)
@@ -244,6 +341,82 @@ TEST_F(TrackTest, IndicesOutsideTheTablesAreRefused)
     }
 }
 
+TEST_F(TrackTest, NumbersThatAreNoNumbersOrLeaveTheTrackAreRefusedWhereTheyStand)
+{
+    const std::vector<uint8_t> sample = SampleTrackFile();
+    const size_t heights = HeightsOffset(), drops = DropObjectsOffset(), second = drops + 18;
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        size_t at;
+        float value;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {heights + 4 * 12, nan, "height of vertex 12 nan is not a finite number"},
+        {heights + 4 * 524, inf, "height of vertex 524 inf is not a finite number"},
+        {heights, -3e38f, "height of vertex 0 -3e\\+38 outside -100000 to 100000"},
+        {drops + 2, 3e9f, "drop object 0 x 3e\\+09 outside 0 to 120"},
+        {second + 2, nan, "drop object 1 x nan is not a finite number"},
+        {second + 2, -0.5f, "drop object 1 x -0.5 outside 0 to 120"},
+        {drops + 6, -inf, "drop object 0 y -inf is not a finite number"},
+        {drops + 10, 1, "drop object 0 z 1 outside -100 to 0"},
+        {drops + 10, nan, "drop object 0 z nan is not a finite number"},
+        {drops + 14, nan, "drop object 0 turn nan is not a finite number"},
+        {heights - 5, nan, "bump nan is not a finite number"},
+        {heights - 5, 2, "bump 2 outside 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        WriteTrackFile("bad.trk", Patched(sample, c.at, Float(c.value)));
+        ExpectRefusedAt(c.problem, c.at);
+    }
+    WriteTrackFile("bad.trk", Patched(sample, heights - 1, {3}));
+    ExpectRefusedAt("scenery 3 outside 0 to 2", heights - 1);
+
+    // The track's sides themselves hold drop objects (a resize keeps them there).
+    const float x = 120, z = -100;
+    WriteTrackFile("edge.trk", Patched(Patched(sample, drops + 2, Float(x)), drops + 10, Float(z)));
+    String missing;
+    ASSERT_EQ(BKTrack->LoadTrack("edge.trk", 0, missing), 0);
+    EXPECT_FLOAT_EQ(T().DropObject[0].Pos.x, 120);
+}
+
+TEST_F(TrackTest, FileNamesThatLeadOutOfTheirFolderAreRefused)
+{
+    struct Name {
+        const char* name;
+        bool leaves;
+    };
+    const Name names[] = {
+        {"road.bfl", false},
+        {"", false},
+        {"sub/../road.bfl", false},
+        {"./road.bfl", false},
+        {"../Tracks/sample.trk", true},
+        {"..\\Tracks\\sample.trk", true},
+        {"sub/../../x.bfl", true},
+        {"..", true},
+        {"/etc/passwd", true},
+        {"C:\\tiles\\road.bfl", true},
+    };
+    for (const Name& n : names)
+        EXPECT_EQ(FileNameLeavesFolder(n.name), n.leaves) << n.name;
+
+    // In either table of a file: refused as a damaged track, at the name.
+    LoadSample();
+    auto record = std::make_unique<TRACK>();
+    TRACKOBJECT::CopyTrack(T(), *record);
+    const size_t tileName = TileCountOffset() + 2 + std::strlen("field.bfl street.bfl crossing.bfl ");
+    record->FieldObjectFile[3] = "../Tracks/sample.trk";
+    WriteTrackFile("bad.trk", RecordBytes(*record));
+    ExpectRefusedAt("tile file ../Tracks/sample.trk outside its folder", tileName);
+    record->FieldObjectFile[3] = "road.bfl";
+    record->DynamicObjectFile[0] = "/work/barrel.bdo";
+    WriteTrackFile("bad.trk", RecordBytes(*record));
+    ExpectRefusedAt("drop-object file /work/barrel.bdo outside its folder",
+                    DropObjectsOffset() - 2 - std::strlen("barrel.bdo") - 1);
+    delete[] record->Terrain.TerrainMapData;
+}
+
 TEST_F(TrackTest, EmbeddedPictureIsReadOnlyFromAWholeTrailer)
 {
     std::vector<uint8_t> with = SampleTrackFile();
@@ -298,7 +471,31 @@ TEST_F(TrackTest, GridsTheEditsCannotWorkOnAreRefusedWhereTheyBreak)
         std::string problem;
         size_t at;
     };
+    // The 2 x 1 gate in the road's place (its table entry), on field 22 (4, 3):
+    // wide it needs the marker on 23, turned deep the one on 28, and a marker
+    // below it must belong to a deep tile.
+    LoadSample();
+    auto gates = std::make_unique<TRACK>();
+    TRACKOBJECT::CopyTrack(T(), *gates);
+    gates->FieldObjectFile[3] = "cpgate.bfl";
+    gates->Field[19].ObjID = 0;
+    const size_t gateFields = fields + std::strlen("cpgate.bfl") - std::strlen("road.bfl");
+    auto gate = [&](uint8_t rot, std::initializer_list<std::pair<int, int16_t>> beside) {
+        TRACK& g = *gates;
+        g.Field[22] = {3, rot, 0, 0};
+        for (auto [n, id] : beside)
+            g.Field[n] = {id, rot, 0, 0};
+        std::vector<uint8_t> bytes = RecordBytes(g);
+        g.Field[22] = g.Field[23] = g.Field[28] = {0, 0, 0, 0};
+        return bytes;
+    };
     const Case cases[] = {
+        {gate(0, {}), "tile cpgate.bfl on field 22 without the part markers of its size", gateFields + 5 * 22},
+        {gate(1, {{23, FIELDPART_RIGHTTOP}, {28, FIELDPART_LEFTBOTTOM}}),
+         "part marker -64 on field 23 beside a tile that does not reach it", gateFields + 5 * 23},
+        {gate(1, {}), "tile cpgate.bfl on field 22 without the part markers of its size", gateFields + 5 * 22},
+        {gate(0, {{23, FIELDPART_RIGHTTOP}, {28, FIELDPART_LEFTBOTTOM}}),
+         "part marker -65 on field 28 beside a tile that does not reach it", gateFields + 5 * 28},
         {field(0, FIELDPART_RIGHTTOP), "part marker -64 on field 0 without its tile", fields},
         {field(6, FIELDPART_RIGHTTOP), "part marker -64 on field 6 without its tile", fields + 30},
         {field(5, FIELDPART_LEFTBOTTOM), "part marker -65 on field 5 without its tile", fields + 25},
@@ -309,8 +506,8 @@ TEST_F(TrackTest, GridsTheEditsCannotWorkOnAreRefusedWhereTheyBreak)
         {checkpoint(0, 21), "checkpoint on part marker field 21", cp},
         {checkpoint(1, 7), "checkpoint field 7 listed twice", cp + 2},
         {checkpoint(0, 19), "checkpoint on field 19 whose tile road.bfl is no checkpoint tile", cp},
-        {checkpoint(1, 30), "checkpoint field 30 outside 0 to 29", cp + 4},
-        {checkpoint(0, -1), "checkpoint field -1 outside 0 to 29", cp + 2},
+        {checkpoint(1, 30), "checkpoint field 30 outside 0 to 29", cp + 2},
+        {checkpoint(0, -1), "checkpoint field -1 outside 0 to 29", cp},
     };
     for (const Case& c : cases) {
         WriteTrackFile("bad.trk", c.bytes);
@@ -322,40 +519,53 @@ TEST_F(TrackTest, GridsTheEditsCannotWorkOnAreRefusedWhereTheyBreak)
             "Invalid track file!(.|\n)*" + c.problem + " at byte " + std::to_string(c.at) + "\\.")
             << c.problem;
     }
+    // The gates themselves, wide and deep, with their markers.
+    for (const std::vector<uint8_t>& good :
+         {gate(0, {{23, FIELDPART_RIGHTTOP}}), gate(3, {{28, FIELDPART_LEFTBOTTOM}})}) {
+        WriteTrackFile("gate.trk", good);
+        String missing;
+        ASSERT_EQ(BKTrack->LoadTrack("gate.trk", 0, missing), 0);
+        EXPECT_EQ(FileOf(4, 3), "cpgate.bfl");
+    }
+    delete[] gates->Terrain.TerrainMapData;
 }
 
-TEST_F(TrackTest, TextsTheLoaderWouldRefuseAreNotSaved)
+TEST_F(TrackTest, RecordsTheLoaderWouldRefuseAreNotSaved)
 {
     const std::string longest(TRACK_TEXT_MAX, 'a'), tooLong(TRACK_TEXT_MAX + 1, 'a');
     struct Case {
         const char* what;
-        void (*set)(TRACK&, const std::string&);
-        std::string text;
-        uint8_t saved;
+        std::function<void(TRACKOBJECT&)> change;
+        uint8_t result;
     };
     const Case cases[] = {
-        {"comment", [](TRACK& t, const std::string& s) { t.Comment = s; }, longest, 1},
-        {"comment", [](TRACK& t, const std::string& s) { t.Comment = s; }, tooLong, 0},
-        {"author", [](TRACK& t, const std::string& s) { t.Author = s; }, tooLong, 0},
-        {"ambience", [](TRACK& t, const std::string& s) { t.Ambience = s; }, tooLong, 0},
-        {"high score", [](TRACK& t, const std::string& s) { t.HighScores[4].Entry[3].Name = s; }, tooLong, 0},
-        {"zero byte", [](TRACK& t, const std::string& s) { t.Comment = s; }, std::string("a\0b", 3), 0},
+        {"longest comment", [&](TRACKOBJECT& o) { o.Track.Comment = longest; }, TRACK_WRITTEN},
+        {"comment", [&](TRACKOBJECT& o) { o.Track.Comment = tooLong; }, TRACK_NOT_STORABLE},
+        {"author", [&](TRACKOBJECT& o) { o.Track.Author = tooLong; }, TRACK_NOT_STORABLE},
+        {"ambience", [&](TRACKOBJECT& o) { o.Track.Ambience = tooLong; }, TRACK_NOT_STORABLE},
+        {"high score", [&](TRACKOBJECT& o) { o.Track.HighScores[4].Entry[3].Name = tooLong; }, TRACK_NOT_STORABLE},
+        {"zero byte", [](TRACKOBJECT& o) { o.Track.Comment = std::string("a\0b", 3); }, TRACK_NOT_STORABLE},
+        {"scenery", [](TRACKOBJECT& o) { o.Track.Terrain.Scenery = NUM_SCENERIES; }, TRACK_NOT_STORABLE},
+        {"height", [](TRACKOBJECT& o) { o.ScaleTerrainHeights(1e30f); }, TRACK_NOT_STORABLE},
+        {"drop object", [](TRACKOBJECT& o) { o.MoveDropObject(1, 3e9f, -30, 0); }, TRACK_NOT_STORABLE},
+        {"tile name", [](TRACKOBJECT& o) { o.Track.FieldObjectFile[3] = "../tracks/road.bfl"; }, TRACK_NOT_STORABLE},
+        {"grid", [](TRACKOBJECT& o) { o.Track.Field[o.FIELDNUM(3, 2)].ObjID = 0; }, TRACK_NOT_STORABLE},
     };
     for (const Case& c : cases) {
         WriteTrackFile("sample.trk", SampleTrackFile());
         LoadSample();
-        c.set(T(), c.text);
-        EXPECT_EQ(BKTrack->SaveTrack(0), c.saved) << c.what;
-        if (c.saved) {
+        c.change(*BKTrack);
+        EXPECT_EQ(BKTrack->SaveTrack(0), c.result) << c.what;
+        if (c.result == TRACK_WRITTEN) {
             LoadSample();
-            EXPECT_EQ(T().Comment, c.text);
+            EXPECT_EQ(T().Comment, longest);
         } else {
             EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile()) << c.what;
         }
     }
     TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS];
     lists[2].Entry[1].Name = tooLong;
-    EXPECT_EQ(TRACKOBJECT::WriteTrackHighScores("sample.trk", lists), 0);
+    EXPECT_EQ(TRACKOBJECT::WriteTrackHighScores("sample.trk", lists), TRACK_NOT_STORABLE);
     EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile());
 }
 

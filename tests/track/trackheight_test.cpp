@@ -1,6 +1,9 @@
 #include "trackfixture.h"
 
+#include "tileterrain.h"
+
 #include <cmath>
+#include <limits>
 
 // The sample ground is the plane 0.05 x + 0.1 (-z); field (5, 4) stands on level 5.
 TEST_F(TrackTest, HeightQueriesOnTheSampleGround)
@@ -17,6 +20,20 @@ TEST_F(TrackTest, HeightQueriesOnTheSampleGround)
     for (const Case& c : cases)
         EXPECT_NEAR(BKTrack->GetTerrainHeight(BK3DVECTOR(c.x, 99, c.z)), c.height, 1e-4) << c.x << "," << c.z;
     EXPECT_FLOAT_EQ(BKTrack->GetGroundHeight(BK3DVECTOR(10, 0, -10)), 1.5f);
+    // Points far off or no numbers at all are looked up without leaving the map.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const BK3DVECTOR& p : {BK3DVECTOR(nan, 0, -10), BK3DVECTOR(10, 0, nan), BK3DVECTOR(3e10f, 0, -3e10f),
+                                BK3DVECTOR(-3e10f, 0, 3e10f)}) {
+        EXPECT_EQ(BKTrack->GetTerrainHeight(p), 0) << p.x << "," << p.z;
+        BK3DVECTOR normal;
+        BKTrack->GetTerrainNormal(p, normal);
+        BK3DVECTOR hill = p;
+        AddHillHeight(T().Terrain.MapSizeX, T().Terrain.MapSizeZ, T().Terrain.TerrainMapData, hill);
+        EXPECT_EQ(hill.y, 0);
+    }
+    const TERRAINVERTEX& far = BKTrack->GetNearestTerrainVertex(BK3DVECTOR(3e10f, 0, -3e10f));
+    EXPECT_FLOAT_EQ(far.Position.x, 120);
+    EXPECT_FLOAT_EQ(far.Position.z, -100);
     EXPECT_FLOAT_EQ(BKTrack->GetFieldHeight(5, 4), 21.0f);
     EXPECT_FLOAT_EQ(BKTrack->GetFieldHeight(0, 0), 3.0f);
 

@@ -65,9 +65,15 @@ TEST_F(TrackTest, CopyOwnsItsHeightMap)
     EXPECT_FLOAT_EQ(T().Terrain.TerrainMapData[5].Position.y, 3.5f);
 }
 
-TEST_F(TrackTest, SecondTrackObjectAndBadStyleAreAssertions)
+TEST_F(TrackTest, SecondTrackObjectAndBadValuesAreAssertions)
 {
     EXPECT_DEATH(new TRACKOBJECT(), "BKTrack == NULL");
     EXPECT_DEATH(BKTrack->SetStyle(2), "style >= STYLE_RACINGTRACK");
     EXPECT_DEATH(BKTrack->GetTrackPicture(), "HasTrackPicture == 1");
+    // A new track holds only what a track file may hold.
+    EXPECT_DEATH(BKTrack->NewTrack(4, 4, "DEFAULT", 0, 0, 0, 3), "scenery < NUM_SCENERIES");
+    EXPECT_DEATH(BKTrack->NewTrack(4, 4, "DEFAULT", 0, 0, 1.5f, 0), "bump >= MIN_BUMP");
+    EXPECT_DEATH(BKTrack->NewTrack(256, 256, "DEFAULT", 0, 0, 0, 0), "Track.NumFields <= MAX_FIELDS");
+    BKTrack->NewTrack(45, 45, "DEFAULT", 0, 0, 1, 2);
+    EXPECT_EQ(T().NumFields, MAX_FIELDS);
 }
