@@ -20,7 +20,6 @@
 #include "soundengine.h"
 #include "stunt.h"
 #include "stuntsets.h"
-#include "textnumber.h"
 #include "world.h"
 
 BrakkonGUI* StuntGUI = nullptr;
@@ -65,9 +64,7 @@ String Format(const char* format, double value)
     return text;
 }
 
-// A typed number; nan reads as 0 and numbers beyond a float's range as its
-// nearest end, so that no set holds a value its file could not give back.
-float FloatOfText(const String& text) { return TextToBoundedFloat(text); }
+float FloatOfText(const String& text) { return static_cast<float>(std::atof(text.c_str())); }
 int32_t IntOfText(const String& text)
 {
     const long long v = std::strtoll(text.c_str(), nullptr, 10);

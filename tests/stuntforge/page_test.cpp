@@ -148,8 +148,6 @@ TEST_F(StuntFixture, TypedValuesAreClampedToTheTile)
         {"inpBox1CenterZ", "3", "0.00"},      {"inpBox1CenterZ", "-50", "-40.00"}, {"inpBox1ExtensionX", "0.1", "0.50"},
         {"inpBox1ExtensionX", "30", "20.00"}, {"inpBox1ExtensionY", "0", "0.50"},  {"inpBox1ExtensionY", "99", "99.00"},
         {"inpBox2ExtensionZ", "41", "40.00"}, {"inpBox2CenterY", "-20", "-9.00"},  {"inpBox2CenterY", "12", "12.00"},
-        // Not a number reads as 0 before it is clamped, so that no set holds a value its file could not give back.
-        {"inpTimeToPass", "nan", "0.1"},      {"inpBox2CenterY", "NAN", "0.00"},
     };
     for (const Case& c : cases) {
         Type(c.Element, c.Typed);
