@@ -12,7 +12,8 @@
 namespace {
 
 const char* const TILE_FOLDER = "TRKDATA/TILES";
-const char* const HEADER_ENDS_EARLY = "Error while reading a Tile object file!\nThe file ends before its header is complete.\n";
+const char* const HEADER_ENDS_EARLY =
+    "Error while reading a Tile object file!\nThe file ends before its header is complete.\n";
 constexpr size_t SHOWN_TEXT = 32;  // characters of an over-long text shown in a report
 
 String Beginning(const String& text) { return text.size() <= SHOWN_TEXT ? text : text.substr(0, SHOWN_TEXT) + "..."; }
@@ -44,8 +45,8 @@ private:
     String Whole(const String& text) const
     {
         if (LastTextReadWasCut())
-            BKERRORSTRING("Error while reading a Tile object file!\nA line is too long (" +
-                              IntToString(TEXT_MAXLINE) + " characters or more): '" + Beginning(text) + "'\n",
+            BKERRORSTRING("Error while reading a Tile object file!\nA line is too long (" + IntToString(TEXT_MAXLINE) +
+                              " characters or more): '" + Beginning(text) + "'\n",
                           "fieldfile", File);
         return text;
     }

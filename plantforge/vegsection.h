@@ -67,5 +67,4 @@ enum class ChangedHead { Refuse, Replace };
 // reference names itself is not written (OwnReference): neither the game nor
 // the section reader could read its vegetation. Nor is the loaded tile whose
 // head was changed on disk (HeadChanged), unless told to replace it.
-VegSaveResult WriteTileWithVegetation(const String& file, String& error,
-                                      ChangedHead changedHead = ChangedHead::Refuse);
+VegSaveResult WriteTileWithVegetation(const String& file, String& error, ChangedHead changedHead = ChangedHead::Refuse);

@@ -196,8 +196,7 @@ TEST_F(TileTest, DamagedTilesAreRefusedWithWhatIsWrong)
     const std::string whole = TileText(PlainHeader(), "stop", TWO_SETS);
     const size_t lastSet = whole.find("Next: 2");
     const auto after = [&whole](const std::string& text) { return whole.find(text) + text.size(); };
-    const std::string sectionEnds =
-        "The file ends before its vegetation section is complete.\nfieldfile = park.bfl\n";
+    const std::string sectionEnds = "The file ends before its vegetation section is complete.\nfieldfile = park.bfl\n";
     const std::string longVeg(MAX_OBJNAME_LENGTH, 'v');
     std::string longVegTile = whole;
     longVegTile.replace(longVegTile.find("rock.veg"), 8, longVeg);
@@ -210,11 +209,12 @@ TEST_F(TileTest, DamagedTilesAreRefusedWithWhatIsWrong)
         {whole.substr(0, lastSet + 3), sectionEnds},            // inside "Next:"
         {whole.substr(0, after("rock.veg\r\n")), sectionEnds},  // no probability, centre, extents
         {whole.substr(0, after("rock.veg\r\n1.")), sectionEnds},
-        {whole.substr(0, after("3.0 3.0\r\n")), sectionEnds},   // no height
+        {whole.substr(0, after("3.0 3.0\r\n")), sectionEnds},  // no height
         {whole.substr(0, after("0\r\n0\r\n0\r\n")),
          "The file ends before its header is complete.\n\nfieldfile = park.bfl\n"},
         {longModelTile, "A line is too long \\(4095 characters or more\\): 'm{32}\\.\\.\\.'\n\nfieldfile = park.bfl\n"},
-        {longVegTile, "The vegetation file name of set 2 is longer than 63 characters: 'v{32}\\.\\.\\.'\nfieldfile = park.bfl\n"},
+        {longVegTile,
+         "The vegetation file name of set 2 is longer than 63 characters: 'v{32}\\.\\.\\.'\nfieldfile = park.bfl\n"},
     };
     for (const auto& c : cases) {
         WriteTile("park.bfl", c.text);

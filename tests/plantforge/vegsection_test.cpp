@@ -229,8 +229,8 @@ TEST_F(VegSection, AHeadChangedOnDiskIsOnlyReplacedWhenAsked)
 
     std::string edited = HEAD;
     edited.replace(edited.find("street.p3d"), 10, "street2.p3d");
-    for (const std::string& onDisk : {edited + TWO_SETS, HEAD.substr(0, HEAD.size() - 2) + TWO_SETS,
-                                      Lines({"no marker"})}) {
+    for (const std::string& onDisk :
+         {edited + TWO_SETS, HEAD.substr(0, HEAD.size() - 2) + TWO_SETS, Lines({"no marker"})}) {
         WriteTile("mine.bfl", onDisk);
         EXPECT_TRUE(LoadedTileHeadChanged("mine.bfl")) << onDisk;
         EXPECT_EQ(WriteTileWithVegetation("Mine.bfl", error), VegSaveResult::HeadChanged) << onDisk;

@@ -115,7 +115,8 @@ TEST(TextFile, AReadStoppedAtTheLimitIsTold)
         const std::string what = std::to_string(c.text.size()) + (c.mode == Mode::Line ? " line" : " word");
         int pos = 0;
         const int len = static_cast<int>(c.text.size());
-        c.mode == Mode::Line ? ReadLineFromMemory(c.text.data(), pos, len) : ReadWordFromMemory(c.text.data(), pos, len);
+        c.mode == Mode::Line ? ReadLineFromMemory(c.text.data(), pos, len)
+                             : ReadWordFromMemory(c.text.data(), pos, len);
         EXPECT_EQ(LastTextReadWasCut(), c.cut) << what;
         std::FILE* f = std::tmpfile();
         std::fwrite(c.text.data(), 1, c.text.size(), f);

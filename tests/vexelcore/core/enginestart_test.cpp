@@ -153,4 +153,3 @@ TEST_F(EngineFixture, ADamagedFontDatabaseIsNamedWithItsFault)
                     "Error in font database!\n" + c.fault + "\nFontDatabase = [^\n]*/Textures/fonts/fontinfo\\.dbs\n");
     }
 }
-
