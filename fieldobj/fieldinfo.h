@@ -5,7 +5,10 @@
 // ReadFieldInfo reads the header only; ReadTileFile reads the header, the
 // shifting constraints and the vegetation sets, as the tile object's
 // constructor does. Every malformed file ends the program through the fatal
-// reporters with the reader's own texts.
+// reporters with the reader's own texts; so does a file that ends before a
+// value the reader needs, or with a line too long for the text reader (the
+// rest of that line would be read as the next value), and a vegetation set
+// whose file name is too long to name its vegetation object.
 
 #include "bkstring.h"
 #include "vector.h"
@@ -28,6 +31,11 @@ constexpr float DEFAULT_PROBE_HEIGHT = 100.0f;
 
 // The marker line the vegetation editor writes before the VEGETATION section.
 inline constexpr const char* VEGETATION_MARKER = "------------------- VEGETATION -------------------";
+
+// The tile readers' report of a tile file that ends before the last value of
+// its VEGETATION section: no set is made up of values the file does not hold.
+inline constexpr const char* TILE_VEGETATION_ENDS_EARLY =
+    "Error while reading tile info vegetation data!\nThe file ends before its vegetation section is complete.";
 
 struct STUNTDEFINITION;
 struct VEGETATIONINSTANCE;

@@ -6,8 +6,8 @@
 #include "p3dmanag2.h"
 #include "p3dreport.h"
 #include "p3dwriterecords.h"
+#include "saveerror.h"
 
-#include <cerrno>
 #include <unordered_map>
 
 namespace {
@@ -227,9 +227,12 @@ void P3DSave(const String& filename)
 {
     std::vector<uint8_t> bytes = P3DBuildFile();
     String error;
-    errno = 0;
     if (!SaveFileWhole(ResolvePath(filename), bytes, error)) {
-        int code = errno;
-        P3DFail("Can't create output file '" + filename + "' for writing!\nError code: " + std::to_string(code) + "\n");
+        // The saver's reason with the system's number for it; a refusal of
+        // the saver's own has no number and stands alone.
+        const int code = SaveErrorNumber(error);
+        const std::string reason = SaveErrorReason(error);
+        P3DFail("Can't create output file '" + filename + "' for writing!\n" +
+                (code != 0 ? "Error code: " + std::to_string(code) + " (" + reason + ")" : reason) + "\n");
     }
 }

@@ -259,14 +259,32 @@ void LoadTileWithVegetation(GUIBaseObject*, int8_t msg)
     PForgeInfo.Changed = 0;
 }
 
-void SaveVegetationSets(GUIBaseObject*, int8_t msg)
+namespace {
+
+void SaveTile(ChangedHead changedHead);
+
+// The answer to the question about a head changed on disk: Yes saves over it.
+void SaveOverChangedHead(GUIBaseObject*, int8_t msg)
 {
-    if (msg != MSG_DLG_ELEMENT2)
-        return;
+    if (msg == MSG_DLG_ELEMENT2)
+        SaveTile(ChangedHead::Replace);
+}
+
+void SaveTile(ChangedHead changedHead)
+{
     const String name = VegPage.BFLName->GetInputText();
     String error;
     PForgeInfo.ReferenceFile = Lower(PForgeInfo.ReferenceFile);
-    const VegSaveResult result = WriteTileWithVegetation(name, error);
+    const VegSaveResult result = WriteTileWithVegetation(name, error, changedHead);
+    // The loaded tile's head was edited on disk since it was loaded: the save
+    // would write the kept head back over that edit. No keeps the file.
+    if (result == VegSaveResult::HeadChanged) {
+        VegPageManager->Open2ButtonDialog(
+            "WARNING!",
+            "'" + name + "' was changed on disk before its vegetation! Saving loses that change. Really overwrite?",
+            "Yes", "No", SaveOverChangedHead);
+        return;
+    }
     if (result == VegSaveResult::ReadOnly) {
         VegPageManager->OpenInfoDialog("File read-only!", "Save failed because file is read-only!", "OK", nullptr);
         return;
@@ -285,4 +303,12 @@ void SaveVegetationSets(GUIBaseObject*, int8_t msg)
     PForgeInfo.CurrBFLFile = name;
     VegPage.LoadBFL->SetEnabled(1);
     PForgeInfo.Changed = 0;
+}
+
+}  // namespace
+
+void SaveVegetationSets(GUIBaseObject*, int8_t msg)
+{
+    if (msg == MSG_DLG_ELEMENT2)
+        SaveTile(ChangedHead::Refuse);
 }

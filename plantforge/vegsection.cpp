@@ -10,6 +10,7 @@
 #include "textfile.h"
 #include "tiletext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -38,16 +39,21 @@ void Line(String& out, const String& text)
     out += LINE_END;
 }
 
-// True (after the report) when the open tile ends, or cannot be read on,
-// before its section is complete; the file is closed then.
+// The open tile ends, or cannot be read on, before its section is complete:
+// closed and reported.
+void ReportEndsEarly(const String& file)
+{
+    BKfclose();
+    ErrorMessageString(TILE_VEGETATION_ENDS_EARLY, "bfl", file, SOURCE_NAME, __LINE__);
+}
+
+// True (after the report) when the open tile has ended before its section is
+// complete.
 bool EndsEarly(const String& file)
 {
     if (!BKfended())
         return false;
-    BKfclose();
-    ErrorMessageString("Error while reading tile info vegetation data!\nThe file ends before its vegetation "
-                       "section is complete.",
-                       "bfl", file, SOURCE_NAME, __LINE__);
+    ReportEndsEarly(file);
     return true;
 }
 
@@ -185,6 +191,11 @@ void LoadVegetationSets(const String& file, bool reference)
         if (EndsEarly(file))
             return;
         const String y = NextTextLine();
+        // Also a file cut right after the line before it: the height is missing.
+        if (y.empty() && BKfended()) {
+            ReportEndsEarly(file);
+            return;
+        }
         s.YPosAuto = y == "auto" ? 1 : 0;
         s.YPos = s.YPosAuto ? 0.0f : TextToBoundedFloat(y);
         PForgeInfo.NumSets = static_cast<int16_t>(i + 1);
@@ -206,7 +217,21 @@ bool ReadTileHead(const String& file)
     return true;
 }
 
-VegSaveResult WriteTileWithVegetation(const String& file, String& error)
+bool LoadedTileHeadChanged(const String& file)
+{
+    BKDir->ChangeDir("TRKDATA/TILES");
+    const String path = FullFileName(file);
+    if (PForgeInfo.CurrBFLFile.empty() || FullFileName(PForgeInfo.CurrBFLFile) != path || !PathExists(path))
+        return false;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    size_t length = 0;
+    if (!LoadFileBytes(path, bytes, error) || !FindTileHead(bytes.data(), bytes.size(), length))
+        return true;
+    return length != TileHead.size() || !std::equal(TileHead.begin(), TileHead.end(), bytes.begin());
+}
+
+VegSaveResult WriteTileWithVegetation(const String& file, String& error, ChangedHead changedHead)
 {
     BKDir->ChangeDir("TRKDATA/TILES");
     const String path = FullFileName(file);
@@ -214,6 +239,8 @@ VegSaveResult WriteTileWithVegetation(const String& file, String& error)
         return VegSaveResult::ReadOnly;
     if (PForgeInfo.UseReference && SameNameIgnoringCase(PForgeInfo.ReferenceFile, file))
         return VegSaveResult::OwnReference;
+    if (changedHead == ChangedHead::Refuse && LoadedTileHeadChanged(file))
+        return VegSaveResult::HeadChanged;
     const String section = BuildVegetationSection(PForgeInfo);
     std::vector<uint8_t> bytes(TileHead);
     bytes.insert(bytes.end(), section.begin(), section.end());

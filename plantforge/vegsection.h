@@ -55,9 +55,16 @@ void LoadVegetationSets(const String& file, bool reference);
 // TILE_HEAD_SIZE bytes or cannot be read.
 bool ReadTileHead(const String& file);
 
-enum class VegSaveResult { Saved, ReadOnly, OwnReference, Failed };
+// Whether the tile of TRKDATA/TILES named file is the loaded tile and no
+// longer begins with TileHead: its head was edited on disk since it was loaded
+// (or its section marker is gone), and a save of the kept head would undo that.
+bool LoadedTileHeadChanged(const String& file);
+
+enum class VegSaveResult { Saved, ReadOnly, OwnReference, HeadChanged, Failed };
+enum class ChangedHead { Refuse, Replace };
 // Writes TileHead and the section of PForgeInfo as the tile file of
 // TRKDATA/TILES named file. error holds the reason of a failure. A tile whose
 // reference names itself is not written (OwnReference): neither the game nor
-// the section reader could read its vegetation.
-VegSaveResult WriteTileWithVegetation(const String& file, String& error);
+// the section reader could read its vegetation. Nor is the loaded tile whose
+// head was changed on disk (HeadChanged), unless told to replace it.
+VegSaveResult WriteTileWithVegetation(const String& file, String& error, ChangedHead changedHead = ChangedHead::Refuse);

@@ -1,4 +1,6 @@
 // Loading and saving the stunt file of the tile being edited.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -11,6 +13,7 @@
 #include "inputbox.h"
 #include "nativepath.h"
 #include "path.h"
+#include "saveerror.h"
 #include "stunt.h"
 #include "stuntsets.h"
 
@@ -24,9 +27,34 @@ constexpr const char* TILE_FOLDER = "TRKDATA/TILES";
 
 String TileNameOfPage() { return static_cast<GUIInputBox*>(StuntGUI->GetObject("inpBFLName"))->GetInputText(); }
 
+// A text of the file as a refusal shows it: cut short enough for the dialog.
+String Shown(const String& text)
+{
+    constexpr size_t SHOWN = 24;
+    return text.size() <= SHOWN ? text : text.substr(0, SHOWN) + "...";
+}
+
 void RefuseStuntFile(const String& stuntFile, const String& why)
 {
     ShowStuntMessage("Stunt file refused!", "The BST file '" + stuntFile + "' " + why);
+}
+
+// A save that wrote nothing, with the system's reason ("Read-only file system").
+void ReportFailedSave(const String& stuntFile, const String& reason)
+{
+    ShowStuntMessage("Save failed!", "The BST file '" + StringToLower(stuntFile) + "' could not be written: " + reason +
+                                         "! Nothing was changed on disk.");
+}
+
+// Why a name that exists is no file to save over: a folder, something else,
+// or what following its links gives (a chain that never ends).
+String NotAFileReason(const String& path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error)
+        return error.message();
+    return std::filesystem::is_directory(status) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
 // Whether the editor reads the existing file at the full path as it would load it.
@@ -61,7 +89,7 @@ bool LoadStuntSets(const String& stuntFile)
     delete[] bytes;
     switch (read.Status) {
     case STUNTFILEREAD::BAD_COUNT:
-        RefuseStuntFile(stuntFile, "gives " + IntToString(read.Count) + " stunt sets! A stunt file holds 0 to 63 sets.");
+        RefuseStuntFile(stuntFile, "gives " + Shown(read.CountText) + " stunt sets! A stunt file holds 0 to 63 sets.");
         return false;
     case STUNTFILEREAD::NO_COUNT:
         RefuseStuntFile(stuntFile, "gives no number of stunt sets! A stunt file holds 0 to 63 sets.");
@@ -69,6 +97,10 @@ bool LoadStuntSets(const String& stuntFile)
     case STUNTFILEREAD::ENDS_EARLY:
         RefuseStuntFile(stuntFile, "ends inside stunt set " + IntToString(read.SetIndex + 1) + " of " +
                                        IntToString(read.Count) + "! Nothing was loaded.");
+        return false;
+    case STUNTFILEREAD::NOT_FINITE:
+        RefuseStuntFile(stuntFile, "gives the number '" + Shown(read.Number) + "' in stunt set " +
+                                       IntToString(read.SetIndex + 1) + ", which is not finite! Nothing was loaded.");
         return false;
     case STUNTFILEREAD::NO_NEXT:
         ErrorMessageString("Error while reading stunt sets!\nFile interpreter expects 'Next:', but string could not be "
@@ -123,8 +155,7 @@ void SaveStuntSets(GUIBaseObject*, int8_t msg)
     }
     // A folder of that name is neither deleted nor replaced.
     if (exists && !IsRegularFile(existing)) {
-        ShowStuntMessage("Save failed!", "The BST file '" + StringToLower(stunt) +
-                                             "' could not be written! Nothing was changed on disk.");
+        ReportFailedSave(stunt, NotAFileReason(existing));
         return;
     }
     if (StuntsInfo.NumSets == 0 && exists) {
@@ -138,8 +169,7 @@ void SaveStuntSets(GUIBaseObject*, int8_t msg)
         const String bytes = StuntFileBytes(StuntsInfo.Set, StuntsInfo.NumSets);
         std::string error;
         if (!SaveFileWhole(FullFileName(StringToLower(stunt)), bytes.data(), bytes.size(), error)) {
-            ShowStuntMessage("Save failed!", "The BST file '" + StringToLower(stunt) +
-                                                 "' could not be written! Nothing was changed on disk.");
+            ReportFailedSave(stunt, SaveErrorReason(error));
             return;
         }
     }

@@ -3,10 +3,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "textfile.h"
+#include "textnumber.h"
 
 STUNTSINFO StuntsInfo;
 
@@ -27,7 +29,9 @@ int32_t IntOfText(const char* text)
     return static_cast<int32_t>(v);
 }
 
-float FloatOfText(const char* text) { return static_cast<float>(std::atof(text)); }
+// Whether the text reads as a finite number; text that is no number reads as
+// 0, as with the C library's atof.
+bool IsFiniteNumber(const String& text) { return std::isfinite(std::strtod(text.c_str(), nullptr)); }
 
 String Format(const char* format, double value)
 {
@@ -81,6 +85,7 @@ STUNTFILEREAD ParseStuntFile(const char* text, int length)
         r.Status = STUNTFILEREAD::NO_COUNT;
         return r;
     }
+    r.CountText = count;
     r.Count = IntOfText(count.c_str());
     if (r.Count < 0 || r.Count >= MAX_EDITOR_STUNT_SETS) {
         r.Status = STUNTFILEREAD::BAD_COUNT;
@@ -114,15 +119,25 @@ STUNTFILEREAD ParseStuntFile(const char* text, int length)
             r.Identifier = s.StuntIdentifier;
             return refuse(STUNTFILEREAD::LONG_IDENTIFIER, i);
         }
+        bool finite = true;
+        const auto number = [&r, &finite](const String& text) {
+            if (finite && !IsFiniteNumber(text)) {
+                finite = false;
+                r.Number = text;
+            }
+            return TextToBoundedFloat(text);
+        };
         for (int box = 0; box < 2; ++box) {
-            s.Center[box].x = FloatOfText(in.Word().c_str());
-            s.Center[box].y = FloatOfText(in.Word().c_str());
-            s.Center[box].z = FloatOfText(in.Word().c_str());
-            s.Extension[box].x = FloatOfText(in.Word().c_str());
-            s.Extension[box].y = FloatOfText(in.Word().c_str());
-            s.Extension[box].z = FloatOfText(in.Word().c_str());
+            s.Center[box].x = number(in.Word());
+            s.Center[box].y = number(in.Word());
+            s.Center[box].z = number(in.Word());
+            s.Extension[box].x = number(in.Word());
+            s.Extension[box].y = number(in.Word());
+            s.Extension[box].z = number(in.Word());
         }
-        s.TimeToPass = FloatOfText(in.Line().c_str());
+        s.TimeToPass = number(in.Line());
+        if (!finite)
+            return refuse(STUNTFILEREAD::NOT_FINITE, i);
         s.Score = IntOfText(in.Line().c_str());
         s.ScreenText = in.Line();
         if (in.AtEnd())  // not even the obsolete line is left

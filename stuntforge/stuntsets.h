@@ -43,18 +43,23 @@ extern STUNTSINFO StuntsInfo;
 
 // What reading a stunt file gave: the sets, or why the file cannot be taken.
 // BAD_COUNT: a count out of 0 to 63; NO_COUNT: a count line that is no whole
-// number; ENDS_EARLY: the file ends before the obsolete line of a counted set.
+// number; ENDS_EARLY: the file ends before the obsolete line of a counted set;
+// NOT_FINITE: a box value or time that is no finite number (nan, inf, or
+// beyond what a double holds), which the editor could neither show nor clamp.
 struct STUNTFILEREAD {
-    enum Result { OK, BAD_COUNT, NO_COUNT, ENDS_EARLY, NO_NEXT, LONG_IDENTIFIER } Status = OK;
-    int Count = 0;      // the count line's value
+    enum Result { OK, BAD_COUNT, NO_COUNT, ENDS_EARLY, NO_NEXT, LONG_IDENTIFIER, NOT_FINITE } Status = OK;
+    int Count = 0;      // the count line's value, held to the range of an int
+    String CountText;   // the count line as it stands in the file
     String Identifier;  // LONG_IDENTIFIER: the identifier
-    int SetIndex = 0;   // ENDS_EARLY, NO_NEXT, LONG_IDENTIFIER: the set
+    String Number;      // NOT_FINITE: the number's text
+    int SetIndex = 0;   // ENDS_EARLY, NO_NEXT, LONG_IDENTIFIER, NOT_FINITE: the set
     std::vector<SINGLESTUNT> Sets;
 };
 
 // Reads the bytes of a stunt file: the count (0 to 63), then per set the
 // "Next:" word, the identifiers and twelve box numbers as blank-separated
-// words, time, score, screen text and the obsolete line.
+// words, time, score, screen text and the obsolete line. Numbers beyond a
+// float's range read as its nearest end.
 STUNTFILEREAD ParseStuntFile(const char* text, int length);
 
 // The bytes of a stunt file with these sets, as the editor writes it.

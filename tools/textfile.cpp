@@ -10,6 +10,7 @@ constexpr int CH_COMMENT = '#';
 constexpr int END_OF_INPUT = -1;
 
 char ResultBuffer[TEXT_MAXLINE + 1];
+bool LastReadCut = false;
 
 class StreamSource {
 public:
@@ -83,6 +84,7 @@ const char* ReadToken(Source& in, bool word)
 {
     int appended = 0;
     int significant = 0;
+    LastReadCut = false;
     for (;;) {
         int c = in.Get();
         if (c == END_OF_INPUT)
@@ -117,8 +119,12 @@ const char* ReadToken(Source& in, bool word)
             SkipLineEndPair(in, c);
             break;
         }
-        if (appended == TEXT_MAXLINE)
+        if (appended == TEXT_MAXLINE) {
+            const int next = in.Get();
+            in.PutBack(next);
+            LastReadCut = next != END_OF_INPUT;
             break;
+        }
     }
     while (significant > 0 && ResultBuffer[significant - 1] == CH_BLANK)
         --significant;
@@ -151,3 +157,5 @@ const char* ReadWordFromMemory(const char* text, int& position, int length)
     MemorySource in(text, position, length);
     return ReadToken(in, true);
 }
+
+bool LastTextReadWasCut() { return LastReadCut; }

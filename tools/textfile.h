@@ -23,3 +23,7 @@ const char* ReadWord(std::FILE* stream);
 // text[position] is the next character; position advances and never passes length.
 const char* ReadLineFromMemory(const char* text, int& position, int length);
 const char* ReadWordFromMemory(const char* text, int& position, int length);
+// True when the last read of any of the four stopped at TEXT_MAXLINE characters
+// before the end of its line: the rest of that line (at least its line end)
+// comes back with the next read, so a reader of fixed lines is out of step.
+bool LastTextReadWasCut();

@@ -1,5 +1,6 @@
 #include "fieldinfo.h"
 #include "hanglimit.h"
+#include "object.h"
 #include "tilefixture.h"
 
 namespace {
@@ -183,6 +184,61 @@ TEST_F(TileTest, BrokenVegetationSectionsStop)
             },
             testing::ExitedWithCode(255), c.message)
             << c.file;
+}
+
+// A tile is read whole or not at all: a file that ends before a value the
+// reader needs, a line too long for the text reader (its rest would be read as
+// the next value) and a vegetation file name too long to name its object are
+// refused with the file named, where they would have read as zeros, as a
+// misleading fault further on or as an assertion without a file.
+TEST_F(TileTest, DamagedTilesAreRefusedWithWhatIsWrong)
+{
+    const std::string whole = TileText(PlainHeader(), "stop", TWO_SETS);
+    const size_t lastSet = whole.find("Next: 2");
+    const auto after = [&whole](const std::string& text) { return whole.find(text) + text.size(); };
+    const std::string sectionEnds = "The file ends before its vegetation section is complete.\nfieldfile = park.bfl\n";
+    const std::string longVeg(MAX_OBJNAME_LENGTH, 'v');
+    std::string longVegTile = whole;
+    longVegTile.replace(longVegTile.find("rock.veg"), 8, longVeg);
+    std::string longModelTile = whole;
+    longModelTile.replace(longModelTile.find("street.p3d"), 10, std::string(5000, 'm'));
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {whole.substr(0, lastSet), sectionEnds},                // the count promises a set more
+        {whole.substr(0, lastSet + 3), sectionEnds},            // inside "Next:"
+        {whole.substr(0, after("rock.veg\r\n")), sectionEnds},  // no probability, centre, extents
+        {whole.substr(0, after("rock.veg\r\n1.")), sectionEnds},
+        {whole.substr(0, after("3.0 3.0\r\n")), sectionEnds},  // no height
+        {whole.substr(0, after("0\r\n0\r\n0\r\n")),
+         "The file ends before its header is complete.\n\nfieldfile = park.bfl\n"},
+        {longModelTile, "A line is too long \\(4095 characters or more\\): 'm{32}\\.\\.\\.'\n\nfieldfile = park.bfl\n"},
+        {longVegTile,
+         "The vegetation file name of set 2 is longer than 63 characters: 'v{32}\\.\\.\\.'\nfieldfile = park.bfl\n"},
+    };
+    for (const auto& c : cases) {
+        WriteTile("park.bfl", c.text);
+        EXPECT_EXIT(ReadTileFile("park.bfl"), testing::ExitedWithCode(255), c.message) << c.text.size();
+    }
+    // The header reader of the track refuses a cut or over-long header alike.
+    WriteTile("park.bfl", cases[5].text);
+    EXPECT_EXIT(ReadFieldInfo("park.bfl"), testing::ExitedWithCode(255), "ends before its header is complete");
+    WriteTile("park.bfl", longModelTile);
+    EXPECT_EXIT(ReadFieldInfo("park.bfl"), testing::ExitedWithCode(255), "A line is too long");
+    EXPECT_EXIT(GetTileModelFile("park.bfl"), testing::ExitedWithCode(255), "A line is too long");
+
+    // Whole values: the final empty line and the last line end may go; a name
+    // of 63 characters names its object.
+    longVegTile = whole;
+    longVegTile.replace(longVegTile.find("rock.veg"), 8, longVeg.substr(1));
+    for (const std::string& text :
+         {whole.substr(0, whole.size() - 2), whole.substr(0, whole.size() - 4), longVegTile}) {
+        WriteTile("park.bfl", text);
+        const TILEFILE t = ReadTileFile("park.bfl");
+        ASSERT_EQ(t.VegetationSets.size(), 2u) << text.size();
+        EXPECT_FLOAT_EQ(t.VegetationSets[1].YPos, 1.5f);
+        EXPECT_FLOAT_EQ(t.VegetationSets[1].Box.z, 3.0f);
+    }
 }
 
 }  // namespace

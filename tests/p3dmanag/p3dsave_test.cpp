@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 void ThrowingHandler(const String&) {}
@@ -158,14 +160,25 @@ TEST_F(P3DSaveTest, ExactlyTwoHundredFiftyFiveLightsAreWritten)
     EXPECT_EQ(w.lights, 255);
 }
 
+// The report gives the system's number and its reason, also for a failure
+// that the saver finds itself (a chain of links that never ends).
 TEST_F(P3DSaveTest, UncreatableOutputFailsWithItsMessage)
 {
     ScratchDir dir;
     SetOneTriangleModel();
-    static std::string path;
-    path = dir / "missing/car.p3d";
-    String report = P3DFailureOf([] { P3DSave(path); });
-    EXPECT_EQ(report, "Can't create output file '" + path + "' for writing!\nError code: 2\n");
+    std::filesystem::create_symlink("loop.p3d", dir / "loop.p3d");
+    const struct {
+        std::string name, reason;
+    } cases[] = {
+        {"missing/car.p3d", "Error code: 2 (No such file or directory)"},
+        {"loop.p3d", "Error code: 40 (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        static std::string path;
+        path = dir / c.name;
+        String report = P3DFailureOf([] { P3DSave(path); });
+        EXPECT_EQ(report, "Can't create output file '" + path + "' for writing!\n" + c.reason + "\n");
+    }
 }
 
 TEST_F(P3DSaveTest, SaveReplacesAnExistingFileWhole)

@@ -167,6 +167,35 @@ TEST_F(PlantPage, SavingOntoAnExistingTileAsksAndNoKeepsIt)
     EXPECT_EQ(PForgeInfo.Changed, 0);
 }
 
+// The tile's head edited in a text editor after loading: the save asks again,
+// naming the loss, and No keeps the edited file.
+TEST_F(PlantPage, SavingOverAHeadChangedOnDiskNamesTheLoss)
+{
+    Start("street.bfl");
+    const std::string loaded = ReadFile(TilePath("street.bfl"));
+    std::string edited = loaded;
+    edited.replace(edited.find("Sample street"), 13, "Edited street");
+    WriteFile(TilePath("street.bfl"), edited);
+    Type("inpProbability", "0.2");
+    Activate("btnSaveBFL");
+    Answer(true);  // it exists: overwrite
+    EXPECT_TRUE(DialogSays("'street.bfl' was changed on disk before its vegetation! Saving loses that change. Really "
+                           "overwrite?"))
+        << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(ReadFile(TilePath("street.bfl")), edited);
+    EXPECT_EQ(PForgeInfo.Changed, 1);
+    Activate("btnSaveBFL");
+    Answer(true);
+    Answer(true);
+    const std::string saved = ReadFile(TilePath("street.bfl"));
+    const size_t head = loaded.find(VEGETATION_MARKER);
+    EXPECT_EQ(saved.substr(0, head), loaded.substr(0, head));
+    EXPECT_NE(saved, loaded);  // the new probability
+    EXPECT_EQ(PForgeInfo.Changed, 0);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+}
+
 TEST_F(PlantPage, LoadingOverChangesAsksFirst)
 {
     Start("street.bfl");

@@ -169,6 +169,10 @@ TEST_F(VegSection, DamagedSectionsEndTheProgramWithTheirTexts)
         {Lines({"------------------- VEGETATION -------------------", "", "2", "", "Next: 1", "a.veg", "1.0", "1 1",
                 "1 1", "auto"}),
          "ends before its vegetation section"},
+        // Cut right after the extensions: the height is missing, not 0.
+        {Lines({"------------------- VEGETATION -------------------", "", "1", "", "Next: 1", "a.veg", "1.0", "1 1",
+                "1 1"}),
+         "ends before its vegetation section is complete.\nbfl = bad.bfl"},
         {Lines({"no marker"}), "ends before its vegetation section"},
     };
     for (const Case& c : cases) {
@@ -206,6 +210,34 @@ TEST_F(VegSection, AFolderNamedAsATileIsRefused)
             testing::ExitedWithCode(255), c.message)
             << c.tile;
     }
+}
+
+// The loaded tile whose head was edited on disk since it was loaded (or
+// that lost its section marker) is not saved over unless asked to: the kept
+// head would undo the edit. Other tiles and an unchanged head are saved.
+TEST_F(VegSection, AHeadChangedOnDiskIsOnlyReplacedWhenAsked)
+{
+    WriteTile("mine.bfl", HEAD + TWO_SETS);
+    WriteTile("other.bfl", DASHED_HEAD + TWO_SETS);
+    ASSERT_TRUE(ReadTileHead("mine.bfl"));
+    LoadVegetationSets("mine.bfl", false);
+    PForgeInfo.CurrBFLFile = "mine.bfl";
+    String error;
+    EXPECT_EQ(WriteTileWithVegetation("MINE.BFL", error), VegSaveResult::Saved) << error;
+    EXPECT_EQ(WriteTileWithVegetation("other.bfl", error), VegSaveResult::Saved) << error;
+    EXPECT_EQ(ReadTile("other.bfl"), HEAD + TWO_SETS);
+
+    std::string edited = HEAD;
+    edited.replace(edited.find("street.p3d"), 10, "street2.p3d");
+    for (const std::string& onDisk :
+         {edited + TWO_SETS, HEAD.substr(0, HEAD.size() - 2) + TWO_SETS, Lines({"no marker"})}) {
+        WriteTile("mine.bfl", onDisk);
+        EXPECT_TRUE(LoadedTileHeadChanged("mine.bfl")) << onDisk;
+        EXPECT_EQ(WriteTileWithVegetation("Mine.bfl", error), VegSaveResult::HeadChanged) << onDisk;
+        EXPECT_EQ(ReadTile("mine.bfl"), onDisk);
+    }
+    EXPECT_EQ(WriteTileWithVegetation("mine.bfl", error, ChangedHead::Replace), VegSaveResult::Saved) << error;
+    EXPECT_EQ(ReadTile("mine.bfl"), HEAD + TWO_SETS);
 }
 
 TEST_F(VegSection, SixtyThreeSetsLoad)

@@ -217,6 +217,10 @@ TEST_F(StuntFixture, AStuntFileTheEditorCannotReadIsRefusedAndNothingChanges)
         {header + "64\r\n\r\n", "GIVES 64 STUNT SETS!"},
         {header + "-1" + street.substr(street.find("\r\n", header.size())), "GIVES -1 STUNT SETS!"},
         {header + "two\r\n\r\n", "GIVES NO NUMBER OF STUNT SETS!"},
+        // The count as it stands, not as far as an int reaches.
+        {header + "4294967297\r\n\r\n", "GIVES 4294967297 STUNT SETS!"},
+        {std::string(street).replace(street.find("2.5\t"), 3, "inf"),
+         "GIVES THE NUMBER 'INF' IN STUNT SET 1, WHICH IS NOT FINITE! NOTHING WAS LOADED."},
         {noise, "GIVES NO NUMBER OF STUNT SETS!"},
         {street.substr(0, street.size() * 7 / 10), "ENDS INSIDE STUNT SET 2 OF 2!"},
     };
@@ -392,12 +396,34 @@ TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
         Type("inpBFLName", tile);
         Activate("btnSaveBFL");
         Answer(true);
-        EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN"), std::string::npos) << tile;
+        EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN: IS A DIRECTORY! NOTHING WAS CHANGED ON DISK."),
+                  std::string::npos)
+            << tile << ": " << OpenDialogText();
         Tap("Return");
         EXPECT_TRUE(std::filesystem::is_directory(TilePath(folder))) << tile;
         EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl") << tile;
     };
     saveOntoFolder("blocked.bfl", "blocked.bst/x");
+    EXPECT_EQ(StuntsInfo.Modified, 1);
+
+    // A failed save gives the system's reason: from the writer, or from the
+    // name that is no file.
+    std::filesystem::create_symlink("loop.bst", TilePath("loop.bst"));
+    const struct {
+        std::string tile, shown;
+    } failures[] = {
+        {"nofolder/jump.bfl", "'NOFOLDER/JUMP.BST' COULD NOT BE WRITTEN: NO SUCH FILE OR DIRECTORY!"},
+        {"loop.bfl", "'LOOP.BST' COULD NOT BE WRITTEN: TOO MANY LEVELS OF SYMBOLIC LINKS!"},
+    };
+    for (const auto& f : failures) {
+        static_cast<GUIInputBox*>(gui->GetObject("inpBFLName"))->SetInputText(f.tile);  // '/' is not typed
+        Activate("btnSaveBFL");
+        if (OpenDialogText().find("REALLY OVERWRITE?") != std::string::npos)
+            Answer(true);
+        EXPECT_NE(OpenDialogText().find(f.shown), std::string::npos) << OpenDialogText();
+        Tap("Return");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(TilePath("loop.bst")));
     EXPECT_EQ(StuntsInfo.Modified, 1);
     Activate("btnRemoveStunt");
     Activate("btnRemoveStunt");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,39 @@ TEST(StuntFile, BrokenSetsAndLongIdentifiersAreReported)
     EXPECT_EQ(read.Status, STUNTFILEREAD::LONG_IDENTIFIER);
     EXPECT_EQ(read.Identifier, id32);
     EXPECT_EQ(read.SetIndex, 1);
+}
+
+// A box value or time that is no finite number is refused like a count that
+// is no number: the editor would show it, clamp nothing and write it back.
+TEST(StuntFile, NumbersThatAreNotFiniteAreRefused)
+{
+    const std::string set = SetText(2);
+    const struct {
+        std::string from, to, number;
+    } cases[] = {
+        {"10.0 1.0 -5.0 ", "nan 1.0 -5.0 ", "nan"},
+        {"10.0 1.0 -15.0 ", "10.0 1.0 -INF ", "-INF"},
+        {"4.0 2.0 2.0              # box 1", "4.0 2.0 1e999              # box 1", "1e999"},
+        {"4.0 2.0 2.0              # box 2", "4.0 2.0 NaN(7)              # box 2", "NaN(7)"},
+        {"1.0                  # maximum", "infinity                  # maximum", "infinity"},
+    };
+    for (const auto& c : cases) {
+        std::string broken = set;
+        broken.replace(broken.find(c.from), c.from.size(), c.to);
+        const STUNTFILEREAD read = Parse(Header(2) + SetText(1) + broken);
+        EXPECT_EQ(read.Status, STUNTFILEREAD::NOT_FINITE) << c.to;
+        EXPECT_EQ(read.Number, c.number);
+        EXPECT_EQ(read.SetIndex, 1) << c.to;
+        EXPECT_TRUE(read.Sets.empty()) << c.to;
+    }
+    // A finite number beyond a float's range is its nearest end, which is
+    // written back as a number.
+    std::string large = set;
+    large.replace(large.find("4.0 2.0 2.0"), 3, "-1e39");
+    const STUNTFILEREAD read = Parse(Header(1) + large);
+    ASSERT_EQ(read.Status, STUNTFILEREAD::OK);
+    EXPECT_EQ(read.Sets[0].Extension[0].x, -FLT_MAX);
+    EXPECT_EQ(Parse(Write(read.Sets)).Sets[0].Extension[0].x, -FLT_MAX);
 }
 
 // Cut anywhere before the obsolete line of its last set, a file is refused;

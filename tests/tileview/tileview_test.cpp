@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "clock.h"
@@ -347,6 +349,26 @@ TEST_F(TileViewDeathTest, ATileWhoseModelIsMissing)
                              "------------------- VEGETATION -------------------\r\n\r\nNO_VEGETATION\r\n");
     EXPECT_EXIT(Run("nomodel.bfl", new ViewerScriptInput), testing::ExitedWithCode(255),
                 "The model file couldn't be found:\n+P3DFile = nosuchmodel.p3d");
+}
+
+// A tile the viewer cannot read whole is refused with the tile named: cut
+// inside its last vegetation set (whose missing values would read as 0) or
+// naming a vegetation file too long to name its object.
+TEST_F(TileViewDeathTest, ADamagedTileIsRefusedWithItsName)
+{
+    std::ifstream in(root + "/TrkData/Tiles/street.bfl", std::ios::binary);
+    const std::string street((std::istreambuf_iterator<char>(in)), {});
+    const size_t cut = street.find("\r\n", street.find("fern.veg")) + 2;
+    WriteTile("cutstreet.bfl", street.substr(0, cut));
+    EXPECT_EXIT(Run("cutstreet.bfl", new ViewerScriptInput), testing::ExitedWithCode(255),
+                "Error while reading tile info vegetation data!\nThe file ends before its vegetation section is "
+                "complete.\nfieldfile = cutstreet.bfl\n");
+    std::string longName = street;
+    longName.replace(longName.find("fern.veg"), 4, std::string(60, 'f'));
+    WriteTile("longveg.bfl", longName);
+    EXPECT_EXIT(Run("longveg.bfl", new ViewerScriptInput), testing::ExitedWithCode(255),
+                "The vegetation file name of set 2 is longer than 63 characters: 'f{32}\\.\\.\\.'\nfieldfile = "
+                "longveg.bfl\n");
 }
 
 // Runs the gate tile with the first link's radius code spoilt, and N pressed.

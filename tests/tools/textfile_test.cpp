@@ -93,6 +93,48 @@ TEST(TextFile, LongLineComesBackInTwoParts)
     EXPECT_EQ(got[1], std::string(905, 'x'));
 }
 
+// A read that stops at the limit before its line ends says so: what is left
+// of the line, if only its line end, comes back as the next line.
+TEST(TextFile, AReadStoppedAtTheLimitIsTold)
+{
+    const std::string full(TEXT_MAXLINE, 'x');
+    const struct {
+        std::string text;
+        Mode mode;
+        bool cut;
+    } cases[] = {
+        {full + "x\r\nnext\r\n", Mode::Line, true},
+        {full + "\r\nnext\r\n", Mode::Line, true},
+        {full + "# note\r\n", Mode::Line, true},
+        {full + "yy next\r\n", Mode::Word, true},
+        {full, Mode::Line, false},  // the input ends with the limit: nothing is left
+        {full.substr(1) + "\r\nnext\r\n", Mode::Line, false},
+        {"short\r\n", Mode::Word, false},
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.text.size()) + (c.mode == Mode::Line ? " line" : " word");
+        int pos = 0;
+        const int len = static_cast<int>(c.text.size());
+        c.mode == Mode::Line ? ReadLineFromMemory(c.text.data(), pos, len)
+                             : ReadWordFromMemory(c.text.data(), pos, len);
+        EXPECT_EQ(LastTextReadWasCut(), c.cut) << what;
+        std::FILE* f = std::tmpfile();
+        std::fwrite(c.text.data(), 1, c.text.size(), f);
+        std::rewind(f);
+        c.mode == Mode::Line ? ReadLine(f) : ReadWord(f);
+        EXPECT_EQ(LastTextReadWasCut(), c.cut) << what << " (stream)";
+        std::fclose(f);
+    }
+    // The read of the rest is whole again.
+    const std::string text = full + "x\r\nnext\r\n";
+    int pos = 0;
+    const int len = static_cast<int>(text.size());
+    ReadLineFromMemory(text.data(), pos, len);
+    EXPECT_TRUE(LastTextReadWasCut());
+    EXPECT_STREQ(ReadLineFromMemory(text.data(), pos, len), "x");
+    EXPECT_FALSE(LastTextReadWasCut());
+}
+
 TEST(TextFile, EndOfInputConsumesNothing)
 {
     const char text[] = "ab";

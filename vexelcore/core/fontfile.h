@@ -9,8 +9,9 @@
 
 constexpr int FONT_DATABASE_HEADER_LINES = 2;
 
-// The entries of fonts 0 to NUM_FONTS - 1; a database that ends early leaves
-// the rest empty.
+// The entries of fonts 0 to NUM_FONTS - 1. A font line that names no texture
+// (empty, or missing where the database ends early) and a line too long to
+// read whole are fatal reports naming the database.
 void ReadFontDatabase(const String& path, FONTDBENTRY entries[NUM_FONTS]);
 
 // The width file's 256 bytes; any other length is a fatal report, and widths

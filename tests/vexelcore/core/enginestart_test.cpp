@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "recordlog.h"
 
@@ -124,4 +126,30 @@ TEST_F(EngineFixture, MissingCoreEffectIsFatal)
 {
     std::filesystem::remove(root + "/shader/diffuse.fx");
     EXPECT_EXIT(Start(), testing::ExitedWithCode(255), "Failed to create shaders on current hardware!");
+}
+
+// A damaged font database is refused naming itself and what is wrong, before
+// a font without a texture would ask for the textures folder as its picture.
+TEST_F(EngineFixture, ADamagedFontDatabaseIsNamedWithItsFault)
+{
+    const std::string path = root + "/Textures/fonts/fontinfo.dbs";
+    std::ifstream in(path, std::ios::binary);
+    const std::string dbs((std::istreambuf_iterator<char>(in)), {});
+    const size_t font3 = dbs.find("fonts/font3.tga");
+    ASSERT_NE(font3, std::string::npos);
+    const size_t font3End = dbs.find("\r\n", font3) + 2;
+    const struct {
+        std::string text, fault;
+    } cases[] = {
+        {dbs.substr(0, font3), "The line of font 3 \\(line 6\\) names no font texture: it is empty or missing!"},
+        {dbs.substr(0, font3) + "\r\n" + dbs.substr(font3End),
+         "The line of font 3 \\(line 6\\) names no font texture: it is empty or missing!"},
+        {dbs.substr(0, font3) + std::string(5000, 'x') + dbs.substr(font3),
+         "Line 6 is too long \\(4095 characters or more\\)!"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary) << c.text;
+        EXPECT_EXIT(Start(), testing::ExitedWithCode(255),
+                    "Error in font database!\n" + c.fault + "\nFontDatabase = [^\n]*/Textures/fonts/fontinfo\\.dbs\n");
+    }
 }
