@@ -177,10 +177,17 @@ void ScanVegetationFolder()
         const String name = Lower(entry);
         if (!EndsWithVeg(name))
             continue;
-        // A name the tile file could not hold: '#' starts a comment there.
+        // A name the tile file could not hold: '#' starts a comment there, and
+        // the tile reader refuses a name as long as an object name's limit.
         if (name.find('#') != String::npos) {
             if (BKLog)
                 BKLog->WriteToLog("Vegetation file '" + name + "' skipped: its name holds a '#'.\n");
+            continue;
+        }
+        if (name.size() >= static_cast<size_t>(MAX_OBJNAME_LENGTH)) {
+            if (BKLog)
+                BKLog->WriteToLog("Vegetation file '" + name + "' skipped: its name is longer than " +
+                                  IntToString(MAX_OBJNAME_LENGTH - 1) + " characters.\n");
             continue;
         }
         VEGFILES& v = VegFiles[NumVegFiles++];

@@ -99,6 +99,18 @@ TEST_F(PlantPage, FoldersInTheVegetationFolderAreNotListed)
     EXPECT_EQ(VegFiles[1].VegName, "shrub.veg");
 }
 
+// A vegetation file whose name no tile could hold is left out of the list.
+TEST_F(PlantPage, VegetationFilesWhoseNamesATileCannotHoldAreNotListed)
+{
+    const std::string folder = root + "/TrkData/Vegetat/";
+    for (const std::string& name : {std::string("a#b.veg"), std::string(60, 'g') + ".veg"})
+        std::filesystem::copy_file(folder + "fern.veg", folder + name);
+    Start("street.bfl");
+    ASSERT_EQ(NumVegFiles, 2);
+    EXPECT_EQ(VegFiles[0].VegName, "fern.veg");
+    EXPECT_EQ(VegFiles[1].VegName, "shrub.veg");
+}
+
 TEST_F(PlantPage, ValueFieldsClampWhatIsTyped)
 {
     Start("street.bfl");
