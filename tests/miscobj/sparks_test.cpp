@@ -103,7 +103,8 @@ TEST_F(Sparks, ThirtyFirstSpawnFindsNoSystem)
 // world with its particles and ground plane, a spark system by class with the
 // particle object's type bits, and no pool object taken. The world owns it:
 // when its particles have burnt out it is deleted, its block and texture given
-// back (it never goes to the pool, which does not know it).
+// back (it never goes to the pool, which does not know it). A plain particle
+// system made outside its pool ends the same way.
 TEST_F(Sparks, StartedDirectlyOutsideThePoolIsDeletedWhenItBurnsOut)
 {
     const PARTICLESYSTEMDEF def = Definition();
@@ -131,6 +132,14 @@ TEST_F(Sparks, StartedDirectlyOutsideThePoolIsDeletedWhenItBurnsOut)
     EXPECT_EQ(blocks->NumUsed, 0);
     EXPECT_EQ(BKRender->GetTextureRefCount(def.TextureName), textureRefs);
     EXPECT_EQ(SparkPool.NumFree, NUM_SPARK_SYSTEMS);
+    // A plain particle system made from a definition, outside its pool, alike.
+    auto* plain = new BK3DPARTICLEOBJECT("plain", &def, BK3DVECTOR(7, 2, -11), &ground, 0);
+    EXPECT_TRUE(BKWorld->IsDynamicObject(plain));
+    EXPECT_EQ(blocks->NumUsed, 1);
+    Steps(400);
+    EXPECT_FALSE(BKWorld->ObjectExists("plain"));
+    EXPECT_EQ(blocks->NumUsed, 0);
+    EXPECT_EQ(GetNumFreeParticleObjects(), NUM_POOLED_PARTICLE_OBJECTS);
 }
 
 }  // namespace
