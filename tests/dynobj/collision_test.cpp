@@ -195,7 +195,8 @@ TEST_F(DynTest, CornerContactsJoinAcrossFloorPiecesButNotBreakableOnes)
             floor = {MakeGroundOfMeshes("halves", {west, east}, c.westFlags)};
         floor.back()->GetMeshes()[floor.back()->GetNumMeshes() - 1].Flags = c.eastFlags;
         // The collision box reaches 0.5 from the centre.
-        BK3DDYNAMICOBJECT* o = MakeBox("o" + std::to_string(n++), OBJMAT_WOOD, 40, 0.495f, 0.495f, 0.495f, {0, 0.45f, 0});
+        BK3DDYNAMICOBJECT* o =
+            MakeBox("o" + std::to_string(n++), OBJMAT_WOOD, 40, 0.495f, 0.495f, 0.495f, {0, 0.45f, 0});
         for (BK3DPOLYGONOBJECT* f : floor)
             o->AddStaticCandidate(f);
         o->CheckCollisionCandidates();
