@@ -68,13 +68,13 @@ endfunction()
 
 # brakkon_test_environment(<target> <VAR=value...>)
 # Compiles the environment into a test program as its defaults, so that a run by
-# hand behaves like ctest's: when a variable is not set, the program sets the
-# missing ones and starts over with the whole environment in place, before any
-# of its constructors run (as under ctest, the libraries it loads see the
-# environment from the start; LeakSanitizer's exit check crashed now and then
-# in a program that had set its environment itself). The sanitizers' option
-# variables become their default-option hooks (the sanitizers read those before
-# any code of the program runs). A variable set when the program starts wins.
+# hand behaves like ctest's: the variables not set when the program starts are
+# set by its first constructor, before any other of its own constructors runs
+# (the libraries it links read these variables only when they are used, after
+# that). The program is not started over for it, so that it runs as it is under
+# a debugger or valgrind. The sanitizers' option variables become their
+# default-option hooks (the sanitizers read those before any code of the
+# program runs). A variable set when the program starts wins.
 function(brakkon_test_environment target)
   # A variable given twice takes its last value, as with "cmake -E env".
   set(variables "")
@@ -96,35 +96,19 @@ function(brakkon_test_environment target)
       string(TOLOWER "${CMAKE_MATCH_1}" tool)
       string(APPEND hooks "extern \"C\" const char* __${tool}_default_options() { return \"${value}\"; }\n")
     else()
-      string(APPEND setters "    missing |= SetMissing(\"${variable}\", \"${value}\");\n")
+      string(APPEND setters "    setenv(\"${variable}\", \"${value}\", 0);\n")
     endif()
   endforeach()
   set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_environment.cpp)
   file(GENERATE OUTPUT ${file} CONTENT
 "// The environment ctest gives ${target}, as defaults for runs by hand.
 #include <cstdlib>
-#include <unistd.h>
 
-namespace {
-bool SetMissing(const char* name, const char* value)
+// The program's first constructor: constructors of a lower number than the
+// default ones run first, and the numbers up to 100 belong to the runtime.
+__attribute__((constructor(101))) static void ApplyTestEnvironment()
 {
-    if (std::getenv(name))
-        return false;
-    setenv(name, value, 0);
-    return true;
-}
-
-// An entry of the program's start-up table, called with its arguments.
-void ApplyTestEnvironment(int, char** argv, char**)
-{
-    bool missing = false;
-${setters}    if (missing)
-        execv(\"/proc/self/exe\", argv);  // on failure the program goes on as it is
-}
-}  // namespace
-
-__attribute__((section(\".init_array\"), used)) static void (*ApplyTestEnvironmentAtStart)(int, char**, char**) =
-    ApplyTestEnvironment;
+${setters}}
 
 ${hooks}")
   target_sources(${target} PRIVATE ${file})

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bigfire.h"
 #include "bkfileop.h"
 #include "debris.h"
 #include "engine.h"
@@ -206,6 +207,8 @@ void CreateParticleSystems()
 void DeleteParticleSystems()
 {
     BKASSERT_TEXT(BKRender != nullptr, "BKRender");
+    // Fires hold pooled systems and steer them in every step.
+    EndFires();
     PARTICLESYSTEMDEF def;
     for (const char* file : StandardParticleSystems) {
         LoadParticleDefinition(file, def);

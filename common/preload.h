@@ -39,4 +39,6 @@ void PreloadGameData();
 void UnloadGameData();
 // The standard definitions, their particle pools and textures, 100 particle objects and 30 spark systems.
 void CreateParticleSystems();
+// Gives them back; fires still burning in the world, which steer pooled
+// systems, end first (EndFires).
 void DeleteParticleSystems();

@@ -40,8 +40,6 @@ void ReportStatus(DefinitionStatus status, const String& name)
 {
     if (status == DefinitionStatus::InvalidMaterial)
         BKERRORSTRING("Dynamic object / car with invalid material type!", "file", name);
-    else if (status == DefinitionStatus::InvalidMass)
-        BKERRORSTRING("Dynamic object / car with invalid mass!", "file", name);
 }
 
 bool FileExistsHere(const String& name) { return !name.empty() && PathExists(FullFileName(name)); }
@@ -72,11 +70,11 @@ DefinitionStatus ParseDynamicObjectDefinition(DefinitionText& text, const String
     def.Material = static_cast<int8_t>(material);
     def.Mass = TextToBoundedFloat(text.Line());
     def.AttachedToGround = 0;
+    // Any other mass is the object's; one that is not above 0 ends the program
+    // when the object takes it (SetMass).
     if (def.Mass == ATTACHED_MARK) {
         def.AttachedToGround = 1;
         def.Mass = ATTACHED_MASS;
-    } else if (!(def.Mass > 0)) {
-        return DefinitionStatus::InvalidMass;
     }
     text.Line();  // label
     const float x = TextToBoundedFloat(text.Word());

@@ -19,7 +19,7 @@ struct DYNOBJDEFINITION {
     BK3DVECTOR CenterOfMass{0, 0, 0};
 };
 
-enum class DefinitionStatus { Ok, InvalidMaterial, InvalidMass };
+enum class DefinitionStatus { Ok, InvalidMaterial };
 
 // The lines and words of a definition text (textfile.h rules).
 class DefinitionText {
@@ -40,8 +40,9 @@ DefinitionStatus ParseDynamicObjectDefinition(const char* data, int length, cons
 // Whether a lower-cased definition name names a .bdo file (else a car folder).
 bool IsDynamicObjectFileName(const String& lowerName);
 // Reads a definition file through the game directory and the file layer; a
-// missing file, a material word not in the list and a mass that is neither
-// above 0 nor -1 end the program. Leaves the current folder at the file's.
+// missing file and a material word not in the list end the program (a mass
+// that is neither above 0 nor -1 ends it when the object takes it: SetMass's
+// assertion "mass > 0"). Leaves the current folder at the file's.
 DYNOBJDEFINITION ReadDynamicObjectFile(const String& name);
 // Line 2 of a file in TRKDATA/DYNAMICS; leaves the current folder there.
 String ReadDynamicObjectDisplayName(const String& file);

@@ -51,6 +51,19 @@ bool BuildTrianglePlanes(COLLTESTDATA& t)
     return true;
 }
 
+// Whether a corner contact may take in the corners below the triangle under
+// test. The floor under a box is often several meshes or objects (the tiles of
+// a track), so coplanar contacts join across them; but a contact on a
+// breakable detail mesh stays that mesh's own, for the tile damage finds the
+// mesh to break through the strongest contact.
+bool MayJoin(const SINGLECOLLDATA& c, const COLLTESTDATA& t)
+{
+    if (c.Candidate == t.Candidate && c.Mesh == t.Mesh)
+        return true;
+    const auto breakable = [](const BK3DMESH* m) { return !m || (m->Flags & MESHFLAG_DETAIL); };
+    return !breakable(c.Mesh) && !breakable(t.Mesh);
+}
+
 }  // namespace
 
 void BK3DDYNAMICOBJECT::CheckStaticCollisionCandidates()
@@ -233,8 +246,7 @@ bool BK3DDYNAMICOBJECT::JoinCoplanarCornerContact(const BK3DVECTOR& cornerSum, f
 {
     for (int k = 0; k < CollData.NumColl; ++k) {
         SINGLECOLLDATA& c = CollData.Coll[k];
-        if (!(CollTest.BoxCornerDepth[k] > 0) || c.Candidate != CollTest.Candidate || c.Mesh != CollTest.Mesh ||
-            VDot(c.Normal, normal) < COPLANAR_NORMAL ||
+        if (!(CollTest.BoxCornerDepth[k] > 0) || !MayJoin(c, CollTest) || VDot(c.Normal, normal) < COPLANAR_NORMAL ||
             std::fabs(CollTest.BoxPlaneDistance[k] - CollTest.TriPlanes[0].d) > COPLANAR_DISTANCE)
             continue;
         CollTest.BoxCornerSum[k] = VAdd(CollTest.BoxCornerSum[k], cornerSum);

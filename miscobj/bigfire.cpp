@@ -101,3 +101,23 @@ void BIGFIRE::UpdateSound()
         SoundClosed = true;
     }
 }
+
+void BIGFIRE::StopSound()
+{
+    if (BKSound)
+        BKSound->StopSoundHandle(FireSoundHandle);
+    FireSoundHandle = -1;
+}
+
+void EndFires()
+{
+    if (!BKWorld)
+        return;
+    for (int i = 0; i < MAX_DYNAMICS; ++i) {
+        BK3DOBJECT* o = BKWorld->GetDynamicObject(i);
+        if (!o || !o->BelongsTo(CLASSNAME_BIGFIRE))
+            continue;
+        static_cast<BIGFIRE*>(o)->StopSound();
+        BKWorld->DeleteObject(o->GetObjectName(), true);
+    }
+}

@@ -34,6 +34,8 @@ public:
     void RotateZ(const BK3DVECTOR&, float) override {}
 
     void SetFireVelocity(const BK3DVECTOR& v) { Velocity = v; }
+    // Stops the looping flame sound (a fire ended before its time).
+    void StopSound();
 
     float Duration = 0;
     float Age = 0;
@@ -47,3 +49,8 @@ public:
 private:
     void UpdateSound();
 };
+
+// Ends every fire that burns in the world: its flame loop stops and the world
+// deletes it. The unloading of the effect data does this first: the fires'
+// particle systems, sounds and closing sound are part of what it gives back.
+void EndFires();

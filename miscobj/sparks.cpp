@@ -26,6 +26,8 @@ SPARKPARTICLES::SPARKPARTICLES()
 SPARKPARTICLES::SPARKPARTICLES(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& position,
                                const BK3DPLANE* plane)
 {
+    // Not one of the pool's: the world deletes it when it burns out or is cleared.
+    ObjectFlags &= static_cast<uint16_t>(~OBJFLAG_POOLED);
     InitParticleSystem(this, name, def, position, plane);
     RegisterClassName(CLASSNAME_SPARKPARTICLES);
 }

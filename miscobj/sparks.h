@@ -22,7 +22,8 @@ class SPARKPARTICLES : public BK3DPARTICLEOBJECT {
 public:
     SPARKPARTICLES();
     // Starts a system at once, outside the pool, with the particle object's
-    // type bits (nothing in the engine makes one).
+    // type bits (nothing in the engine makes one). The world owns it: it is
+    // deleted when it burns out.
     SPARKPARTICLES(const char* name, const PARTICLESYSTEMDEF* def, const BK3DVECTOR& position, const BK3DPLANE* plane);
     void Render() override;
     // Sets each used particle's quad from its screen motion and its colour

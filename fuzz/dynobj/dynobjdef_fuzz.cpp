@@ -1,6 +1,8 @@
 // The definition reader on any bytes: as a .bdo text and as a car's file. It
 // must never read outside the input, and a definition it accepts has a
-// material of the table and a mass above 0.
+// material of the table, a finite mass (the object's SetMass refuses one not
+// above 0) and the ground mark only with the fixed mass.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const DefinitionStatus status = ParseDynamicObjectDefinition(text, static_cast<int>(size), car, def);
         if (status != DefinitionStatus::Ok)
             continue;
-        if (def.Material < 0 || def.Material >= NUM_OBJMATERIALS || !(def.Mass > 0))
+        if (def.Material < 0 || def.Material >= NUM_OBJMATERIALS || !std::isfinite(def.Mass) ||
+            (def.AttachedToGround && def.Mass != ATTACHED_MASS))
             std::abort();
     }
     return 0;

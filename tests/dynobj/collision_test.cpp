@@ -162,6 +162,61 @@ TEST_F(DynTest, BoxCornersBelowAGroundTriangle)
     }
 }
 
+// A box whose four lower corners lie 0.05 below a floor of two pieces that
+// meet at x = 0: two objects or two meshes of one. Coplanar corner contacts
+// join into one at the centre of pressure of all four corners, whichever
+// piece they lie on; but a breakable detail mesh keeps its own contact, so
+// that the tile damage finds it.
+TEST_F(DynTest, CornerContactsJoinAcrossFloorPiecesButNotBreakableOnes)
+{
+    const std::vector<BK3DVECTOR> west = FloorRectangle(-10, 0, -10, 10, 0), east = FloorRectangle(0, 10, -10, 10, 0);
+    constexpr uint32_t PLAIN = MESHFLAG_MAIN | MESHFLAG_VISIBLE;
+    constexpr uint32_t BREAKABLE = MESHFLAG_DETAIL | MESHFLAG_GLASS | MESHFLAG_VISIBLE;
+    struct Case {
+        const char* name;
+        bool twoObjects;
+        uint32_t westFlags, eastFlags;
+        std::vector<float> contactsX;  // in the order found
+    };
+    const Case cases[] = {
+        {"two objects", true, PLAIN, PLAIN, {0}},
+        {"two meshes", false, PLAIN, PLAIN, {0}},
+        {"breakable east", false, PLAIN, BREAKABLE, {-0.5f, 0.5f}},
+        {"breakable west", false, BREAKABLE, PLAIN, {-0.5f, 0.5f}},
+        {"breakable object", true, PLAIN, BREAKABLE, {-0.5f, 0.5f}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BK3DPOLYGONOBJECT*> floor;
+        if (c.twoObjects)
+            floor = {MakeGround("west", west, c.westFlags), MakeGround("east", east, c.eastFlags)};
+        else
+            floor = {MakeGroundOfMeshes("halves", {west, east}, c.westFlags)};
+        floor.back()->GetMeshes()[floor.back()->GetNumMeshes() - 1].Flags = c.eastFlags;
+        // The collision box reaches 0.5 from the centre.
+        BK3DDYNAMICOBJECT* o =
+            MakeBox("o" + std::to_string(n++), OBJMAT_WOOD, 40, 0.495f, 0.495f, 0.495f, {0, 0.45f, 0});
+        for (BK3DPOLYGONOBJECT* f : floor)
+            o->AddStaticCandidate(f);
+        o->CheckCollisionCandidates();
+        const COLLDATA& d = o->GetCollData();
+        EXPECT_EQ(d.NumColl, static_cast<int>(c.contactsX.size()));
+        for (int k = 0; k < d.NumColl && k < static_cast<int>(c.contactsX.size()); ++k) {
+            EXPECT_NEAR(d.Coll[k].Point.x, c.contactsX[k], 1e-4f);
+            EXPECT_NEAR(d.Coll[k].Point.y, -0.05f, 1e-4f);
+            EXPECT_NEAR(d.Coll[k].Point.z, 0, 1e-4f);
+            EXPECT_EQ(d.Coll[k].Mesh->Flags, k == 0 ? c.westFlags : c.eastFlags) << k;
+        }
+        if (d.NumColl == 1)
+            EXPECT_EQ(d.Coll[0].Candidate, floor[0]);
+        o->ResetCollisionData();
+        BKWorld->DeleteObject(o->GetObjectName(), true);
+        for (BK3DPOLYGONOBJECT* f : floor)
+            delete f;
+    }
+}
+
 // A heavy box sunk deep over a thin triangle whose edges pierce its sides, with
 // no corner over the triangle: the contact lies at the mean of the points where
 // the edges pierce the box. Light boxes and shallow contacts get none.

@@ -38,26 +38,30 @@ TEST(DefinitionText, MaterialWords)
     }
 }
 
+// The reader takes the mass as written (a text that is no number reads as 0);
+// exactly -1 marks an object fixed to the ground. A mass not above 0 is the
+// object's SetMass to refuse.
 TEST(DefinitionText, MassAndGroundMark)
 {
     struct Case {
         const char* line;
-        DefinitionStatus status;
         float mass;
         int attached;
     };
     const Case cases[] = {
-        {"40.5", DefinitionStatus::Ok, 40.5f, 0},     {"-1", DefinitionStatus::Ok, 100000.0f, 1},
-        {"-1.0", DefinitionStatus::Ok, 100000.0f, 1}, {"-1e0", DefinitionStatus::Ok, 100000.0f, 1},
-        {"12kg", DefinitionStatus::Ok, 12.0f, 0},     {"-1.01", DefinitionStatus::InvalidMass, 0, 0},
-        {"", DefinitionStatus::InvalidMass, 0, 0},    {"heavy", DefinitionStatus::InvalidMass, 0, 0},
-        {"0", DefinitionStatus::InvalidMass, 0, 0},
+        {"40.5", 40.5f, 0},
+        {"-1", 100000.0f, 1},
+        {"-1.0", 100000.0f, 1},
+        {"-1e0", 100000.0f, 1},
+        {"12kg", 12.0f, 0},
+        {"-1.01", -1.01f, 0},
+        {"", 0, 0},
+        {"heavy", 0, 0},
+        {"0", 0, 0},
     };
     for (const Case& c : cases) {
         DYNOBJDEFINITION def;
-        ASSERT_EQ(Parse(Text("m.p3d", "WOOD", c.line, "0 0 0"), def), c.status) << c.line;
-        if (c.status != DefinitionStatus::Ok)
-            continue;
+        ASSERT_EQ(Parse(Text("m.p3d", "WOOD", c.line, "0 0 0"), def), DefinitionStatus::Ok) << c.line;
         EXPECT_FLOAT_EQ(def.Mass, c.mass) << c.line;
         EXPECT_EQ(def.AttachedToGround, c.attached) << c.line;
     }
@@ -118,7 +122,6 @@ TEST_F(DynTest, SampleCarInfoKeepsNameAndModelLinesForCarKeeper)
 
 TEST_F(DynTest, BadDefinitionFilesEndTheProgram)
 {
-    root.Write("TrkData/Dynamics/short.bdo", "title\r\nName\r\nm.p3d\r\nWOOD\r\n");
     root.Write("TrkData/Dynamics/stone2.bdo", Text("m.p3d", "STONE2", "5", "0 0 0"));
     struct Case {
         const char* name;
@@ -127,7 +130,6 @@ TEST_F(DynTest, BadDefinitionFilesEndTheProgram)
     const Case cases[] = {
         {"missing.bdo", "doesn't exist or is in the wrong directory!\n\\(All dynamic objects should be "
                         "'trkdata/dynamics/'.\\)(.|\n)*file = missing.bdo"},
-        {"short.bdo", "Dynamic object / car with invalid mass!(.|\n)*file = short.bdo"},
         {"stone2.bdo", "Dynamic object / car with invalid material type!(.|\n)*file = stone2.bdo"},
         {"nosuchcar", "Demanded sub directory not found"},
     };

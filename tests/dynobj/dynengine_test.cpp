@@ -2,6 +2,8 @@
 // loaded by the engine (recording driver).
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "dynfile.h"
 #include "dynobj.h"
 #include "engine.h"
@@ -78,6 +80,26 @@ TEST_F(DynEngineTest, ModelFileObjectFixedToTheGround)
     EXPECT_FLOAT_EQ(o->GetMass(), 100000.0f);
     EXPECT_FLOAT_EQ(o->GetCurrState()->BodyInertia[0], 0);
     EXPECT_EQ(o->GetDefinitionFile(), "none");
+}
+
+// A definition whose mass is not above 0 (nor the ground mark -1) is read as
+// written; the object's SetMass then ends the program with its assertion.
+TEST_F(DynEngineTest, MassNotAboveZeroEndsTheProgramInSetMass)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* file;
+        const char* mass;  // the mass line; null: the file ends before it
+    } cases[] = {{"zero.bdo", "0"}, {"negative.bdo", "-2"}, {"heavy.bdo", "heavy"}, {"short.bdo", nullptr}};
+    for (const auto& c : cases) {
+        std::string text = "Title\r\nName\r\ndynamics/crate.p3d\r\nWOOD\r\n";
+        if (c.mass)
+            text += std::string(c.mass) + "\r\nCentre of mass\r\n0 0 0\r\n";
+        std::ofstream(services.root + "/TrkData/Dynamics/" + c.file, std::ios::binary) << text;
+        EXPECT_EXIT(new BK3DDYNAMICOBJECT("drop", c.file, 0, "", 58), testing::ExitedWithCode(255),
+                    "Assertion failed!\nmass > 0\n")
+            << c.file;
+    }
 }
 
 }  // namespace

@@ -71,44 +71,58 @@ BK3DDYNAMICOBJECT* MakeBox(const std::string& name, int8_t material, float mass,
 
 BK3DPOLYGONOBJECT* MakeGround(const std::string& name, const std::vector<BK3DVECTOR>& corners, uint32_t meshFlags)
 {
+    return MakeGroundOfMeshes(name, {corners}, meshFlags);
+}
+
+BK3DPOLYGONOBJECT* MakeGroundOfMeshes(const std::string& name, const std::vector<std::vector<BK3DVECTOR>>& meshes,
+                                      uint32_t meshFlags)
+{
     auto* o = new BK3DPOLYGONOBJECT(name.c_str(), OBJFLAG_NOWORLDMEMBER);
     o->NumTextures = 1;
     o->ModelTexture = AllocModelArray<MODELTEXTURE>(1);
-    o->NumMeshes = 1;
-    o->Mesh = AllocModelArray<BK3DMESH>(1);
-    BK3DMESH& m = o->Mesh[0];
-    m.Name = "ground";
-    m.Flags = meshFlags;
-    m.LodMesh[1] = &m;
-    m.CurrentLod = &m;
-    m.NumVertices = static_cast<int16_t>(corners.size());
-    m.Vertex = AllocModelArray<BK3DVERTEX>(corners.size());
-    for (size_t i = 0; i < corners.size(); ++i)
-        m.Vertex[i].x = corners[i].x, m.Vertex[i].y = corners[i].y, m.Vertex[i].z = corners[i].z;
-    m.NumPolys = static_cast<int16_t>(corners.size() / 3);
-    m.Poly = AllocModelArray<BK3DPOLYGON>(m.NumPolys);
-    for (int i = 0; i < m.NumPolys; ++i) {
-        BK3DPOLYGON& p = m.Poly[i];
-        p.P1 = static_cast<int16_t>(3 * i), p.P2 = static_cast<int16_t>(3 * i + 1),
-        p.P3 = static_cast<int16_t>(3 * i + 2);
-        // The engine's normal, (A - B) x (C - B) normalised, points into the solid side.
-        const BK3DVECTOR a = corners[3 * i], b = corners[3 * i + 1], c = corners[3 * i + 2];
-        p.Normal = VNormalize(VCross(VSub(a, b), VSub(c, b)));
-    }
-    m.TexGroup = AllocModelArray<BK3DTEXGROUP>(1);
-    m.TexGroup[0].Count = m.NumPolys;
-    BK3DVECTOR lo = corners[0], hi = corners[0];
-    for (const BK3DVECTOR& c : corners) {
-        lo = BK3DVECTOR(std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z));
-        hi = BK3DVECTOR(std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z));
+    o->NumMeshes = static_cast<int16_t>(meshes.size());
+    o->Mesh = AllocModelArray<BK3DMESH>(meshes.size());
+    BK3DVECTOR lo = meshes[0][0], hi = meshes[0][0];
+    for (size_t k = 0; k < meshes.size(); ++k) {
+        const std::vector<BK3DVECTOR>& corners = meshes[k];
+        BK3DMESH& m = o->Mesh[k];
+        m.Name = "ground" + std::to_string(k);
+        m.Flags = meshFlags;
+        m.LodMesh[1] = &m;
+        m.CurrentLod = &m;
+        m.NumVertices = static_cast<int16_t>(corners.size());
+        m.Vertex = AllocModelArray<BK3DVERTEX>(corners.size());
+        for (size_t i = 0; i < corners.size(); ++i)
+            m.Vertex[i].x = corners[i].x, m.Vertex[i].y = corners[i].y, m.Vertex[i].z = corners[i].z;
+        m.NumPolys = static_cast<int16_t>(corners.size() / 3);
+        m.Poly = AllocModelArray<BK3DPOLYGON>(m.NumPolys);
+        for (int i = 0; i < m.NumPolys; ++i) {
+            BK3DPOLYGON& p = m.Poly[i];
+            p.P1 = static_cast<int16_t>(3 * i), p.P2 = static_cast<int16_t>(3 * i + 1),
+            p.P3 = static_cast<int16_t>(3 * i + 2);
+            // The engine's normal, (A - B) x (C - B) normalised, points into the solid side.
+            const BK3DVECTOR a = corners[3 * i], b = corners[3 * i + 1], c = corners[3 * i + 2];
+            p.Normal = VNormalize(VCross(VSub(a, b), VSub(c, b)));
+        }
+        m.TexGroup = AllocModelArray<BK3DTEXGROUP>(1);
+        m.TexGroup[0].Count = m.NumPolys;
+        for (const BK3DVECTOR& c : corners) {
+            lo = BK3DVECTOR(std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z));
+            hi = BK3DVECTOR(std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z));
+        }
     }
     o->BoundsMin = lo, o->BoundsMax = hi;
     return o;
 }
 
+std::vector<BK3DVECTOR> FloorRectangle(float x0, float x1, float z0, float z1, float y)
+{
+    return {{x0, y, z0}, {x1, y, z1}, {x1, y, z0}, {x0, y, z0}, {x0, y, z1}, {x1, y, z1}};
+}
+
 BK3DPOLYGONOBJECT* MakeFloor(const std::string& name, float h, float y)
 {
-    return MakeGround(name, {{-h, y, -h}, {h, y, h}, {h, y, -h}, {-h, y, -h}, {-h, y, h}, {h, y, h}});
+    return MakeGround(name, FloorRectangle(-h, h, -h, h, y));
 }
 
 BK3DPOLYGONOBJECT* MakeTiledFloor(const std::string& name, int n, float s)
@@ -117,8 +131,9 @@ BK3DPOLYGONOBJECT* MakeTiledFloor(const std::string& name, int n, float s)
     const float start = -n * s / 2;
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
-            const float x0 = start + i * s, z0 = start + j * s, x1 = x0 + s, z1 = z0 + s;
-            c.insert(c.end(), {{x0, 0, z0}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}});
+            const float x0 = start + i * s, z0 = start + j * s;
+            const std::vector<BK3DVECTOR> square = FloorRectangle(x0, x0 + s, z0, z0 + s, 0);
+            c.insert(c.end(), square.begin(), square.end());
         }
     return MakeGround(name, c);
 }

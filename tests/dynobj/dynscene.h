@@ -23,6 +23,11 @@ BK3DDYNAMICOBJECT* MakeBox(const std::string& name, int8_t material, float mass,
 // (A - B) x (C - B) points into the solid side (down for a floor).
 BK3DPOLYGONOBJECT* MakeGround(const std::string& name, const std::vector<BK3DVECTOR>& corners,
                               uint32_t meshFlags = MESHFLAG_MAIN | MESHFLAG_VISIBLE);
+// A static object of several meshes, each made of its triangles as above.
+BK3DPOLYGONOBJECT* MakeGroundOfMeshes(const std::string& name, const std::vector<std::vector<BK3DVECTOR>>& meshes,
+                                      uint32_t meshFlags = MESHFLAG_MAIN | MESHFLAG_VISIBLE);
+// The two triangles of the floor rectangle from (x0, z0) to (x1, z1) at height y.
+std::vector<BK3DVECTOR> FloorRectangle(float x0, float x1, float z0, float z1, float y);
 // A square floor of half size h at height y: two triangles.
 BK3DPOLYGONOBJECT* MakeFloor(const std::string& name, float h, float y);
 // A floor of n x n square tiles of size s around the origin at y = 0.

@@ -66,6 +66,11 @@ float Tilt(const BK3DDYNAMICOBJECT* o)
     return std::acos(std::min(up, 1.0f)) * 180.0f / 3.14159265f;
 }
 
+// The floors: one object of two large triangles; one of 1 x 1 squares; two
+// objects, or one object of two meshes, that meet at x = 0 (as the tiles of a
+// track do).
+enum class Floor { Plain, Squares, TwoObjects, TwoMeshes };
+
 TEST_F(DynTest, BoxDroppedOnAFloorRestsFlatAtItsHalfHeight)
 {
     struct Case {
@@ -75,22 +80,33 @@ TEST_F(DynTest, BoxDroppedOnAFloorRestsFlatAtItsHalfHeight)
         float tilt;  // degrees about the axis below at the drop
         bool aboutX;
         float x, z;
-        bool tiled;  // a floor of 1 x 1 squares instead of two large triangles
+        Floor floor;
     };
     const Case cases[] = {
-        {OBJMAT_WOOD, 40, 0.5f, false, 0, false, 0, 0, false},
-        {OBJMAT_METAL, 200, 0.3f, false, 0, false, 0, 0, false},
-        {OBJMAT_CARMETAL, 1200, 1.0f, false, 0, false, 0, 0, false},
-        {OBJMAT_CARMETAL, 1200, 1.0f, true, 0, false, 0, 0, false},
+        {OBJMAT_WOOD, 40, 0.5f, false, 0, false, 0, 0, Floor::Plain},
+        {OBJMAT_METAL, 200, 0.3f, false, 0, false, 0, 0, Floor::Plain},
+        {OBJMAT_CARMETAL, 1200, 1.0f, false, 0, false, 0, 0, Floor::Plain},
+        {OBJMAT_CARMETAL, 1200, 1.0f, true, 0, false, 0, 0, Floor::Plain},
         // Tilted crates: across the floor's diagonal, beside it, on a floor of squares.
-        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 0, 0, false},
-        {OBJMAT_WOOD, 40, 0.5f, false, 40, true, 0.3f, -0.2f, false},
-        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 2.3f, -1.6f, false},
-        {OBJMAT_WOOD, 40, 0.5f, false, 40, false, 0.45f, 0.2f, true},
-        {OBJMAT_WOOD, 40, 0.5f, false, 20, true, 0.3f, -0.2f, true},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 0, 0, Floor::Plain},
+        {OBJMAT_WOOD, 40, 0.5f, false, 40, true, 0.3f, -0.2f, Floor::Plain},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 2.3f, -1.6f, Floor::Plain},
+        {OBJMAT_WOOD, 40, 0.5f, false, 40, false, 0.45f, 0.2f, Floor::Squares},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, true, 0.3f, -0.2f, Floor::Squares},
+        // Crates on the join of two floor objects or of two meshes, flat and tilted.
+        {OBJMAT_WOOD, 40, 0.5f, false, 0, false, 0, 0, Floor::TwoObjects},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 0, 0, Floor::TwoObjects},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, true, 0.2f, 0.1f, Floor::TwoObjects},
+        {OBJMAT_WOOD, 40, 0.5f, false, 0, false, 0.2f, 0, Floor::TwoMeshes},
+        {OBJMAT_WOOD, 40, 0.5f, false, 20, false, 0, 0, Floor::TwoMeshes},
     };
+    const std::vector<BK3DVECTOR> left = FloorRectangle(-20, 0, -20, 20, 0), right = FloorRectangle(0, 20, -20, 20, 0);
     BK3DPOLYGONOBJECT* floor = MakeFloor("floor", 20, 0);
     BK3DPOLYGONOBJECT* squares = MakeTiledFloor("squares", 10, 1);
+    BK3DPOLYGONOBJECT* west = MakeGround("west", left);
+    BK3DPOLYGONOBJECT* east = MakeGround("east", right);
+    BK3DPOLYGONOBJECT* halves = MakeGroundOfMeshes("halves", {left, right});
+    const std::vector<BK3DOBJECT*> floors[] = {{floor}, {squares}, {west, east}, {halves}};
     int n = 0;
     for (const Case& c : cases) {
         BK3DDYNAMICOBJECT* o = MakeBox("box" + std::to_string(n++), c.material, c.mass, c.half, c.half, c.half,
@@ -99,7 +115,7 @@ TEST_F(DynTest, BoxDroppedOnAFloorRestsFlatAtItsHalfHeight)
         (c.aboutX ? MatrixRotationX : MatrixRotationZ)(turn, c.tilt * 256.0f / 360.0f);
         o->SetTransformation(turn);
         o->BK3DPOLYGONOBJECT::TimeStep(0);
-        RunSteps(800, {o}, {c.tiled ? squares : floor});
+        RunSteps(800, {o}, floors[static_cast<int>(c.floor)]);
         EXPECT_TRUE(o->IsResting()) << n;
         EXPECT_LT(Tilt(o), 1.0f) << n;
         // Light boxes sink about 0.05 into the ground, heavy ones hardly.
@@ -108,8 +124,8 @@ TEST_F(DynTest, BoxDroppedOnAFloorRestsFlatAtItsHalfHeight)
             EXPECT_NEAR(o->Position.x, c.x, 0.05f) << n;
         BKWorld->DeleteObject(o->GetObjectName(), true);
     }
-    delete floor;
-    delete squares;
+    for (BK3DPOLYGONOBJECT* f : {floor, squares, west, east, halves})
+        delete f;
 }
 
 // A body under no torque but a negligible one (without any the gyroscopic term

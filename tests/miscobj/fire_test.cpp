@@ -3,6 +3,7 @@
 #include "bigfire.h"
 #include "effectfixture.h"
 #include "engine.h"
+#include "preload.h"
 #include "renderoptions.h"
 #include "soundengine.h"
 #include "world.h"
@@ -62,6 +63,24 @@ TEST_F(Fire, ShortFiresEndCleanly)
         EXPECT_EQ(Started(FIRE_CLOSING_SOUND), 1);
         Steps(300);
     }
+}
+
+// Unloading the effect data while a fire burns ends the fire: its flame loop
+// stops and it leaves the world before its flames and smoke, which belong to
+// the pool of particle objects, are deleted. The world's next steps go on
+// without it (a fire that kept its systems would steer deleted objects).
+TEST_F(Fire, UnloadingEndsBurningFires)
+{
+    new BIGFIRE("fire", BK3DVECTOR(2, 0, -2), BK3DVECTOR(0, 0, 0), 10);
+    Steps(5);
+    ASSERT_EQ(Started(FIRE_LOOP_SOUND, true), 1);
+    UnloadGameData();
+    preloaded = false;
+    EXPECT_FALSE(BKWorld->ObjectExists("fire"));
+    for (const auto& b : device->Buffers)
+        EXPECT_FALSE(b->Playing && b->Loop);
+    Steps(5);
+    EXPECT_FALSE(BKWorld->ObjectExists("fire"));
 }
 
 TEST_F(Fire, WithoutParticlesStillSoundsAndLives)

@@ -101,27 +101,45 @@ TEST_F(Sparks, ThirtyFirstSpawnFindsNoSystem)
 
 // The second constructor starts a system at once outside the pool: in the
 // world with its particles and ground plane, a spark system by class with the
-// particle object's type bits, and no pool object taken.
-TEST_F(Sparks, StartedDirectlyOutsideThePool)
+// particle object's type bits, and no pool object taken. The world owns it:
+// when its particles have burnt out it is deleted, its block and texture given
+// back (it never goes to the pool, which does not know it). A plain particle
+// system made outside its pool ends the same way.
+TEST_F(Sparks, StartedDirectlyOutsideThePoolIsDeletedWhenItBurnsOut)
 {
-    PARTICLESYSTEMDEF def = Definition();
-    def.LifeTime = 100;
+    const PARTICLESYSTEMDEF def = Definition();
+    ASSERT_EQ(def.RespawnType, NO_RESPAWN);
     BK3DPLANE ground;
     ground.y = 1;
     ground.d = -3;
+    const int textureRefs = BKRender->GetTextureRefCount(def.TextureName);
     auto* s = new SPARKPARTICLES("loose", &def, BK3DVECTOR(7, 2, -11), &ground);
     EXPECT_TRUE(BKWorld->IsDynamicObject(s));
     EXPECT_TRUE(BKWorld->ObjectExists("loose"));
     EXPECT_TRUE(s->BelongsTo(CLASSNAME_SPARKPARTICLES));
     EXPECT_TRUE(s->BelongsTo(CLASSNAME_BK3DPARTICLEOBJECT));
     EXPECT_EQ(s->ObjectType, OBJTYPE_PARTICLES);
+    EXPECT_EQ(s->ObjectFlags & OBJFLAG_POOLED, 0);
     ASSERT_NE(s->Particle, nullptr);
     EXPECT_EQ(s->GetNumActive(), def.PartsAtCreation);
     EXPECT_FLOAT_EQ(s->GroundPlane.d, -3);
     EXPECT_FLOAT_EQ(s->Position.z, -11);
     EXPECT_EQ(SparkPool.NumFree, NUM_SPARK_SYSTEMS);
-    BKWorld->DetachObjectFromWorld(s);
-    delete s;
+    const PARTICLEPOOL* blocks = CreateParticlePool(def.MaxParticles, 1);
+    EXPECT_EQ(blocks->NumUsed, 1);
+    Steps(400);
+    EXPECT_FALSE(BKWorld->ObjectExists("loose"));
+    EXPECT_EQ(blocks->NumUsed, 0);
+    EXPECT_EQ(BKRender->GetTextureRefCount(def.TextureName), textureRefs);
+    EXPECT_EQ(SparkPool.NumFree, NUM_SPARK_SYSTEMS);
+    // A plain particle system made from a definition, outside its pool, alike.
+    auto* plain = new BK3DPARTICLEOBJECT("plain", &def, BK3DVECTOR(7, 2, -11), &ground, 0);
+    EXPECT_TRUE(BKWorld->IsDynamicObject(plain));
+    EXPECT_EQ(blocks->NumUsed, 1);
+    Steps(400);
+    EXPECT_FALSE(BKWorld->ObjectExists("plain"));
+    EXPECT_EQ(blocks->NumUsed, 0);
+    EXPECT_EQ(GetNumFreeParticleObjects(), NUM_POOLED_PARTICLE_OBJECTS);
 }
 
 }  // namespace

@@ -295,10 +295,16 @@ void BK3DPARTICLEOBJECT::TimeStep(float dt)
         ParticleStepHook(dt);
     }
     Moved = 1;
-    if (NumActive == 0 && PartSys.RespawnType == NO_RESPAWN)
-        HideParticleObject(this);
-    else
+    if (NumActive == 0 && PartSys.RespawnType == NO_RESPAWN) {
+        // A burnt-out system goes back to its pool; one made outside the pools
+        // is the world's, which deletes it after this step.
+        if (ObjectFlags & OBJFLAG_POOLED)
+            HideParticleObject(this);
+        else
+            DeleteRequest = 1;
+    } else {
         BK3DOBJECT::TimeStep(dt);
+    }
 }
 
 void BK3DPARTICLEOBJECT::Render()

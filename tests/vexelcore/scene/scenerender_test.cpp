@@ -130,6 +130,8 @@ TEST_F(WorldQuery, LightBoxesEndJustBeyondWhatTheirRaysHit)
         {"crate to the left", {23.4f, 0.2f, -20.5f}, {20.8f, -4.8f, -25.5f}, {28.4f, 5.2f, -15.5f}},
         {"crate ahead", {20.3f, 0.5f, -23.6f}, {15.3f, -4.5f, -28.6f}, {25.3f, 5.5f, -20.8f}},
         {"crate below", {19.6f, 4.0f, -20.2f}, {14.6f, 0.8f, -25.2f}, {24.6f, 9.0f, -15.2f}},
+        {"crate behind", {19.7f, 0.4f, -16.4f}, {14.7f, -4.6f, -19.2f}, {24.7f, 5.4f, -11.4f}},
+        {"crate above", {20.4f, -4.2f, -19.7f}, {15.4f, -9.2f, -24.7f}, {25.4f, -0.8f, -14.7f}},
     };
     BK3DLIGHT& l = car->Light[0];
     for (const Case& c : cases) {
