@@ -374,13 +374,15 @@ TEST_F(CarKeeperDialogTest, ExportOfACarWhoseFolderWentAwayWritesNothing)
 // The question stops after 20 selections, even when the user keeps answering Yes.
 TEST_F(CarKeeperDialogTest, ExportTakesAtMostTwentySelections)
 {
-    dir.Write("game/Sounds/a.wav", "aaa");
     ASSERT_TRUE(view.Select("Red Wing"));
     const std::string out = dir / "out.bpk";
     view.answers.assign(25, true);
     view.files.push_back(std::vector<std::string>{out});
-    for (int i = 0; i < 25; ++i)
-        view.files.push_back(std::vector<std::string>{dir / "game/Sounds/a.wav"});
+    for (int i = 0; i < 25; ++i) {
+        const std::string sound = "game/Sounds/a" + std::to_string(i) + ".wav";
+        dir.Write(sound, "aaa");
+        view.files.push_back(std::vector<std::string>{dir / sound});
+    }
     dialog->OnCommand(IDC_EXPORT);
     EXPECT_EQ(view.questions.size(), 20u);
     CarPackage exported;
