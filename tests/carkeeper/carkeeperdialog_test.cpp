@@ -399,6 +399,16 @@ TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("out.bpk"), std::string::npos);
     EXPECT_EQ(view.messages.size(), 1u);
+
+    // A pipe chosen as the package stays a pipe, and the error says what it is.
+    ASSERT_EQ(mkfifo((dir / "pipe.bpk").c_str(), 0600), 0);
+    view.messages.clear();
+    view.files = {std::vector<std::string>{dir / "pipe.bpk"}};
+    dialog->OnCommand(IDC_EXPORT);
+    EXPECT_EQ(Errors(), std::vector<std::string>{dir / "pipe.bpk is a named pipe, not a file"});
+    EXPECT_EQ(view.messages.size(), 1u);
+    struct stat st {};
+    EXPECT_TRUE(lstat((dir / "pipe.bpk").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 // A cancelled folder browser leaves no game folder (or one that is gone): a
