@@ -389,7 +389,8 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader, uint64_
         const std::string& name = entries[later].name;
         const std::string& first = entries[earlier].name;
         reader.Seek(CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * later);
-        reader.Fail("entry \"" + name + "\" is in the package twice" + (first == name ? "" : " (also as \"" + first + "\")"));
+        reader.Fail("entry \"" + name + "\" is in the package twice" +
+                    (first == name ? "" : " (also as \"" + first + "\")"));
     }
     return entries;
 }

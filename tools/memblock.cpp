@@ -72,9 +72,9 @@ void WriteMemoryLeakReport(const String& fileName)
 {
     char heading[64];
     std::snprintf(heading, sizeof heading, "\n%36s %8s %8s\n", "Module", "#", "Bytes");
-    const String report = String(REPORT_RULE) + "*                     Memory Leaks                     * \n" + REPORT_RULE +
-                          heading + "\n\n" + REPORT_RULE + "*                     Max Memory Usage                 * \n" +
-                          REPORT_RULE + heading;
+    const String report = String(REPORT_RULE) + "*                     Memory Leaks                     * \n" +
+                          REPORT_RULE + heading + "\n\n" + REPORT_RULE +
+                          "*                     Max Memory Usage                 * \n" + REPORT_RULE + heading;
     String error;
     SaveLogWhole(fileName, report.data(), report.size(), error);
 }

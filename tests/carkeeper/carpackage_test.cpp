@@ -316,9 +316,9 @@ TEST(CarPackage, PipesAreNeitherReadNorReplaced)
          [](const ScratchDir& dir) {
              std::string error;
              bool asked = false;
-             ExtractCarPackage(dir / "q.bpk", dir / "car/", dir / "game/", [&asked](const std::string&) {
-                 return asked = true;
-             }, error);
+             ExtractCarPackage(
+                 dir / "q.bpk", dir / "car/", dir / "game/", [&asked](const std::string&) { return asked = true; },
+                 error);
              return error + (asked ? " (asked)" : "");
          },
          "/game/sounds/a.wav is a named pipe, not a file"},

@@ -33,8 +33,10 @@ TEST(OpenFileStream, FilesOnlyAndNothingWaits)
         const char* mode;
         const char* result;  // after the scratch folder's path; "" for a stream
     } cases[] = {
-        {"file.txt", "r", ""},         {"file.txt", "a+", ""},
-        {"new.txt", "w", ""},          {"missing.txt", "r", "/missing.txt: No such file or directory"},
+        {"file.txt", "r", ""},
+        {"file.txt", "a+", ""},
+        {"new.txt", "w", ""},
+        {"missing.txt", "r", "/missing.txt: No such file or directory"},
         {"pipe", "r", "/pipe is a named pipe, not a file"},
         {"pipe", "w", "/pipe is a named pipe, not a file"},
         {"pipe", "a", "/pipe is a named pipe, not a file"},

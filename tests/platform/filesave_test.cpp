@@ -154,9 +154,9 @@ TEST(SaveFileWhole, OnlyAFileIsReplaced)
     namespace fs = std::filesystem;
     struct Case {
         const char* what;
-        const char* node;   // the pipe, device or folder below work/
+        const char* node;  // the pipe, device or folder below work/
         mode_t type;
-        bool throughLink;   // saved as game/tile.bfl, a link to it
+        bool throughLink;  // saved as game/tile.bfl, a link to it
         const char* kind;
     };
     const Case cases[] = {

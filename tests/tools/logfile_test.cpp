@@ -101,9 +101,11 @@ TEST(LogFile, APipeInPlaceOfTheLogIsNotWritten)
             const std::string err = dir.Read("stderr.txt");
             std::fputs(err.c_str(), stderr);
             const bool once =
-                Occurrences(err, "Log not written: " + (dir / "shapeview.log") + " is a named pipe, not a file\n") == 1 &&
+                Occurrences(err, "Log not written: " + (dir / "shapeview.log") + " is a named pipe, not a file\n") ==
+                    1 &&
                 Occurrences(err, "Log not written: " + (dir / "screen.log") + " is a named pipe, not a file\n") == 1 &&
-                Occurrences(err, "Log not written") == 2 && Occurrences(err, "Create BrakkonDirectory object...\n") == 1;
+                Occurrences(err, "Log not written") == 2 &&
+                Occurrences(err, "Create BrakkonDirectory object...\n") == 1;
             std::_Exit(once ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
