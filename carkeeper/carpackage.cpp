@@ -1,6 +1,7 @@
 #include "carpackage.h"
 
 #include "bytewriter.h"
+#include "fileopen.h"
 #include "filesave.h"
 #include "nativepath.h"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,6 +89,44 @@ bool KeepAside(const std::string& path, std::string& kept, std::string& error)
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The file an entry names as the game sees it: its kind, and its name's
+// folders and file in lower case, whatever separators stand between them.
+std::string EntryFile(const CarPackageEntry& entry)
+{
+    std::string file(1, static_cast<char>('0' + entry.kind));
+    for (char c : entry.name) {
+        if (IsSeparator(c)) {
+            if (file.back() != '/')
+                file += '/';
+        } else {
+            file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+    }
+    return file;
+}
+
+// The first entry that names the file an earlier entry names (later) and that
+// earlier entry; false when every entry names a file of its own.
+bool FindTwiceNamed(const std::vector<CarPackageEntry>& entries, size_t& later, size_t& earlier)
+{
+    std::map<std::string, size_t> named;
+    for (later = 0; later < entries.size(); ++later) {
+        const auto [found, fresh] = named.emplace(EntryFile(entries[later]), later);
+        if (!fresh) {
+            earlier = found->second;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A stream to read the file from, opened without waiting: a pipe or a device
+// in its place is refused.
+FileHandle OpenToRead(const std::string& path, std::string& error)
+{
+    return FileHandle(OpenFileStream(path, "rb", error));
+}
 
 std::string PackageName(const std::string& nativeName)
 {
@@ -232,7 +272,11 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
             CarPackageEntry entry;
             entry.name = PackageName(path.substr(std::min(gameFolder.size(), path.size())));
             entry.kind = CARPACKAGE_ADDITIONAL_FILE;
-            entries.push_back(entry);
+            // A file picked again is packed once.
+            if (std::none_of(entries.begin(), entries.end(), [&entry](const CarPackageEntry& e) {
+                    return e.kind == entry.kind && e.name == entry.name;
+                }))
+                entries.push_back(entry);
         }
     }
     for (const CarPackageEntry& entry : entries) {
@@ -241,6 +285,13 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
             error = "The car cannot be packed: " + problem;
             return false;
         }
+    }
+    // Names that differ only in case are one file in the game.
+    size_t later = 0, earlier = 0;
+    if (FindTwiceNamed(entries, later, earlier)) {
+        error = "The car cannot be packed: \"" + entries[earlier].name + "\" and \"" + entries[later].name +
+                "\" differ only in case, and the game takes them for one file";
+        return false;
     }
 
     // The data blocks first, each file read to its end; the directory, which
@@ -252,11 +303,9 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
     for (CarPackageEntry& entry : entries) {
         const std::string source =
             (entry.kind == CARPACKAGE_CAR_FILE ? carFolder : gameFolder) + NativeSeparators(entry.name);
-        const FileHandle in(std::fopen(source.c_str(), "rb"));
-        if (!in) {
-            error = source + ": " + std::strerror(errno);
+        const FileHandle in = OpenToRead(source, error);
+        if (!in)
             return false;
-        }
         entry.offset = static_cast<int32_t>(position);
         uint64_t size = 0;
         uint8_t chunk[CARPACKAGE_CHUNK];
@@ -334,19 +383,30 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader, uint64_
         }
         entries.push_back(entry);
     }
+    // Two entries for one file: the install would write the second over the first.
+    size_t later = 0, earlier = 0;
+    if (FindTwiceNamed(entries, later, earlier)) {
+        const std::string& name = entries[later].name;
+        const std::string& first = entries[earlier].name;
+        reader.Seek(CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * later);
+        reader.Fail("entry \"" + name + "\" is in the package twice" +
+                    (first == name ? "" : " (also as \"" + first + "\")"));
+    }
     return entries;
 }
 
 bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error)
 {
     package.entries.clear();
-    const FileHandle file(std::fopen(packageFile.c_str(), "rb"));
+    const FileHandle file = OpenToRead(packageFile, error);
+    if (!file)
+        return false;
     struct stat st;
-    if (!file || fstat(fileno(file.get()), &st) != 0) {
+    if (fstat(fileno(file.get()), &st) != 0) {
         error = packageFile + ": " + std::strerror(errno);
         return false;
     }
-    const uint64_t size = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
     // The header, then the directory it announces when the file holds it.
     std::vector<uint8_t> head(std::min<uint64_t>(size, CARPACKAGE_HEADER_SIZE));
     if (!ReadAt(file.get(), 0, head.data(), head.size(), packageFile, error))
@@ -436,11 +496,9 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
     CarPackage package;
     if (!LoadCarPackage(packageFile, package, error))
         return false;
-    const FileHandle in(std::fopen(packageFile.c_str(), "rb"));
-    if (!in) {
-        error = packageFile + ": " + std::strerror(errno);
+    const FileHandle in = OpenToRead(packageFile, error);
+    if (!in)
         return false;
-    }
     CarExtraction journal;
     auto fail = [&journal]() {
         journal.Undo();
@@ -456,6 +514,11 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
         bool exists = lstat(target.c_str(), &st) == 0;
         if (exists && S_ISDIR(st.st_mode)) {
             error = target + ": a folder of that name is in the way of the file";
+            return fail();
+        }
+        // A pipe or a device there is left as it is, before any question.
+        if (exists && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            error = NotAFileText(target, st.st_mode);
             return fail();
         }
         if (exists && additional && overwrite && !overwrite(target))

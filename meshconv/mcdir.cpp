@@ -1,11 +1,13 @@
 #include "mcdir.h"
 
 #include "mcconsole.h"
+#include "fileopen.h"
 #include "mclog.h"
 #include "nativepath.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 BrakkonDirectory* BKDir = nullptr;
@@ -67,11 +69,18 @@ BrakkonDirectory::BrakkonDirectory()
         BKLog->WriteToLog("Create BrakkonDirectory object...\n");
         BKLog->WriteToLog("Read game directory from 'brknpath.txt'...\n");
     }
-    FILE* f = std::fopen("brknpath.ini", "rb");
-    if (!f)
+    String error;
+    FILE* f = OpenFileStream("brknpath.ini", "rb", error);
+    struct stat st;
+    if (!f && stat("brknpath.ini", &st) != 0)
         EndAfterReport(String("Error!\n") +
                        "File 'brknpath.ini' in supposed Brakkon installation directory could not be found!\n" + "\n" +
                        "File " + kSourceName + ",\nline " + "39" + "\n");
+    // There but no file to read (a pipe would never end the read): the reason.
+    if (!f)
+        EndAfterReport(String("Error!\n") +
+                       "File 'brknpath.ini' in supposed Brakkon installation directory could not be read!\n" + error +
+                       "\n\n" + "File " + kSourceName + ",\nline " + "39" + "\n");
     String line;
     ReadLine(f, line);
     String second;

@@ -1,10 +1,27 @@
 #include "mclog.h"
 
+#include "fileopen.h"
+
 #include <ctime>
 
 LogFile* BKLog = nullptr;
 
-LogFile::LogFile(const String& fileName) : file_(std::fopen(fileName.c_str(), "w"))
+namespace {
+
+// A log that cannot be opened (a pipe or a device where the file belongs is
+// not opened at all) is not written, and standard error says so once.
+FILE* CreateLogStream(const String& fileName)
+{
+    String error;
+    FILE* f = OpenFileStream(fileName, "w", error);
+    if (!f)
+        std::fprintf(stderr, "Log not written: %s\n", error.c_str());
+    return f;
+}
+
+}  // namespace
+
+LogFile::LogFile(const String& fileName) : file_(CreateLogStream(fileName))
 {
     BKLog = this;
     std::time_t now = std::time(nullptr);

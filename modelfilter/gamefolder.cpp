@@ -1,14 +1,15 @@
 #include "gamefolder.h"
 
+#include "bytereader.h"
 #include "filesave.h"
 #include "filtermessage.h"
 #include "folderbrowser.h"
 #include "hostsettings.h"
 #include "nativepath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 String GetHostPath(CWnd* parent)
@@ -56,13 +57,14 @@ String GetGameFolder(CWnd* parent)
         return folder;
     }
 
-    std::ifstream in(cfg, std::ios::binary);
-    if (!in)
+    // A pipe or a device in the file's place is a file that cannot be opened.
+    std::vector<uint8_t> bytes;
+    String error;
+    if (!LoadFileBytes(cfg, bytes, error))
         return "";
-    char record[P3DCFG_SIZE];
-    in.read(record, sizeof record);
-    size_t got = static_cast<size_t>(in.gcount());
-    String folder(record, strnlen(record, got));
+    bytes.resize(std::min(bytes.size(), P3DCFG_SIZE));
+    bytes.push_back(0);
+    String folder(reinterpret_cast<const char*>(bytes.data()));
     if (folder.empty() || !PathExists(folder))
         return "";
     return folder;

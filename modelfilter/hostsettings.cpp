@@ -1,9 +1,10 @@
 #include "hostsettings.h"
 
+#include "bytereader.h"
 #include "nativepath.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -33,9 +34,12 @@ String SettingsFilePath()
 
 bool ReadSetting(const String& section, const String& key, String& value)
 {
-    std::ifstream in(SettingsFilePath(), std::ios::binary);
-    if (!in)
+    // A pipe or a device in the file's place counts as no settings file.
+    std::vector<uint8_t> bytes;
+    String error;
+    if (!LoadFileBytes(SettingsFilePath(), bytes, error))
         return false;
+    std::istringstream in(String(bytes.begin(), bytes.end()));
     String line;
     bool inSection = false;
     while (std::getline(in, line)) {

@@ -1,5 +1,5 @@
 #include "bytereader.h"
-#include "nativepath.h"
+#include "fileopen.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -123,18 +123,14 @@ std::string ByteReader::CString(size_t maxLength)
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error)
 {
     out.clear();
-    // Opened without waiting (a pipe would wait for its writer) and read only
-    // when the descriptor names a regular file: one look, at what was opened.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        const int openError = errno;
-        error = path + ": " + (MayOpenAsFile(path) ? std::strerror(openError) : "not a regular file");
+    // One look, at what was opened: a regular file, opened without waiting.
+    const int fd = OpenFileToRead(path, error);
+    if (fd < 0)
         return false;
-    }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) {
         close(fd);
-        error = path + ": not a regular file";
+        error = path + ": read error";
         return false;
     }
     // The size the file has, and one byte more to meet its end, in one read;

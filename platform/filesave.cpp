@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "fileopen.h"
 #include "nativepath.h"
 
 namespace {
@@ -90,6 +91,19 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
     return false;
 }
 
+// A save replaces a file, or makes one where there is none yet; a link is
+// replaced when asked to. A pipe, a device or a folder is left as it is:
+// renaming over it would lose it (and a device of the machine with it).
+bool MayReplace(const std::string& named, const std::string& target, std::string& error)
+{
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+        return true;
+    error = target == named ? NotAFileText(named, st.st_mode)
+                            : named + " leads to " + target + ", which is " + NodeKindText(st.st_mode) + ", not a file";
+    return false;
+}
+
 }  // namespace
 
 bool WholeFileWriter::Open(const std::string& file, std::string& error, SaveLinks links)
@@ -98,6 +112,9 @@ bool WholeFileWriter::Open(const std::string& file, std::string& error, SaveLink
     std::string path = file;
     if (links == SaveLinks::WriteThrough && !FollowLinks(file, path, error))
         return false;
+    if (!MayReplace(file, path, error))
+        return false;
+    named_ = file;
     path_ = path;
     std::string tmpl = TemporaryTemplate(path);
     fd_ = mkstemp(tmpl.data());
@@ -141,6 +158,11 @@ bool WholeFileWriter::WriteAt(uint64_t offset, const void* data, size_t size, st
 
 bool WholeFileWriter::Commit(std::string& error, FileSync sync)
 {
+    // Looked at again: what is there may have changed while the file was written.
+    if (!MayReplace(named_, path_, error)) {
+        Abandon();
+        return false;
+    }
     // Keep the permissions of the file being replaced; a new file gets what the umask leaves.
     struct stat old;
     mode_t mode = NEW_FILE_MODE & ~CurrentUmask();

@@ -8,6 +8,10 @@
 // after link; a relative link counts from its own folder), and the temporary
 // file and the rename are in that file's folder, so the link stays a link. Car
 // Keeper's installs, which never write through a link, replace the link instead.
+//
+// Only a file is replaced: a save whose name leads to a named pipe, a device,
+// a folder or a socket is refused (the message names the file and says what
+// is there) and nothing is written or renamed.
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +59,8 @@ public:
 private:
     bool Failed(std::string& error);
 
-    std::string path_;
+    std::string named_;  // the name Open was given
+    std::string path_;   // the file it leads to
     std::string temporary_;
     int fd_ = -1;
     uint64_t writtenTo_ = 0;  // where the next Write goes

@@ -4,6 +4,7 @@
 
 #include "audiooutput.h"
 #include "audiostream.h"
+#include "fileopen.h"
 #include "openalcontext.h"
 
 #include <AL/al.h>
@@ -82,8 +83,13 @@ public:
 
     std::unique_ptr<AudioStream> CreateFileStream(const std::string& path) override
     {
+        // Opened through the kit's door: a pipe would make the open wait.
+        std::string error;
+        const int fd = OpenFileToRead(path, error);
+        if (fd < 0)
+            return nullptr;
         SF_INFO info{};
-        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);  // closes fd, also when it fails
         if (!file)
             return nullptr;
         if (info.channels < 1 || info.channels > 2 || info.samplerate <= 0) {

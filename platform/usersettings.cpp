@@ -1,9 +1,10 @@
 #include "usersettings.h"
 
+#include "bytereader.h"
 #include "nativepath.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -34,9 +35,13 @@ bool ReadUserSetting(const std::string& section, const std::string& key, std::st
     const std::string path = UserSettingsPath();
     if (path.empty())
         return false;
-    std::ifstream in(path);
-    if (!in)
+    // Read whole through the file layer's door: a pipe or a device in its
+    // place counts as no settings file, and is never waited on.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!LoadFileBytes(path, bytes, error))
         return false;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line, current;
     while (std::getline(in, line)) {
         line = Trim(line);

@@ -2,6 +2,10 @@
 
 #include "videodecoder.h"
 
+#include "fileopen.h"
+
+#include <unistd.h>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -58,6 +62,15 @@ VideoDecoder::~VideoDecoder() = default;
 bool VideoDecoder::Open(const std::string& path, std::string& error)
 {
     State& s = *state_;
+    // Looked at through the kit's door first: the library's own open would
+    // wait on a pipe for its writer.
+    std::string why;
+    const int fd = OpenFileToRead(path, why);
+    if (fd < 0) {
+        error = "cannot open the video: " + why;
+        return false;
+    }
+    close(fd);
     int result = avformat_open_input(&s.Format, path.c_str(), nullptr, nullptr);
     if (result < 0) {
         error = "cannot open the video: " + AvError(result);

@@ -1,6 +1,7 @@
 #include "bkfileop.h"
 
 #include "fatalerror.h"
+#include "fileopen.h"
 #include "filesave.h"
 #include "nativepath.h"
 #include "textfile.h"
@@ -60,10 +61,12 @@ int WriteString(std::FILE* stream, const String& s, int withoutTerminator)
 }
 
 // The open of the file layer: regular files only, null otherwise (a folder
-// opens here and its reading sets the error indicator but never the end).
-std::FILE* OpenRegularFile(const String& path, const char* mode)
+// opens here and its reading sets the error indicator but never the end; a
+// pipe's open waits for its other end).
+std::FILE* OpenFile(const String& path, const char* mode)
 {
-    return MayOpenAsFile(path) ? std::fopen(path.c_str(), mode) : nullptr;
+    String error;
+    return OpenFileStream(path, mode, error);
 }
 
 bool FileSize(const String& name, int& size)
@@ -108,7 +111,7 @@ int BKfopen(String& name, const String& mode)
         return -1;
     }
     BKASSERT(FilePointer == NULL);
-    FilePointer = OpenRegularFile(name, mode.c_str());
+    FilePointer = OpenFile(name, mode.c_str());
     if (!FilePointer) {
         BKERRORSTRING("Error while opening file!\nFile pointer remains NULL! Probably the file doesn't exist or "
                       "the file attributes are set wrong!",
@@ -275,7 +278,7 @@ void LoadFileToMemory(const String& name, char*& buffer, int& size)
     buffer = nullptr;
     size = 0;
     String path = FullFileName(name);
-    std::FILE* f = HasDriveLetter(name) ? nullptr : OpenRegularFile(path, "r");
+    std::FILE* f = HasDriveLetter(name) ? nullptr : OpenFile(path, "r");
     if (!f) {
         BKERRORSTRING("File in LoadFileToMemory() could not be opened!\n", "file", name);
         return;

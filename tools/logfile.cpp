@@ -1,8 +1,11 @@
 #include "logfile.h"
 
 #include "fatalerror.h"
+#include "fileopen.h"
 #include "nativepath.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,15 +14,20 @@ LogFile* BKLog = nullptr;
 
 namespace {
 
-// Creates or empties the file with permission 0644.
+// Creates or empties the file with permission 0644. A log that cannot be
+// opened (a pipe or a device where the file belongs is not opened at all) is
+// not written; standard error says so once, and gets the copies as ever.
 std::FILE* CreateLogStream(const String& name)
 {
-    int fd = ::open(ResolvePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* f = fdopen(fd, "w");
-    if (!f)
+    String error;
+    int fd = OpenRegularFile(ResolvePath(name), O_WRONLY | O_CREAT | O_TRUNC, 0644, error);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (fd >= 0 && !f) {
+        error = name + ": " + std::strerror(errno);
         ::close(fd);
+    }
+    if (!f)
+        std::fprintf(stderr, "Log not written: %s\n", error.c_str());
     return f;
 }
 

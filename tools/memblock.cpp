@@ -1,6 +1,7 @@
 #include "memblock.h"
 
 #include "fatalerror.h"
+#include "filesave.h"
 
 #include <cstdio>
 #include <new>
@@ -65,21 +66,17 @@ void* operator new[](size_t size, const char* file, int line) { return MemAllocA
 void operator delete(void* block, const char*, int) noexcept { MemFree(block); }
 void operator delete[](void* block, const char*, int) noexcept { MemFreeArray(block); }
 
+// Written whole like every file of the kit (a pipe or a device at the name
+// is left alone).
 void WriteMemoryLeakReport(const String& fileName)
 {
-    std::FILE* f = std::fopen(fileName.c_str(), "w");
-    if (!f)
-        return;
-    std::fputs(REPORT_RULE, f);
-    std::fputs("*                     Memory Leaks                     * \n", f);
-    std::fputs(REPORT_RULE, f);
-    std::fprintf(f, "\n%36s %8s %8s\n", "Module", "#", "Bytes");
-    std::fputs("\n\n", f);
-    std::fputs(REPORT_RULE, f);
-    std::fputs("*                     Max Memory Usage                 * \n", f);
-    std::fputs(REPORT_RULE, f);
-    std::fprintf(f, "\n%36s %8s %8s\n", "Module", "#", "Bytes");
-    std::fclose(f);
+    char heading[64];
+    std::snprintf(heading, sizeof heading, "\n%36s %8s %8s\n", "Module", "#", "Bytes");
+    const String report = String(REPORT_RULE) + "*                     Memory Leaks                     * \n" +
+                          REPORT_RULE + heading + "\n\n" + REPORT_RULE +
+                          "*                     Max Memory Usage                 * \n" + REPORT_RULE + heading;
+    String error;
+    SaveLogWhole(fileName, report.data(), report.size(), error);
 }
 
 void* BlockMemAlloc(size_t size, const char*)

@@ -374,13 +374,15 @@ TEST_F(CarKeeperDialogTest, ExportOfACarWhoseFolderWentAwayWritesNothing)
 // The question stops after 20 selections, even when the user keeps answering Yes.
 TEST_F(CarKeeperDialogTest, ExportTakesAtMostTwentySelections)
 {
-    dir.Write("game/Sounds/a.wav", "aaa");
     ASSERT_TRUE(view.Select("Red Wing"));
     const std::string out = dir / "out.bpk";
     view.answers.assign(25, true);
     view.files.push_back(std::vector<std::string>{out});
-    for (int i = 0; i < 25; ++i)
-        view.files.push_back(std::vector<std::string>{dir / "game/Sounds/a.wav"});
+    for (int i = 0; i < 25; ++i) {
+        const std::string sound = "game/Sounds/a" + std::to_string(i) + ".wav";
+        dir.Write(sound, "aaa");
+        view.files.push_back(std::vector<std::string>{dir / sound});
+    }
     dialog->OnCommand(IDC_EXPORT);
     EXPECT_EQ(view.questions.size(), 20u);
     CarPackage exported;
@@ -397,6 +399,16 @@ TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("out.bpk"), std::string::npos);
     EXPECT_EQ(view.messages.size(), 1u);
+
+    // A pipe chosen as the package stays a pipe, and the error says what it is.
+    ASSERT_EQ(mkfifo((dir / "pipe.bpk").c_str(), 0600), 0);
+    view.messages.clear();
+    view.files = {std::vector<std::string>{dir / "pipe.bpk"}};
+    dialog->OnCommand(IDC_EXPORT);
+    EXPECT_EQ(Errors(), std::vector<std::string>{dir / "pipe.bpk is a named pipe, not a file"});
+    EXPECT_EQ(view.messages.size(), 1u);
+    struct stat st {};
+    EXPECT_TRUE(lstat((dir / "pipe.bpk").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 // A cancelled folder browser leaves no game folder (or one that is gone): a

@@ -1,12 +1,16 @@
 #include "carpackage.h"
 
 #include "bytewriter.h"
+#include "hanglimit.h"
 #include "samplegame.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -228,6 +232,123 @@ TEST(CarPackage, ExistingAdditionalFileIsAskedForAndCarFilesAreOverwritten)
     }
 }
 
+// A car-folder file and an additional file of one name are two files.
+TEST(CarPackage, OneNameInEachKindIsTwoFiles)
+{
+    ScratchDir dir;
+    const int32_t data = 4 + 2 * 272;
+    dir.Write("p.bpk", RawPackage(2, {{"readme.txt", 0, 3, data}, {"README.TXT", 1, 3, data + 1024}}, 2048));
+    std::string error;
+    ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error)) << error;
+    EXPECT_EQ(dir.Read("car/readme.txt"), "abc");
+    EXPECT_EQ(dir.Read("game/README.TXT"), "klm");
+}
+
+// The writer makes no package its reader refuses: a file picked twice is packed
+// once, and names that differ only in case are refused.
+TEST(CarPackage, ExportNamesEachFileOnce)
+{
+    ScratchDir dir;
+    dir.Write("car/carinfo.bca", "car");
+    dir.Write("game/sounds/a.wav", "a");
+    AdditionalFiles additional;
+    additional.selections = {{dir / "game/sounds/a.wav"}, {dir / "game/sounds/a.wav"}};
+    std::string error;
+    ASSERT_TRUE(WriteCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", additional, error)) << error;
+    CarPackage package;
+    ASSERT_TRUE(LoadCarPackage(dir / "p.bpk", package, error)) << error;
+    ASSERT_EQ(package.entries.size(), 2u);
+    EXPECT_EQ(package.entries[1].name, "sounds\\a.wav");
+
+    dir.Write("game/Sounds/A.wav", "other a");
+    additional.selections.push_back({dir / "game/Sounds/A.wav"});
+    EXPECT_FALSE(WriteCarPackage(dir / "q.bpk", dir / "car/", dir / "game/", additional, error));
+    EXPECT_EQ(error, "The car cannot be packed: \"sounds\\a.wav\" and \"Sounds\\A.wav\" differ only in case, and "
+                     "the game takes them for one file");
+    EXPECT_FALSE(dir.Exists("q.bpk"));
+}
+
+// A pipe where a package, a packed file or an installed file belongs is
+// neither read nor replaced, and nothing waits on it. Each case runs in a
+// child that would hang on the pipe's open without the check; it must end
+// by itself with the expected message.
+TEST(CarPackage, PipesAreNeitherReadNorReplaced)
+{
+    struct Case {
+        const char* what;
+        const char* pipe;  // made below the scratch folder
+        std::string (*run)(const ScratchDir& dir);
+        const char* message;  // after the scratch folder's path
+    };
+    const Case cases[] = {
+        {"loaded package", "p.bpk",
+         [](const ScratchDir& dir) {
+             CarPackage package;
+             std::string error;
+             LoadCarPackage(dir / "p.bpk", package, error);
+             return error;
+         },
+         "/p.bpk is a named pipe, not a file"},
+        {"extracted package", "p.bpk",
+         [](const ScratchDir& dir) {
+             std::string error;
+             ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error);
+             return error;
+         },
+         "/p.bpk is a named pipe, not a file"},
+        {"exported package", "p.bpk",
+         [](const ScratchDir& dir) {
+             std::string error;
+             WriteCarPackage(dir / "p.bpk", dir / "src/", dir / "game/", {}, error);
+             return error;
+         },
+         "/p.bpk is a named pipe, not a file"},
+        {"additional file packed", "game/sounds/a.wav",
+         [](const ScratchDir& dir) {
+             AdditionalFiles additional;
+             additional.selections.push_back({dir / "game/sounds/a.wav"});
+             std::string error;
+             WriteCarPackage(dir / "p.bpk", dir / "src/", dir / "game/", additional, error);
+             return error;
+         },
+         "/game/sounds/a.wav is a named pipe, not a file"},
+        {"additional file installed", "game/sounds/a.wav",
+         [](const ScratchDir& dir) {
+             std::string error;
+             bool asked = false;
+             ExtractCarPackage(
+                 dir / "q.bpk", dir / "car/", dir / "game/", [&asked](const std::string&) { return asked = true; },
+                 error);
+             return error + (asked ? " (asked)" : "");
+         },
+         "/game/sounds/a.wav is a named pipe, not a file"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("src/carinfo.bca", "car");
+        dir.Write("game/sounds/a.wav", "a");
+        AdditionalFiles additional;
+        additional.selections.push_back({dir / "game/sounds/a.wav"});
+        std::string error;
+        ASSERT_TRUE(WriteCarPackage(dir / "q.bpk", dir / "src/", dir / "game/", additional, error)) << error;
+        std::filesystem::remove(dir / c.pipe);
+        ASSERT_EQ(mkfifo((dir / c.pipe).c_str(), 0600), 0);
+        const std::string expected = dir.Path() + c.message;
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                const std::string message = c.run(dir);
+                std::fputs(message.c_str(), stderr);
+                std::_Exit(message == expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.what;
+        struct stat st {};
+        EXPECT_TRUE(lstat((dir / c.pipe).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << c.what;
+        EXPECT_FALSE(dir.Exists("car")) << c.what;
+    }
+}
+
 TEST(CarPackage, NamesThatLeaveTheirFolderAreRefused)
 {
     struct Case {
@@ -282,6 +403,15 @@ TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing)
         {"unterminated name", RawPackage(1, {{std::string(260, 'n'), 0, 1, data}}, 1024), "is not terminated"},
         {"the folder itself", RawPackage(1, {{".", 0, 3, data}}, 1024), "names its own folder"},
         {"a dot on the way", RawPackage(1, {{"textures\\.\\a.tga", 0, 3, data}}, 1024), "names its own folder"},
+        // Two entries for one file: the second would silently replace the first.
+        {"one name twice", RawPackage(2, {{"body.tga", 0, 3, data2}, {"body.tga", 0, 3, data2 + 1024}}, 2048),
+         "offset 276: entry \"body.tga\" is in the package twice"},
+        {"names differing in case",
+         RawPackage(2, {{"Textures\\Body.tga", 1, 3, data2}, {"textures\\body.TGA", 1, 3, data2 + 1024}}, 2048),
+         "entry \"textures\\body.TGA\" is in the package twice (also as \"Textures\\Body.tga\")"},
+        {"names differing in separators",
+         RawPackage(2, {{"textures/body.tga", 0, 3, data2}, {"TEXTURES\\\\body.tga", 0, 3, data2 + 1024}}, 2048),
+         "entry \"TEXTURES\\\\body.tga\" is in the package twice (also as \"textures/body.tga\")"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;

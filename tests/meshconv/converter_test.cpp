@@ -14,6 +14,7 @@
 #include <fstream>
 #include <lib3ds/file.h>
 #include <lib3ds/mesh.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -334,6 +335,53 @@ TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue)
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find(std::string("\nValue of option ") + option + " is missing!\n"), std::string::npos);
     }
+}
+
+bool IsPipe(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Pipes where the converter's files belong: nothing waits on them (a run that
+// waits ends by the alarm, which no exit code below matches), none is
+// replaced, and the run says what is there.
+TEST(ConverterTest, PipesInPlaceOfItsFilesAreNeitherReadNorReplaced)
+{
+    // brknpath.ini: the run ends with its report and the reason.
+    ConverterGame ini;
+    fs::remove(ini.Root() + "/brknpath.ini");
+    ASSERT_EQ(mkfifo((ini.Root() + "/brknpath.ini").c_str(), 0600), 0);
+    ConverterRun r = ini.Run({"-in", "car", "-out", "car"});
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("Error!\nFile 'brknpath.ini' in supposed Brakkon installation directory could not be "
+                         "read!\nbrknpath.ini is a named pipe, not a file\n\nFile path,\nline 39\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_TRUE(IsPipe(ini.Root() + "/brknpath.ini"));
+
+    // meshconv.log: the model is converted without its log, and standard error says so once.
+    ConverterGame log;
+    const std::string logFile = log.Root() + "/Tools/ModKit/meshconv.log";
+    ASSERT_EQ(mkfifo(logFile.c_str(), 0600), 0);
+    ASSERT_TRUE(Write3DS(log.Editor() + "/car.3ds", SmallScene()));
+    r = log.Run({"-in", "car", "-out", "car"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "Log not written: meshconv.log is a named pipe, not a file\n");
+    EXPECT_EQ(WalkP3D(ReadFileBytes(log.Editor() + "/car.p3d")).error, "");
+    EXPECT_TRUE(IsPipe(logFile));
+
+    // The model's output through a link to a pipe: the save is refused, the pipe stays.
+    ConverterGame out;
+    ASSERT_TRUE(Write3DS(out.Editor() + "/car.3ds", SmallScene()));
+    ASSERT_EQ(mkfifo((out.Root() + "/pipe").c_str(), 0600), 0);
+    fs::create_symlink(out.Root() + "/pipe", out.Editor() + "/viapipe.p3d");
+    r = out.Run({"-in", "car", "-out", "viapipe", "-owrite"});
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_NE(r.out.find("Can't create output file '" + out.Editor() + "/viapipe.p3d' for writing!"), std::string::npos)
+        << r.out;
+    EXPECT_TRUE(IsPipe(out.Root() + "/pipe"));
+    EXPECT_TRUE(fs::is_symlink(out.Editor() + "/viapipe.p3d"));
 }
 
 TEST(ConverterTest, MissingGameFilesEndWithTheirReports)

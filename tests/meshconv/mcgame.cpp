@@ -1,5 +1,6 @@
 #include "mcgame.h"
 
+#include "hanglimit.h"
 #include "nativepath.h"
 #include "samplegame.h"
 
@@ -51,6 +52,9 @@ ConverterRun ConverterGame::Run(const std::vector<std::string>& args, const std:
     words.insert(words.end(), args.begin(), args.end());
     pid_t pid = fork();
     if (pid == 0) {
+        // Kept through the exec: a converter that waits forever ends by the
+        // alarm's signal, which no expected exit code matches.
+        LimitChildTime();
         if (chdir(program_.c_str()) != 0)
             _exit(120);
         int fdIn = open(in.c_str(), O_RDONLY);

@@ -2,6 +2,9 @@
 // "filters" folder, asked for once with the folder browser.
 #include "filterfixture.h"
 #include "gamefolder.h"
+#include "hanglimit.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -98,6 +101,41 @@ TEST_F(FilterTest, StoredFolderCases)
         EXPECT_EQ(pickCount, 0);
     }
     EXPECT_TRUE(window.boxes.empty());
+}
+
+// A pipe in place of settings.ini or of p3d.cfg is a file that cannot be read:
+// the answers are those for a missing settings file and an unreadable p3d.cfg,
+// and nothing waits on the pipe. Each case runs in a child that would hang
+// there without the check; it must end by itself.
+TEST_F(FilterTest, PipesInPlaceOfItsFilesAreNotWaitedOn)
+{
+    struct Case {
+        const char* what;
+        const char* pipe;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"settings.ini", "config/brakkon-modkit/settings.ini", {kNoHost}},
+        {"p3d.cfg", "ZModeler/filters/p3d.cfg", {}},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir / "config");
+        std::filesystem::remove(dir / "ZModeler/filters/p3d.cfg");
+        UseHost();
+        std::filesystem::remove(dir / c.pipe);
+        ASSERT_EQ(mkfifo((dir / c.pipe).c_str(), 0600), 0);
+        picked = gameFolder;
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                const bool answered = GetGameFolder(&window).empty() && BoxTexts() == c.boxes && pickCount == 0;
+                std::_Exit(answered ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.what;
+        struct stat st {};
+        EXPECT_TRUE(lstat((dir / c.pipe).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << c.what;
+    }
 }
 
 TEST_F(FilterTest, FolderFileThatCannotBeCreatedGivesNoFolder)

@@ -66,11 +66,15 @@ TEST(LoadFileBytes, OnlyRegularFilesLoad)
     ScratchDir d;
     const std::string pipe = d / "pipe.tga";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& name : {std::string("/"), std::string("/dev/null"), pipe}) {
+    const struct {
+        std::string name;
+        const char* kind;
+    } cases[] = {{"/", "a folder"}, {"/dev/null", "a character device"}, {pipe, "a named pipe"}};
+    for (const auto& c : cases) {
         std::vector<uint8_t> bytes{1};
         std::string error;
-        EXPECT_FALSE(LoadFileBytes(name, bytes, error)) << name;
-        EXPECT_EQ(error, name + ": not a regular file");
+        EXPECT_FALSE(LoadFileBytes(c.name, bytes, error)) << c.name;
+        EXPECT_EQ(error, c.name + " is " + c.kind + ", not a file");
         EXPECT_TRUE(bytes.empty());
     }
     std::vector<uint8_t> bytes{1};

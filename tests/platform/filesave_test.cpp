@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -135,6 +137,93 @@ TEST(SaveFileWhole, ALinkIsReplacedWhenAsked)
     EXPECT_FALSE(std::filesystem::is_symlink(d / "body.tga"));
     EXPECT_EQ(d.Read("body.tga"), "car");
     EXPECT_EQ(d.Read("outside/body.tga"), "outside");
+}
+
+// What lstat says the node of this name is (0 when there is none).
+mode_t NodeType(const std::string& path)
+{
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// A save never lands on what is not a file, named directly or through links:
+// the pipe, device or folder stays what it was, nothing else appears beside
+// it, and the message names the file and what is there.
+TEST(SaveFileWhole, OnlyAFileIsReplaced)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* node;  // the pipe, device or folder below work/
+        mode_t type;
+        bool throughLink;  // saved as game/tile.bfl, a link to it
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"pipe", "pipe", S_IFIFO, false, "a named pipe"},
+        {"link to a pipe", "pipe", S_IFIFO, true, "a named pipe"},
+        {"folder", "folder", S_IFDIR, false, "a folder"},
+        {"link to a folder", "folder", S_IFDIR, true, "a folder"},
+        {"character device", "zero", S_IFCHR, false, "a character device"},
+        {"link to a character device", "zero", S_IFCHR, true, "a character device"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir d;
+        fs::create_directories(d / "work");
+        fs::create_directories(d / "game");
+        const std::string node = d / ("work/" + std::string(c.node));
+        if (c.type == S_IFCHR) {
+            // A private "zero" device in the scratch folder, never the machine's.
+            if (geteuid() != 0 || mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+                continue;
+        } else if (c.type == S_IFIFO) {
+            ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+        } else {
+            fs::create_directories(node);
+        }
+        std::string named = node;
+        std::string expected = node + " is " + c.kind + ", not a file";
+        if (c.throughLink) {
+            named = d / "game/tile.bfl";
+            fs::create_symlink("middle.bfl", named);
+            fs::create_symlink(node, d / "game/middle.bfl");
+            expected = named + " leads to " + node + ", which is " + c.kind + ", not a file";
+        }
+        for (SaveLinks links : {SaveLinks::WriteThrough, SaveLinks::Replace}) {
+            if (c.throughLink && links == SaveLinks::Replace)
+                continue;  // the link itself is replaced then
+            std::string error;
+            EXPECT_FALSE(SaveFileWhole(named, std::vector<uint8_t>{'x'}, error, links)) << c.what;
+            EXPECT_EQ(error, expected) << c.what;
+            EXPECT_EQ(NodeType(node), c.type) << c.what;
+            EXPECT_EQ(ListDirectory(d / "work"), std::vector<std::string>{c.node}) << c.what;
+            EXPECT_EQ(ListDirectory(d / "game").size(), c.throughLink ? 2u : 0u) << c.what;
+        }
+        if (c.type == S_IFDIR) {
+            EXPECT_TRUE(ListDirectory(node).empty()) << c.what;
+        }
+    }
+}
+
+// What stands at the name is looked at when the writer opens, before anything
+// is written, and again when the file is put in place.
+TEST(WholeFileWriter, APipeIsRefusedAtOpenAndAtCommit)
+{
+    ScratchDir d;
+    std::string error;
+    WholeFileWriter file;
+    ASSERT_TRUE(file.Open(d / "tile.bfl", error)) << error;
+    ASSERT_TRUE(file.Write("tile", 4, error)) << error;
+    ASSERT_EQ(mkfifo((d / "tile.bfl").c_str(), 0600), 0);
+    EXPECT_FALSE(file.Commit(error));
+    EXPECT_EQ(error, d / "tile.bfl is a named pipe, not a file");
+    EXPECT_EQ(NodeType(d / "tile.bfl"), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"tile.bfl"});
+    WholeFileWriter again;
+    error.clear();
+    EXPECT_FALSE(again.Open(d / "tile.bfl", error));
+    EXPECT_EQ(error, d / "tile.bfl is a named pipe, not a file");
+    EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"tile.bfl"});
 }
 
 TEST(WholeFileWriter, WritesPieceByPieceAndLeavesTheOldFileUntilCommit)

@@ -3,11 +3,14 @@
 // where a picture goes on the screen.
 
 #include "clock.h"
+#include "hanglimit.h"
 #include "scratchdir.h"
 #include "testvideo.h"
 #include "videoplayer.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -112,6 +115,23 @@ TEST_F(VideoPlayerTest, FilesThatCannotPlayFailWithTheReason)
         EXPECT_NE(error.find(c.Reason), std::string::npos) << c.Name << ": " << error;
         EXPECT_TRUE(screen.Times.empty()) << c.Name;
     }
+}
+
+// A pipe named as the video is not opened: the open would wait for a writer.
+// Run in a child that would hang there without the check; it must end by itself.
+TEST_F(VideoPlayerTest, APipeIsNoVideo)
+{
+    ASSERT_EQ(mkfifo((dir / "pipe.avi").c_str(), 0600), 0);
+    const std::string expected = "cannot open the video: " + (dir / "pipe.avi") + " is a named pipe, not a file";
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            NotingScreen screen(clock, 1000);
+            std::string error;
+            const bool failed = PlayVideo(dir / "pipe.avi", screen, clock, 1.0f, 1.0f, error) == VideoEnd::Failed;
+            std::_Exit(failed && error == expected && screen.Times.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(VideoFit, PicturesFitTheScreenAtTheirAspectRatio)

@@ -3,8 +3,11 @@
 
 #include "audiooutput.h"
 #include "audiostream.h"
+#include "hanglimit.h"
 #include "nativepath.h"
 #include "path.h"
+
+#include <sys/stat.h>
 
 namespace {
 // Longer than every sample track (0.3 s).
@@ -44,6 +47,21 @@ TEST_F(Music, APlayedTrackEndsOnTheFeederThread)
     RenderAudioOutput(AudioOutputFrames(PAST_THE_END_MS));
     EXPECT_FALSE(player.IsVoicePlaying());
     EXPECT_DEATH(BASSMUSICPLAYER second(nullptr), "You cannot have more than one bassmusic player objects.");
+}
+
+// A pipe in place of a track is no track: its open would wait for a writer.
+// Run in a child that would hang there without the check; it must end by itself.
+TEST_F(Music, APipeIsNoTrack)
+{
+    ASSERT_EQ(mkfifo((game.Root() + "/Sounds/Music/rock/pipe.ogg").c_str(), 0600), 0);
+    SoundEngine& sound = Start();
+    BKDir->ChangeDir("SOUNDS");
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            std::_Exit(sound.GetMusicPlayer()->PlayMusicFile("music/rock/pipe.ogg") ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Music, TracksFollowTheEnvironments)

@@ -1,9 +1,15 @@
 #include "logfile.h"
 
+#include "hanglimit.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <regex>
 
 TEST(LogFile, HeaderScreenLogAndClosingLine)
@@ -61,4 +67,50 @@ TEST(LogFile, AgesAndNumbers)
     log.ResetScreenLinePosition();
     EXPECT_EQ(log.GetScreenLineY(), 10);
     EXPECT_EQ(log.GetNumVisibleScreenLines(), 35);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// A pipe where the log or screen.log belongs is not opened (its open would
+// wait for a reader forever): the log goes on without the file, standard error
+// says so once for each, and the pipes stay pipes. Run in a child that would
+// hang on the pipe without the check; it must end by itself.
+TEST(LogFile, APipeInPlaceOfTheLogIsNotWritten)
+{
+    ScratchDir dir;
+    for (const char* name : {"shapeview.log", "screen.log"})
+        ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            // Standard error into a file of the child's own, to count its lines.
+            const int saved = dup(2);
+            const int captured = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(captured, 2);
+            {
+                LogFile log(dir / "shapeview.log");
+                log.WriteToLog("Create BrakkonDirectory object...\n");
+            }
+            dup2(saved, 2);
+            const std::string err = dir.Read("stderr.txt");
+            std::fputs(err.c_str(), stderr);
+            const bool once =
+                Occurrences(err, "Log not written: " + (dir / "shapeview.log") + " is a named pipe, not a file\n") ==
+                    1 &&
+                Occurrences(err, "Log not written: " + (dir / "screen.log") + " is a named pipe, not a file\n") == 1 &&
+                Occurrences(err, "Log not written") == 2 &&
+                Occurrences(err, "Create BrakkonDirectory object...\n") == 1;
+            std::_Exit(once ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    for (const char* name : {"shapeview.log", "screen.log"}) {
+        struct stat st {};
+        EXPECT_TRUE(lstat((dir / name).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << name;
+    }
 }

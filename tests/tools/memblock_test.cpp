@@ -1,9 +1,12 @@
 #include "memblock.h"
 
+#include "hanglimit.h"
 #include "quicknew.h"
 #include "reportcapture.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <sstream>
@@ -139,4 +142,17 @@ TEST(MemoryReport, HeadingsOnly)
     EXPECT_EQ(dir.Read("leaks.txt"),
               rule + "*                     Memory Leaks                     * \n" + rule + heading + "\n\n" + rule +
                   "*                     Max Memory Usage                 * \n" + rule + heading);
+
+    // A pipe at the name stays a pipe, and nothing waits on it (in a child that
+    // would hang there without the check).
+    ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            WriteMemoryLeakReport(dir / "pipe.txt");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    struct stat st {};
+    EXPECT_TRUE(lstat((dir / "pipe.txt").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }

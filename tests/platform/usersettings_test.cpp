@@ -1,0 +1,57 @@
+#include "usersettings.h"
+
+#include "hanglimit.h"
+#include "scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// Each case in a child of its own: the settings folder comes from the
+// environment, and a reader that waits on a pipe ends by the alarm, not by
+// itself.
+void ExpectSetting(const std::string& configHome, const std::string& expected, const char* what)
+{
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+            std::string value = "(none)";
+            ReadUserSetting("paths", "npclient", value);
+            std::fputs(value.c_str(), stderr);
+            std::_Exit(value == expected ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << what;
+}
+
+}  // namespace
+
+TEST(UserSettings, TheKeyOfItsSection)
+{
+    ScratchDir d;
+    d.Write("brakkon-modkit/settings.ini", "; kit\r\n[other]\r\nnpclient = /no\r\n[Paths]\r\n NPClient = /lib/np \r\n");
+    ExpectSetting(d.Path(), "/lib/np", "file");
+}
+
+// A pipe or a device in place of the settings file is no settings file: its
+// read would wait forever or never end.
+TEST(UserSettings, APipeOrADeviceIsNoSettingsFile)
+{
+    ScratchDir d;
+    std::filesystem::create_directories(d / "pipe/brakkon-modkit");
+    ASSERT_EQ(mkfifo((d / "pipe/brakkon-modkit/settings.ini").c_str(), 0600), 0);
+    ExpectSetting(d / "pipe", "(none)", "pipe");
+    // A private "zero" device in the scratch folder, never the machine's.
+    std::filesystem::create_directories(d / "device/brakkon-modkit");
+    if (geteuid() != 0 || mknod((d / "device/brakkon-modkit/settings.ini").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        GTEST_SKIP() << "device nodes need root";
+    ExpectSetting(d / "device", "(none)", "device");
+}
