@@ -4,10 +4,9 @@
 #include "fileopen.h"
 #include "nativepath.h"
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 LogFile* BKLog = nullptr;
@@ -15,18 +14,19 @@ LogFile* BKLog = nullptr;
 namespace {
 
 // Creates or empties the file with permission 0644. A log that cannot be
-// opened (a pipe or a device where the file belongs is not opened at all) is
-// not written; standard error says so once, and gets the copies as ever.
+// opened is not written, and writes to it have no effect; a pipe or a device
+// where the file belongs is not opened at all, and standard error says so
+// once, since such a log would otherwise go missing without a trace.
 std::FILE* CreateLogStream(const String& name)
 {
     String error;
-    int fd = OpenRegularFile(ResolvePath(name), O_WRONLY | O_CREAT | O_TRUNC, 0644, error);
+    const String path = ResolvePath(name);
+    int fd = OpenRegularFile(path, O_WRONLY | O_CREAT | O_TRUNC, 0644, error);
     std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
-    if (fd >= 0 && !f) {
-        error = name + ": " + std::strerror(errno);
+    if (fd >= 0 && !f)
         ::close(fd);
-    }
-    if (!f)
+    struct stat st;
+    if (!f && stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         std::fprintf(stderr, "Log not written: %s\n", error.c_str());
     return f;
 }
