@@ -89,19 +89,20 @@ std::string SampleStuntForgePage()
                        "4\r\n";
     const char* row = "halign_toparent";
     std::vector<PageElement> e = {
-        Place("GUIFrame", "frmStunt", "default", "frame_hud", "", 470, 8, "", "166", "344"),
+        Place("GUIFrame", "frmSets", "default", "frame_hud", "", 8, 8, "", "380", "30"),
+        Place("GUISlider", "sldBFLStuntSets", "frmSets", row, "Set", 0, 8,
+              "MinValue: 1\r\nMaxValue: 2\r\nStepSize: 1\r\nStartValue: 1\r\nShowValues: true\r\n"),
+        Place("GUIFrame", "frmStunt", "default", "frame_hud", "", 470, 8, "", "166", "318"),
         Place("GUIInputBox", "inpBFLName", "frmStunt", row, "Tile", 0, 24, InputKeys("filename", 60)),
         Place("GUIButton", "btnLoadBFL", "frmStunt", row, "Load tile", 0, 52),
         Place("GUIButton", "btnSaveBFL", "frmStunt", row, "Save stunts", 0, 82),
-        Place("GUISlider", "sldBFLStuntSets", "frmStunt", row, "Set", 0, 120,
-              "MinValue: 1\r\nMaxValue: 2\r\nStepSize: 1\r\nStartValue: 1\r\nShowValues: true\r\n"),
-        Place("GUIButton", "btnAddStunt", "frmStunt", row, "Add stunt", 0, 146),
-        Place("GUIButton", "btnRemoveStunt", "frmStunt", row, "Remove stunt", 0, 176),
-        Place("GUIInputBox", "inpTimeToPass", "frmStunt", row, "Time", 0, 214, InputKeys("floats", 6)),
-        Place("GUIInputBox", "inpScore", "frmStunt", row, "Score", 0, 240, InputKeys("numbers", 9)),
-        Place("GUIInputBox", "inpScreenText", "frmStunt", row, "Text", 0, 266, InputKeys("everything", 60)),
-        Place("GUIInputBox", "inpStuntNameID", "frmStunt", row, "ID", 0, 292, InputKeys("everything", 31)),
-        Place("GUIInputBox", "inpPrevStuntNameID", "frmStunt", row, "Prev", 0, 318, InputKeys("everything", 31)),
+        Place("GUIButton", "btnAddStunt", "frmStunt", row, "Add stunt", 0, 120),
+        Place("GUIButton", "btnRemoveStunt", "frmStunt", row, "Remove stunt", 0, 150),
+        Place("GUIInputBox", "inpTimeToPass", "frmStunt", row, "Time", 0, 188, InputKeys("floats", 6)),
+        Place("GUIInputBox", "inpScore", "frmStunt", row, "Score", 0, 214, InputKeys("numbers", 9)),
+        Place("GUIInputBox", "inpScreenText", "frmStunt", row, "Text", 0, 240, InputKeys("everything", 60)),
+        Place("GUIInputBox", "inpStuntNameID", "frmStunt", row, "ID", 0, 266, InputKeys("everything", 31)),
+        Place("GUIInputBox", "inpPrevStuntNameID", "frmStunt", row, "Prev", 0, 292, InputKeys("everything", 31)),
         Place("GUIFrame", "frmBoxes", "default", "frame_invisible", "", 0, 370, "", "124", "100"),
     };
     const char* const columns[6] = {"CenterX", "CenterY", "CenterZ", "ExtensionX", "ExtensionY", "ExtensionZ"};

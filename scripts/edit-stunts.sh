@@ -9,8 +9,8 @@ set -euo pipefail
 program=$1 screen=$2
 source "$(dirname "$0")/editor-session.sh"
 start_editor "$program/stuntforge" "Stuntforge" minijump.bfl
-click 553 158                                  # "Add stunt": a copy of the last set
-click 590 247                                  # the score field: typing starts
+click 553 132                                  # "Add stunt": a copy of the last set
+click 590 221                                  # the score field: typing starts
 keys End BackSpace BackSpace BackSpace BackSpace 7 5 0 Return
 sleep 0.5
 keys 2                                         # box 2 is edited

@@ -89,6 +89,24 @@ TEST_F(PlantPage, TheStartTileLoadsWithTheVegetationFilesListed)
 
 // A folder named like a vegetation file is no vegetation file, also after the
 // files before it in the listing were read.
+// The set slider of the page has room: a click at its track's left end chooses
+// the first of 16 sets, at its right end the last, and in between one between.
+TEST_F(PlantPage, TheSetSliderFollowsTheMouseFromEndToEnd)
+{
+    Start("street.bfl");
+    while (PForgeInfo.NumSets < 16)
+        Activate("btnAddDecoObj");
+    const GUIBaseObject* slider = gui->GetObject("sldBFLVegSets");
+    const float x = slider->GetX(), w = slider->GetWidth(), y = slider->GetY() + slider->GetHeight() / 2;
+    Click(x + 30, y);
+    EXPECT_EQ(PForgeInfo.CurrSet, 0);
+    Click(x + w - 30, y);
+    EXPECT_EQ(PForgeInfo.CurrSet, 15);
+    Click(x + w / 2, y);
+    EXPECT_GT(PForgeInfo.CurrSet, 4);
+    EXPECT_LT(PForgeInfo.CurrSet, 11);
+}
+
 TEST_F(PlantPage, FoldersInTheVegetationFolderAreNotListed)
 {
     for (const char* folder : {"a.veg", "moss.veg"})

@@ -8,7 +8,9 @@
 #include "controlinterface.h"
 #include "dialog.h"
 #include "engine.h"
+#include "helper.h"
 #include "inputbox.h"
+#include "slider.h"
 
 namespace {
 // The SDL key name of a typed character.
@@ -124,6 +126,28 @@ void GUIPageFixture::Activate(const std::string& element)
 {
     gui->SelectObject(gui->GetObject(element));
     Tap("Return");
+}
+
+void GUIPageFixture::Click(float x, float y)
+{
+    MoveMouseTo(static_cast<int>(x), static_cast<int>(y));
+    SetLeftButton(true);
+    Pass();
+    SetLeftButton(false);
+    Pass();
+}
+
+PAGERECT GUIPageFixture::SliderNumberRect(const std::string& name) const
+{
+    // Font 0, left at the slider's right end + 15; DisplayText draws a line's
+    // glyphs from 3.5 units above the given y.
+    const auto* slider = static_cast<const GUISlider*>(gui->GetObject(name));
+    const String text = ConvertIntToString(GUITrunc(slider->GetValue())) + "/" +
+                        ConvertIntToString(GUITrunc(slider->GetMaxValue()));
+    const float left = slider->GetX() + slider->GetWidth() + 15;
+    const float y = slider->GetY() + slider->GetHeight() - 8 -
+                    BKRender->GetFontDefaultSize(FontOfTextStyle(slider->GetTextStyle())) / 2 - 3.5f;
+    return {left, y, left + GUITextWidth(text, 0), y + BKRender->GetFontDefaultSize(0)};
 }
 
 void GUIPageFixture::Answer(bool first)
