@@ -3,7 +3,7 @@
 # minijump.bfl in stuntforge "-windowed" and edits it as a user would, with
 # xdotool's mouse and keys: adds a stunt set, types its score, lifts its second
 # box with Shift and the mouse, saves (answering the overwrite question), saves
-# the screen (xwd) and leaves with Escape; stuntforge then ends with 1. Needs a
+# its window (xwd) and leaves with Escape; stuntforge then ends with 1. Needs a
 # display (main.sh starts one with xvfb-run when there is none).
 set -euo pipefail
 program=$1 screen=$2
@@ -25,6 +25,6 @@ sleep 0.5
 click 553 94                                   # "Save stunts": the file exists, so it asks
 keys Left Left Return                          # "Yes"
 sleep 1
-xwd -root -silent -out "$screen"
+xwd -silent -id "$window" -out "$screen"         # the window: the tile, its boxes and the page
 keys Escape                                    # nothing unsaved: the editor ends
 end_editor
