@@ -7,6 +7,7 @@
 #include "plantfixture.h"
 
 #include "baseobj.h"
+#include "dialog.h"
 #include "engine.h"
 #include "framepicture.h"
 #include "rendrv/init.h"
@@ -16,6 +17,7 @@
 #include "vegeditor.h"
 #include "vegsection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -212,6 +214,42 @@ TEST_F(PlantGl, TheSetNumberShowsBesideItsSlider)
     // Nothing else changed: the page around the number is the same.
     const PICTUREREGION around = PageRegion(shown, r.Left - 30, r.Top - 10, r.Left - 8, r.Bottom + 10);
     EXPECT_EQ(BrighterPixels(shown, hidden, around, 8) + BrighterPixels(hidden, shown, around, 8), 0);
+}
+
+// The reference warning wraps to several lines in its two-button dialog; its
+// last line ("will be removed!") shows in the band above the buttons, and is
+// gone with the dialog.
+TEST_F(PlantGl, TheReferenceWarningShowsItsLastLineAboveItsButtons)
+{
+    Start("street.bfl");
+    Settle();
+    Activate("chkReferenceVegetation");
+    Settle();
+    const GUIDialog* dialog = gui->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetClassName(), "GUI2ButtonDialog");
+    const String text = dialog->GetElement(0)->GetText();
+    EXPECT_GE(std::count(text.begin(), text.end(), '|'), 4) << text;
+    EXPECT_EQ(text.substr(text.rfind('|') + 1), "will be removed!");
+    const PAGERECT line = DialogLastTextLine(*dialog);
+    for (int16_t i = 1; i <= 2; ++i) {
+        const GUIBaseObject* button = dialog->GetElement(i);
+        EXPECT_GE(button->GetY(), line.Bottom) << button->GetObjectName();
+    }
+    // Inside the band, which reaches 10 units beyond the dialog.
+    EXPECT_GE(line.Top, dialog->GetY() - 10);
+    const FRAMEPICTURE shown = ReadFramePicture();
+    // The band grows with the dialog: its blue edges (3 units) lie 10 beyond it.
+    auto edgeAt = [&](float y) {
+        return ColorShare(shown, PageRegion(shown, 0, y, 8, y + 2), 0x4881A5, 40);
+    };
+    EXPECT_GT(edgeAt(dialog->GetY() - 10), 0.9);
+    EXPECT_GT(edgeAt(dialog->GetY() + dialog->GetHeight() + 10), 0.9);
+    EXPECT_GT(PageTextPixels(shown, line.Left, line.Top, line.Right, line.Bottom), 25) << line.Left << " " << line.Top << " " << line.Right << " " << line.Bottom;
+
+    Answer(false);
+    Settle();
+    EXPECT_LT(PageTextPixels(ReadFramePicture(), line.Left, line.Top, line.Right, line.Bottom), 5);
 }
 
 }  // namespace

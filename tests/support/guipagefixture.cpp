@@ -150,6 +150,22 @@ PAGERECT GUIPageFixture::SliderNumberRect(const std::string& name) const
     return {left, y, left + GUITextWidth(text, 0), y + BKRender->GetFontDefaultSize(0)};
 }
 
+PAGERECT DialogLastTextLine(const GUIDialog& dialog)
+{
+    const GUIBaseObject* label = dialog.GetElement(0);
+    const String text = label->GetText();
+    int lines = 1;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        lines += text[i] == '|';
+    // The engine's text block: lines x line height less the last line's gap
+    // and 10, its top 1 unit above the centre less half of it.
+    const int8_t font = FontOfTextStyle(label->GetTextStyle());
+    const float size = BKRender->GetFontDefaultSize(font), step = BKRender->GetFontLineHeight(font);
+    const float block = static_cast<float>(lines) * step - (step - size) - 10;
+    const float top = label->GetY() + label->GetHeight() / 2 - 1 - block / 2 + static_cast<float>(lines - 1) * step;
+    return {label->GetX(), top, label->GetX() + label->GetWidth(), top + size};
+}
+
 void GUIPageFixture::Answer(bool first)
 {
     ASSERT_NE(gui->GetOpenDialog(), nullptr);

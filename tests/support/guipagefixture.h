@@ -18,6 +18,11 @@ struct PAGERECT {
     float Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+class GUIDialog;
+// Where a dialog draws the last line of its text: the label's lines stand in
+// a block centred in the label's rectangle.
+PAGERECT DialogLastTextLine(const GUIDialog& dialog);
+
 struct GUIPAGEPROGRAM {
     const char* Log = nullptr;
     const char* Title = nullptr;
