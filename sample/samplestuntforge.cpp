@@ -1,5 +1,5 @@
 // The stunt editor's part of the sample game: its page file in
-// Tools/Stuntforge, the stunt box texture and the overlay textures, and the
+// Tools/Stuntforge, the stunt box texture and the red texture, and the
 // tile it opens first, minijump (a run-up and a ramp over two fields), with a
 // stunt file as the editor writes it.
 
@@ -136,10 +136,6 @@ void WriteSampleStuntForge(const std::string& root)
     Picture(t + "Misc/stuntbox.tga", 32, 32, [](int x, int y) {
         const bool edge = x % 16 == 0 || x % 16 == 15 || y % 16 == 0 || y % 16 == 15;
         return edge ? 0xFFFFFFFFu : 0xFFB0B0B0u;
-    });
-    Picture(t + "Intrface/circle.tga", 32, 32, [](int x, int y) {
-        const int dx = 2 * x - 31, dy = 2 * y - 31;
-        return dx * dx + dy * dy <= 31 * 31 ? 0xFFFFFFFFu : 0x00FFFFFFu;
     });
     Picture(t + "colred.tga", 8, 8, [](int, int) { return 0xFFFF0000u; });
     Picture(t + "Backgrnd/backstunt.tga", 64, 48, [](int, int) { return 0xFF181C20u; });

@@ -245,7 +245,7 @@ TEST_F(PlantGl, TheReferenceWarningShowsItsLastLineAboveItsButtons)
     };
     EXPECT_GT(edgeAt(dialog->GetY() - 10), 0.9);
     EXPECT_GT(edgeAt(dialog->GetY() + dialog->GetHeight() + 10), 0.9);
-    EXPECT_GT(PageTextPixels(shown, line.Left, line.Top, line.Right, line.Bottom), 25) << line.Left << " " << line.Top << " " << line.Right << " " << line.Bottom;
+    EXPECT_GT(PageTextPixels(shown, line.Left, line.Top, line.Right, line.Bottom), 150) << line.Left << " " << line.Top << " " << line.Right << " " << line.Bottom;
 
     Answer(false);
     Settle();

@@ -158,12 +158,14 @@ PAGERECT DialogLastTextLine(const GUIDialog& dialog)
     for (size_t i = 0; i + 1 < text.size(); ++i)
         lines += text[i] == '|';
     // The engine's text block: lines x line height less the last line's gap
-    // and 10, its top 1 unit above the centre less half of it.
+    // and 10, its first line 1 unit above the centre less half of it; each
+    // line's glyphs stand in a quad twice the font's size high about the
+    // line, their ink from 0.6 of the size above it to 0.4 below.
     const int8_t font = FontOfTextStyle(label->GetTextStyle());
     const float size = BKRender->GetFontDefaultSize(font), step = BKRender->GetFontLineHeight(font);
     const float block = static_cast<float>(lines) * step - (step - size) - 10;
-    const float top = label->GetY() + label->GetHeight() / 2 - 1 - block / 2 + static_cast<float>(lines - 1) * step;
-    return {label->GetX(), top, label->GetX() + label->GetWidth(), top + size};
+    const float y = label->GetY() + label->GetHeight() / 2 - 1 - block / 2 + static_cast<float>(lines - 1) * step;
+    return {label->GetX(), y - 0.6f * size, label->GetX() + label->GetWidth(), y + 0.4f * size};
 }
 
 void GUIPageFixture::Answer(bool first)
