@@ -264,6 +264,12 @@ void SaveVegetationSets(GUIBaseObject*, int8_t msg)
     if (msg != MSG_DLG_ELEMENT2)
         return;
     const String name = VegPage.BFLName->GetInputText();
+    if (name.empty()) {
+        // No path to write to (nor one for the reason to name).
+        VegPageManager->OpenInfoDialog("Save failed!", "BFL file '' could not be written: the tile has no file name!",
+                                       "OK", nullptr);
+        return;
+    }
     String error;
     PForgeInfo.ReferenceFile = Lower(PForgeInfo.ReferenceFile);
     const VegSaveResult result = WriteTileWithVegetation(name, error);

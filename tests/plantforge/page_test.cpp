@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -284,6 +285,34 @@ TEST_F(PlantPage, ATileIsNotSavedAsItsOwnReference)
     Activate("btnSaveBFL");
     EXPECT_EQ(gui->GetOpenDialog(), nullptr);
     EXPECT_NE(ReadFile(TilePath("mine.bfl")).find(Lines({"SAME_VEGETATION_AS", "street.bfl", ""})), std::string::npos);
+}
+
+// A save that cannot be written says so in one sentence: the tile's name, then
+// the reason (an empty name has no path to name), never an empty ": " part;
+// the tile is not marked saved.
+TEST_F(PlantPage, AFailedSaveNamesTheTileAndItsReasonOnce)
+{
+    Start("street.bfl");
+    Activate("btnAddDecoObj");
+    std::filesystem::create_directory(TilePath("folder.bfl"));  // a folder where the tile would go
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    for (const Case& c : {Case{"", "BFL file '' could not be written: the tile has no file name!"},
+                          Case{"folder.bfl", "BFL file 'folder.bfl' could not be written: /"}}) {
+        SCOPED_TRACE(c.name);
+        Type("inpBFLName", c.name);
+        Activate("btnSaveBFL");
+        if (DialogSays("Really overwrite?"))
+            Answer(true);
+        const std::string text = OpenDialogText();
+        EXPECT_TRUE(DialogSays(c.says)) << text;
+        EXPECT_EQ(text.find(": :"), std::string::npos) << text;
+        Answer(true);
+        EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+        EXPECT_EQ(PForgeInfo.Changed, 1);
+    }
 }
 
 TEST_F(PlantPage, NamesWithACommentSignAreRefused)
