@@ -34,9 +34,11 @@ std::string Input(const std::string& name, const std::string& text, int y, const
 
 }  // namespace
 
-// The page: tile fields in a frame at the bottom; on the right, one below the
-// other and none over another, the sets and reference frame, the list of
-// vegetation files, the quick info of the chosen file and the set's values.
+// The page: the set slider in a strip at the top, wide enough for a long track
+// and with room on its right for the set's number; tile fields in a frame at
+// the bottom; on the right, one below the other and none over another, the
+// sets and reference frame, the list of vegetation files, the quick info of
+// the chosen file and the set's values.
 std::string SamplePlantforgePage()
 {
     std::string page = "# Plantforge page\r\n"
@@ -51,7 +53,7 @@ std::string SamplePlantforgePage()
                     "InputType: filename\r\nMaxChars: 60\r\n");
     page += Element("GUIButton", "btnLoadBFL", "frmTile", "Load tile", 0, 46);
     page += Element("GUIButton", "btnSaveBFL", "frmTile", "Save tile", 0, 72);
-    page += Element("GUIFrame", "frmSetChoice", "default", "Sets", 8, 8, "380", "30");
+    page += Element("GUIFrame", "frmSetChoice", "default", "Set", 8, 8, "380", "30");
     page += Element("GUISlider", "sldBFLVegSets", "frmSetChoice", "Set", 0, 8, "default", "default",
                     "MinValue: 1\r\nMaxValue: 2\r\nStepSize: 1\r\nStartValue: 1\r\nShowValues: true\r\n");
     page += Element("GUIFrame", "frmSets", "default", "Sets", 436, 8, "196", "118");

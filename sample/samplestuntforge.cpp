@@ -76,8 +76,10 @@ std::string InputKeys(const char* type, int maxChars)
 
 }  // namespace
 
-// The page: the tile and set fields in a frame on the right, the box fields in
-// six columns under the 3D view (box 1 above box 2), the checkers left of them.
+// The page: the set slider in a strip at the top, wide enough for a long track
+// and with room on its right for the set's number; the tile and set fields in
+// a frame on the right, the box fields in six columns under the 3D view (box 1
+// above box 2), the checkers left of them.
 std::string SampleStuntForgePage()
 {
     std::string page = "# Stuntforge page\r\n"
