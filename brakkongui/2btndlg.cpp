@@ -31,6 +31,7 @@ GUI2ButtonDialog::GUI2ButtonDialog(const String& caption, const String& text, co
     Element[1] = one;
     Element[2] = two;
     SelectedElement = 2;
+    FitToText();
 }
 
 GUI2ButtonDialog::~GUI2ButtonDialog() = default;

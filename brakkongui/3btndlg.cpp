@@ -31,6 +31,7 @@ GUI3ButtonDialog::GUI3ButtonDialog(const String& caption, const String& text, co
         X = GUIScreenWidth() / 2 - Width / 2;
         Element[0]->SetRect(Element[0]->GetX(), Element[0]->GetY(), Width - 40, Element[0]->GetHeight());
     }
+    FitToText();
 }
 
 GUI3ButtonDialog::~GUI3ButtonDialog() = default;

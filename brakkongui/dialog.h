@@ -24,6 +24,12 @@ protected:
     void HandleMessage(int8_t msg);
     // The shared label: at (x, y) with the text, framed style, wrapped to w - 40.
     void CreateTextLabel(const String& labelName, const String& text, float x, float y, float height);
+    // Gives the text every line it has: when the wrapped text does not fit
+    // above the other elements (or, in a dialog of text alone, inside the
+    // dialog), the label takes the text's height from its top, the elements
+    // below move down and the dialog grows, staying centred; a text too tall
+    // for the screen widens the dialog first. Each kind calls it last.
+    void FitToText();
     // Finishes the deletion: MSG_DESTROY to the callback and the elements deleted.
     void CloseDown();
     // Whether the mouse point lies in an element's rectangle, edges included.
@@ -36,6 +42,21 @@ protected:
     int16_t SelectedElement = 0;
     GUIBaseObject* Element[GUI_MAX_DIALOG_ELEMENTS] = {};
     uint8_t MustClose = 0;
+    String DialogText;  // the text as given, before the label wrapped it
+
+private:
+    // Height of the label's wrapped text block in its font.
+    float TextBlockHeight() const;
+    // Top of the highest element below the text (the dialog's bottom when there is none).
+    float ElementsTop() const;
+    // The dialog's height with room for its text below the label's top.
+    float HeightForText() const;
+    // Whether the text block, centred in the label, lies inside the dialog and above the elements.
+    bool TextFits() const;
+    // Widens the dialog to the screen less its margins and wraps the text anew.
+    void WidenForText();
+    // Moves the dialog and all its elements down by dy.
+    void MoveBy(float dy);
 };
 
 // The dialog constructed last; a dialog whose callback opened another one

@@ -22,6 +22,7 @@ GUIInfoDialog::GUIInfoDialog(const String& caption, const String& text, const St
         Width = ok->GetWidth() + 30;
         X = GUIScreenWidth() / 2 - Width / 2;
     }
+    FitToText();
 }
 
 GUIInfoDialog::~GUIInfoDialog() = default;

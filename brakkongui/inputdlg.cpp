@@ -32,6 +32,7 @@ GUIInputDialog::GUIInputDialog(const String& caption, const String& text, int8_t
         Width = ok->GetWidth() + 30;
         X = GUIScreenWidth() / 2 - Width / 2;
     }
+    FitToText();
 }
 
 GUIInputDialog::~GUIInputDialog() = default;

@@ -13,7 +13,9 @@
 
 namespace {
 constexpr const char* SLIDER_TEXTURES[3] = {"intrface/slider.tga", "colwhite.tga", "intrface/smallarrow.tga"};
-constexpr int MAX_SLIDER_CELLS = 1000;  // cells drawn at most
+constexpr int MAX_SLIDER_CELLS = 1000;     // cells drawn at most
+constexpr float SLIDER_ARROW_SPACE = 30;   // free at each end of the element for the arrows
+constexpr float MOUSE_TRACK_MARGIN = 8;    // of the track at each end that the mouse range leaves out
 }  // namespace
 
 GUISlider::GUISlider(GUIBaseObject* previous, const String& name, uint64_t style, const String& group, float x, float y,
@@ -68,6 +70,20 @@ void GUISlider::SetShowValues(uint8_t show)
     ShowValues = show;
 }
 
+float GUISlider::ValueAtMouse(float mouseX) const
+{
+    // The track less MOUSE_TRACK_MARGIN at each end maps onto the range (the
+    // margins give values beyond the ends, which the caller clamps). A track
+    // with nothing left between its margins gives the end on the mouse's side
+    // of the slider's middle, never a reversed or endless value.
+    const float tx = X + SLIDER_ARROW_SPACE, tw = Width - 2 * SLIDER_ARROW_SPACE;
+    const float span = tw - 2 * MOUSE_TRACK_MARGIN;
+    if (span <= 0)
+        return mouseX < X + Width / 2 ? MinValue : MaxValue;
+    const float m = std::clamp(mouseX, tx, tx + tw);
+    return (m - tx - MOUSE_TRACK_MARGIN) / span * (MaxValue - MinValue) + MinValue;
+}
+
 void GUISlider::ProcessMessage(int8_t msg)
 {
     BKASSERT(msg >= MSG_INIT && msg <= MSG_DESTROY);
@@ -111,9 +127,7 @@ void GUISlider::ProcessMessage(int8_t msg)
         }
     } else if (msg == MSG_ACTIVATE && BKControl) {
         if (BKControl->LeftMouseDown()) {
-            const float tx = X + 30, tw = Width - 60;
-            const float m = std::clamp(static_cast<float>(BKControl->GetMouseX()), tx, std::max(tx, tx + tw));
-            float v = (m - tx - 8) / (tw - 16) * (MaxValue - MinValue) + MinValue;
+            float v = ValueAtMouse(static_cast<float>(BKControl->GetMouseX()));
             if (stepping)
                 v = static_cast<float>(GUITrunc((v + StepSize / 2) / StepSize)) * StepSize;
             Value = std::clamp(v, std::min(MinValue, MaxValue), MaxValue);
@@ -146,7 +160,7 @@ void GUISlider::Render(uint8_t hasfocus, uint8_t hovered, uint8_t inactivegroup)
         BKRender->RenderBBM("intrface/smallarrow.tga", 2, X + Width - 24, Y + Height / 2 - 5, X + Width - 16,
                             Y + Height / 2 + 3, a, 1, 0);
     }
-    const float tx = X + 30, tw = Width - 60;
+    const float tx = X + SLIDER_ARROW_SPACE, tw = Width - 2 * SLIDER_ARROW_SPACE;
     const float cells = StepSize > 0 ? (MaxValue - MinValue) / StepSize : 0.0f;
     const int n = cells > 0 ? static_cast<int>(std::min(cells, static_cast<float>(MAX_SLIDER_CELLS))) : 0;
     const float cw = n > 0 ? tw / static_cast<float>(n) : 0.0f;

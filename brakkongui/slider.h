@@ -24,6 +24,9 @@ public:
     uint8_t GetShowValues() const { return ShowValues; }
 
 private:
+    // The value (before snapping to the step) that a press at the mouse x gives.
+    float ValueAtMouse(float mouseX) const;
+
     float MinValue = 0, MaxValue = 100, StepSize = 1, Value = 0;
     uint8_t ShowValues = 1;
 };

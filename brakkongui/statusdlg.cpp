@@ -27,6 +27,8 @@ GUIStatusDialog::GUIStatusDialog(const String& caption, const String& text, GUIO
     Element[0] = label;
     SelectedElement = 0;
     VisibleTime = 10.0f;
+    DialogText = text;
+    FitToText();
 }
 
 GUIStatusDialog::~GUIStatusDialog() = default;

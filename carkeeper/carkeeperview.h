@@ -51,6 +51,7 @@ public:
     // The list of installed cars.
     virtual void ResetList() = 0;
     virtual void AddListItem(const std::string& text) = 0;
+    // Deletes a line; no line is selected afterwards.
     virtual void DeleteListItem(int index) = 0;
     // The selected line, or -1.
     virtual int ListSelection() const = 0;

@@ -245,8 +245,9 @@ void GtkCarKeeperView::ShowAndSettle()
 
 void GtkCarKeeperView::ClickListLine(int index)
 {
+    // As a click does: the cursor goes to the line, which selects it.
     GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
-    gtk_tree_selection_select_path(gtk_tree_view_get_selection(GTK_TREE_VIEW(w_->list)), path);
+    gtk_tree_view_set_cursor(GTK_TREE_VIEW(w_->list), path, nullptr, FALSE);
     gtk_tree_path_free(path);
     while (gtk_events_pending())
         gtk_main_iteration();
@@ -258,6 +259,12 @@ std::string GtkCarKeeperView::ControlText(int control) const
     if (it == w_->controls.end() || !GTK_IS_LABEL(it->second))
         return "";
     return gtk_label_get_text(GTK_LABEL(it->second));
+}
+
+bool GtkCarKeeperView::ControlEnabled(int control) const
+{
+    auto it = w_->controls.find(control);
+    return it != w_->controls.end() && gtk_widget_get_sensitive(it->second);
 }
 
 void GtkCarKeeperView::SetControlText(int control, const std::string& text)
@@ -293,8 +300,11 @@ void GtkCarKeeperView::DeleteListItem(int index)
     GtkTreeIter iter;
     if (!gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(w_->store), &iter, nullptr, index))
         return;
+    // GTK moves the selection to the line that takes the deleted one's place;
+    // the dialog shows no car after a deletion, so no line stays selected.
     w_->quiet = true;
     gtk_list_store_remove(w_->store, &iter);
+    gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(GTK_TREE_VIEW(w_->list)));
     w_->quiet = false;
 }
 

@@ -280,6 +280,12 @@ void SaveOverChangedHead(GUIBaseObject*, int8_t msg)
 void SaveTile(ChangedHead changedHead)
 {
     const String name = VegPage.BFLName->GetInputText();
+    if (name.empty()) {
+        // No path to write to (nor one for the reason to name).
+        VegPageManager->OpenInfoDialog("Save failed!", "BFL file '' could not be written: the tile has no file name!",
+                                       "OK", nullptr);
+        return;
+    }
     String error;
     PForgeInfo.ReferenceFile = Lower(PForgeInfo.ReferenceFile);
     const VegSaveResult result = WriteTileWithVegetation(name, error, changedHead);

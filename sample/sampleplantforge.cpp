@@ -34,9 +34,11 @@ std::string Input(const std::string& name, const std::string& text, int y, const
 
 }  // namespace
 
-// The page: tile fields in a frame at the bottom; on the right, one below the
-// other and none over another, the sets and reference frame, the list of
-// vegetation files, the quick info of the chosen file and the set's values.
+// The page: the set slider in a strip at the top, wide enough for a long track
+// and with room on its right for the set's number; tile fields in a frame at
+// the bottom; on the right, one below the other and none over another, the
+// sets and reference frame, the list of vegetation files, the quick info of
+// the chosen file and the set's values.
 std::string SamplePlantforgePage()
 {
     std::string page = "# Plantforge page\r\n"
@@ -51,13 +53,14 @@ std::string SamplePlantforgePage()
                     "InputType: filename\r\nMaxChars: 60\r\n");
     page += Element("GUIButton", "btnLoadBFL", "frmTile", "Load tile", 0, 46);
     page += Element("GUIButton", "btnSaveBFL", "frmTile", "Save tile", 0, 72);
-    page += Element("GUIFrame", "frmSets", "default", "Sets", 436, 8, "196", "140");
-    page += Element("GUISlider", "sldBFLVegSets", "frmSets", "Set", 0, 20, "default", "default",
+    page += Element("GUIFrame", "frmSetChoice", "default", "Set", 8, 8, "380", "30");
+    page += Element("GUISlider", "sldBFLVegSets", "frmSetChoice", "Set", 0, 8, "default", "default",
                     "MinValue: 1\r\nMaxValue: 2\r\nStepSize: 1\r\nStartValue: 1\r\nShowValues: true\r\n");
-    page += Element("GUIButton", "btnAddDecoObj", "frmSets", "Add set", 0, 46);
-    page += Element("GUIButton", "btnRemoveDecoObj", "frmSets", "Remove set", 0, 72);
-    page += Element("GUIChecker", "chkReferenceVegetation", "frmSets", "Use vegetation of", 0, 98);
-    page += Element("GUIInputBox", "inpReferenceFile", "frmSets", "Tile", 0, 120, "default", "default",
+    page += Element("GUIFrame", "frmSets", "default", "Sets", 436, 8, "196", "118");
+    page += Element("GUIButton", "btnAddDecoObj", "frmSets", "Add set", 0, 20);
+    page += Element("GUIButton", "btnRemoveDecoObj", "frmSets", "Remove set", 0, 46);
+    page += Element("GUIChecker", "chkReferenceVegetation", "frmSets", "Use vegetation of", 0, 72);
+    page += Element("GUIInputBox", "inpReferenceFile", "frmSets", "Tile", 0, 94, "default", "default",
                     "InputType: filename\r\nMaxChars: 60\r\n");
     page += Element("GUIListBox", "lstVegFiles", "default", ".veg files", 436, 152, "196", "80",
                     "MaxEntries: 64\r\nSort: false\r\n");
@@ -70,7 +73,7 @@ std::string SamplePlantforgePage()
     page += Input("inpCenterZ", "Center Z", 108, "floats", 8);
     page += Input("inpBoxX", "Width", 130, "floats", 8);
     page += Input("inpBoxZ", "Depth", 152, "floats", 8);
-    page += Element("GUILabel", "lblButtons", "default", "Ctrl+drag: move the area, Shift+drag: size it", 8, 8);
+    page += Element("GUILabel", "lblButtons", "default", "Ctrl+drag: move the area, Shift+drag: size it", 8, 46);
     return page;
 }
 

@@ -1,5 +1,5 @@
 // The stunt editor's part of the sample game: its page file in
-// Tools/Stuntforge, the stunt box texture and the overlay textures, and the
+// Tools/Stuntforge, the stunt box texture and the red texture, and the
 // tile it opens first, minijump (a run-up and a ramp over two fields), with a
 // stunt file as the editor writes it.
 
@@ -76,8 +76,10 @@ std::string InputKeys(const char* type, int maxChars)
 
 }  // namespace
 
-// The page: the tile and set fields in a frame on the right, the box fields in
-// six columns under the 3D view (box 1 above box 2), the checkers left of them.
+// The page: the set slider in a strip at the top, wide enough for a long track
+// and with room on its right for the set's number; the tile and set fields in
+// a frame on the right, the box fields in six columns under the 3D view (box 1
+// above box 2), the checkers left of them.
 std::string SampleStuntForgePage()
 {
     std::string page = "# Stuntforge page\r\n"
@@ -89,19 +91,20 @@ std::string SampleStuntForgePage()
                        "4\r\n";
     const char* row = "halign_toparent";
     std::vector<PageElement> e = {
-        Place("GUIFrame", "frmStunt", "default", "frame_hud", "", 470, 8, "", "166", "344"),
+        Place("GUIFrame", "frmSets", "default", "frame_hud", "", 8, 8, "", "380", "30"),
+        Place("GUISlider", "sldBFLStuntSets", "frmSets", row, "Set", 0, 8,
+              "MinValue: 1\r\nMaxValue: 2\r\nStepSize: 1\r\nStartValue: 1\r\nShowValues: true\r\n"),
+        Place("GUIFrame", "frmStunt", "default", "frame_hud", "", 470, 8, "", "166", "318"),
         Place("GUIInputBox", "inpBFLName", "frmStunt", row, "Tile", 0, 24, InputKeys("filename", 60)),
         Place("GUIButton", "btnLoadBFL", "frmStunt", row, "Load tile", 0, 52),
         Place("GUIButton", "btnSaveBFL", "frmStunt", row, "Save stunts", 0, 82),
-        Place("GUISlider", "sldBFLStuntSets", "frmStunt", row, "Set", 0, 120,
-              "MinValue: 1\r\nMaxValue: 2\r\nStepSize: 1\r\nStartValue: 1\r\nShowValues: true\r\n"),
-        Place("GUIButton", "btnAddStunt", "frmStunt", row, "Add stunt", 0, 146),
-        Place("GUIButton", "btnRemoveStunt", "frmStunt", row, "Remove stunt", 0, 176),
-        Place("GUIInputBox", "inpTimeToPass", "frmStunt", row, "Time", 0, 214, InputKeys("floats", 6)),
-        Place("GUIInputBox", "inpScore", "frmStunt", row, "Score", 0, 240, InputKeys("numbers", 9)),
-        Place("GUIInputBox", "inpScreenText", "frmStunt", row, "Text", 0, 266, InputKeys("everything", 60)),
-        Place("GUIInputBox", "inpStuntNameID", "frmStunt", row, "ID", 0, 292, InputKeys("everything", 31)),
-        Place("GUIInputBox", "inpPrevStuntNameID", "frmStunt", row, "Prev", 0, 318, InputKeys("everything", 31)),
+        Place("GUIButton", "btnAddStunt", "frmStunt", row, "Add stunt", 0, 120),
+        Place("GUIButton", "btnRemoveStunt", "frmStunt", row, "Remove stunt", 0, 150),
+        Place("GUIInputBox", "inpTimeToPass", "frmStunt", row, "Time", 0, 188, InputKeys("floats", 6)),
+        Place("GUIInputBox", "inpScore", "frmStunt", row, "Score", 0, 214, InputKeys("numbers", 9)),
+        Place("GUIInputBox", "inpScreenText", "frmStunt", row, "Text", 0, 240, InputKeys("everything", 60)),
+        Place("GUIInputBox", "inpStuntNameID", "frmStunt", row, "ID", 0, 266, InputKeys("everything", 31)),
+        Place("GUIInputBox", "inpPrevStuntNameID", "frmStunt", row, "Prev", 0, 292, InputKeys("everything", 31)),
         Place("GUIFrame", "frmBoxes", "default", "frame_invisible", "", 0, 370, "", "124", "100"),
     };
     const char* const columns[6] = {"CenterX", "CenterY", "CenterZ", "ExtensionX", "ExtensionY", "ExtensionZ"};
@@ -135,10 +138,6 @@ void WriteSampleStuntForge(const std::string& root)
     Picture(t + "Misc/stuntbox.tga", 32, 32, [](int x, int y) {
         const bool edge = x % 16 == 0 || x % 16 == 15 || y % 16 == 0 || y % 16 == 15;
         return edge ? 0xFFFFFFFFu : 0xFFB0B0B0u;
-    });
-    Picture(t + "Intrface/circle.tga", 32, 32, [](int x, int y) {
-        const int dx = 2 * x - 31, dy = 2 * y - 31;
-        return dx * dx + dy * dy <= 31 * 31 ? 0xFFFFFFFFu : 0x00FFFFFFu;
     });
     Picture(t + "colred.tga", 8, 8, [](int, int) { return 0xFFFF0000u; });
     Picture(t + "Backgrnd/backstunt.tga", 64, 48, [](int, int) { return 0xFF181C20u; });

@@ -1,7 +1,12 @@
 // The tile the tile viewer's overlays are shown on: gate.bfl, a 1x1 tile with
 // an upright checkpoint gate, a main mesh with level-of-detail children and an
-// AI node file whose links use every radius and quality and a jump slot.
+// AI node file whose links use every radius and quality and a jump slot; and
+// the picture of the overlay's radius discs.
 
+#include <cstdint>
+#include <vector>
+
+#include "sampleengine.h"
 #include "samplefiles.h"
 #include "samplegame.h"
 #include "samplescene.h"
@@ -38,6 +43,22 @@ const char* const GATE_BAI = "Brakkon AI nodes of the checkpoint gate\r\n"
                              "b1 -> u1_jump ok\r\n"
                              "END\r\n";
 
+constexpr int CIRCLE_SIZE = 32;              // pixels of the disc picture's side
+constexpr uint32_t CIRCLE_LEVEL = 0x28;      // of 0xFF: a sixth of the radius colour
+
+// The radius discs' picture: one faint grey throughout. The discs are added to
+// what lies below them, so even three or four of them over one another stay
+// dark enough for the white node names; their outlines are drawn as lines.
+// (The overlay maps each of a disc's 16 sectors onto the picture's lower left
+// half and its sides onto the picture's edges, so a picture that is not even
+// would show spokes and a bright or dark spot at the node.)
+std::vector<uint8_t> CirclePicture()
+{
+    const uint32_t grey = 0xFF000000u | CIRCLE_LEVEL << 16 | CIRCLE_LEVEL << 8 | CIRCLE_LEVEL;
+    const std::vector<uint32_t> px(static_cast<size_t>(CIRCLE_SIZE * CIRCLE_SIZE), grey);
+    return MakeSampleTGA(CIRCLE_SIZE, CIRCLE_SIZE, px.data());
+}
+
 }  // namespace
 
 void WriteSampleTileView(const std::string& root)
@@ -45,6 +66,7 @@ void WriteSampleTileView(const std::string& root)
     const std::string tiles = root + "/TrkData/Tiles/";
     SaveSampleText(tiles + "gate.bfl", GATE_BFL);
     SaveSampleText(tiles + "gate.bai", GATE_BAI);
+    SaveSampleFile(root + "/Textures/Intrface/circle.tga", CirclePicture());
 
     SampleP3DModel gate;
     gate.Extent[0] = 20, gate.Extent[1] = 1, gate.Extent[2] = 20;

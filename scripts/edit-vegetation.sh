@@ -12,7 +12,7 @@ start_editor "$program/plantforge" "Plantforge" street.bfl
 click 580 324                                   # the probability field: typing starts
 keys End BackSpace BackSpace BackSpace BackSpace 0 period 7 5 Return
 sleep 0.5
-click 534 58                                    # "Add set"
+click 534 32                                    # "Add set"
 click 218 448                                   # "Save tile": the file exists, so it asks
 keys Left Left Return                           # "Yes"
 sleep 1

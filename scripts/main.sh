@@ -64,8 +64,14 @@ if [ -f "$game/plantforge.xwd" ]; then
 fi
 
 # stuntforge opens the sample tile minijump.bfl: a third stunt set, its score, a
-# box lifted with the mouse, saved into minijump.bst.
+# box lifted with the mouse, saved into minijump.bst; its window, with the set
+# slider and its number "3/3" at the top, is left as a PNG beside the sample
+# folder.
 run_editor stuntforge Stuntforge scripts/edit-stunts.sh minijump.bst
+if [ -f "$game/stuntforge.xwd" ]; then
+  build/release/sample/dumppng "$game/stuntforge.xwd" "$PWD/sample-stuntforge.png"
+  echo "stuntforge: its window is in $PWD/sample-stuntforge.png"
+fi
 
 # tileview shows the sample's checkpoint tile gate.bfl (a name below
 # TRKDATA/TILES) the same way, with its red checkpoint area and level-of-detail

@@ -5,6 +5,7 @@
 #include "controlinterface.h"
 #include "dialog.h"
 #include "engine.h"
+#include "guipagefixture.h"
 #include "inputbox.h"
 
 namespace {
@@ -219,4 +220,53 @@ TEST_F(GUIDialogs, CallbacksMayCloseOrReplaceTheirDialog)
         }
         EXPECT_EQ(Count(c.name, MSG_DESTROY), 1);
     }
+}
+
+// Every line of a dialog's text shows, whatever its kind: a text longer than
+// the kind's room grows the dialog about the screen's middle (a very long one
+// widens it first), its last line lies inside the dialog and above every other
+// element, and the band (10 beyond the dialog) stays on the screen. A short
+// text keeps the kind's size and places.
+TEST_F(GUIDialogs, EveryLineOfADialogsTextLiesAboveItsElements)
+{
+    Start();
+    enum Kind { TwoButtons, ThreeButtons, Info, Input, Status };
+    auto open = [&](Kind kind, const String& text) {
+        switch (kind) {
+        case TwoButtons: gui->Open2ButtonDialog("Question", text, "Continue", "Abort", nullptr); break;
+        case ThreeButtons: gui->Open3ButtonDialog("Question", text, "Yes", "No", "Cancel", nullptr); break;
+        case Info: gui->OpenInfoDialog("Info", text, "OK", nullptr); break;
+        case Input: gui->OpenInputDialog("Name", text, EVERYTHING, 8, "OK", nullptr); break;
+        case Status: gui->OpenStatusDialog("Status", text, nullptr); break;
+        }
+        return gui->GetOpenDialog();
+    };
+    for (Kind kind : {TwoButtons, ThreeButtons, Info, Input, Status})
+        for (int words : {2, 24, 150}) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", " + std::to_string(words) + " words");
+            String text;
+            for (int i = 0; i < words; ++i)
+                text += i % 7 == 6 ? "removed! " : "stunt ";
+            GUIDialog* dialog = open(kind, text);
+            ASSERT_NE(dialog, nullptr);
+            const float y = dialog->GetY(), h = dialog->GetHeight();
+            EXPECT_FLOAT_EQ(y + h / 2, 240.0f);
+            EXPECT_GE(y - 10, 0.0f);
+            EXPECT_LE(y + h + 10, 480.0f);
+            EXPECT_GE(dialog->GetX(), 0.0f);
+            EXPECT_LE(dialog->GetX() + dialog->GetWidth(), GUIScreenWidth());
+            const PAGERECT line = DialogLastTextLine(*dialog);
+            EXPECT_GE(line.Top, y);
+            EXPECT_LE(line.Bottom, y + h);
+            for (int16_t i = 1; i < dialog->GetNumDlgElements(); ++i)
+                EXPECT_GE(dialog->GetElement(i)->GetY(), line.Bottom) << dialog->GetElement(i)->GetObjectName();
+            if (words == 2) {
+                EXPECT_EQ(h, kind == Status ? 60.0f : 140.0f);
+                if (kind != Status)
+                    EXPECT_EQ(dialog->GetElement(dialog->GetNumDlgElements() - 1)->GetY(), y + h - 40);
+            } else if (words == 150) {
+                EXPECT_GT(h, kind == Status ? 60.0f : 140.0f);
+            }
+            gui->CloseDialog();
+        }
 }

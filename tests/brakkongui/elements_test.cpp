@@ -2,6 +2,8 @@
 
 #include "guifixture.h"
 
+#include <algorithm>
+
 #include "button.h"
 #include "checker.h"
 #include "controlinterface.h"
@@ -91,6 +93,44 @@ TEST_F(GUIFixture, SliderWithoutAStepDoesNotMove)
     Tap("Right");
     Tap("Left");
     EXPECT_EQ(slider->GetValue(), 5.0f);
+}
+
+// A press anywhere on a slider of any width gives a value in its range that
+// grows from the track's left end (the minimum) to its right end (the maximum):
+// 75 is the width of the stunt editor's old set slider, whose mouse range was
+// -1 wide, 76 one with a mouse range of 0, 60 and 40 sliders without a track.
+TEST_F(GUIFixture, SliderPressedAtItsTrackEndsGivesItsEnds)
+{
+    Start();
+    auto* slider = static_cast<GUISlider*>(gui->GetObject("sldVolume"));
+    const float x = slider->GetX(), y = slider->GetY() + slider->GetHeight() / 2;
+    auto pressAt = [&](float mx) {
+        MoveMouseTo(static_cast<int>(mx), static_cast<int>(y));
+        SetLeftButton(true);
+        Pass();
+        slider->ProcessMessage(MSG_ACTIVATE);
+        SetLeftButton(false);
+        Pass();
+        return slider->GetValue();
+    };
+    for (float width : {200.0f, 100.0f, 76.0f, 75.0f, 60.0f, 40.0f}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        slider->SetRect(x, slider->GetY(), width, slider->GetHeight());
+        slider->SetMinValue(1);
+        slider->SetMaxValue(16);
+        slider->SetValue(8);
+        const float end = std::min(30.0f, width / 4);  // the track's ends; without a track, the element's quarters
+        EXPECT_EQ(pressAt(x + end), 1.0f);
+        EXPECT_EQ(pressAt(x + width - end), 16.0f);
+        float last = 1;
+        for (float mx = x - 10; mx <= x + width + 10; mx += 1) {
+            const float v = pressAt(mx);
+            EXPECT_GE(v, last) << "at " << mx - x;
+            EXPECT_LE(v, 16.0f);
+            last = v;
+        }
+        EXPECT_EQ(last, 16.0f);
+    }
 }
 
 TEST_F(GUIFixture, SwitchCyclesThroughItsEntries)

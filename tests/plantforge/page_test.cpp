@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -89,6 +90,24 @@ TEST_F(PlantPage, TheStartTileLoadsWithTheVegetationFilesListed)
 
 // A folder named like a vegetation file is no vegetation file, also after the
 // files before it in the listing were read.
+// The set slider of the page has room: a click at its track's left end chooses
+// the first of 16 sets, at its right end the last, and in between one between.
+TEST_F(PlantPage, TheSetSliderFollowsTheMouseFromEndToEnd)
+{
+    Start("street.bfl");
+    while (PForgeInfo.NumSets < 16)
+        Activate("btnAddDecoObj");
+    const GUIBaseObject* slider = gui->GetObject("sldBFLVegSets");
+    const float x = slider->GetX(), w = slider->GetWidth(), y = slider->GetY() + slider->GetHeight() / 2;
+    Click(x + 30, y);
+    EXPECT_EQ(PForgeInfo.CurrSet, 0);
+    Click(x + w - 30, y);
+    EXPECT_EQ(PForgeInfo.CurrSet, 15);
+    Click(x + w / 2, y);
+    EXPECT_GT(PForgeInfo.CurrSet, 4);
+    EXPECT_LT(PForgeInfo.CurrSet, 11);
+}
+
 TEST_F(PlantPage, FoldersInTheVegetationFolderAreNotListed)
 {
     for (const char* folder : {"a.veg", "moss.veg"})
@@ -307,6 +326,34 @@ TEST_F(PlantPage, ATileIsNotSavedAsItsOwnReference)
     Activate("btnSaveBFL");
     EXPECT_EQ(gui->GetOpenDialog(), nullptr);
     EXPECT_NE(ReadFile(TilePath("mine.bfl")).find(Lines({"SAME_VEGETATION_AS", "street.bfl", ""})), std::string::npos);
+}
+
+// A save that cannot be written says so in one sentence: the tile's name, then
+// the reason (an empty name has no path to name), never an empty ": " part;
+// the tile is not marked saved.
+TEST_F(PlantPage, AFailedSaveNamesTheTileAndItsReasonOnce)
+{
+    Start("street.bfl");
+    Activate("btnAddDecoObj");
+    std::filesystem::create_directory(TilePath("folder.bfl"));  // a folder where the tile would go
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    for (const Case& c : {Case{"", "BFL file '' could not be written: the tile has no file name!"},
+                          Case{"folder.bfl", "BFL file 'folder.bfl' could not be written: /"}}) {
+        SCOPED_TRACE(c.name);
+        Type("inpBFLName", c.name);
+        Activate("btnSaveBFL");
+        if (DialogSays("Really overwrite?"))
+            Answer(true);
+        const std::string text = OpenDialogText();
+        EXPECT_TRUE(DialogSays(c.says)) << text;
+        EXPECT_EQ(text.find(": :"), std::string::npos) << text;
+        Answer(true);
+        EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+        EXPECT_EQ(PForgeInfo.Changed, 1);
+    }
 }
 
 TEST_F(PlantPage, NamesWithACommentSignAreRefused)

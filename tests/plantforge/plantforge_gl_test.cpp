@@ -7,14 +7,17 @@
 #include "plantfixture.h"
 
 #include "baseobj.h"
+#include "dialog.h"
 #include "engine.h"
 #include "framepicture.h"
 #include "rendrv/init.h"
+#include "slider.h"
 #include "textlines.h"
 #include "vegdisplay.h"
 #include "vegeditor.h"
 #include "vegsection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -160,20 +163,6 @@ TEST_F(PlantGl, AnOpenDialogShadesThePageAboveItWithoutHidingIt)
     EXPECT_NEAR(MeanLuminance(ReadFramePicture(), above), MeanLuminance(page, above), 1.0);
 }
 
-// Pixels of a label's grey text over the page's dark backdrop (not the blue of
-// a frame) in a rectangle of the page's 2D space.
-int TextPixels(const FRAMEPICTURE& f, float left, float top, float right, float bottom)
-{
-    const float scale = static_cast<float>(f.Height) / 480.0f;
-    const PICTUREREGION r{static_cast<int>(left * scale), static_cast<int>(top * scale),
-                          static_cast<int>(right * scale), static_cast<int>(bottom * scale)};
-    auto grey = [](uint32_t c) {
-        const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
-        return red > 70 && std::abs(red - green) < 12 && std::abs(red - blue) < 12;
-    };
-    return static_cast<int>(RegionShare(f, r, grey) * (r.Right - r.Left) * (r.Bottom - r.Top));
-}
-
 TEST_F(PlantGl, EveryElementOfThePageIsSeenTheQuickInfoToItsLastLine)
 {
     Start("street.bfl");
@@ -198,10 +187,69 @@ TEST_F(PlantGl, EveryElementOfThePageIsSeenTheQuickInfoToItsLastLine)
     const float left = info.GetX(), right = info.GetX() + info.GetWidth();
     const float lower = info.GetY() + info.GetHeight() * 0.4f, bottom = info.GetY() + info.GetHeight();
     const FRAMEPICTURE shown = ReadFramePicture();
-    EXPECT_GT(TextPixels(shown, left, lower, right, bottom), 40);
+    EXPECT_GT(PageTextPixels(shown, left, lower, right, bottom), 40);
     VegPage.VegFileQuickInfo->SetText("");
     Settle();
-    EXPECT_LT(TextPixels(ReadFramePicture(), left, lower, right, bottom), 4);
+    EXPECT_LT(PageTextPixels(ReadFramePicture(), left, lower, right, bottom), 4);
+}
+
+// The current set's number ("1/2") shows on the screen right of the set
+// slider, and goes when the slider shows no values.
+TEST_F(PlantGl, TheSetNumberShowsBesideItsSlider)
+{
+    Start("street.bfl");
+    Settle();
+    auto* slider = static_cast<GUISlider*>(gui->GetObject("sldBFLVegSets"));
+    const PAGERECT r = SliderNumberRect("sldBFLVegSets");
+    EXPECT_LE(r.Right, 640.0f);
+    EXPECT_LE(r.Bottom, 480.0f);
+    EXPECT_GT(r.Right - r.Left, 10.0f);
+    // The glyphs stand in their line's cell with a little room above and below.
+    const FRAMEPICTURE shown = ReadFramePicture();
+    slider->SetShowValues(0);
+    Settle();
+    const FRAMEPICTURE hidden = ReadFramePicture();
+    const PICTUREREGION number = PageRegion(shown, r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 4);
+    EXPECT_GT(BrighterPixels(shown, hidden, number, 24), 20);
+    // Nothing else changed: the page around the number is the same.
+    const PICTUREREGION around = PageRegion(shown, r.Left - 30, r.Top - 10, r.Left - 8, r.Bottom + 10);
+    EXPECT_EQ(BrighterPixels(shown, hidden, around, 8) + BrighterPixels(hidden, shown, around, 8), 0);
+}
+
+// The reference warning wraps to several lines in its two-button dialog; its
+// last line ("will be removed!") shows in the band above the buttons, and is
+// gone with the dialog.
+TEST_F(PlantGl, TheReferenceWarningShowsItsLastLineAboveItsButtons)
+{
+    Start("street.bfl");
+    Settle();
+    Activate("chkReferenceVegetation");
+    Settle();
+    const GUIDialog* dialog = gui->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetClassName(), "GUI2ButtonDialog");
+    const String text = dialog->GetElement(0)->GetText();
+    EXPECT_GE(std::count(text.begin(), text.end(), '|'), 4) << text;
+    EXPECT_EQ(text.substr(text.rfind('|') + 1), "will be removed!");
+    const PAGERECT line = DialogLastTextLine(*dialog);
+    for (int16_t i = 1; i <= 2; ++i) {
+        const GUIBaseObject* button = dialog->GetElement(i);
+        EXPECT_GE(button->GetY(), line.Bottom) << button->GetObjectName();
+    }
+    // Inside the band, which reaches 10 units beyond the dialog.
+    EXPECT_GE(line.Top, dialog->GetY() - 10);
+    const FRAMEPICTURE shown = ReadFramePicture();
+    // The band grows with the dialog: its blue edges (3 units) lie 10 beyond it.
+    auto edgeAt = [&](float y) {
+        return ColorShare(shown, PageRegion(shown, 0, y, 8, y + 2), 0x4881A5, 40);
+    };
+    EXPECT_GT(edgeAt(dialog->GetY() - 10), 0.9);
+    EXPECT_GT(edgeAt(dialog->GetY() + dialog->GetHeight() + 10), 0.9);
+    EXPECT_GT(PageTextPixels(shown, line.Left, line.Top, line.Right, line.Bottom), 150) << line.Left << " " << line.Top << " " << line.Right << " " << line.Bottom;
+
+    Answer(false);
+    Settle();
+    EXPECT_LT(PageTextPixels(ReadFramePicture(), line.Left, line.Top, line.Right, line.Bottom), 5);
 }
 
 }  // namespace

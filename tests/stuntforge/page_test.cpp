@@ -80,6 +80,24 @@ TEST_F(StuntFixture, TheStartTileShowsItsFirstSet)
     EXPECT_EQ(static_cast<GUIChecker*>(gui->GetObject("chkBox1"))->GetState(), 1);
 }
 
+// The set slider of the page has room: a click at its track's left end chooses
+// the first of 16 sets, at its right end the last, and in between one between.
+TEST_F(StuntFixture, TheSetSliderFollowsTheMouseFromEndToEnd)
+{
+    Start();
+    while (StuntsInfo.NumSets < 16)
+        Activate("btnAddStunt");
+    const GUIBaseObject* slider = gui->GetObject("sldBFLStuntSets");
+    const float x = slider->GetX(), w = slider->GetWidth(), y = slider->GetY() + slider->GetHeight() / 2;
+    Click(x + 30, y);
+    EXPECT_EQ(StuntsInfo.CurrSet, 0);
+    Click(x + w - 30, y);
+    EXPECT_EQ(StuntsInfo.CurrSet, 15);
+    Click(x + w / 2, y);
+    EXPECT_GT(StuntsInfo.CurrSet, 4);
+    EXPECT_LT(StuntsInfo.CurrSet, 11);
+}
+
 TEST_F(StuntFixture, ScriptedEditIsSavedAsItsGoldenBytes)
 {
     Start();

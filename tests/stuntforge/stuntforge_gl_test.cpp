@@ -10,6 +10,7 @@
 
 #include "engine.h"
 #include "framepicture.h"
+#include "slider.h"
 #include "stunt.h"
 #include "stuntsets.h"
 
@@ -42,7 +43,7 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         // The middle of each top face (box 1's outline runs along its edges).
         const PICTUREPOINT box1 = ProjectToPicture(shown, BK3DVECTOR(10, 2, -10));
         const PICTUREPOINT box2 = ProjectToPicture(shown, BK3DVECTOR(10, 5, -22));
-        const PICTUREPOINT away = {20, 20};
+        const PICTUREPOINT away = {20, 80};  // below the set slider's strip, left of the tile
         StuntsInfo.NumSets = 0;
         UpdateStuntControls();
         Settle();
@@ -61,4 +62,27 @@ TEST_F(StuntForgeGl, TheBoxesShowWhereTheCameraLooksAndGoWithTheSets)
         EXPECT_EQ(shown.Red(away.X, away.Y), hidden.Red(away.X, away.Y));
         EXPECT_EQ(shown.Blue(away.X, away.Y), hidden.Blue(away.X, away.Y));
     }
+}
+
+// The current set's number ("1/2") shows on the screen right of the set
+// slider, and goes when the slider shows no values.
+TEST_F(StuntForgeGl, TheSetNumberShowsBesideItsSlider)
+{
+    Start();
+    Settle();
+    auto* slider = static_cast<GUISlider*>(gui->GetObject("sldBFLStuntSets"));
+    const PAGERECT r = SliderNumberRect("sldBFLStuntSets");
+    EXPECT_LE(r.Right, 640.0f);
+    EXPECT_LE(r.Bottom, 480.0f);
+    EXPECT_GT(r.Right - r.Left, 10.0f);
+    // The glyphs stand in their line's cell with a little room above and below.
+    const FRAMEPICTURE shown = ReadFramePicture();
+    slider->SetShowValues(0);
+    Settle();
+    const FRAMEPICTURE hidden = ReadFramePicture();
+    const PICTUREREGION number = PageRegion(shown, r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 4);
+    EXPECT_GT(BrighterPixels(shown, hidden, number, 24), 20);
+    // Nothing else changed: the page around the number is the same.
+    const PICTUREREGION around = PageRegion(shown, r.Left - 30, r.Top - 10, r.Left - 8, r.Bottom + 10);
+    EXPECT_EQ(BrighterPixels(shown, hidden, around, 8) + BrighterPixels(hidden, shown, around, 8), 0);
 }

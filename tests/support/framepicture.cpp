@@ -154,3 +154,32 @@ PICTUREREGION Around(float x, float y, int half)
     const int cx = static_cast<int>(x), cy = static_cast<int>(y);
     return {cx - half, cy - half, cx + half, cy + half};
 }
+
+PICTUREREGION PageRegion(const FRAMEPICTURE& picture, float left, float top, float right, float bottom)
+{
+    const float scale = static_cast<float>(picture.Height) / 480.0f;
+    return {static_cast<int>(left * scale), static_cast<int>(top * scale), static_cast<int>(right * scale),
+            static_cast<int>(bottom * scale)};
+}
+
+int PageTextPixels(const FRAMEPICTURE& picture, float left, float top, float right, float bottom)
+{
+    auto grey = [](uint32_t c) {
+        const int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+        return red > 70 && std::abs(red - green) < 12 && std::abs(red - blue) < 12;
+    };
+    const PICTUREREGION r = PageRegion(picture, left, top, right, bottom), clipped = Clip(picture, r);
+    const long area = static_cast<long>(clipped.Right - clipped.Left) * (clipped.Bottom - clipped.Top);
+    return area <= 0 ? 0 : static_cast<int>(RegionShare(picture, r, grey) * static_cast<double>(area) + 0.5);
+}
+
+int BrighterPixels(const FRAMEPICTURE& picture, const FRAMEPICTURE& without, PICTUREREGION region, int by)
+{
+    auto level = [](uint32_t c) { return std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}); };
+    const PICTUREREGION r = Clip(picture, region);
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            n += static_cast<int>(level(picture.At(x, y))) >= static_cast<int>(level(without.At(x, y))) + by;
+    return n;
+}

@@ -51,5 +51,13 @@ double ColorShare(const FRAMEPICTURE& picture, PICTUREREGION region, uint32_t co
 double RingColorShare(const FRAMEPICTURE& picture, PICTUREREGION region, int gap, int width, uint32_t color,
                       int tolerance);
 PICTUREREGION Shrink(PICTUREREGION region, int by);
+// The picture's region of a rectangle of the page's 2D space (480 units high).
+PICTUREREGION PageRegion(const FRAMEPICTURE& picture, float left, float top, float right, float bottom);
+// Pixels of the GUI's light grey text (not the blue of a frame) in a rectangle
+// of the page's 2D space (480 units high), over a dark backdrop.
+int PageTextPixels(const FRAMEPICTURE& picture, float left, float top, float right, float bottom);
+// Pixels of the region that are brighter (brightest channel) than in the
+// picture without the thing looked for by at least `by`.
+int BrighterPixels(const FRAMEPICTURE& picture, const FRAMEPICTURE& without, PICTUREREGION region, int by);
 // Region with the centre (x, y) and the half size.
 PICTUREREGION Around(float x, float y, int half);

@@ -8,7 +8,9 @@
 #include "controlinterface.h"
 #include "dialog.h"
 #include "engine.h"
+#include "helper.h"
 #include "inputbox.h"
+#include "slider.h"
 
 namespace {
 // The SDL key name of a typed character.
@@ -124,6 +126,46 @@ void GUIPageFixture::Activate(const std::string& element)
 {
     gui->SelectObject(gui->GetObject(element));
     Tap("Return");
+}
+
+void GUIPageFixture::Click(float x, float y)
+{
+    MoveMouseTo(static_cast<int>(x), static_cast<int>(y));
+    SetLeftButton(true);
+    Pass();
+    SetLeftButton(false);
+    Pass();
+}
+
+PAGERECT GUIPageFixture::SliderNumberRect(const std::string& name) const
+{
+    // Font 0, left at the slider's right end + 15; DisplayText draws a line's
+    // glyphs from 3.5 units above the given y.
+    const auto* slider = static_cast<const GUISlider*>(gui->GetObject(name));
+    const String text = ConvertIntToString(GUITrunc(slider->GetValue())) + "/" +
+                        ConvertIntToString(GUITrunc(slider->GetMaxValue()));
+    const float left = slider->GetX() + slider->GetWidth() + 15;
+    const float y = slider->GetY() + slider->GetHeight() - 8 -
+                    BKRender->GetFontDefaultSize(FontOfTextStyle(slider->GetTextStyle())) / 2 - 3.5f;
+    return {left, y, left + GUITextWidth(text, 0), y + BKRender->GetFontDefaultSize(0)};
+}
+
+PAGERECT DialogLastTextLine(const GUIDialog& dialog)
+{
+    const GUIBaseObject* label = dialog.GetElement(0);
+    const String text = label->GetText();
+    int lines = 1;
+    for (size_t i = 0; i + 1 < text.size(); ++i)
+        lines += text[i] == '|';
+    // The engine's text block: lines x line height less the last line's gap
+    // and 10, its first line 1 unit above the centre less half of it; each
+    // line's glyphs stand in a quad twice the font's size high about the
+    // line, their ink from 0.6 of the size above it to 0.4 below.
+    const int8_t font = FontOfTextStyle(label->GetTextStyle());
+    const float size = BKRender->GetFontDefaultSize(font), step = BKRender->GetFontLineHeight(font);
+    const float block = static_cast<float>(lines) * step - (step - size) - 10;
+    const float y = label->GetY() + label->GetHeight() / 2 - 1 - block / 2 + static_cast<float>(lines - 1) * step;
+    return {label->GetX(), y - 0.6f * size, label->GetX() + label->GetWidth(), y + 0.4f * size};
 }
 
 void GUIPageFixture::Answer(bool first)

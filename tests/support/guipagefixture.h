@@ -13,6 +13,16 @@
 #include "scratchdir.h"
 #include "guidevices.h"
 
+// A rectangle of the page's 2D space (640 x 480 units).
+struct PAGERECT {
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+class GUIDialog;
+// Where a dialog draws the last line of its text: the label's lines stand in
+// a block centred in the label's rectangle.
+PAGERECT DialogLastTextLine(const GUIDialog& dialog);
+
 struct GUIPAGEPROGRAM {
     const char* Log = nullptr;
     const char* Title = nullptr;
@@ -49,6 +59,10 @@ protected:
     void Type(const std::string& element, const std::string& text);
     // Selects and activates an element (a button, a checker).
     void Activate(const std::string& element);
+    // A left click at the page point (x, y): pressed for one input pass, let go for the next.
+    void Click(float x, float y);
+    // Where the slider draws its value text ("n/max") beside itself.
+    PAGERECT SliderNumberRect(const std::string& slider) const;
     // Answers the open dialog with its first (true) or second button.
     void Answer(bool first);
     // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).

@@ -73,6 +73,9 @@ int CountPixels(const FRAMEPICTURE& f, float width2D, float x1, float y1, float 
 
 bool IsRedArea(uint32_t c) { return Red(c) > Green(c) + 80 && Red(c) > Blue(c) + 80; }
 
+// A white node name's pixel.
+bool IsNearWhite(uint32_t c) { return Red(c) >= 200 && Green(c) >= 200 && Blue(c) >= 200; }
+
 // The green of a preferred link's line (the discs may add their blue).
 bool IsPreferredLink(uint32_t c) { return Green(c) > Red(c) + 60; }
 
@@ -176,5 +179,38 @@ TEST_F(TileViewGl, TheSampleRoadsShowTheirLinksAboveTheRoadWithN)
         EXPECT_GT(RegionShare(on, around, IsPreferredLink), 0.0) << link.X << "," << link.Y;
         EXPECT_EQ(RegionShare(off, around, IsPreferredLink), 0.0) << link.X << "," << link.Y;
         EXPECT_TRUE(IsRedArea(off.At(link.X, link.Y))) << std::hex << off.At(link.X, link.Y);
+    }
+}
+
+// The white node names read on the radius discs: around the middle node, where
+// three discs lie over one another on the gate, its name "m1" shows in white,
+// while the discs beside it (above and below the text, clear of the link line
+// and its arrow heads) stay far from white.
+TEST_F(TileViewGl, TheNodeNamesStandOutFromTheDiscsAroundThem)
+{
+    for (const char* tile : {"gate.bfl", "street.bfl"}) {
+        SCOPED_TRACE(tile);
+        auto* input = new ViewerScriptInput;
+        FRAMEPICTURE off, on;
+        PICTUREPOINT node;
+        input->Script[6] = [&](ViewerScriptInput& in) {
+            off = ReadFramePicture();
+            node = ProjectToPicture(off, MiddleNode());
+            in.Tap("N");
+        };
+        input->Script[10] = [&](ViewerScriptInput&) { on = ReadFramePicture(); };
+        EXPECT_EQ(Run(tile, input), 1);
+        ASSERT_GT(on.Width, 0);
+        const PICTUREREGION text{node.X - 20, node.Y - 5, node.X + 50, node.Y + 5};
+        const PICTUREREGION discAbove{node.X - 40, node.Y - 14, node.X - 12, node.Y - 7};
+        const PICTUREREGION discBelow{node.X + 12, node.Y + 7, node.X + 40, node.Y + 14};
+        const double names = RegionShare(on, text, IsNearWhite) * (text.Right - text.Left) * (text.Bottom - text.Top);
+        EXPECT_GE(names, 8.0) << node.X << "," << node.Y;
+        EXPECT_LT(RegionShare(off, text, IsNearWhite), 0.01);
+        for (const PICTUREREGION& disc : {discAbove, discBelow}) {
+            EXPECT_LE(RegionShare(on, disc, IsNearWhite), 0.02) << std::hex << on.At(disc.Left + 4, disc.Top + 3);
+            // The discs are there: they change the picture.
+            EXPECT_LT(SamePixels(off, on, disc), (disc.Right - disc.Left) * (disc.Bottom - disc.Top) / 4);
+        }
     }
 }
