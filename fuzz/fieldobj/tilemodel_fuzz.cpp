@@ -1,8 +1,11 @@
 // The model line of a tile file of any content: the reader gives the third
 // line as the text reader reads lines (no line end, tab or comment in it, no
 // blank around it unless a NUL ended it, within the line limit) and closes the
-// file.
+// file. A file cut before that line, or with a line beyond the limit, is
+// reported; the reports are kept from ending the process the way the
+// reporters themselves do while a report is under way.
 
+#include "fatalerror.h"
 #include "fieldinfo.h"
 #include "fuzzcheck.h"
 #include "fuzzgame.h"
@@ -16,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteFuzzFile("TrkData/Tiles/fuzz.bfl", data, size);
     KeepWorkingFolder keep;
+    InFatalError = 1;
     const String model = GetTileModelFile("fuzz.bfl");
     Check(FileName.empty());
     Check(model.size() <= static_cast<size_t>(TEXT_MAXLINE) && model.size() <= size);
