@@ -11,7 +11,6 @@
 #include "engine.h"
 #include "framepicture.h"
 #include "rendrv/init.h"
-#include "slider.h"
 #include "textlines.h"
 #include "vegdisplay.h"
 #include "vegeditor.h"
@@ -199,21 +198,7 @@ TEST_F(PlantGl, TheSetNumberShowsBesideItsSlider)
 {
     Start("street.bfl");
     Settle();
-    auto* slider = static_cast<GUISlider*>(gui->GetObject("sldBFLVegSets"));
-    const PAGERECT r = SliderNumberRect("sldBFLVegSets");
-    EXPECT_LE(r.Right, 640.0f);
-    EXPECT_LE(r.Bottom, 480.0f);
-    EXPECT_GT(r.Right - r.Left, 10.0f);
-    // The glyphs stand in their line's cell with a little room above and below.
-    const FRAMEPICTURE shown = ReadFramePicture();
-    slider->SetShowValues(0);
-    Settle();
-    const FRAMEPICTURE hidden = ReadFramePicture();
-    const PICTUREREGION number = PageRegion(shown, r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 4);
-    EXPECT_GT(BrighterPixels(shown, hidden, number, 24), 20);
-    // Nothing else changed: the page around the number is the same.
-    const PICTUREREGION around = PageRegion(shown, r.Left - 30, r.Top - 10, r.Left - 8, r.Bottom + 10);
-    EXPECT_EQ(BrighterPixels(shown, hidden, around, 8) + BrighterPixels(hidden, shown, around, 8), 0);
+    ExpectSliderNumberShows("sldBFLVegSets");
 }
 
 // The reference warning wraps to several lines in its two-button dialog; its

@@ -63,6 +63,10 @@ protected:
     void Click(float x, float y);
     // Where the slider draws its value text ("n/max") beside itself.
     PAGERECT SliderNumberRect(const std::string& slider) const;
+    // Checks the picture of the settled page: the slider's number lies on the
+    // screen, its pixels lit, and it alone goes when the slider stops showing
+    // its values.
+    void ExpectSliderNumberShows(const std::string& slider);
     // Answers the open dialog with its first (true) or second button.
     void Answer(bool first);
     // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
