@@ -8,6 +8,7 @@
 #include "nativepath.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,36 @@ bool IsFolder(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder itself, or for one not made yet the nearest folder above it that
+// is there, with every link on the way followed; "" when none can be found.
+std::string RealFolder(std::string path)
+{
+    for (;;) {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        if (char* real = realpath(path.empty() ? "." : path.c_str(), nullptr)) {
+            std::string found(real);
+            std::free(real);
+            return found;
+        }
+        if (path.empty() || path == "/")
+            return "";
+        const size_t slash = path.find_last_of('/');
+        path = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+    }
+}
+
+// Whether folder, its links followed, lies in base or below it.
+bool LiesInside(const std::string& folder, const std::string& base)
+{
+    const std::string inner = RealFolder(folder);
+    const std::string outer = RealFolder(base);
+    if (inner.empty() || outer.empty())
+        return false;
+    const std::string prefix = outer == "/" ? outer : outer + "/";
+    return (inner + "/").compare(0, prefix.size(), prefix) == 0;
 }
 
 bool MakeFolders(const std::string& folder)
@@ -97,6 +128,17 @@ bool CarKeeperDialog::RefuseWithoutGameFolder()
     if (HasGameFolder())
         return false;
     ShowError(TEXT_NO_GAME_FOLDER);
+    return true;
+}
+
+bool CarKeeperDialog::RefuseCarsOutsideGame()
+{
+    // A link on the way may lead elsewhere in the game folder, never out of it:
+    // installs write there and removes delete there.
+    const std::string cars = CarsFolder();
+    if (LiesInside(cars, gameFolder_))
+        return false;
+    ShowError(cars + ": a symbolic link leads out of the game folder (nothing is written or deleted there)");
     return true;
 }
 
@@ -241,7 +283,7 @@ void CarKeeperDialog::OnPreview()
 
 void CarKeeperDialog::OnImport()
 {
-    if (RefuseWithoutGameFolder())
+    if (RefuseWithoutGameFolder() || RefuseCarsOutsideGame())
         return;
     if (packagePath_.empty()) {
         ShowError(TEXT_NOTHING_LOADED);
@@ -290,7 +332,7 @@ void CarKeeperDialog::OnImport()
 
 void CarKeeperDialog::OnRemove()
 {
-    if (RefuseWithoutGameFolder())
+    if (RefuseWithoutGameFolder() || RefuseCarsOutsideGame())
         return;
     int line = view_.ListSelection();
     if (line < 0 || line >= static_cast<int>(listIds_.size())) {

@@ -49,6 +49,9 @@ private:
     void ShowError(const std::string& text);
     // Says so and answers true when there is no game folder.
     bool RefuseWithoutGameFolder();
+    // Says so and answers true when a link takes the cars folder out of the
+    // game folder: nothing is installed or removed there.
+    bool RefuseCarsOutsideGame();
     void ShowPreviewOf(const std::string& folder);
     void ShowLoadedCar();
     bool AskOverwrite(const std::string& target);

@@ -305,7 +305,8 @@ TEST_F(CarKeeperDialogTest, ACarThatCannotBeDeletedIsReportedAndStaysListed)
         other.answers = {true};
         relative.OnCommand(IDC_REMOVE);
         ok = ok && other.messages.size() == 1 && other.messages[0].caption == "Error" &&
-             other.messages[0].text.rfind("The car folder cannot be deleted: game/TrkData/Cars/red_wing_(1_2)/", 0) == 0 &&
+             other.messages[0].text.rfind("The car folder cannot be deleted: game/TrkData/Cars/red_wing_(1_2)/", 0) ==
+                 0 &&
              other.messages[0].text.find("Permission denied") != std::string::npos &&
              other.list == std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"};
         for (const ShownMessage& m : other.messages)
@@ -318,6 +319,43 @@ TEST_F(CarKeeperDialogTest, ACarThatCannotBeDeletedIsReportedAndStaysListed)
     chmod(car.c_str(), 0755);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(std::filesystem::exists(car + "/carinfo.bca"));
+}
+
+// Install and remove write and delete only inside the game folder: a cars
+// folder that a link takes out of it is refused for both; one that a link
+// takes elsewhere inside it is used as before.
+TEST_F(CarKeeperDialogTest, InstallAndRemoveStayInsideTheGameFolder)
+{
+    struct Case {
+        const char* what;
+        const char* moved;  // where the cars folder goes, below the scratch folder
+        bool refused;
+    } cases[] = {{"out of the game folder", "outside/Cars", true}, {"inside it", "game/Garage/Cars", false}};
+    for (const Case& c : cases) {
+        std::filesystem::create_directories(std::filesystem::path(dir / c.moved).parent_path());
+        std::filesystem::rename(cars(), dir / c.moved);
+        std::filesystem::create_directory_symlink(dir / c.moved, dir / "game/TrkData/Cars");
+        dialog->FillCarList();
+        Load(package);
+        view.messages.clear();
+        dialog->OnCommand(IDC_IMPORT);
+        EXPECT_EQ(std::filesystem::exists(dir / c.moved + "/blue_streak_(2_0)"), !c.refused) << c.what;
+        ASSERT_TRUE(view.Select("Red Wing")) << c.what;
+        view.answers = {true};
+        dialog->OnCommand(IDC_REMOVE);
+        EXPECT_EQ(std::filesystem::exists(dir / c.moved + "/red_wing_(1_2)/carinfo.bca"), c.refused) << c.what;
+        if (c.refused) {
+            const std::string message = dir / "game/TrkData/Cars/: a symbolic link leads out of the game folder "
+                                              "(nothing is written or deleted there)";
+            EXPECT_EQ(Errors(), (std::vector<std::string>{message, message})) << c.what;
+        } else {
+            EXPECT_TRUE(Errors().empty()) << c.what << ": " << Errors().at(0);
+        }
+        std::filesystem::remove(dir / "game/TrkData/Cars");
+        std::filesystem::rename(dir / c.moved, cars());
+        std::filesystem::remove_all(cars() + "blue_streak_(2_0)");
+        view.messages.clear();
+    }
 }
 
 TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder)
