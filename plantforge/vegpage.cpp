@@ -223,7 +223,7 @@ void LoadTileWithVegetation(GUIBaseObject*, int8_t msg)
         return;
     const String name = VegPage.BFLName->GetInputText();
     BKDir->ChangeDir("TRKDATA/TILES");
-    if (name.empty() || !PathExists(FullFileName(name)))
+    if (name.empty() || !IsRegularFile(FullFileName(name)))
         ErrorMessageString("A tile object bfl-file doesn't exist!", "PForgeInfo.CurrBFLFile", name,
                            BKSourceName(__FILE__), __LINE__);
     // A tile whose section marker lies beyond the head buffer cannot be

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 namespace {
 
 std::string Field(const std::string& value, int blanks, const std::string& comment)
@@ -267,6 +269,15 @@ TEST_F(PlantPage, ARefusedTileIsNotOverwrittenByTheNextSave)
     EXPECT_EQ(ReadFile(TilePath("long.bfl")), refused);
     EXPECT_NE(ReadFile(TilePath("street.bfl")), street);
     EXPECT_EQ(PForgeInfo.Changed, 0);
+}
+
+// A pipe named as the start tile is no tile: the editor ends saying the tile
+// file is missing, not that a tile it could not read lacks its section.
+TEST_F(PlantPage, AStartTileThatIsNoFileIsMissing)
+{
+    ASSERT_EQ(mkfifo(TilePath("pipe.bfl").c_str(), 0600), 0);
+    EXPECT_EXIT(Start("pipe.bfl"), testing::ExitedWithCode(255),
+                "A tile object bfl-file doesn't exist!\nPForgeInfo.CurrBFLFile = pipe.bfl");
 }
 
 TEST_F(PlantPage, ATileThatDoesNotExistDisablesLoading)
