@@ -77,7 +77,8 @@ void SoundEngine::LoadWaveFile(SOUNDSAMPLE& sample)
 {
     const String& name = sample.SoundFile;
     BKDir->ChangeDir(SoundDirectory);
-    if (!PathExists(name)) {
+    // A pipe, a device or a folder under the name is no sound file either.
+    if (!IsRegularFile(name)) {
         SOUND_ERRORSTRING("Error in sound interface\nThe sound file could not be found!\n", "filename", name);
         return;
     }

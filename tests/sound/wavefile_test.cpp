@@ -3,6 +3,10 @@
 
 #include "wavefile.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 TEST(WaveFile, HeadersAreCheckedInTheirOrder)
 {
     std::vector<uint8_t> notRiff = WaveBytes(1, 22050, 2, 4);
@@ -67,5 +71,9 @@ TEST_F(WaveLoading, RefusedFilesEndTheProgramWithTheirMessage)
         game.Write(std::string("Sounds/") + c.file, c.bytes);
         EXPECT_DEATH(sound.ReferenceSound(c.file), c.message) << c.file;
     }
-    EXPECT_DEATH(sound.ReferenceSound("nothere.wav"), "The sound file could not be found!");
+    // A pipe or a folder under a sound's name is no sound file either.
+    ASSERT_EQ(mkfifo((game.Root() + "/Sounds/pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directories(game.Root() + "/Sounds/folder.wav");
+    for (const char* missing : {"nothere.wav", "pipe.wav", "folder.wav"})
+        EXPECT_DEATH(sound.ReferenceSound(missing), "The sound file could not be found!") << missing;
 }
