@@ -172,7 +172,7 @@ void ScanVegetationFolder()
         ErrorMessage("Error in Grovekit!\nVegetation file folder is empty or non-existing! (trkdata/vegetat/)!\n",
                      BKSourceName(__FILE__), __LINE__);
     for (const std::string& entry : ListDirectory(folder)) {
-        if (IsDirectory(folder + "/" + entry))
+        if (!IsRegularFile(folder + "/" + entry))
             continue;
         const String name = Lower(entry);
         if (!EndsWithVeg(name))

@@ -110,10 +110,13 @@ TEST_F(PlantPage, TheSetSliderFollowsTheMouseFromEndToEnd)
     EXPECT_LT(PForgeInfo.CurrSet, 11);
 }
 
-TEST_F(PlantPage, FoldersInTheVegetationFolderAreNotListed)
+// A folder or a pipe named like a vegetation file is no vegetation file, also
+// after the files before it in the listing were read.
+TEST_F(PlantPage, FoldersAndPipesInTheVegetationFolderAreNotListed)
 {
     for (const char* folder : {"a.veg", "moss.veg"})
         std::filesystem::create_directories(root + "/TrkData/Vegetat/" + folder);
+    ASSERT_EQ(mkfifo((root + "/TrkData/Vegetat/pipe.veg").c_str(), 0600), 0);
     Start("street.bfl");
     ASSERT_EQ(NumVegFiles, 2);
     EXPECT_EQ(VegFiles[0].VegName, "fern.veg");
