@@ -32,6 +32,15 @@ int ConverterMain(int argc, char** argv)
     BKDir->ChangeDir("EDITOR");
     SetConsoleColour(7);
     ParseOptions(argc, argv);
+    // The prompt reads an empty name only when standard input has ended: the
+    // model would be written as a bare ".p3d".
+    if (OutputFileName.empty()) {
+        SetConsoleColour(1);
+        out.flush();
+        std::cerr << "Error!\nNo output-P3D model was named: the input ended\n" << std::flush;
+        WaitForKey();
+        EndProcess(1);
+    }
     InputFileName = AddDefaultExtension(InputFileName, "3ds");
     OutputFileName = AddDefaultExtension(OutputFileName, "p3d");
     BKDir->ChangeDir("EDITOR");

@@ -115,7 +115,8 @@ void ParseOptions(int count, char** words)
         for (const Value& v : kValues)
             if (std::strcmp(word, v.word) == 0) {
                 if (i + 1 >= count) {
-                    // No value word follows: the value keeps its default.
+                    // No value word follows: the value stays as it is (the default, or an
+                    // earlier word's value for the same option).
                     SetConsoleColour(1);
                     out << "\nValue of option " << word << " is missing!\n";
                     SetConsoleColour(4);

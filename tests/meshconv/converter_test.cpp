@@ -14,6 +14,7 @@
 #include <fstream>
 #include <lib3ds/file.h>
 #include <lib3ds/mesh.h>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -174,6 +175,34 @@ TEST(ConverterTest, PromptsAskForMissingNamesOnStandardInput)
                        "directory 'TEXTURES'...\n\n\nLogFile planmaeßig beendet\n"),
               std::string::npos)
         << log;
+}
+
+// Standard input that ends before the output name is typed names no model: the
+// run fails and writes nothing, not even a bare ".p3d".
+TEST(ConverterTest, InputEndingBeforeTheOutputNameWritesNothing)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* input;
+    };
+    const Case cases[] = {{{}, "car\n"}, {{"-in", "car"}, ""}, {{"-in", "car", "-out", ""}, "  \n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        ConverterGame game;
+        ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
+        const auto names = [&game] {
+            std::set<std::string> found;
+            for (const auto& entry : fs::directory_iterator(game.Editor()))
+                found.insert(entry.path().filename());
+            return found;
+        };
+        const std::set<std::string> before = names();
+        ConverterRun r = game.Run(c.args, c.input);
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.err.find("Error!\nNo output-P3D model was named: the input ended\n"), std::string::npos) << r.err;
+        EXPECT_EQ(names(), before);
+    }
 }
 
 TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees)
