@@ -30,6 +30,17 @@ VEGETATIONINSTANCETEMP& Current() { return PForgeInfo.Set[PForgeInfo.CurrSet]; }
 
 bool TileExists(const String& name) { return TileDataFileExists("TRKDATA/TILES", name); }
 
+// A tile that uses another tile's vegetation cannot be a reference: reading
+// it as one would end the program, and the page's changes with it.
+bool RefuseReferencingTile(const String& name)
+{
+    if (!TileUsesAReference(name))
+        return false;
+    VegPageManager->OpenInfoDialog("Referencing conflict!",
+                                   "BFL file '" + name + "' uses the vegetation of another tile itself!", "OK", nullptr);
+    return true;
+}
+
 // A name the section could not read back: '#' starts a comment there.
 bool HasCommentSign(const String& text) { return text.find('#') != String::npos; }
 
@@ -181,7 +192,9 @@ void OnReferenceFile(GUIBaseObject* obj, int8_t msg)
         box->SetInputText(PForgeInfo.ReferenceFile);
         return;
     }
-    if (TileExists(name)) {
+    if (TileExists(name) && RefuseReferencingTile(name)) {
+        box->SetInputText(PForgeInfo.ReferenceFile);
+    } else if (TileExists(name)) {
         PForgeInfo.ReferenceFile = name;
         LoadVegetationSets(PForgeInfo.ReferenceFile, true);
         ConfirmEdit();
@@ -254,7 +267,10 @@ void ApplyReference(GUIBaseObject*, int8_t msg)
         UpdateVegetationControls();
         return;
     }
-    if (TileExists(name)) {
+    if (TileExists(name) && RefuseReferencingTile(name)) {
+        PForgeInfo.UseReference = 0;
+        UpdateVegetationControls();
+    } else if (TileExists(name)) {
         PForgeInfo.ReferenceFile = name;
         PForgeInfo.UseReference = 1;
         LoadVegetationSets(PForgeInfo.ReferenceFile, true);

@@ -203,6 +203,23 @@ void LoadVegetationSets(const String& file, bool reference)
     BKfclose();
 }
 
+bool TileUsesAReference(const String& file)
+{
+    BKDir->ChangeDir("TRKDATA/TILES");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    size_t head = 0;
+    if (!LoadFileBytes(FullFileName(file), bytes, error) || !FindTileHead(bytes.data(), bytes.size(), head))
+        return false;
+    // As the section reader reads it: the marker, the line after it, the keyword.
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int position = static_cast<int>(head);
+    ReadLineFromMemory(text, position, length);
+    ReadLineFromMemory(text, position, length);
+    return std::strcmp(ReadLineFromMemory(text, position, length), "SAME_VEGETATION_AS") == 0;
+}
+
 bool ReadTileHead(const String& file)
 {
     BKDir->ChangeDir("TRKDATA/TILES");

@@ -50,6 +50,11 @@ String BuildVegetationSection(const PFORGEINFO& info);
 // is fatal (source plantforge).
 void LoadVegetationSets(const String& file, bool reference);
 
+// Whether the tile of TRKDATA/TILES named file uses the vegetation of another
+// tile itself (its section is SAME_VEGETATION_AS): such a tile cannot be a
+// reference, since the game follows one reference only.
+bool TileUsesAReference(const String& file);
+
 // Reads the head of a tile of TRKDATA/TILES into TileHead. false (TileHead
 // unchanged) when the tile has no section marker within its first
 // TILE_HEAD_SIZE bytes or cannot be read.

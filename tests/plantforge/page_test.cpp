@@ -317,6 +317,34 @@ TEST_F(PlantPage, ReferencingWithSetsAsksAndAbortKeepsThem)
     EXPECT_EQ(PForgeInfo.NumSets, 2);
 }
 
+// A tile that uses another tile's vegetation itself (the sample's crossing.bfl)
+// is refused as a reference, whether typed while referencing or ticked; the
+// page goes on with what it showed.
+TEST_F(PlantPage, ATileThatUsesAReferenceItselfIsRefusedAsAReference)
+{
+    Start("street.bfl");
+    Activate("chkReferenceVegetation");  // the reference field holds street.bfl
+    Answer(true);
+    ASSERT_EQ(PForgeInfo.UseReference, 1);
+    Type("inpReferenceFile", "crossing.bfl");
+    EXPECT_TRUE(DialogSays("Referencing conflict")) << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(PForgeInfo.UseReference, 1);
+    EXPECT_EQ(PForgeInfo.ReferenceFile, "street.bfl");
+    EXPECT_EQ(VegPage.ReferenceFile->GetInputText(), "street.bfl");
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+
+    Activate("chkReferenceVegetation");  // back to own sets
+    ASSERT_EQ(PForgeInfo.UseReference, 0);
+    VegPage.ReferenceFile->SetInputText("crossing.bfl");
+    Activate("chkReferenceVegetation");
+    Answer(true);
+    EXPECT_TRUE(DialogSays("uses the vegetation of another tile itself")) << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(PForgeInfo.UseReference, 0);
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+}
+
 // A tile that names itself as its reference has no vegetation the game or
 // the editor could read: the save is refused and the tile kept.
 TEST_F(PlantPage, ATileIsNotSavedAsItsOwnReference)
