@@ -99,15 +99,7 @@ TEST_F(PlantPage, TheSetSliderFollowsTheMouseFromEndToEnd)
     Start("street.bfl");
     while (PForgeInfo.NumSets < 16)
         Activate("btnAddDecoObj");
-    const GUIBaseObject* slider = gui->GetObject("sldBFLVegSets");
-    const float x = slider->GetX(), w = slider->GetWidth(), y = slider->GetY() + slider->GetHeight() / 2;
-    Click(x + 30, y);
-    EXPECT_EQ(PForgeInfo.CurrSet, 0);
-    Click(x + w - 30, y);
-    EXPECT_EQ(PForgeInfo.CurrSet, 15);
-    Click(x + w / 2, y);
-    EXPECT_GT(PForgeInfo.CurrSet, 4);
-    EXPECT_LT(PForgeInfo.CurrSet, 11);
+    ExpectSliderFollowsTheMouse("sldBFLVegSets", PForgeInfo.CurrSet, 16);
 }
 
 // A folder or a pipe named like a vegetation file is no vegetation file, also

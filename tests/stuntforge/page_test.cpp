@@ -87,15 +87,7 @@ TEST_F(StuntFixture, TheSetSliderFollowsTheMouseFromEndToEnd)
     Start();
     while (StuntsInfo.NumSets < 16)
         Activate("btnAddStunt");
-    const GUIBaseObject* slider = gui->GetObject("sldBFLStuntSets");
-    const float x = slider->GetX(), w = slider->GetWidth(), y = slider->GetY() + slider->GetHeight() / 2;
-    Click(x + 30, y);
-    EXPECT_EQ(StuntsInfo.CurrSet, 0);
-    Click(x + w - 30, y);
-    EXPECT_EQ(StuntsInfo.CurrSet, 15);
-    Click(x + w / 2, y);
-    EXPECT_GT(StuntsInfo.CurrSet, 4);
-    EXPECT_LT(StuntsInfo.CurrSet, 11);
+    ExpectSliderFollowsTheMouse("sldBFLStuntSets", StuntsInfo.CurrSet, 16);
 }
 
 TEST_F(StuntFixture, ScriptedEditIsSavedAsItsGoldenBytes)

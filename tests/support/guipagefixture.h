@@ -67,6 +67,10 @@ protected:
     // screen, its pixels lit, and it alone goes when the slider stops showing
     // its values.
     void ExpectSliderNumberShows(const std::string& slider);
+    // Clicks near the slider's ends and middle: current (the page's number
+    // of its current set, counted from 0) goes to the first, the last and a
+    // middle one of sets.
+    void ExpectSliderFollowsTheMouse(const std::string& slider, const int16_t& current, int sets);
     // Answers the open dialog with its first (true) or second button.
     void Answer(bool first);
     // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).

@@ -21,3 +21,16 @@ void GUIPageFixture::ExpectSliderNumberShows(const std::string& name)
     const PICTUREREGION around = PageRegion(shown, r.Left - 30, r.Top - 10, r.Left - 8, r.Bottom + 10);
     EXPECT_EQ(BrighterPixels(shown, hidden, around, 8) + BrighterPixels(hidden, shown, around, 8), 0);
 }
+
+void GUIPageFixture::ExpectSliderFollowsTheMouse(const std::string& name, const int16_t& current, int sets)
+{
+    const GUIBaseObject* slider = gui->GetObject(name);
+    const float x = slider->GetX(), w = slider->GetWidth(), y = slider->GetY() + slider->GetHeight() / 2;
+    Click(x + 30, y);
+    EXPECT_EQ(current, 0);
+    Click(x + w - 30, y);
+    EXPECT_EQ(current, sets - 1);
+    Click(x + w / 2, y);
+    EXPECT_GT(current, sets / 4);
+    EXPECT_LT(current, sets - 1 - sets / 4);
+}
