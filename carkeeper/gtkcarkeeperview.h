@@ -20,11 +20,13 @@ public:
     void Run();
 
     // Test hooks: show the window and handle what is pending; a click on a list
-    // line; the text of a label control; whether a control takes clicks.
+    // line; the text of a label control; whether a control takes clicks; the
+    // size the window takes.
     void ShowAndSettle();
     void ClickListLine(int index);
     std::string ControlText(int control) const;
     bool ControlEnabled(int control) const;
+    void WindowSize(int& width, int& height) const;
 
     void SetControlText(int control, const std::string& text) override;
     void EnableControl(int control, bool enabled) override;
