@@ -296,6 +296,20 @@ void GtkCarKeeperView::WindowSize(int& width, int& height) const
     height = natural.height;
 }
 
+bool GtkCarKeeperView::ControlDrawsExtraGlyphs(int control) const
+{
+    auto it = w_->controls.find(control);
+    if (it == w_->controls.end() || !GTK_IS_LABEL(it->second))
+        return false;
+    for (GSList* l = pango_layout_get_lines_readonly(gtk_label_get_layout(GTK_LABEL(it->second))); l; l = l->next)
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->glyphs->num_glyphs > run->item->num_chars)
+                return true;
+        }
+    return false;
+}
+
 void GtkCarKeeperView::SetControlText(int control, const std::string& text)
 {
     auto it = w_->controls.find(control);

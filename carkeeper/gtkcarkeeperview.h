@@ -27,6 +27,10 @@ public:
     std::string ControlText(int control) const;
     bool ControlEnabled(int control) const;
     void WindowSize(int& width, int& height) const;
+    // Whether a label control draws glyphs that are not in its text, such as
+    // hyphens where a line breaks inside a word (for texts that form no
+    // ligatures, which draw fewer glyphs than characters).
+    bool ControlDrawsExtraGlyphs(int control) const;
 
     void SetControlText(int control, const std::string& text) override;
     void EnableControl(int control, bool enabled) override;

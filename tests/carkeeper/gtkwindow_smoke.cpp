@@ -112,13 +112,16 @@ TEST(CarKeeperWindow, LongTextsKeepTheWindowsSize)
         view.SetControlText(IDC_COMMENT, comment);
         std::string path;
         for (int i = 0; i < 20; ++i)
-            path += "/a_rather_long_folder_name";
+            path += "/" + std::string(40, 'x');
         view.SetControlText(IDC_PACKAGE, path + "/car.bpk");
         view.ShowAndSettle();
         int w = 0, h = 0;
         view.WindowSize(w, h);
         EXPECT_EQ(w, width) << comment.substr(0, 8);
         EXPECT_EQ(h, height) << comment.substr(0, 8);
+        // Lines broken inside a word show no hyphen that the text lacks.
+        EXPECT_FALSE(view.ControlDrawsExtraGlyphs(IDC_PACKAGE));
+        EXPECT_FALSE(view.ControlDrawsExtraGlyphs(IDC_COMMENT)) << comment.substr(0, 8);
     }
     while (gtk_events_pending())
         gtk_main_iteration();
