@@ -12,6 +12,7 @@ namespace {
 // The preview area's size in pixels (the dialog's 119 x 89 units).
 constexpr int PREVIEW_AREA_WIDTH = 178;
 constexpr int PREVIEW_AREA_HEIGHT = 145;
+constexpr int COMMENT_BOX_HEIGHT = 110;
 
 // Texts from the game's files may be in a Windows code page: show what is valid.
 std::string Displayable(const std::string& text)
@@ -113,6 +114,32 @@ GtkWidget* Label(const char* text)
     return label;
 }
 
+// A line broken inside a word gets no hyphen: a path would read as another one.
+void NoHyphens(GtkWidget* label)
+{
+    PangoAttrList* attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    gtk_label_set_attributes(GTK_LABEL(label), attributes);
+    pango_attr_list_unref(attributes);
+}
+
+// A box of the width its panel gives it, in which label wraps (never wider: a
+// long word is broken) and scrolls (never taller): long texts from package
+// names or car files leave the window's size as it is.
+GtkWidget* ScrollingText(GtkWidget* label, PangoWrapMode wrap, GtkShadowType shadow)
+{
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_line_wrap_mode(GTK_LABEL(label), wrap);
+    NoHyphens(label);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+    gtk_widget_set_valign(label, GTK_ALIGN_START);
+    GtkWidget* box = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(box), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+    gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(box), shadow);
+    gtk_container_add(GTK_CONTAINER(box), label);
+    return box;
+}
+
 GtkWidget* Frame(const char* caption, GtkWidget* child)
 {
     GtkWidget* frame = gtk_frame_new(caption);
@@ -148,12 +175,8 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>())
     gtk_box_pack_start(GTK_BOX(newCar), Button(w, clicks, IDC_LOAD, "Load Car Packet (*.bpk)", true), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(newCar), Label("Selected:"), FALSE, FALSE, 0);
     GtkWidget* package = Label("-");
-    gtk_label_set_line_wrap(GTK_LABEL(package), TRUE);
-    gtk_label_set_line_wrap_mode(GTK_LABEL(package), PANGO_WRAP_CHAR);
-    gtk_label_set_max_width_chars(GTK_LABEL(package), 24);
-    gtk_label_set_yalign(GTK_LABEL(package), 0);
     w->controls[IDC_PACKAGE] = package;
-    gtk_box_pack_start(GTK_BOX(newCar), package, TRUE, TRUE, 0);
+    gtk_box_pack_start(GTK_BOX(newCar), ScrollingText(package, PANGO_WRAP_CHAR, GTK_SHADOW_NONE), TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(newCar), Button(w, clicks, IDC_IMPORT, "Import to Brakkon >>", false), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(newCar), Button(w, clicks, IDC_PREVIEW, "Preview", false), FALSE, FALSE, 0);
     gtk_box_pack_start(GTK_BOX(panels), Frame("New Car", newCar), FALSE, FALSE, 0);
@@ -168,7 +191,8 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>())
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(w->list));
     g_signal_connect(selection, "changed", G_CALLBACK(OnSelectionChanged), w);
     GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_NEVER, GTK_POLICY_ALWAYS);
+    // A long car name scrolls in the list instead of widening the window.
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_AUTOMATIC, GTK_POLICY_ALWAYS);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroll), GTK_SHADOW_IN);
     gtk_widget_set_size_request(scroll, 170, 320);
     gtk_container_add(GTK_CONTAINER(scroll), w->list);
@@ -196,7 +220,8 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>())
         gtk_grid_attach(GTK_GRID(grid), Label(caption), 0, top, 1, 1);
         GtkWidget* value = Label(text);
         gtk_label_set_ellipsize(GTK_LABEL(value), PANGO_ELLIPSIZE_END);
-        gtk_label_set_max_width_chars(GTK_LABEL(value), 18);
+        // Takes the width the preview area leaves, never more.
+        gtk_label_set_max_width_chars(GTK_LABEL(value), 1);
         gtk_widget_set_hexpand(value, TRUE);
         w->controls[control] = value;
         gtk_grid_attach(GTK_GRID(grid), value, 1, top, 1, 1);
@@ -204,16 +229,11 @@ GtkCarKeeperView::GtkCarKeeperView() : w_(std::make_unique<Widgets>())
     row(1, "Name:", IDC_NAME, "");
     row(2, "Version:", IDC_VERSION, "");
     gtk_grid_attach(GTK_GRID(grid), Label("Comment:"), 0, 3, 2, 1);
-    GtkWidget* commentFrame = gtk_frame_new(nullptr);
-    gtk_frame_set_shadow_type(GTK_FRAME(commentFrame), GTK_SHADOW_IN);
     GtkWidget* comment = Label("");
-    gtk_label_set_yalign(GTK_LABEL(comment), 0);
-    gtk_label_set_line_wrap(GTK_LABEL(comment), TRUE);
-    gtk_label_set_max_width_chars(GTK_LABEL(comment), 26);
-    gtk_widget_set_size_request(comment, PREVIEW_AREA_WIDTH, 110);
-    gtk_container_add(GTK_CONTAINER(commentFrame), comment);
+    GtkWidget* commentBox = ScrollingText(comment, PANGO_WRAP_WORD_CHAR, GTK_SHADOW_IN);
+    gtk_widget_set_size_request(commentBox, PREVIEW_AREA_WIDTH, COMMENT_BOX_HEIGHT);
     w->controls[IDC_COMMENT] = comment;
-    gtk_grid_attach(GTK_GRID(grid), commentFrame, 0, 4, 2, 1);
+    gtk_grid_attach(GTK_GRID(grid), commentBox, 0, 4, 2, 1);
     row(5, "Status:", IDC_STATUS, "");
     row(6, "Folder:", IDC_FOLDER, "-");
     gtk_box_pack_start(GTK_BOX(panels), Frame("Preview", grid), FALSE, FALSE, 0);
@@ -265,6 +285,29 @@ bool GtkCarKeeperView::ControlEnabled(int control) const
 {
     auto it = w_->controls.find(control);
     return it != w_->controls.end() && gtk_widget_get_sensitive(it->second);
+}
+
+void GtkCarKeeperView::WindowSize(int& width, int& height) const
+{
+    // What the window asks for is what it takes: it cannot be resized.
+    GtkRequisition natural;
+    gtk_widget_get_preferred_size(w_->window, nullptr, &natural);
+    width = natural.width;
+    height = natural.height;
+}
+
+bool GtkCarKeeperView::ControlDrawsExtraGlyphs(int control) const
+{
+    auto it = w_->controls.find(control);
+    if (it == w_->controls.end() || !GTK_IS_LABEL(it->second))
+        return false;
+    for (GSList* l = pango_layout_get_lines_readonly(gtk_label_get_layout(GTK_LABEL(it->second))); l; l = l->next)
+        for (GSList* r = static_cast<PangoLayoutLine*>(l->data)->runs; r; r = r->next) {
+            auto* run = static_cast<PangoGlyphItem*>(r->data);
+            if (run->glyphs->num_glyphs > run->item->num_chars)
+                return true;
+        }
+    return false;
 }
 
 void GtkCarKeeperView::SetControlText(int control, const std::string& text)

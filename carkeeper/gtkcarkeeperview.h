@@ -20,11 +20,17 @@ public:
     void Run();
 
     // Test hooks: show the window and handle what is pending; a click on a list
-    // line; the text of a label control; whether a control takes clicks.
+    // line; the text of a label control; whether a control takes clicks; the
+    // size the window takes.
     void ShowAndSettle();
     void ClickListLine(int index);
     std::string ControlText(int control) const;
     bool ControlEnabled(int control) const;
+    void WindowSize(int& width, int& height) const;
+    // Whether a label control draws glyphs that are not in its text, such as
+    // hyphens where a line breaks inside a word (for texts that form no
+    // ligatures, which draw fewer glyphs than characters).
+    bool ControlDrawsExtraGlyphs(int control) const;
 
     void SetControlText(int control, const std::string& text) override;
     void EnableControl(int control, bool enabled) override;
