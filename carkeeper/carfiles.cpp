@@ -117,8 +117,10 @@ void ReadCarVersion(const std::string& folder, std::string& version, std::string
     while (pos < bytes.size() && !IsCSpace(static_cast<char>(bytes[pos])))
         version.push_back(static_cast<char>(bytes[pos++]));
     CutAsCString(version, CAR_VERSION_LIMIT);
-    // The line end after the version word.
-    pos += 2;
+    // The line end after the version word: CR LF as the game's files have it,
+    // or a lone LF as a file written on this system may (skipping two bytes
+    // there would take the comment's first letter with it).
+    pos += pos < bytes.size() && bytes[pos] == '\n' ? 1 : 2;
     comment = TextModeText(bytes, pos);
     if (comment.size() > CAR_COMMENT_LIMIT)
         comment.resize(CAR_COMMENT_LIMIT);

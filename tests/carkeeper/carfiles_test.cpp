@@ -63,6 +63,7 @@ TEST(ReadCarVersion, VersionWordAndComment)
         {"1.2", "1.2", ""},
         {"1.2\r\n", "1.2", ""},
         {"  2.0b\r\nnice car  \t", "2.0b", "nice car"},
+        {"1.3\nLine ends of this system\n", "1.3", "Line ends of this system\n"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
