@@ -281,12 +281,6 @@ bool ReadLinkText(const std::string& link, size_t size, std::string& text)
     return true;
 }
 
-bool MayOpenAsFile(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
-}
-
 bool IsRegularFile(std::string_view name)
 {
     struct stat st;

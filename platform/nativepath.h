@@ -51,11 +51,6 @@ bool IsRegularFile(std::string_view name);
 // gives it); false with errno set when it cannot be read or is empty.
 bool ReadLinkText(const std::string& link, size_t size, std::string& text);
 
-// Whether the file of exactly this name may be opened for reading or writing:
-// a regular file, or nothing yet (left to the open). A folder, device or pipe
-// may not: its open may block, or its reading never come to an end.
-bool MayOpenAsFile(const std::string& path);
-
 struct FolderListing;
 
 // The names in one folder as the resolver's cache lists them: answers many

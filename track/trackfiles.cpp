@@ -324,11 +324,8 @@ void TRACKOBJECT::RestoreTrack(const TRACK& copy)
     Track.SpareByte = copy.SpareByte;
     Track.Style = copy.Style;
     Track.Ambience = copy.Ambience;
-    Track.NumFields = copy.NumFields;
     Track.NumFieldsX = copy.NumFieldsX;
     Track.NumFieldsY = copy.NumFieldsY;
-    Track.NumDropObjects = copy.NumDropObjects;
-    Track.NumCheckpoints = copy.NumCheckpoints;
     Track.Terrain.Bump = copy.Terrain.Bump;
     Track.Terrain.Scenery = copy.Terrain.Scenery;
     for (int i = 0; i < NUM_HIGHSCORE_LISTS; ++i)
@@ -338,18 +335,7 @@ void TRACKOBJECT::RestoreTrack(const TRACK& copy)
     AllocateTerrainMap();
     for (int i = 0; i < Track.Terrain.MapSizeX * Track.Terrain.MapSizeZ; ++i)
         Track.Terrain.TerrainMapData[i].Position.y = copy.Terrain.TerrainMapData[i].Position.y;
-    for (int n = 0; n < Track.NumFields; ++n)
-        Track.Field[n] = copy.Field[n];
-    for (int i = 0; i < Track.NumDropObjects; ++i)
-        Track.DropObject[i] = copy.DropObject[i];
-    for (int i = 0; i < Track.NumCheckpoints; ++i)
-        Track.Checkpoint[i] = copy.Checkpoint[i];
-    Track.NumFieldObjectFiles = copy.NumFieldObjectFiles;
-    for (int i = 0; i < Track.NumFieldObjectFiles; ++i)
-        Track.FieldObjectFile[i] = copy.FieldObjectFile[i];
-    Track.NumDynamicObjectFiles = copy.NumDynamicObjectFiles;
-    for (int i = 0; i < Track.NumDynamicObjectFiles; ++i)
-        Track.DynamicObjectFile[i] = copy.DynamicObjectFile[i];
+    CopyTrackTables(copy, Track);
     TidyFileTables(Track);
 
     // The copy's files may have gone since it was taken (or were missing when

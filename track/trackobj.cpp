@@ -75,11 +75,8 @@ void TRACKOBJECT::CopyTrack(const TRACK& src, TRACK& dst)
     dst.Ambience = src.Ambience;
     for (int i = 0; i < NUM_HIGHSCORE_LISTS; ++i)
         dst.HighScores[i] = src.HighScores[i];
-    dst.NumFields = src.NumFields;
     dst.NumFieldsX = src.NumFieldsX;
     dst.NumFieldsY = src.NumFieldsY;
-    dst.NumDropObjects = src.NumDropObjects;
-    dst.NumCheckpoints = src.NumCheckpoints;
 
     dst.Terrain = src.Terrain;
     const int vertices = src.Terrain.MapSizeX * src.Terrain.MapSizeZ;
@@ -87,10 +84,18 @@ void TRACKOBJECT::CopyTrack(const TRACK& src, TRACK& dst)
     for (int i = 0; i < vertices; ++i)
         dst.Terrain.TerrainMapData[i] = src.Terrain.TerrainMapData[i];
 
+    CopyTrackTables(src, dst);
+}
+
+void TRACKOBJECT::CopyTrackTables(const TRACK& src, TRACK& dst)
+{
+    dst.NumFields = src.NumFields;
+    dst.NumDropObjects = src.NumDropObjects;
+    dst.NumCheckpoints = src.NumCheckpoints;
     dst.NumFieldObjectFiles = src.NumFieldObjectFiles;
+    dst.NumDynamicObjectFiles = src.NumDynamicObjectFiles;
     for (int i = 0; i < src.NumFieldObjectFiles; ++i)
         dst.FieldObjectFile[i] = src.FieldObjectFile[i];
-    dst.NumDynamicObjectFiles = src.NumDynamicObjectFiles;
     for (int i = 0; i < src.NumDynamicObjectFiles; ++i)
         dst.DynamicObjectFile[i] = src.DynamicObjectFile[i];
     for (int i = 0; i < src.NumFields; ++i)

@@ -37,6 +37,9 @@ public:
     uint8_t HasPicture() const { return HasTrackPicture; }
     uint32_t** GetTrackPicture();
     static void CopyTrack(const TRACK& src, TRACK& dst);
+    // The fields, drop objects, checkpoints and both file tables of src, with
+    // their counts (dst's arrays hold as many entries as src's).
+    static void CopyTrackTables(const TRACK& src, TRACK& dst);
     uint8_t CheckCheckpointsForRaceMode(uint8_t mode, int ignored, String& reason) const;
     int FIELDNUM(int x, int y) const { return y * Track.NumFieldsX + x; }
 
