@@ -62,7 +62,7 @@ void AmbienceSystem::ReadAmbienceFile(const String& fileName, AMBIENCE_ENTRY& en
     entry.FileName = fileName;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(fileName), bytes, error)) {
+    if (!LoadFileBytes(ResolvePath(fileName), MAX_TEXT_FILE_BYTES, bytes, error)) {
         FileMissingError(fileName);
         return;
     }

@@ -58,7 +58,7 @@ bool ReadTextModeFile(const std::string& path, std::string& text)
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(path), bytes, error))
+    if (!LoadFileBytes(ResolvePath(path), MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
     text = TextModeText(bytes, 0);
     return true;
@@ -105,7 +105,7 @@ void ReadCarVersion(const std::string& folder, std::string& version, std::string
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(folder + "version.txt"), bytes, error)) {
+    if (!LoadFileBytes(ResolvePath(folder + "version.txt"), MAX_TEXT_FILE_BYTES, bytes, error)) {
         version = "1.0";
         comment = "";
         return;

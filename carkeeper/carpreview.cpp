@@ -135,7 +135,7 @@ bool LoadPreviewBitmap(const std::string& path, PreviewImage& image)
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(path), bytes, error))
+    if (!LoadFileBytes(ResolvePath(path), PREVIEW_MAX_FILE_BYTES, bytes, error))
         return false;
     try {
         ByteReader reader(bytes, path);

@@ -10,6 +10,9 @@
 
 // Largest preview edge accepted; the area shows about 180 x 145 pixels.
 constexpr int32_t PREVIEW_MAX_EDGE = 4096;
+// The largest preview file: the headers, a full palette and the pixel rows of
+// the largest picture at 32 bits a pixel.
+constexpr uint64_t PREVIEW_MAX_FILE_BYTES = 14 + 124 + 1024 + uint64_t{PREVIEW_MAX_EDGE} * PREVIEW_MAX_EDGE * 4;
 
 struct PreviewImage {
     int width = 0;

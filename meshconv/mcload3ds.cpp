@@ -356,7 +356,7 @@ Lib3dsFile* Load3DSFile(const String& path)
 {
     std::vector<uint8_t> bytes, image;
     String error;
-    if (!LoadFileBytes(path, bytes, error))
+    if (!LoadFileBytes(path, MAX_3DS_FILE_BYTES, bytes, error))
         return nullptr;
     if (!Checked3DSImage(bytes, image, error))
         return nullptr;

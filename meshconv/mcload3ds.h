@@ -14,6 +14,10 @@
 
 using String = std::string;
 
+// The largest 3DS file: its main chunk, which holds the whole file, gives its
+// length as 32 bits.
+constexpr uint64_t MAX_3DS_FILE_BYTES = 0xFFFFFFFF;
+
 // The checked chunks the conversion uses, as a 3DS byte image; false with the
 // problem in error when the file is not a sound 3DS file.
 bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& image, String& error);

@@ -60,7 +60,7 @@ String GetGameFolder(CWnd* parent)
     // A pipe or a device in the file's place is a file that cannot be opened.
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(cfg, bytes, error))
+    if (!LoadFileBytes(cfg, MAX_TEXT_FILE_BYTES, bytes, error))
         return "";
     bytes.resize(std::min(bytes.size(), P3DCFG_SIZE));
     bytes.push_back(0);

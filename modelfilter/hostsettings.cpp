@@ -37,7 +37,7 @@ bool ReadSetting(const String& section, const String& key, String& value)
     // A pipe or a device in the file's place counts as no settings file.
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(SettingsFilePath(), bytes, error))
+    if (!LoadFileBytes(SettingsFilePath(), MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
     std::istringstream in(String(bytes.begin(), bytes.end()));
     String line;

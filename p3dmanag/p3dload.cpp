@@ -99,7 +99,7 @@ int P3DLoad(const String& filename)
 
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(path, bytes, error))
+    if (!LoadFileBytes(path, P3D_MAX_FILE_BYTES, bytes, error))
         return -1;
     ByteReader r(bytes, filename);
     try {

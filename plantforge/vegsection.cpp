@@ -209,7 +209,7 @@ bool TileUsesAReference(const String& file)
     std::vector<uint8_t> bytes;
     std::string error;
     size_t head = 0;
-    if (!LoadFileBytes(FullFileName(file), bytes, error) || !FindTileHead(bytes.data(), bytes.size(), head))
+    if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error) || !FindTileHead(bytes.data(), bytes.size(), head))
         return false;
     // As the section reader reads it: the marker, the line after it, the keyword.
     const char* text = reinterpret_cast<const char*>(bytes.data());
@@ -225,7 +225,7 @@ bool ReadTileHead(const String& file)
     BKDir->ChangeDir("TRKDATA/TILES");
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(FullFileName(file), bytes, error))
+    if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
     size_t length = 0;
     if (!FindTileHead(bytes.data(), bytes.size(), length))
@@ -243,7 +243,7 @@ bool LoadedTileHeadChanged(const String& file)
     std::vector<uint8_t> bytes;
     std::string error;
     size_t length = 0;
-    if (!LoadFileBytes(path, bytes, error) || !FindTileHead(bytes.data(), bytes.size(), length))
+    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error) || !FindTileHead(bytes.data(), bytes.size(), length))
         return true;
     return length != TileHead.size() || !std::equal(TileHead.begin(), TileHead.end(), bytes.begin());
 }

@@ -120,7 +120,13 @@ std::string ByteReader::CString(size_t maxLength)
     return s;
 }
 
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error)
+std::string TooLargeText(const std::string& path, uint64_t size, uint64_t maxBytes)
+{
+    return path + " is " + std::to_string(size) + " bytes long, more than the " + std::to_string(maxBytes) +
+           " bytes that a file of its kind can be";
+}
+
+bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out, std::string& error)
 {
     out.clear();
     // One look, at what was opened: a regular file, opened without waiting.
@@ -133,8 +139,14 @@ bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
         error = path + ": read error";
         return false;
     }
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        close(fd);
+        error = TooLargeText(path, static_cast<uint64_t>(st.st_size), maxBytes);
+        return false;
+    }
     // The size the file has, and one byte more to meet its end, in one read;
-    // a file that shrinks or grows meanwhile is read on to its end.
+    // a file that shrinks or grows meanwhile is read on to its end (or until
+    // it is larger than its kind can be).
     const size_t size = static_cast<size_t>(st.st_size);
     out.resize(size + 1);
     size_t have = 0;
@@ -151,6 +163,12 @@ bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
         have += static_cast<size_t>(n);
         if (n == 0 || (have == size && have < out.size()))
             break;
+        if (have > maxBytes) {
+            close(fd);
+            out.clear();
+            error = TooLargeText(path, have, maxBytes);
+            return false;
+        }
         if (have == out.size())
             out.resize(out.size() + READ_GROWTH);
     }

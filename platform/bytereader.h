@@ -65,5 +65,16 @@ private:
     std::string source_;
 };
 
-// Reads a whole file into memory; false with a message in error when it cannot.
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error);
+// The largest text, settings or other small data file that the kit reads whole:
+// configuration, texts, tiles, stunt and vegetation files, Car Keeper's lists. Real
+// ones are a few kilobytes.
+constexpr uint64_t MAX_TEXT_FILE_BYTES = uint64_t{4} << 20;
+
+// The text for a file of size bytes that is larger than maxBytes, the most a file
+// of its kind can be: the name and both sizes.
+std::string TooLargeText(const std::string& path, uint64_t size, uint64_t maxBytes);
+
+// Reads a whole file of at most maxBytes into memory; false with a message in
+// error when it cannot. A larger file is refused before anything is read (and
+// one that grows past maxBytes while it is read is refused too).
+bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out, std::string& error);

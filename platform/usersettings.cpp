@@ -39,7 +39,7 @@ bool ReadUserSetting(const std::string& section, const std::string& key, std::st
     // place counts as no settings file, and is never waited on.
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(path, bytes, error))
+    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line, current;

@@ -146,12 +146,12 @@ bool TextureImage::LoadFile(const std::string& path, bool mipmaps, std::string& 
 {
     std::vector<uint8_t> bytes;
     const std::string native = NativeSeparators(path);
-    if (LoadFileBytes(native, bytes, error))
+    if (LoadFileBytes(native, MAX_TEXTURE_FILE_BYTES, bytes, error))
         return Decode(bytes, native, mipmaps, error);
     // An exact name wins in every component: only a name that does not open as
     // written may lead elsewhere.
     const std::string resolved = ResolvePath(path);
-    if (resolved == native || !LoadFileBytes(resolved, bytes, error))
+    if (resolved == native || !LoadFileBytes(resolved, MAX_TEXTURE_FILE_BYTES, bytes, error))
         return false;
     return Decode(bytes, resolved, mipmaps, error);
 }

@@ -11,6 +11,10 @@
 
 // Largest width or height of a texture the drivers accept from a file.
 constexpr int MAX_TEXTURE_SIZE = 8192;
+// The largest texture file read: six faces of the largest size at 32 bits a
+// pixel with all their mip levels (a third more), and room for the headers.
+constexpr uint64_t MAX_TEXTURE_FILE_BYTES =
+    6 * (uint64_t{MAX_TEXTURE_SIZE} * MAX_TEXTURE_SIZE * 4 * 4 / 3) + 65536;
 
 enum class TextureBlocks { None, DXT1, DXT3, DXT5 };
 

@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     std::vector<uint8_t> bytes;
     RgbImage image;
     std::string error;
-    if (!LoadFileBytes(argv[1], bytes, error) || !ReadWindowDump(bytes, argv[1], image, error) ||
+    if (!LoadFileBytes(argv[1], MAX_WINDOW_DUMP_BYTES, bytes, error) || !ReadWindowDump(bytes, argv[1], image, error) ||
         !SavePng(argv[2], image, error)) {
         std::fprintf(stderr, "dumppng: %s\n", error.c_str());
         return 1;

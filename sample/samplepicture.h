@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// The largest window dump read: a header of up to 64 KB and a window of
+// 16384 x 16384 pixels at 32 bits.
+constexpr uint64_t MAX_WINDOW_DUMP_BYTES = 65536 + uint64_t{16384} * 16384 * 4;
+
 struct RgbImage {
     int Width = 0, Height = 0;
     std::vector<uint8_t> Rgb;  // rows top first, three bytes a pixel

@@ -86,7 +86,7 @@ void SoundEngine::LoadWaveFile(SOUNDSAMPLE& sample)
     std::string error;
     WaveData wave;
     WaveResult result = WaveResult::NotPcm;
-    if (LoadFileBytes(ResolvePath(name), bytes, error))
+    if (LoadFileBytes(ResolvePath(name), MAX_WAVE_FILE_BYTES, bytes, error))
         result = ParseWaveFile(bytes.data(), bytes.size(), wave);
     switch (result) {
     case WaveResult::Ok: break;

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+// The largest WAV file: its RIFF chunk's 32-bit size and the eight bytes before it.
+constexpr uint64_t MAX_WAVE_FILE_BYTES = uint64_t{0xFFFFFFFF} + 8;
+
 enum class WaveResult {
     Ok,
     NotPcm,           // no "RIFF" / "WAVEfmt " header

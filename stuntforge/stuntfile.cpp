@@ -62,7 +62,7 @@ bool EditorReads(const String& path)
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(path, bytes, error))
+    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
     const auto* text = reinterpret_cast<const char*>(bytes.data());
     return ParseStuntFile(text, static_cast<int>(bytes.size())).Status == STUNTFILEREAD::OK;

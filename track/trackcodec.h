@@ -31,6 +31,14 @@ constexpr const char* TRACK_MAGIC = "BKTRK";
 constexpr size_t TRACK_MAGIC_SIZE = 5;
 constexpr size_t TRACK_TEXT_MAX = 16383;  // the file layer's string limit
 constexpr size_t TRACK_TRAILER_SIZE = 3;
+// The largest track file the reader takes: every text and file name at its
+// longest, every table full, the height map of the largest grid (45 fields a
+// side) and the picture; a real track is far smaller.
+constexpr uint64_t MAX_TRACK_FILE_BYTES =
+    TRACK_MAGIC_SIZE + 4 + (2 + NUM_HIGHSCORE_LISTS * NUM_HIGHSCORE_ENTRIES) * (4 + TRACK_TEXT_MAX + 1) + 2 +
+    2 * (2 + uint64_t{MAX_TRACKFILES} * (TRACK_TEXT_MAX + 1)) + 4 + uint64_t{MAX_FIELDS} * 5 + 2 +
+    MAX_DROPOBJECTS * 18 + 2 + MAX_CHECKPOINTS * 2 + 6 + uint64_t{45 * MAP_STEPS_PER_FIELD + 1} * (45 * MAP_STEPS_PER_FIELD + 1) * 4 +
+    TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES;
 constexpr size_t TRACK_HIGHSCORES_OFFSET = TRACK_MAGIC_SIZE + 4;  // high scores follow the texts
 
 // Where the field records and the checkpoint list start in the file, for the

@@ -43,7 +43,7 @@ bool LoadTrackBytes(const String& file, const char* notFound, std::vector<uint8_
         return false;
     }
     std::string error;
-    if (!LoadFileBytes(FullFileName(file), bytes, error)) {
+    if (!LoadFileBytes(FullFileName(file), MAX_TRACK_FILE_BYTES, bytes, error)) {
         BKERRORSTRING(notFound, "file", file);
         return false;
     }

@@ -76,7 +76,7 @@ void TRACKOBJECT::LoadTerrainHeightMap(const String& name, float strength)
     std::string error;
     HeightPicture picture;
     try {
-        if (!LoadFileBytes(ResolvePath(name), bytes, error))
+        if (!LoadFileBytes(ResolvePath(name), HEIGHTBMP_MAX_FILE_BYTES, bytes, error))
             throw FormatError(name, 0, error);
         picture = ReadHeightBitmap(bytes, strength, name);
     } catch (const FormatError& e) {

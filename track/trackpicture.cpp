@@ -157,7 +157,7 @@ uint8_t TRACKOBJECT::ReadTrackPicture(const String& file, uint32_t** picture)
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(file), bytes, error)) {
+    if (!LoadFileBytes(ResolvePath(file), MAX_TRACK_FILE_BYTES, bytes, error)) {
         BKERRORSTRING("Error while loading track picture!\nTrack file could not be found!", "file", file);
         return 0;
     }

@@ -33,7 +33,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path)
 {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(LoadFileBytes(path, bytes, error)) << error;
+    EXPECT_TRUE(LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error)) << error;
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(ByteReader, ReadsWhatTheWriterWrote)
 {
@@ -73,13 +74,13 @@ TEST(LoadFileBytes, OnlyRegularFilesLoad)
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes{1};
         std::string error;
-        EXPECT_FALSE(LoadFileBytes(c.name, bytes, error)) << c.name;
+        EXPECT_FALSE(LoadFileBytes(c.name, MAX_TEXT_FILE_BYTES, bytes, error)) << c.name;
         EXPECT_EQ(error, c.name + " is " + c.kind + ", not a file");
         EXPECT_TRUE(bytes.empty());
     }
     std::vector<uint8_t> bytes{1};
     std::string error;
-    EXPECT_FALSE(LoadFileBytes(d / "missing.tga", bytes, error));
+    EXPECT_FALSE(LoadFileBytes(d / "missing.tga", MAX_TEXT_FILE_BYTES, bytes, error));
     EXPECT_EQ(error, d / "missing.tga: No such file or directory");
     EXPECT_TRUE(bytes.empty());
 }
@@ -97,15 +98,42 @@ TEST(LoadFileBytes, ReadsTheWholeFile)
         d.Write("f.bin", content);
         std::vector<uint8_t> bytes{9, 9};
         std::string error;
-        ASSERT_TRUE(LoadFileBytes(d / "f.bin", bytes, error)) << size << ": " << error;
+        ASSERT_TRUE(LoadFileBytes(d / "f.bin", MAX_TEXT_FILE_BYTES, bytes, error)) << size << ": " << error;
         EXPECT_EQ(bytes, content) << size;
     }
     // The system's own files give their size as 0 and hold more.
     std::vector<uint8_t> bytes;
     std::string error;
-    ASSERT_TRUE(LoadFileBytes("/proc/self/status", bytes, error)) << error;
+    ASSERT_TRUE(LoadFileBytes("/proc/self/status", MAX_TEXT_FILE_BYTES, bytes, error)) << error;
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_EQ(text.rfind("Name:\t", 0), 0u);
     EXPECT_NE(text.find("\nPid:\t"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
+}
+
+// A file larger than its kind can be is refused by its size before a byte is
+// read: a sparse file of 4 GB where a small one belongs costs nothing. One of
+// exactly the most loads; a file that only shows its size by being read is
+// refused once it has passed the most.
+TEST(LoadFileBytes, RefusesAFileLargerThanItsKind)
+{
+    ScratchDir d;
+    d.Write("huge.cfg", std::string("x"));
+    const std::string huge = d / "huge.cfg";
+    ASSERT_EQ(truncate(huge.c_str(), (uint64_t{4} << 30) + 1), 0);
+    std::vector<uint8_t> bytes{1};
+    std::string error;
+    EXPECT_FALSE(LoadFileBytes(huge, MAX_TEXT_FILE_BYTES, bytes, error));
+    EXPECT_EQ(error, huge + " is 4294967297 bytes long, more than the 4194304 bytes that a file of its kind can be");
+    EXPECT_TRUE(bytes.empty());
+
+    d.Write("edge.cfg", std::string(100, 'e'));
+    EXPECT_TRUE(LoadFileBytes(d / "edge.cfg", 100, bytes, error)) << error;
+    EXPECT_EQ(bytes.size(), 100u);
+    EXPECT_FALSE(LoadFileBytes(d / "edge.cfg", 99, bytes, error));
+    EXPECT_EQ(error, d / "edge.cfg is 100 bytes long, more than the 99 bytes that a file of its kind can be");
+
+    EXPECT_FALSE(LoadFileBytes("/proc/self/status", 64, bytes, error));
+    EXPECT_EQ(error.rfind("/proc/self/status is ", 0), 0u) << error;
+    EXPECT_TRUE(bytes.empty());
 }

@@ -46,7 +46,7 @@ TEST_F(RenderFrameTest, SkyBoxAndLitPolygonShowAndScreenshotMatchesTheFrame)
     e->TakeScreenshot("");
     std::vector<uint8_t> file;
     std::string error;
-    ASSERT_TRUE(LoadFileBytes(root + "/shot0000.tga", file, error)) << error;
+    ASSERT_TRUE(LoadFileBytes(root + "/shot0000.tga", uint64_t{64} << 20, file, error)) << error;
     ASSERT_EQ(file.size(), 18 + static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height) * 4);
     ByteReader r(file, "shot0000.tga");
     r.Skip(12);
