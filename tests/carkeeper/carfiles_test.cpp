@@ -136,8 +136,7 @@ TEST(CarFiles, AFileIsHeldOnceWhileItIsRead)
     dir.Write("version.txt", "2.0\r\n" + std::string(SIZE - 5, 'c'));
     std::string name, version, comment;
     EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarName(dir / "", name)); }).totalBytes, SIZE * 3 / 2);
-    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarVersion(dir / "", version, comment)); }).totalBytes,
-              SIZE * 3 / 2);
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarVersion(dir / "", version, comment)); }).totalBytes, SIZE * 3 / 2);
     EXPECT_EQ(name, "Big Car");
     EXPECT_EQ(version, "2.0");
     EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
