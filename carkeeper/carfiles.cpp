@@ -5,8 +5,8 @@
 #include "nativepath.h"
 
 #include <cctype>
-#include <cstdio>
-#include <vector>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,15 +22,26 @@ const BuiltInCar BUILTIN_CARS[BUILTIN_CAR_COUNT] = {
     {"raptor", "Raptor"},     {"stinger", "Stinger"}, {"tornado", "Tornado"}, {"vulcan", "Vulcan"},
 };
 
-std::string TextModeText(const std::vector<uint8_t>& bytes, size_t from)
+// A text file of the car folder or Car Keeper's own, read whole within the
+// bound of its kind.
+bool LoadTextBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    return LoadFileBytes(ResolvePath(path), MAX_TEXT_FILE_BYTES, bytes, error);
+}
+
+// Text mode reads the CR of a CR LF not at all.
+bool IsCrOfCrLf(const std::vector<uint8_t>& bytes, size_t i)
+{
+    return bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+}
+
+// At most limit characters of the bytes from byte from on, as text mode reads them.
+std::string TextModeText(const std::vector<uint8_t>& bytes, size_t from, size_t limit)
 {
     std::string text;
-    text.reserve(bytes.size() - std::min(from, bytes.size()));
-    for (size_t i = from; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        text.push_back(static_cast<char>(bytes[i]));
-    }
+    for (size_t i = from; i < bytes.size() && text.size() < limit; ++i)
+        if (!IsCrOfCrLf(bytes, i))
+            text.push_back(static_cast<char>(bytes[i]));
     return text;
 }
 
@@ -54,14 +65,23 @@ bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' |
 
 }  // namespace
 
-bool ReadTextModeFile(const std::string& path, std::string& text)
+bool ReadTextModeFile(const std::string& path, TextModeFile& file, std::string& error)
 {
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LoadFileBytes(ResolvePath(path), MAX_TEXT_FILE_BYTES, bytes, error))
+    std::vector<uint8_t>& bytes = file.bytes;
+    if (!LoadTextBytes(path, bytes, error))
         return false;
-    text = TextModeText(bytes, 0);
+    size_t kept = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!IsCrOfCrLf(bytes, i))
+            bytes[kept++] = bytes[i];
+    bytes.resize(kept);
     return true;
+}
+
+bool NothingThere(const std::string& path)
+{
+    struct stat st;
+    return lstat(ResolvePath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::string TextModeLineEnds(const std::string& text)
@@ -76,15 +96,20 @@ std::string TextModeLineEnds(const std::string& text)
     return out;
 }
 
-bool ReadCarName(const std::string& folder, std::string& name)
+bool ReadCarName(const std::string& folder, std::string& name, std::string* error)
 {
-    std::string text;
-    if (!ReadTextModeFile(folder + "carinfo.bca", text))
+    const std::string path = folder + "carinfo.bca";
+    TextModeFile file;
+    std::string problem;
+    if (!ReadTextModeFile(path, file, problem)) {
+        if (error)
+            *error = NothingThere(path) ? "" : problem;
         return false;
+    }
     name.clear();
     int line = 1;
     bool useful = true;
-    for (char c : text) {
+    for (char c : file.Text()) {
         if (c == '\n') {
             if (++line > CARINFO_NAME_LINE)
                 break;
@@ -101,14 +126,19 @@ bool ReadCarName(const std::string& folder, std::string& name)
     return true;
 }
 
-void ReadCarVersion(const std::string& folder, std::string& version, std::string& comment)
+bool ReadCarVersion(const std::string& folder, std::string& version, std::string& comment, std::string* error)
 {
+    const std::string path = folder + "version.txt";
     std::vector<uint8_t> bytes;
-    std::string error;
-    if (!LoadFileBytes(ResolvePath(folder + "version.txt"), MAX_TEXT_FILE_BYTES, bytes, error)) {
+    std::string problem;
+    if (!LoadTextBytes(path, bytes, problem)) {
         version = "1.0";
         comment = "";
-        return;
+        if (NothingThere(path))
+            return true;
+        if (error)
+            *error = problem;
+        return false;
     }
     size_t pos = 0;
     while (pos < bytes.size() && IsCSpace(static_cast<char>(bytes[pos])))
@@ -121,14 +151,13 @@ void ReadCarVersion(const std::string& folder, std::string& version, std::string
     // or a lone LF as a file written on this system may (skipping two bytes
     // there would take the comment's first letter with it).
     pos += pos < bytes.size() && bytes[pos] == '\n' ? 1 : 2;
-    comment = TextModeText(bytes, pos);
-    if (comment.size() > CAR_COMMENT_LIMIT)
-        comment.resize(CAR_COMMENT_LIMIT);
+    comment = TextModeText(bytes, pos, CAR_COMMENT_LIMIT);
     CutAsCString(comment, CAR_COMMENT_LIMIT);
     TrimBlanksAndTabs(comment);
+    return true;
 }
 
-std::string RetargetCarInfoText(const std::string& text, const std::string& newName)
+std::string RetargetCarInfoText(std::string_view text, const std::string& newName)
 {
     std::string out;
     out.reserve(text.size() + 64);
@@ -181,7 +210,7 @@ std::string RetargetCarInfoText(const std::string& text, const std::string& newN
             if (c == ' ' || c == '\t' || c == '\n' || c == '#')
                 break;
         }
-        std::string value = text.substr(start, i - start);
+        const std::string value(text.substr(start, i - start));
         size_t dots = 0;
         for (char c : value)
             dots += c == '.' ? 1 : 0;
@@ -198,13 +227,11 @@ std::string RetargetCarInfoText(const std::string& text, const std::string& newN
 
 bool RetargetCarInfo(const std::string& folder, const std::string& newName, std::string& error)
 {
-    std::string path = ResolvePath(folder + "carinfo.bca");
-    std::string text;
-    if (!ReadTextModeFile(path, text)) {
-        error = path + ": cannot be read";
+    const std::string path = ResolvePath(folder + "carinfo.bca");
+    TextModeFile file;
+    if (!ReadTextModeFile(path, file, error))
         return false;
-    }
-    std::string out = TextModeLineEnds(RetargetCarInfoText(text, newName));
+    const std::string out = TextModeLineEnds(RetargetCarInfoText(file.Text(), newName));
     return SaveFileWhole(path, out.data(), out.size(), error, SaveLinks::Replace);
 }
 

@@ -8,7 +8,6 @@
 #include "nativepath.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,34 +42,12 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder itself, or for one not made yet the nearest folder above it that
-// is there, with every link on the way followed; "" when none can be found.
-std::string RealFolder(std::string path)
+// The last name of a path, without the '/' after it.
+std::string LastComponent(std::string path)
 {
-    for (;;) {
-        while (path.size() > 1 && path.back() == '/')
-            path.pop_back();
-        if (char* real = realpath(path.empty() ? "." : path.c_str(), nullptr)) {
-            std::string found(real);
-            std::free(real);
-            return found;
-        }
-        if (path.empty() || path == "/")
-            return "";
-        const size_t slash = path.find_last_of('/');
-        path = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-    }
-}
-
-// Whether folder, its links followed, lies in base or below it.
-bool LiesInside(const std::string& folder, const std::string& base)
-{
-    const std::string inner = RealFolder(folder);
-    const std::string outer = RealFolder(base);
-    if (inner.empty() || outer.empty())
-        return false;
-    const std::string prefix = outer == "/" ? outer : outer + "/";
-    return (inner + "/").compare(0, prefix.size(), prefix) == 0;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 bool MakeFolders(const std::string& folder)
@@ -90,16 +67,21 @@ bool MakeFolders(const std::string& folder)
 std::string LoadSettings(const std::string& configFile, CarKeeperView& view)
 {
     std::string folder;
-    std::string text;
-    bool haveConfig = ReadTextModeFile(configFile, text);
+    TextModeFile config;
+    std::string error;
+    const bool haveConfig = ReadTextModeFile(configFile, config, error);
+    // One that is there but cannot be read is said so and kept as it is.
+    const bool keepConfig = !haveConfig && !NothingThere(configFile);
+    if (keepConfig)
+        view.ShowMessage(error, "Error", MessageKind::Error);
     // The first line, ending at a NUL byte like the name the system sees: the
     // bytes after one would name another folder to the program than to the system.
     if (haveConfig)
-        folder = text.substr(0, text.find_first_of(std::string("\n\0", 2)));
+        folder = config.Text().substr(0, config.Text().find_first_of(std::string_view("\n\0", 2)));
     if (!haveConfig || folder.empty() || !IsDirectory(folder)) {
         view.PickFolder("Please pick Brakkon installation folder!", folder);
-        std::string error;
-        SaveFileWhole(configFile, folder.data(), folder.size(), error);
+        if (!keepConfig)
+            SaveFileWhole(configFile, folder.data(), folder.size(), error);
     }
     return folder;
 }
@@ -128,17 +110,6 @@ bool CarKeeperDialog::RefuseWithoutGameFolder()
     if (HasGameFolder())
         return false;
     ShowError(TEXT_NO_GAME_FOLDER);
-    return true;
-}
-
-bool CarKeeperDialog::RefuseCarsOutsideGame()
-{
-    // A link on the way may lead elsewhere in the game folder, never out of it:
-    // installs write there and removes delete there.
-    const std::string cars = CarsFolder();
-    if (LiesInside(cars, gameFolder_))
-        return false;
-    ShowError(cars + ": a symbolic link leads out of the game folder (nothing is written or deleted there)");
     return true;
 }
 
@@ -191,14 +162,28 @@ void CarKeeperDialog::ShowPreviewOf(const std::string& folder)
 
 void CarKeeperDialog::ShowLoadedCar()
 {
-    std::string name, version, comment;
+    std::string name, version, comment, error;
     ReadCarName(tempFolder_, name);
-    ReadCarVersion(tempFolder_, version, comment);
+    if (!ReadCarVersion(tempFolder_, version, comment, &error))
+        ShowError(error);
+    // Installed when the folder an import makes for it is there.
+    const std::string installed = HasGameFolder() ? CarsFolder() + CarFolderName(name, version) : "";
+    const bool isInstalled = !installed.empty() && PathExists(installed);
     view_.SetControlText(IDC_NAME, name);
-    view_.SetControlText(IDC_STATUS, "Not Installed");
+    view_.SetControlText(IDC_STATUS, isInstalled ? "Installed" : "Not Installed");
     view_.SetControlText(IDC_VERSION, version);
     view_.SetControlText(IDC_COMMENT, comment);
-    view_.SetControlText(IDC_FOLDER, "-");
+    view_.SetControlText(IDC_FOLDER, isInstalled ? LastComponent(ResolvePath(installed)) : "-");
+    ShowPreviewOf(tempFolder_);
+}
+
+bool CarKeeperDialog::ReadLoadedCarName(std::string& name)
+{
+    std::string error;
+    if (ReadCarName(tempFolder_, name, &error))
+        return true;
+    ShowError(error.empty() ? TEXT_NO_CARINFO : error);
+    return false;
 }
 
 bool CarKeeperDialog::AskOverwrite(const std::string& target)
@@ -258,12 +243,9 @@ void CarKeeperDialog::OnLoad()
     view_.SetControlText(IDC_PACKAGE, packagePath_);
 
     std::string name;
-    if (!ReadCarName(tempFolder_, name)) {
-        ShowError(TEXT_NO_CARINFO);
+    if (!ReadLoadedCarName(name))
         return;
-    }
     ShowLoadedCar();
-    ShowPreviewOf(tempFolder_);
     view_.EnableControl(IDC_IMPORT, true);
     view_.EnableControl(IDC_PREVIEW, true);
 }
@@ -278,23 +260,24 @@ void CarKeeperDialog::OnPreview()
     if (!ReadCarName(tempFolder_, name))
         return;
     ShowLoadedCar();
-    ShowPreviewOf(tempFolder_);
 }
 
 void CarKeeperDialog::OnImport()
 {
-    if (RefuseWithoutGameFolder() || RefuseCarsOutsideGame())
+    if (RefuseWithoutGameFolder())
         return;
     if (packagePath_.empty()) {
         ShowError(TEXT_NOTHING_LOADED);
         return;
     }
-    std::string name, version, comment;
-    if (!ReadCarName(tempFolder_, name)) {
-        ShowError(TEXT_NO_CARINFO);
+    std::string name, version, comment, error;
+    if (!ReadLoadedCarName(name))
+        return;
+    // A version that cannot be read would name the car's folder wrongly.
+    if (!ReadCarVersion(tempFolder_, version, comment, &error)) {
+        ShowError(error);
         return;
     }
-    ReadCarVersion(tempFolder_, version, comment);
     std::string folderName = CarFolderName(name, version);
     std::string cars = CarsFolder();
     std::string target = cars + folderName + "/";
@@ -316,7 +299,6 @@ void CarKeeperDialog::OnImport()
             rmdir(target.c_str());
         return;
     }
-    std::string error;
     if (!RetargetCarInfo(target, folderName, error)) {
         // Like every other late failure: nothing of the car stays behind.
         extraction.Undo();
@@ -328,11 +310,13 @@ void CarKeeperDialog::OnImport()
         view_.ShowMessage(name + " imported to Brakkon succesfully!", "Information", MessageKind::Information);
     }
     FillCarList();
+    // The panel shows the loaded car as it now is.
+    ShowLoadedCar();
 }
 
 void CarKeeperDialog::OnRemove()
 {
-    if (RefuseWithoutGameFolder() || RefuseCarsOutsideGame())
+    if (RefuseWithoutGameFolder())
         return;
     int line = view_.ListSelection();
     if (line < 0 || line >= static_cast<int>(listIds_.size())) {
@@ -425,17 +409,18 @@ void CarKeeperDialog::OnSelectionChanged()
     if (!found)
         return;
     std::string folder = *found;
-    std::string name, version, comment;
+    std::string name, version, comment, error;
     ReadCarName(folder, name);
     IsBuiltInCar(name);
-    ReadCarVersion(folder, version, comment);
+    const bool versionRead = ReadCarVersion(folder, version, comment, &error);
     view_.SetControlText(IDC_NAME, name);
     view_.SetControlText(IDC_VERSION, version);
     view_.SetControlText(IDC_COMMENT, comment);
     view_.SetControlText(IDC_STATUS, "Installed");
-    std::string last = folder.substr(0, folder.size() - 1);
-    view_.SetControlText(IDC_FOLDER, last.substr(last.find_last_of('/') + 1));
+    view_.SetControlText(IDC_FOLDER, LastComponent(folder));
     view_.EnableControl(IDC_EXPORT, true);
     view_.EnableControl(IDC_REMOVE, true);
     ShowPreviewOf(folder);
+    if (!versionRead)
+        ShowError(error);
 }

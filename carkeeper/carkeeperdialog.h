@@ -34,6 +34,7 @@ public:
     const std::string& GameFolder() const { return gameFolder_; }
     // Whether the game folder is a folder: without it nothing is installed or removed.
     bool HasGameFolder() const;
+    // The game's cars folder, where a link there leads, as the game reads it.
     std::string CarsFolder() const;
     const std::string& TempFolder() const { return tempFolder_; }
     const std::string& PackagePath() const { return packagePath_; }
@@ -49,11 +50,11 @@ private:
     void ShowError(const std::string& text);
     // Says so and answers true when there is no game folder.
     bool RefuseWithoutGameFolder();
-    // Says so and answers true when a link takes the cars folder out of the
-    // game folder: nothing is installed or removed there.
-    bool RefuseCarsOutsideGame();
     void ShowPreviewOf(const std::string& folder);
+    // The loaded car in the panel, installed or not, with its preview.
     void ShowLoadedCar();
+    // The name of the loaded car; false, said so, when its carinfo.bca is missing or cannot be read.
+    bool ReadLoadedCarName(std::string& name);
     bool AskOverwrite(const std::string& target);
     bool ExtractPackage(const std::string& package, const std::string& carBase, const std::string& additionalBase,
                         CarExtraction* done = nullptr);

@@ -121,6 +121,26 @@ bool FindTwiceNamed(const std::vector<CarPackageEntry>& entries, size_t& later, 
     return false;
 }
 
+// One entry per file, where the first entry of the file stood and under its
+// name, holding the data of the file's last entry: what extracting every
+// entry in order leaves on a file system that takes names of any case for
+// one (a later entry written over the earlier, the first name kept).
+std::vector<CarPackageEntry> OneEntryPerFile(const std::vector<CarPackageEntry>& entries)
+{
+    std::vector<CarPackageEntry> files;
+    std::map<std::string, size_t> named;
+    for (const CarPackageEntry& entry : entries) {
+        const auto [found, fresh] = named.emplace(EntryFile(entry), files.size());
+        if (fresh) {
+            files.push_back(entry);
+        } else {
+            files[found->second].size = entry.size;
+            files[found->second].offset = entry.offset;
+        }
+    }
+    return files;
+}
+
 // A stream to read the file from, opened without waiting: a pipe or a device
 // in its place is refused.
 FileHandle OpenToRead(const std::string& path, std::string& error)
@@ -286,7 +306,8 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
             return false;
         }
     }
-    // Names that differ only in case are one file in the game.
+    // Names that differ only in case would be installed as one file: the
+    // package would lose one of them without a word.
     size_t later = 0, earlier = 0;
     if (FindTwiceNamed(entries, later, earlier)) {
         error = "The car cannot be packed: \"" + entries[earlier].name + "\" and \"" + entries[later].name +
@@ -383,16 +404,8 @@ std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader, uint64_
         }
         entries.push_back(entry);
     }
-    // Two entries for one file: the install would write the second over the first.
-    size_t later = 0, earlier = 0;
-    if (FindTwiceNamed(entries, later, earlier)) {
-        const std::string& name = entries[later].name;
-        const std::string& first = entries[earlier].name;
-        reader.Seek(CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * later);
-        reader.Fail("entry \"" + name + "\" is in the package twice" +
-                    (first == name ? "" : " (also as \"" + first + "\")"));
-    }
-    return entries;
+    // A file picked in two of the export's dialogs is in the package twice.
+    return OneEntryPerFile(entries);
 }
 
 bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::string& error)

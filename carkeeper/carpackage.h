@@ -61,13 +61,18 @@ void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base
 bool CheckCarPackageName(const std::string& name, std::string& problem);
 
 // Packs the car folder and the additional files into the package file, which
-// is written whole or not at all. Folders end with '/'. false with a message
-// when a file cannot be read or a name does not fit the format.
+// is written whole or not at all. Folders end with '/'. A file picked twice is
+// packed once. false with a message when a file cannot be read, a name does
+// not fit the format, or two files differ only in the case of their names
+// (an install would keep one of them).
 bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
                      const AdditionalFiles& additional, std::string& error);
 
 // The checked directory of a package of packageSize bytes, read from the
-// package's first bytes (its header and directory); throws FormatError.
+// package's first bytes (its header and directory); throws FormatError. It
+// names each file once: entries whose names differ only in case or in their
+// separators are one file, which takes the first entry's place and name and
+// the last entry's data (a later entry is written over an earlier one).
 std::vector<CarPackageEntry> ReadCarPackageDirectory(ByteReader& reader, uint64_t packageSize);
 // Reads and checks the directory of a package file; false with a message when
 // the package cannot be used.

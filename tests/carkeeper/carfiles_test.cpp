@@ -1,8 +1,13 @@
 #include "carfiles.h"
 
+#include "allocationwatch.h"
+#include "bytereader.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +89,56 @@ TEST(ReadCarVersion, DefaultsAndCommentLimit)
     EXPECT_EQ(comment, "");
     dir.Write("version.txt", "3.0\r\n" + std::string(400, 'c'));
     ReadCarVersion(dir / "", version, comment);
+    EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
+}
+
+// A carinfo.bca or version.txt larger than a text file can be (here a sparse
+// one of 4 GB and a byte) is refused before it is read, with its name and
+// size; the file stays as it is.
+TEST(CarFiles, TextFilesLargerThanTheirKindAreRefusedByTheirSize)
+{
+    constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
+    ScratchDir dir;
+    for (const char* file : {"carinfo.bca", "version.txt"}) {
+        dir.Write(file, "");
+        ASSERT_EQ(truncate((dir / file).c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    }
+    const std::string tooLargeInfo = TooLargeText(dir / "carinfo.bca", HUGE_SIZE, MAX_TEXT_FILE_BYTES);
+    std::string name = "old", version = "x", comment = "y", error;
+    EXPECT_FALSE(ReadCarName(dir / "", name, &error));
+    EXPECT_EQ(error, tooLargeInfo);
+    EXPECT_FALSE(RetargetCarInfo(dir / "", "new_(1_0)", error));
+    EXPECT_EQ(error, tooLargeInfo);
+    EXPECT_FALSE(ReadCarVersion(dir / "", version, comment, &error));
+    EXPECT_EQ(error, TooLargeText(dir / "version.txt", HUGE_SIZE, MAX_TEXT_FILE_BYTES));
+    EXPECT_EQ(version, "1.0");
+    EXPECT_EQ(comment, "");
+    for (const char* file : {"carinfo.bca", "version.txt"})
+        EXPECT_EQ(std::filesystem::file_size(dir / file), HUGE_SIZE) << file;
+
+    // A missing file is no error.
+    std::filesystem::remove(dir / "version.txt");
+    EXPECT_TRUE(ReadCarVersion(dir / "", version, comment, &error));
+    EXPECT_FALSE(ReadCarName(dir / "none/", name, &error));
+    EXPECT_EQ(error, "");
+}
+
+// The files are read into one buffer: no second whole copy of them is made.
+TEST(CarFiles, AFileIsHeldOnceWhileItIsRead)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    constexpr size_t SIZE = 3 << 20;
+    ScratchDir dir;
+    std::string text = TenLines() + "Big Car\r\n";
+    text += std::string(SIZE - text.size(), 'x');
+    dir.Write("carinfo.bca", text);
+    dir.Write("version.txt", "2.0\r\n" + std::string(SIZE - 5, 'c'));
+    std::string name, version, comment;
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarName(dir / "", name)); }).totalBytes, SIZE * 3 / 2);
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarVersion(dir / "", version, comment)); }).totalBytes, SIZE * 3 / 2);
+    EXPECT_EQ(name, "Big Car");
+    EXPECT_EQ(version, "2.0");
     EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
 }
 

@@ -1,5 +1,6 @@
 #include "carkeeperdialog.h"
 
+#include "bytereader.h"
 #include "bytewriter.h"
 #include "carfiles.h"
 #include "fakeview.h"
@@ -137,8 +138,10 @@ TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt)
     EXPECT_EQ(view.messages[0].caption, "Information");
     EXPECT_EQ(view.messages[0].kind, MessageKind::Information);
     const std::string installed = cars() + "blue_streak_(2_0)/";
-    std::string carinfo;
-    ASSERT_TRUE(ReadTextModeFile(installed + "carinfo.bca", carinfo));
+    TextModeFile file;
+    std::string error;
+    ASSERT_TRUE(ReadTextModeFile(installed + "carinfo.bca", file, error)) << error;
+    const std::string carinfo(file.Text());
     EXPECT_NE(carinfo.find("\nblue_streak_(2_0).p3d\t# body\n"), std::string::npos) << carinfo;
     EXPECT_NE(carinfo.find("\nwheel=blue_streak_(2_0).front.p3d\n"), std::string::npos) << carinfo;
     EXPECT_NE(carinfo.find("\nWheel=tyre.p3d # shared tyre\n"), std::string::npos) << carinfo;
@@ -146,6 +149,12 @@ TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt)
     EXPECT_TRUE(std::filesystem::exists(game() + "/Sounds/bluestreak/engine.raw"));
     EXPECT_EQ(view.list,
               (std::vector<std::string>{"Bandit (1.0)", "Blue Streak (2.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
+    // The panel shows the car as it now is: installed, in its folder.
+    EXPECT_EQ(view.Text(IDC_NAME), "Blue Streak");
+    EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
+    EXPECT_EQ(view.Text(IDC_FOLDER), "blue_streak_(2_0)");
+    dialog->OnCommand(IDC_PREVIEW);
+    EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
 
     // Again: the installed car and the additional file are asked for.
     view.messages.clear();
@@ -229,7 +238,7 @@ TEST_F(CarKeeperDialogTest, AFailedCarInfoRewriteTakesTheFilesBack)
     std::filesystem::remove_all(game() + "/Sounds/extra");
     dialog->OnCommand(IDC_IMPORT);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("carinfo.bca: cannot be read"), std::string::npos) << Errors()[0];
+    EXPECT_EQ(Errors()[0], cars() + "blue_streak_(2_0)/carinfo.bca: No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
     EXPECT_FALSE(std::filesystem::exists(game() + "/Sounds/extra"));
     EXPECT_EQ(view.list.size(), 3u);
@@ -262,6 +271,40 @@ TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled)
     EXPECT_EQ(Errors(), std::vector<std::string>{"No \"carinfo.bca\" was found in this package!"});
     EXPECT_EQ(view.list.size(), 3u);
     EXPECT_FALSE(std::filesystem::exists(cars() + "_(1_0)"));
+}
+
+// A version.txt larger than a text file can be (a sparse one of 4 GB and a
+// byte) is reported by its size when its car is shown, and an import, which
+// would name the car's folder by the version, installs nothing. The file
+// stays, and the car can still be removed.
+TEST_F(CarKeeperDialogTest, AVersionFileTooLargeIsReportedByItsSize)
+{
+    constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
+    const std::string redWing = cars() + "red_wing_(1_2)/version.txt";
+    ASSERT_EQ(truncate(redWing.c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    ASSERT_TRUE(view.Select("Red Wing"));
+    dialog->OnCommand(IDC_CARLIST);
+    EXPECT_EQ(Errors(), std::vector<std::string>{TooLargeText(redWing, HUGE_SIZE, MAX_TEXT_FILE_BYTES)});
+    EXPECT_EQ(view.Text(IDC_NAME), "Red Wing");
+    EXPECT_EQ(std::filesystem::file_size(redWing), HUGE_SIZE);
+
+    Load(package);
+    const std::string loaded = dir / "temp/version.txt";
+    ASSERT_EQ(truncate(loaded.c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    view.messages.clear();
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(Errors(), std::vector<std::string>{TooLargeText(loaded, HUGE_SIZE, MAX_TEXT_FILE_BYTES)});
+    EXPECT_EQ(view.list.size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(1_0)"));
+    EXPECT_FALSE(std::filesystem::exists(game() + "/Sounds/bluestreak"));
+    EXPECT_EQ(std::filesystem::file_size(loaded), HUGE_SIZE);
+
+    ASSERT_TRUE(view.Select("Red Wing"));
+    view.answers = {true};
+    view.messages.clear();
+    dialog->OnCommand(IDC_REMOVE);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_FALSE(std::filesystem::exists(cars() + "red_wing_(1_2)"));
 }
 
 TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields)
@@ -321,41 +364,35 @@ TEST_F(CarKeeperDialogTest, ACarThatCannotBeDeletedIsReportedAndStaysListed)
     EXPECT_TRUE(std::filesystem::exists(car + "/carinfo.bca"));
 }
 
-// Install and remove write and delete only inside the game folder: a cars
-// folder that a link takes out of it is refused for both; one that a link
-// takes elsewhere inside it is used as before.
-TEST_F(CarKeeperDialogTest, InstallAndRemoveStayInsideTheGameFolder)
+// A cars folder that the modder keeps elsewhere, behind a link out of the game
+// folder, is where the game finds the cars: installs go there and removes
+// delete there. A link inside a car folder is removed as a link: the file it
+// points to stays.
+TEST_F(CarKeeperDialogTest, ACarsFolderKeptElsewhereIsUsedThroughItsLink)
 {
-    struct Case {
-        const char* what;
-        const char* moved;  // where the cars folder goes, below the scratch folder
-        bool refused;
-    } cases[] = {{"out of the game folder", "outside/Cars", true}, {"inside it", "game/Garage/Cars", false}};
-    for (const Case& c : cases) {
-        std::filesystem::create_directories(std::filesystem::path(dir / c.moved).parent_path());
-        std::filesystem::rename(cars(), dir / c.moved);
-        std::filesystem::create_directory_symlink(dir / c.moved, dir / "game/TrkData/Cars");
-        dialog->FillCarList();
-        Load(package);
-        view.messages.clear();
-        dialog->OnCommand(IDC_IMPORT);
-        EXPECT_EQ(std::filesystem::exists(dir / c.moved + "/blue_streak_(2_0)"), !c.refused) << c.what;
-        ASSERT_TRUE(view.Select("Red Wing")) << c.what;
-        view.answers = {true};
-        dialog->OnCommand(IDC_REMOVE);
-        EXPECT_EQ(std::filesystem::exists(dir / c.moved + "/red_wing_(1_2)/carinfo.bca"), c.refused) << c.what;
-        if (c.refused) {
-            const std::string message = dir / "game/TrkData/Cars/: a symbolic link leads out of the game folder "
-                                              "(nothing is written or deleted there)";
-            EXPECT_EQ(Errors(), (std::vector<std::string>{message, message})) << c.what;
-        } else {
-            EXPECT_TRUE(Errors().empty()) << c.what << ": " << Errors().at(0);
-        }
-        std::filesystem::remove(dir / "game/TrkData/Cars");
-        std::filesystem::rename(dir / c.moved, cars());
-        std::filesystem::remove_all(cars() + "blue_streak_(2_0)");
-        view.messages.clear();
-    }
+    const std::string elsewhere = dir / "other disk/Cars/";
+    std::filesystem::create_directories(dir / "other disk");
+    std::filesystem::rename(cars(), elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, dir / "game/TrkData/Cars");
+    dir.Write("notes.txt", "the modder's notes");
+    dialog->FillCarList();
+    Load(package);
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_TRUE(Errors().empty()) << Errors().at(0);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "blue_streak_(2_0)/textures/bluestreak.tga"));
+    EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
+
+    std::filesystem::create_symlink(dir / "notes.txt", elsewhere + "blue_streak_(2_0)/notes.txt");
+    ASSERT_TRUE(view.Select("Blue Streak"));
+    dialog->OnCommand(IDC_CARLIST);
+    view.answers = {true};
+    dialog->OnCommand(IDC_REMOVE);
+    EXPECT_TRUE(Errors().empty()) << Errors().at(0);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "blue_streak_(2_0)"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "red_wing_(1_2)/carinfo.bca"));
+    EXPECT_EQ(dir.Read("notes.txt"), "the modder's notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "game/TrkData/Cars"));
+    EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
 }
 
 TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder)
@@ -510,6 +547,38 @@ TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt)
     EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "gone");
     EXPECT_EQ(view.pickerTitles.size(), 2u);
     EXPECT_EQ(dir.Read("carkeep.cfg"), dir / "gone");
+}
+
+// A carkeep.cfg that is there but cannot be read (larger than a settings file
+// can be, here a sparse one of 4 GB and a byte; a folder) is reported by what
+// it is, the folder browser comes up, and the file is kept as it is.
+TEST(LoadSettings, AnUnreadableFileIsReportedAndKept)
+{
+    constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
+    ScratchDir dir;
+    dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
+    dir.Write("huge/carkeep.cfg", "");
+    ASSERT_EQ(truncate((dir / "huge/carkeep.cfg").c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    std::filesystem::create_directories(dir / "folder/carkeep.cfg");
+    struct Case {
+        std::string config;
+        std::string message;
+    } cases[] = {
+        {dir / "huge/carkeep.cfg", TooLargeText(dir / "huge/carkeep.cfg", HUGE_SIZE, MAX_TEXT_FILE_BYTES)},
+        {dir / "folder/carkeep.cfg", dir / "folder/carkeep.cfg is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        FakeView view;
+        view.pickedFolder = dir / "Brakkon Game";
+        EXPECT_EQ(LoadSettings(c.config, view), dir / "Brakkon Game");
+        ASSERT_EQ(view.messages.size(), 1u) << c.config;
+        EXPECT_EQ(view.messages[0].text, c.message);
+        EXPECT_EQ(view.messages[0].caption, "Error");
+        EXPECT_EQ(view.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(view.pickerTitles.size(), 1u);
+    }
+    EXPECT_EQ(std::filesystem::file_size(dir / "huge/carkeep.cfg"), HUGE_SIZE);
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder/carkeep.cfg"));
 }
 
 TEST(LoadSettings, TheGameFolderEndsAtANulByte)

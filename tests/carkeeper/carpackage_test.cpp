@@ -1,5 +1,6 @@
 #include "carpackage.h"
 
+#include "allocationwatch.h"
 #include "bytewriter.h"
 #include "hanglimit.h"
 #include "samplegame.h"
@@ -9,15 +10,8 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's runtime calls these for every block it gives out and takes back.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocated)(const volatile void*, size_t),
-                                                         void (*released)(const volatile void*));
-#endif
 
 namespace {
 
@@ -60,6 +54,33 @@ std::vector<uint8_t> RawPackage(int32_t count, const std::vector<RawEntry>& entr
     return w.Data();
 }
 
+// A package as the original kit writes it: one entry per file it was given,
+// the data blocks in entry order, each padded to whole chunks.
+struct PartEntry {
+    std::string name;
+    uint8_t kind;
+    std::string data;
+};
+std::vector<uint8_t> PartPackage(const std::vector<PartEntry>& entries)
+{
+    ByteWriter w;
+    w.I32(static_cast<int32_t>(entries.size()));
+    size_t offset = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * entries.size();
+    for (const PartEntry& e : entries) {
+        w.FixedString(e.name, CARPACKAGE_NAME_SIZE);
+        w.U8(e.kind);
+        w.Zeros(3);
+        w.I32(static_cast<int32_t>(e.data.size()));
+        w.I32(static_cast<int32_t>(offset));
+        offset += CARPACKAGE_CHUNK * (e.data.size() / CARPACKAGE_CHUNK + 1);
+    }
+    for (const PartEntry& e : entries) {
+        w.Bytes(reinterpret_cast<const uint8_t*>(e.data.data()), e.data.size());
+        w.Zeros(CARPACKAGE_CHUNK - e.data.size() % CARPACKAGE_CHUNK);
+    }
+    return w.Data();
+}
+
 std::vector<std::string> FilesBelow(const std::string& folder)
 {
     std::vector<std::string> files;
@@ -69,33 +90,6 @@ std::vector<std::string> FilesBelow(const std::string& folder)
         files.push_back(std::filesystem::relative(e.path(), folder).string());
     std::sort(files.begin(), files.end());
     return files;
-}
-
-// The largest block the heap gave out while watching, told by the sanitizer's
-// allocator (which sees every allocation of the program).
-std::atomic<bool> Watching{false};
-std::atomic<size_t> LargestBlock{0};
-#if defined(__SANITIZE_ADDRESS__)
-void OnAllocation(const volatile void*, size_t size)
-{
-    size_t largest = LargestBlock;
-    while (Watching && size > largest && !LargestBlock.compare_exchange_weak(largest, size)) {}
-}
-void OnRelease(const volatile void*) {}
-#endif
-
-template <class F>
-size_t LargestBlockDuring(F action)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    static const int installed = __sanitizer_install_malloc_and_free_hooks(OnAllocation, OnRelease);
-    (void)installed;
-#endif
-    LargestBlock = 0;
-    Watching = true;
-    action();
-    Watching = false;
-    return LargestBlock;
 }
 
 }  // namespace
@@ -165,9 +159,8 @@ TEST(CarPackage, ExportThenExtractThenExportGivesTheSameBytes)
 // are kept for an undo) never hold a file in memory.
 TEST(CarPackage, FilesAreCopiedInChunksNeverHeldWhole)
 {
-#if !defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
-#endif
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
     constexpr size_t BIG = 3 << 20;
     ScratchDir dir;
     dir.Write("game/trkdata/cars/car/body.p3d", Pattern(BIG, 7));
@@ -177,15 +170,15 @@ TEST(CarPackage, FilesAreCopiedInChunksNeverHeldWhole)
     additional.selections.push_back({dir / "game/sounds/engine.raw"});
     std::string error;
     bool packed = false, unpacked = false;
-    EXPECT_LT(LargestBlockDuring([&] {
+    EXPECT_LT(WatchTheHeap([&] {
                   packed = WriteCarPackage(dir / "car.bpk", dir / "game/trkdata/cars/car/", dir / "game/", additional,
                                            error);
-              }),
+              }).largestBlock,
               BIG / 16);
     ASSERT_TRUE(packed) << error;
-    EXPECT_LT(LargestBlockDuring([&] {
+    EXPECT_LT(WatchTheHeap([&] {
                   unpacked = ExtractCarPackage(dir / "car.bpk", dir / "copy/", dir / "extra/", nullptr, error);
-              }),
+              }).largestBlock,
               BIG / 16);
     ASSERT_TRUE(unpacked) << error;
     EXPECT_EQ(dir.Read("copy/body.p3d"), dir.Read("game/trkdata/cars/car/body.p3d"));
@@ -244,8 +237,58 @@ TEST(CarPackage, OneNameInEachKindIsTwoFiles)
     EXPECT_EQ(dir.Read("game/README.TXT"), "klm");
 }
 
-// The writer makes no package its reader refuses: a file picked twice is packed
-// once, and names that differ only in case are refused.
+// A package of the original kit may name a file twice: an additional file
+// picked in two dialogs, a car file under two cases or separators. It is one
+// file, installed with the later entry's data under the first entry's name;
+// the question comes once, and only for a file that was there before.
+TEST(CarPackage, AFileNamedTwiceIsInstalledOnceWithTheLaterData)
+{
+    const std::vector<uint8_t> bytes = PartPackage({{"carinfo.bca", 0, "old car"},
+                                                    {"Textures\\Body.tga", 0, "first body"},
+                                                    {"sounds\\a.wav", 1, "sound"},
+                                                    {"textures/BODY.TGA", 0, std::string(1500, 'b')},
+                                                    {"sounds\\a.wav", 1, "sound"},
+                                                    {"CARINFO.BCA", 0, "new car"}});
+    struct Case {
+        bool soundThere;  // the additional file was there before the install
+        bool answer;
+    } cases[] = {{false, false}, {true, false}, {true, true}};
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("p.bpk", bytes);
+        if (c.soundThere)
+            dir.Write("game/Sounds/A.WAV", "old sound");
+        CarPackage package;
+        std::string error;
+        ASSERT_TRUE(LoadCarPackage(dir / "p.bpk", package, error)) << error;
+        std::vector<std::string> names;
+        for (const CarPackageEntry& e : package.entries)
+            names.push_back(e.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"carinfo.bca", "Textures\\Body.tga", "sounds\\a.wav"}));
+
+        std::vector<std::string> asked;
+        auto question = [&](const std::string& target) {
+            asked.push_back(target);
+            return c.answer;
+        };
+        ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", question, error)) << error;
+        EXPECT_EQ(FilesBelow(dir / "car"), (std::vector<std::string>{"Textures", "Textures/Body.tga", "carinfo.bca"}));
+        EXPECT_EQ(dir.Read("car/carinfo.bca"), "new car");
+        EXPECT_EQ(dir.Read("car/Textures/Body.tga"), std::string(1500, 'b'));
+        if (c.soundThere) {
+            EXPECT_EQ(asked, std::vector<std::string>{dir / "game/Sounds/A.WAV"});
+            EXPECT_EQ(dir.Read("game/Sounds/A.WAV"), c.answer ? "sound" : "old sound");
+            EXPECT_EQ(FilesBelow(dir / "game"), (std::vector<std::string>{"Sounds", "Sounds/A.WAV"}));
+        } else {
+            EXPECT_TRUE(asked.empty());
+            EXPECT_EQ(dir.Read("game/sounds/a.wav"), "sound");
+        }
+    }
+}
+
+// The writer makes no package that installs other files than the car has: a
+// file picked twice is packed once, and names that differ only in case (which
+// an install would make one file) are refused.
 TEST(CarPackage, ExportNamesEachFileOnce)
 {
     ScratchDir dir;
@@ -403,15 +446,6 @@ TEST(CarPackage, HostilePackagesFailWithAMessageAndWriteNothing)
         {"unterminated name", RawPackage(1, {{std::string(260, 'n'), 0, 1, data}}, 1024), "is not terminated"},
         {"the folder itself", RawPackage(1, {{".", 0, 3, data}}, 1024), "names its own folder"},
         {"a dot on the way", RawPackage(1, {{"textures\\.\\a.tga", 0, 3, data}}, 1024), "names its own folder"},
-        // Two entries for one file: the second would silently replace the first.
-        {"one name twice", RawPackage(2, {{"body.tga", 0, 3, data2}, {"body.tga", 0, 3, data2 + 1024}}, 2048),
-         "offset 276: entry \"body.tga\" is in the package twice"},
-        {"names differing in case",
-         RawPackage(2, {{"Textures\\Body.tga", 1, 3, data2}, {"textures\\body.TGA", 1, 3, data2 + 1024}}, 2048),
-         "entry \"textures\\body.TGA\" is in the package twice (also as \"Textures\\Body.tga\")"},
-        {"names differing in separators",
-         RawPackage(2, {{"textures/body.tga", 0, 3, data2}, {"TEXTURES\\\\body.tga", 0, 3, data2 + 1024}}, 2048),
-         "entry \"TEXTURES\\\\body.tga\" is in the package twice (also as \"textures/body.tga\")"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
