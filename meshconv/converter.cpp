@@ -3,12 +3,12 @@
 #include "mcconsole.h"
 #include "mcconvert.h"
 #include "mcdir.h"
+#include "mcinputfile.h"
 #include "mcload3ds.h"
 #include "mclog.h"
 #include "mcoptions.h"
 #include "nativepath.h"
 
-#include <iostream>
 #include <lib3ds/file.h>
 #include <unistd.h>
 
@@ -34,13 +34,8 @@ int ConverterMain(int argc, char** argv)
     ParseOptions(argc, argv);
     // The prompt reads an empty name only when standard input has ended: the
     // model would be written as a bare ".p3d".
-    if (OutputFileName.empty()) {
-        SetConsoleColour(1);
-        out.flush();
-        std::cerr << "Error!\nNo output-P3D model was named: the input ended\n" << std::flush;
-        WaitForKey();
-        EndProcess(1);
-    }
+    if (OutputFileName.empty())
+        EndWithError("No output-P3D model was named: the input ended\n");
     InputFileName = AddDefaultExtension(InputFileName, "3ds");
     OutputFileName = AddDefaultExtension(OutputFileName, "p3d");
     BKDir->ChangeDir("EDITOR");
@@ -51,14 +46,12 @@ int ConverterMain(int argc, char** argv)
 
     if (LoadedScene)
         lib3ds_file_free(LoadedScene);
-    LoadedScene = Load3DSFile(ResolvePath(InputFileName));
-    if (!LoadedScene) {
-        SetConsoleColour(1);
-        out.flush();
-        std::cerr << "Error!\nLoading file " << InputFileName << " failed\n" << std::flush;
-        WaitForKey();
-        EndProcess(1);
-    }
+    String why;
+    struct stat read;
+    LoadedScene = Load3DSFile(ResolvePath(InputFileName), &why, &read);
+    if (!LoadedScene)
+        EndWithError("Loading file " + InputFileName + " failed\n" + (why.empty() ? "" : why + "\n"));
+    RememberInputFile(read);
     SetConsoleColour(7);
     out << "Writing p3d file " << OutputFileName << "..." << std::endl;
     ConvertModel(LoadedScene, String(InputFileName));

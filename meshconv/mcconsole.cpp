@@ -99,6 +99,15 @@ void ClearScreen()
         std::cout << "\033[2J\033[H" << std::flush;
 }
 
+void EndWithError(const String& text)
+{
+    SetConsoleColour(1);
+    std::cout.flush();
+    std::cerr << "Error!\n" << text << std::flush;
+    WaitForKey();
+    EndProcess(1);
+}
+
 void SetEndProcessHook(EndProcessHook hook) { endHook = hook; }
 
 void EndProcess(int code)

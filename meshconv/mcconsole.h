@@ -27,6 +27,11 @@ void PauseMilliseconds(int ms);
 // Clears the console ("cls").
 void ClearScreen();
 
+// A refusal of what the user gave: red "Error!\n" and the text on standard
+// error, one key wait, exit code 1. The log is left as it is, without its
+// closing line.
+[[noreturn]] void EndWithError(const String& text);
+
 // Ends the process with the exit code after flushing the console. Tests and
 // fuzz targets install a hook that throws ConverterExit instead.
 [[noreturn]] void EndProcess(int code);

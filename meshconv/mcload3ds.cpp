@@ -2,10 +2,14 @@
 
 #include "bytereader.h"
 #include "bytewriter.h"
+#include "fileopen.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <lib3ds/io.h>
+#include <memory>
 
 namespace {
 
@@ -320,11 +324,50 @@ size_t MemRead(void* self, void* buffer, size_t size)
 
 size_t MemWrite(void*, const void*, size_t) { return 0; }
 
+constexpr size_t kChunkHeaderBytes = 6;
+
+// The file's 3DS main chunk: its first 6 bytes must begin one before anything
+// more is read; then the chunk as long as it says it is, or to the end of a
+// file that is shorter. Bytes after the chunk, which lib3ds never reads, are
+// not read either.
+bool ReadMainChunk(const String& path, std::vector<uint8_t>& bytes, String& error, struct stat& st)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenFileStream(path, "rb", error), std::fclose);
+    if (!f)
+        return false;
+    if (fstat(fileno(f.get()), &st) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    uint8_t head[kChunkHeaderBytes];
+    ByteReader r(head, std::fread(head, 1, sizeof head, f.get()));
+    if (r.Size() < sizeof head || r.U16() != M3DMAGIC) {
+        error = path + " is not a 3DS file: its first chunk is not a 3DS main chunk";
+        return false;
+    }
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > MAX_3DS_FILE_BYTES) {
+        error = TooLargeText(path, size, MAX_3DS_FILE_BYTES);
+        return false;
+    }
+    const uint64_t chunk = std::min<uint64_t>(r.U32(), size);
+    bytes.assign(head, head + sizeof head);
+    bytes.resize(std::max<size_t>(sizeof head, static_cast<size_t>(chunk)));
+    const size_t rest = bytes.size() - sizeof head;
+    bytes.resize(sizeof head + std::fread(bytes.data() + sizeof head, 1, rest, f.get()));
+    if (std::ferror(f.get())) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& image, String& error)
+bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& image, String& error,
+                     const String& source)
 {
-    ByteReader r(bytes, "3DS");
+    ByteReader r(bytes, source);
     try {
         if (bytes.size() < 6)
             r.Fail("no 3DS chunk");
@@ -352,14 +395,20 @@ bool Checked3DSImage(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& im
     }
 }
 
-Lib3dsFile* Load3DSFile(const String& path)
+Lib3dsFile* Load3DSFile(const String& path, String* error, struct stat* read)
 {
-    std::vector<uint8_t> bytes, image;
-    String error;
-    if (!LoadFileBytes(path, MAX_3DS_FILE_BYTES, bytes, error))
-        return nullptr;
-    if (!Checked3DSImage(bytes, image, error))
-        return nullptr;
+    String why;
+    String& reason = error ? *error : why;
+    reason.clear();
+    std::vector<uint8_t> image;
+    {
+        std::vector<uint8_t> bytes;
+        struct stat st;
+        if (!ReadMainChunk(path, bytes, reason, st) || !Checked3DSImage(bytes, image, reason, path))
+            return nullptr;
+        if (read)
+            *read = st;
+    }
     MemoryFile memory = {&image, 0};
     Lib3dsIo* io = lib3ds_io_new(&memory, MemError, MemSeek, MemTell, MemRead, MemWrite);
     if (!io)

@@ -3,6 +3,7 @@
 #include "mcconsole.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,14 +46,18 @@ const Value kValues[] = {
     {"-liftbottombound", &ConverterOptions::liftbottombound, "liftbottombound = "},
 };
 
-}  // namespace
+struct NumberSpan {
+    size_t begin = 0;
+    size_t end = 0;  // begin == end: the word starts with no number
+};
 
-float DecimalValue(const String& word)
+// The longest leading part of the word (after blanks) that forms a decimal number.
+NumberSpan LeadingNumber(const String& word)
 {
     size_t i = 0;
     while (i < word.size() && std::isspace(static_cast<unsigned char>(word[i])))
         ++i;
-    size_t start = i;
+    const size_t start = i;
     if (i < word.size() && (word[i] == '+' || word[i] == '-'))
         ++i;
     size_t digits = 0;
@@ -64,7 +69,7 @@ float DecimalValue(const String& word)
             ++i, ++digits;
     }
     if (digits == 0)
-        return 0.0f;
+        return {start, start};
     if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
         size_t j = i + 1;
         if (j < word.size() && (word[j] == '+' || word[j] == '-'))
@@ -75,7 +80,24 @@ float DecimalValue(const String& word)
             i = j;
         }
     }
-    return static_cast<float>(std::strtod(word.substr(start, i - start).c_str(), nullptr));
+    return {start, i};
+}
+
+}  // namespace
+
+float DecimalValue(const String& word)
+{
+    const NumberSpan n = LeadingNumber(word);
+    if (n.begin == n.end)
+        return 0.0f;
+    return static_cast<float>(std::strtod(word.substr(n.begin, n.end - n.begin).c_str(), nullptr));
+}
+
+bool IsScaleFactor(const String& word)
+{
+    const NumberSpan n = LeadingNumber(word);
+    const float value = DecimalValue(word);
+    return n.begin < n.end && n.end == word.size() && std::isfinite(value) && value > 0.0f;
 }
 
 void PauseReadable()
@@ -123,6 +145,10 @@ void ParseOptions(int count, char** words)
                 } else {
                     Options.*v.value = DecimalValue(words[i + 1]);
                     out << v.label << words[i + 1] << ", ";
+                    // A decimal comma or a word that is no number would make every vertex 0.
+                    if (v.value == &ConverterOptions::scale && !IsScaleFactor(words[i + 1]))
+                        EndWithError(String(word) + " " + words[i + 1] +
+                                     ": the scale must be a positive number, such as 0.5 or 2\n");
                 }
                 ++i;
                 break;

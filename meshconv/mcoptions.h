@@ -37,5 +37,9 @@ void ParseOptions(int count, char** words);
 // the word starts with no number.
 float DecimalValue(const String& word);
 
+// True when the whole word is a decimal number whose float value is above 0
+// and finite: the only words that -scale takes.
+bool IsScaleFactor(const String& word);
+
 // Sleeps 1000 ms after a progress message when -readable is given.
 void PauseReadable();

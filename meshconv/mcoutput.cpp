@@ -2,6 +2,7 @@
 
 #include "mcconsole.h"
 #include "mcdir.h"
+#include "mcinputfile.h"
 #include "mclog.h"
 #include "mcoptions.h"
 #include "nativepath.h"
@@ -23,6 +24,10 @@ void WriteP3DOutput()
     else
         OutputFileName = BKDir->GetRootDirectory() + "/editor/" + OutputFileName;
     OutputFileName = ResolvePath(OutputFileName);
+    // The modder's source would be lost, whatever the answer to the question.
+    if (IsInputFile(OutputFileName))
+        EndWithError("Output file '" + OutputFileName + "' is the input file " + InputFileName +
+                     ": not overwritten!\n");
 
     if (PathExists(OutputFileName) && !Options.owrite && !Options.shadertest) {
         SetConsoleColour(2);

@@ -26,6 +26,17 @@ bool Clean(const ConverterRun& r)
     return r.err.find("Sanitizer") == std::string::npos && r.err.find("runtime error") == std::string::npos;
 }
 
+void IgnoreReport(const String&) {}
+
+// The names in a folder.
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        found.insert(entry.path().filename());
+    return found;
+}
+
 // Triangles the converter must write for a 3DS file: per distinct mesh name the
 // first mesh's faces, less those with two corners on one point; a mesh keeps at
 // least one.
@@ -96,18 +107,23 @@ TEST(ConverterTest, TheSampleCarConverts)
     EXPECT_EQ(w.triangles, 26);
 }
 
+// The load failure names the file and, on its next line, what is wrong with it.
 TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage)
 {
     ConverterGame game;
     struct Case {
         const char* what;
         std::string bytes;
+        const char* reason;
     };
     const Case cases[] = {
-        {"empty file", ""},
-        {"not a 3DS file", "this is not a 3DS file at all"},
-        {"chunk shorter than its header", std::string("\x4d\x4d\x0a\x00\x00\x00\x02\x00\x04\x00", 10)},
-        {"chunk longer than the file", std::string("\x4d\x4d\xff\x00\x00\x00\x02\x00\x0a\x00\x00\x00", 12)},
+        {"empty file", "", "broken.3ds is not a 3DS file: its first chunk is not a 3DS main chunk"},
+        {"not a 3DS file", "this is not a 3DS file at all",
+         "broken.3ds is not a 3DS file: its first chunk is not a 3DS main chunk"},
+        {"chunk shorter than its header", std::string("\x4d\x4d\x0a\x00\x00\x00\x02\x00\x04\x00", 10),
+         "broken.3ds, offset 6: chunk header cut short"},
+        {"chunk longer than the file", std::string("\x4d\x4d\xff\x00\x00\x00\x02\x00\x0a\x00\x00\x00", 12),
+         "broken.3ds, offset 6: 3DS chunk longer than the file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,7 +131,7 @@ TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage)
         ConverterRun r = game.Run({"-in", "broken", "-out", "broken"});
         EXPECT_TRUE(Clean(r)) << r.err;
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.err, "Error!\nLoading file broken.3ds failed\n");
+        EXPECT_EQ(r.err, std::string("Error!\nLoading file broken.3ds failed\n") + c.reason + "\n");
         EXPECT_FALSE(fs::exists(game.Editor() + "/broken.p3d"));
     }
     // A scene lib3ds reads but that holds no mesh: the writer refuses it.
@@ -125,11 +141,42 @@ TEST(ConverterTest, BrokenInputFailsWithTheLoadMessage)
     EXPECT_NE(noMesh.out.find("Error!\nAnnahme 'P3DNumMeshes > 0' nicht zutreffend!"), std::string::npos) << noMesh.out;
     ConverterRun missing = game.Run({"-in", "nothere", "-out", "x"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Error!\nLoading file nothere.3ds failed\n");
+    EXPECT_EQ(missing.err, "Error!\nLoading file nothere.3ds failed\nnothere.3ds: No such file or directory\n");
     // The log stays without its closing line.
     std::string log = ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log");
     EXPECT_EQ(log.rfind("Brakkon - LogFile\n", 0), 0u);
     EXPECT_EQ(log.find("beendet"), std::string::npos);
+}
+
+// A file of more than 4 GB (sparse: it takes no room) where the 3DS file
+// belongs: refused after its first 6 bytes, with its name, and its size when it
+// begins like a 3DS file. Read whole, it would take minutes and gigabytes, and
+// the run would end by the test's time limit instead.
+TEST(ConverterTest, AHugeFileIsRefusedBeforeItIsRead)
+{
+    struct Case {
+        const char* what;
+        std::string head;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a 3DS file", std::string("P3D\x02\x00\x00", 6),
+         "huge.3ds is not a 3DS file: its first chunk is not a 3DS main chunk"},
+        {"a 3DS main chunk", std::string("\x4d\x4d\x40\x00\x00\x00", 6),
+         "huge.3ds is 4294967360 bytes long, more than the 4294967295 bytes that a file of its kind can be"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConverterGame game;
+        const std::string huge = game.Editor() + "/huge.3ds";
+        std::ofstream(huge, std::ios::binary) << c.head;
+        fs::resize_file(huge, (uint64_t{4} << 30) + 64);
+        ConverterRun r = game.Run({"-in", "huge", "-out", "huge"});
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(r.err, std::string("Error!\nLoading file huge.3ds failed\n") + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(game.Editor() + "/huge.p3d"));
+    }
 }
 
 FixtureScene SmallScene()
@@ -190,18 +237,12 @@ TEST(ConverterTest, InputEndingBeforeTheOutputNameWritesNothing)
         SCOPED_TRACE(c.input);
         ConverterGame game;
         ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
-        const auto names = [&game] {
-            std::set<std::string> found;
-            for (const auto& entry : fs::directory_iterator(game.Editor()))
-                found.insert(entry.path().filename());
-            return found;
-        };
-        const std::set<std::string> before = names();
+        const std::set<std::string> before = FolderNames(game.Editor());
         ConverterRun r = game.Run(c.args, c.input);
         EXPECT_TRUE(Clean(r)) << r.err;
         EXPECT_EQ(r.exitCode, 1) << r.out;
         EXPECT_NE(r.err.find("Error!\nNo output-P3D model was named: the input ended\n"), std::string::npos) << r.err;
-        EXPECT_EQ(names(), before);
+        EXPECT_EQ(FolderNames(game.Editor()), before);
     }
 }
 
@@ -242,6 +283,103 @@ TEST(ConverterTest, ExistingOutputIsReplacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out.find("Overwrite?"), std::string::npos) << r.out;
     EXPECT_EQ(WalkP3D(ReadFileBytes(test)).error, "");
+}
+
+// An output name that leads to the 3DS file being read (the same name, another
+// case of it, a link or a hard link to it) is refused with its name, also with
+// -owrite or after "y": the modder's model stays byte for byte and nothing is
+// written.
+TEST(ConverterTest, TheOutputIsNeverTheInputFile)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* answer;
+        const char* output;  // in the EDITOR folder
+    };
+    const Case cases[] = {
+        {"same name, -owrite", {"-out", "car.3ds", "-owrite"}, "", "car.3ds"},
+        {"same name, answer y", {"-out", "car.3ds"}, "y\n", "car.3ds"},
+        {"other case", {"-out", "CAR.3DS", "-owrite"}, "", "car.3ds"},
+        {"symbolic link", {"-out", "link", "-owrite"}, "", "link.p3d"},
+        {"hard link, answer y", {"-out", "hard"}, "y\n", "hard.p3d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConverterGame game;
+        const std::string model = game.Editor() + "/car.3ds";
+        ASSERT_TRUE(Write3DS(model, SmallScene()));
+        fs::create_symlink("car.3ds", game.Editor() + "/link.p3d");
+        fs::create_hard_link(model, game.Editor() + "/hard.p3d");
+        const std::vector<uint8_t> before = ReadFileBytes(model);
+        const std::set<std::string> names = FolderNames(game.Editor());
+        std::vector<std::string> args = {"-in", "car"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ConverterRun r = game.Run(args, c.answer);
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(r.err, "Error!\nOutput file '" + game.Editor() + "/" + c.output +
+                             "' is the input file car.3ds: not overwritten!\n");
+        EXPECT_EQ(r.out.find("Overwrite?"), std::string::npos) << r.out;
+        EXPECT_EQ(ReadFileBytes(model), before);
+        EXPECT_EQ(FolderNames(game.Editor()), names);
+        EXPECT_TRUE(fs::is_symlink(game.Editor() + "/link.p3d"));
+        EXPECT_EQ(ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log").find("beendet"), std::string::npos);
+    }
+}
+
+// -scale takes a positive number written whole; a decimal comma, a word that
+// is no number, 0, a negative or an endless value would make every vertex 0
+// or worse: refused with the word, and nothing written.
+TEST(ConverterTest, AScaleThatIsNoPositiveNumberIsRefused)
+{
+    struct Case {
+        const char* word;
+        float length;  // of the 2 wide model; 0 for a refusal
+    };
+    const Case cases[] = {
+        {"2", 4},  {"0.5", 1}, {".25", 0.5f}, {"+3", 6},   {"1e1", 20},  {"0,5", 0},  {"1,5", 0},  {"abc", 0}, {"0", 0},
+        {"-2", 0}, {"nan", 0}, {"inf", 0},    {"1e39", 0}, {"1e-50", 0}, {"2.5x", 0}, {"-max", 0}, {"", 0},
+    };
+    ConverterGame game;
+    ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
+    P3DSetFailureHandler(IgnoreReport);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        fs::remove(game.Editor() + "/car.p3d");
+        const std::set<std::string> names = FolderNames(game.Editor());
+        ConverterRun r = game.Run({"-in", "car", "-out", "car", "-scale", c.word});
+        EXPECT_TRUE(Clean(r)) << r.err;
+        EXPECT_NE(r.out.find(std::string("scaling = ") + c.word + ", "), std::string::npos) << r.out;
+        if (c.length == 0) {
+            EXPECT_EQ(r.exitCode, 1) << r.out;
+            EXPECT_EQ(r.err, std::string("Error!\n-scale ") + c.word +
+                                 ": the scale must be a positive number, such as 0.5 or 2\n");
+            EXPECT_EQ(FolderNames(game.Editor()), names);
+            EXPECT_EQ(ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log").find("beendet"), std::string::npos);
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+            ASSERT_EQ(P3DLoad(game.Editor() + "/car.p3d"), 0);
+            EXPECT_EQ(P3DModelSize.Length, c.length);
+        }
+    }
+    P3DSetFailureHandler(nullptr);
+}
+
+// Bytes after the 3DS main chunk, which lib3ds never reads, are not read
+// either: the model is the same byte for byte.
+TEST(ConverterTest, BytesAfterTheMainChunkChangeNothing)
+{
+    ConverterGame game;
+    WriteSampleModels(game.Root());
+    std::vector<uint8_t> model = ReadFileBytes(game.Editor() + "/samplecar.3ds");
+    ASSERT_TRUE(game.Run({"-in", "samplecar", "-out", "plain", "-sgs"}).exitCode == 0);
+    model.insert(model.end(), 70000, 0xEE);
+    std::ofstream(game.Editor() + "/padded.3ds", std::ios::binary)
+        .write(reinterpret_cast<const char*>(model.data()), static_cast<std::streamsize>(model.size()));
+    ConverterRun r = game.Run({"-in", "padded", "-out", "padded", "-sgs"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(ReadFileBytes(game.Editor() + "/padded.p3d"), ReadFileBytes(game.Editor() + "/plain.p3d"));
 }
 
 TEST(ConverterTest, NamesWithAFolderUseTheCarsFolder)
@@ -317,8 +455,6 @@ TEST(ConverterTest, ModelsBeyondTheLimitsAreRefused)
         EXPECT_EQ(ReadWholeFile(game.Editor() + "/car.p3d"), "old");
     }
 }
-
-void IgnoreReport(const String&) {}
 
 TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen)
 {

@@ -25,10 +25,10 @@ TEST(OptionsTest, WindingSwitchAndValueWords)
         float scale;
     };
     const Case cases[] = {
-        {{"-swap", "-max"}, false, true, 1},      {{"-max", "-swap"}, true, true, 1},
-        {{"-max", "-max"}, false, true, 1},       {{"-scale", "-max"}, false, false, 0},
-        {{"-scale", "2.5x"}, false, false, 2.5f}, {{"-scale", "abc"}, false, false, 0},
-        {{"-scale", "-1e1"}, false, false, -10},  {{"-IN", "-Max"}, false, false, 1},
+        {{"-swap", "-max"}, false, true, 1},     {{"-max", "-swap"}, true, true, 1},
+        {{"-max", "-max"}, false, true, 1},      {{"-lowertopbound", "-max"}, false, false, 1},
+        {{"-scale", "2.5"}, false, false, 2.5f}, {{"-scale", "1e1"}, false, false, 10},
+        {{"-IN", "-Max"}, false, false, 1},
     };
     for (const Case& c : cases) {
         ConverterOptions o = Parse(c.words);
