@@ -30,11 +30,19 @@ VEGETATIONINSTANCETEMP& Current() { return PForgeInfo.Set[PForgeInfo.CurrSet]; }
 
 bool TileExists(const String& name) { return TileDataFileExists("TRKDATA/TILES", name); }
 
-// A tile that uses another tile's vegetation cannot be a reference: reading
-// it as one would end the program, and the page's changes with it.
+// A tile that uses another tile's vegetation cannot be a reference, nor can
+// one that cannot be read: reading it as one would end the program, and the
+// page's changes with it.
 bool RefuseReferencingTile(const String& name)
 {
-    if (!TileUsesAReference(name))
+    std::optional<String> reference;
+    String error;
+    if (!ReadTileReference(name, reference, error)) {
+        VegPageManager->OpenInfoDialog("Not readable!", "BFL file '" + name + "' cannot be read: " + error, "OK",
+                                       nullptr);
+        return true;
+    }
+    if (!reference)
         return false;
     VegPageManager->OpenInfoDialog("Referencing conflict!",
                                    "BFL file '" + name + "' uses the vegetation of another tile itself!", "OK", nullptr);

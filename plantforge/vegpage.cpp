@@ -226,18 +226,19 @@ void LoadTileWithVegetation(GUIBaseObject*, int8_t msg)
     if (name.empty() || !IsRegularFile(FullFileName(name)))
         ErrorMessageString("A tile object bfl-file doesn't exist!", "PForgeInfo.CurrBFLFile", name,
                            BKSourceName(__FILE__), __LINE__);
-    // A tile whose section marker lies beyond the head buffer cannot be
-    // edited: say so and keep the tile shown, with its name back in the
-    // field, so that the next save does not go over the refused tile.
-    if (!ReadTileHead(name)) {
+    // A tile that cannot be read, or whose section marker lies beyond the head
+    // buffer, cannot be edited: say why and keep the tile shown, with its name
+    // back in the field, so that the next save does not go over the refused
+    // tile.
+    String unreadable;
+    if (!ReadTileHead(name, unreadable)) {
+        const String why = unreadable.empty() ? String("has no VEGETATION section within its first 16000 bytes!")
+                                              : "cannot be read: " + unreadable;
         if (!PForgeInfo.Model)
-            ErrorMessageString("Tile has no VEGETATION section within its first 16000 bytes!", "bfl", name,
-                               BKSourceName(__FILE__), __LINE__);
+            ErrorMessageString("Tile " + why, "bfl", name, BKSourceName(__FILE__), __LINE__);
         VegPage.BFLName->SetInputText(PForgeInfo.CurrBFLFile);
         OnTileName(VegPage.BFLName, MSG_INPUT);
-        VegPageManager->OpenInfoDialog(
-            "Load failed!", "BFL file '" + name + "' has no VEGETATION section within its first 16000 bytes!", "OK",
-            nullptr);
+        VegPageManager->OpenInfoDialog("Load failed!", "BFL file '" + name + "' " + why, "OK", nullptr);
         return;
     }
     if (PForgeInfo.Model) {
@@ -306,6 +307,15 @@ void SaveTile(ChangedHead changedHead)
         VegPageManager->OpenInfoDialog(
             "Save failed!", "BFL file '" + name + "' can't use its own vegetation! Reference another tile.", "OK",
             nullptr);
+        return;
+    }
+    if (result == VegSaveResult::UsedAsReference) {
+        VegPageManager->OpenInfoDialog("Save failed!", error, "OK", nullptr);
+        return;
+    }
+    if (result == VegSaveResult::Unreadable) {
+        VegPageManager->OpenInfoDialog("Save failed!", "BFL file '" + name + "' cannot be read: " + error, "OK",
+                                       nullptr);
         return;
     }
     if (result == VegSaveResult::Failed) {

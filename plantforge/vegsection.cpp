@@ -3,6 +3,7 @@
 #include "bkfileop.h"
 #include "fatalerror.h"
 #include "helper.h"
+#include "logfile.h"
 #include "path.h"
 #include "platform/bytereader.h"
 #include "platform/filesave.h"
@@ -13,6 +14,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
+
+#include <sys/stat.h>
 
 PFORGEINFO PForgeInfo;
 std::vector<uint8_t> TileHead;
@@ -57,15 +62,12 @@ bool EndsEarly(const String& file)
     return true;
 }
 
-}  // namespace
-
-bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
+// Where the dashes of the section marker begin: the lines as the section
+// reader takes them (blanks skipped, '#' comments cut, the same tokenizer),
+// the first one that starts with "---". -1 when none lies within size bytes.
+int FindSectionMarker(const char* text, size_t size)
 {
-    // The lines as the section reader takes them (blanks skipped, '#' comments
-    // cut, the same tokenizer): the head ends where the reader finds the
-    // section, before the dashes of the first line that starts with "---".
-    const char* text = reinterpret_cast<const char*>(data);
-    const int length = static_cast<int>(size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE);
+    const int length = static_cast<int>(size);
     int position = 0;
     while (position < length) {
         const int lineStart = position;
@@ -74,11 +76,51 @@ bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
             int dashes = lineStart;
             while (text[dashes] == ' ' || text[dashes] == '\t')
                 ++dashes;
-            headLength = static_cast<size_t>(dashes);
-            return true;
+            return dashes;
         }
     }
-    return false;
+    return -1;
+}
+
+// Whether the name a tile gives after SAME_VEGETATION_AS leads to the tile
+// file at path as the game finds it (any case, an exact name first, links
+// followed), also when that file is yet to be written.
+bool LeadsTo(const String& name, const String& path)
+{
+    const String resolved = FullFileName(name);
+    struct stat a, b;
+    const bool named = stat(resolved.c_str(), &a) == 0, there = stat(path.c_str(), &b) == 0;
+    if (named && there)
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return !named && !there && SameNameIgnoringCase(resolved, path);
+}
+
+bool HasTileExtension(const std::string& name)
+{
+    return name.size() > 4 && SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".bfl");
+}
+
+// The sentence that refuses saving file as a referencing tile, naming the
+// first tile that uses its vegetation and how many more do.
+String UsedAsReferenceText(const String& file, const std::vector<String>& users)
+{
+    const String tail = " the vegetation of '" + file + "': ";
+    if (users.size() == 1)
+        return users[0] + " uses" + tail + "it would no longer load";
+    return users[0] + " and " + IntToString(static_cast<int>(users.size() - 1)) + " other tile" +
+           (users.size() == 2 ? "" : "s") + " use" + tail + "they would no longer load";
+}
+
+}  // namespace
+
+bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
+{
+    const int at =
+        FindSectionMarker(reinterpret_cast<const char*>(data), size < TILE_HEAD_SIZE ? size : TILE_HEAD_SIZE);
+    if (at < 0)
+        return false;
+    headLength = static_cast<size_t>(at);
+    return true;
 }
 
 String BuildVegetationSection(const PFORGEINFO& info)
@@ -203,28 +245,54 @@ void LoadVegetationSets(const String& file, bool reference)
     BKfclose();
 }
 
-bool TileUsesAReference(const String& file)
+bool ReadTileReference(const String& file, std::optional<String>& reference, String& error)
 {
     BKDir->ChangeDir("TRKDATA/TILES");
+    reference.reset();
     std::vector<uint8_t> bytes;
-    std::string error;
-    size_t head = 0;
-    if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error) || !FindTileHead(bytes.data(), bytes.size(), head))
+    if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
-    // As the section reader reads it: the marker, the line after it, the keyword.
+    // As the section reader reads it: the marker, the line after it, the
+    // keyword and the name.
     const char* text = reinterpret_cast<const char*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    int position = static_cast<int>(head);
+    int position = FindSectionMarker(text, bytes.size());
+    if (position < 0)
+        return true;
     ReadLineFromMemory(text, position, length);
     ReadLineFromMemory(text, position, length);
-    return std::strcmp(ReadLineFromMemory(text, position, length), "SAME_VEGETATION_AS") == 0;
+    if (std::strcmp(ReadLineFromMemory(text, position, length), "SAME_VEGETATION_AS") == 0)
+        reference = ReadLineFromMemory(text, position, length);
+    return true;
 }
 
-bool ReadTileHead(const String& file)
+std::vector<String> TilesUsingVegetationOf(const String& file)
 {
     BKDir->ChangeDir("TRKDATA/TILES");
+    const String path = FullFileName(file);
+    const std::string folder = std::filesystem::current_path().string();
+    std::vector<String> users;
+    for (const std::string& entry : ListDirectory(folder)) {
+        const String entryPath = folder + "/" + entry;
+        if (!HasTileExtension(entry) || !IsRegularFile(entryPath) || LeadsTo(entry, path))
+            continue;
+        std::optional<String> reference;
+        String error;
+        if (!ReadTileReference(entry, reference, error)) {
+            WriteLog("Tile " + entry + " was not looked at for a reference to " + file + ": " + error + "\n");
+            continue;
+        }
+        if (reference && LeadsTo(*reference, path))
+            users.push_back(entry);
+    }
+    return users;
+}
+
+bool ReadTileHead(const String& file, String& error)
+{
+    BKDir->ChangeDir("TRKDATA/TILES");
+    error.clear();
     std::vector<uint8_t> bytes;
-    std::string error;
     if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
     size_t length = 0;
@@ -234,18 +302,20 @@ bool ReadTileHead(const String& file)
     return true;
 }
 
-bool LoadedTileHeadChanged(const String& file)
+LoadedHead CheckLoadedTileHead(const String& file, String& error)
 {
     BKDir->ChangeDir("TRKDATA/TILES");
     const String path = FullFileName(file);
     if (PForgeInfo.CurrBFLFile.empty() || FullFileName(PForgeInfo.CurrBFLFile) != path || !PathExists(path))
-        return false;
+        return LoadedHead::Kept;
     std::vector<uint8_t> bytes;
-    std::string error;
+    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error))
+        return LoadedHead::Unreadable;
     size_t length = 0;
-    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error) || !FindTileHead(bytes.data(), bytes.size(), length))
-        return true;
-    return length != TileHead.size() || !std::equal(TileHead.begin(), TileHead.end(), bytes.begin());
+    if (!FindTileHead(bytes.data(), bytes.size(), length) || length != TileHead.size() ||
+        !std::equal(TileHead.begin(), TileHead.end(), bytes.begin()))
+        return LoadedHead::Changed;
+    return LoadedHead::Kept;
 }
 
 VegSaveResult WriteTileWithVegetation(const String& file, String& error, ChangedHead changedHead)
@@ -256,8 +326,21 @@ VegSaveResult WriteTileWithVegetation(const String& file, String& error, Changed
         return VegSaveResult::ReadOnly;
     if (PForgeInfo.UseReference && SameNameIgnoringCase(PForgeInfo.ReferenceFile, file))
         return VegSaveResult::OwnReference;
-    if (changedHead == ChangedHead::Refuse && LoadedTileHeadChanged(file))
-        return VegSaveResult::HeadChanged;
+    if (PForgeInfo.UseReference) {
+        const std::vector<String> users = TilesUsingVegetationOf(file);
+        if (!users.empty()) {
+            error = UsedAsReferenceText(file, users);
+            return VegSaveResult::UsedAsReference;
+        }
+    }
+    switch (CheckLoadedTileHead(file, error)) {
+    case LoadedHead::Unreadable: return VegSaveResult::Unreadable;
+    case LoadedHead::Changed:
+        if (changedHead == ChangedHead::Refuse)
+            return VegSaveResult::HeadChanged;
+        break;
+    case LoadedHead::Kept: break;
+    }
     const String section = BuildVegetationSection(PForgeInfo);
     std::vector<uint8_t> bytes(TileHead);
     bytes.insert(bytes.end(), section.begin(), section.end());

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class BK3DPOLYGONOBJECT;
@@ -50,26 +51,43 @@ String BuildVegetationSection(const PFORGEINFO& info);
 // is fatal (source plantforge).
 void LoadVegetationSets(const String& file, bool reference);
 
-// Whether the tile of TRKDATA/TILES named file uses the vegetation of another
-// tile itself (its section is SAME_VEGETATION_AS): such a tile cannot be a
-// reference, since the game follows one reference only.
-bool TileUsesAReference(const String& file);
+// Reads the tile of TRKDATA/TILES named file, whole, and gives the name its
+// section holds after SAME_VEGETATION_AS in reference (none when it uses its
+// own vegetation or has no section). A tile that references cannot be a
+// reference itself, since the game follows one reference only. false with
+// the reason in error when the tile cannot be read.
+bool ReadTileReference(const String& file, std::optional<String>& reference, String& error);
+
+// The tiles of TRKDATA/TILES (sorted by name) whose section names the tile
+// file after SAME_VEGETATION_AS, as the game finds that name. A tile that
+// cannot be read is none of them.
+std::vector<String> TilesUsingVegetationOf(const String& file);
 
 // Reads the head of a tile of TRKDATA/TILES into TileHead. false (TileHead
-// unchanged) when the tile has no section marker within its first
-// TILE_HEAD_SIZE bytes or cannot be read.
-bool ReadTileHead(const String& file);
+// unchanged) when the tile cannot be read (error holds why) or has no section
+// marker within its first TILE_HEAD_SIZE bytes (error empty).
+bool ReadTileHead(const String& file, String& error);
+inline bool ReadTileHead(const String& file)
+{
+    String error;
+    return ReadTileHead(file, error);
+}
 
-// Whether the tile of TRKDATA/TILES named file is the loaded tile and no
-// longer begins with TileHead: its head was edited on disk since it was loaded
-// (or its section marker is gone), and a save of the kept head would undo that.
-bool LoadedTileHeadChanged(const String& file);
+// Whether the tile of TRKDATA/TILES named file, when it is the loaded tile,
+// still begins with TileHead. Changed: its head was edited on disk since it
+// was loaded (or its section marker is gone), and a save of the kept head
+// would undo that. Unreadable: it cannot be read now (error holds why).
+enum class LoadedHead { Kept, Changed, Unreadable };
+LoadedHead CheckLoadedTileHead(const String& file, String& error);
 
-enum class VegSaveResult { Saved, ReadOnly, OwnReference, HeadChanged, Failed };
+enum class VegSaveResult { Saved, ReadOnly, OwnReference, UsedAsReference, Unreadable, HeadChanged, Failed };
 enum class ChangedHead { Refuse, Replace };
 // Writes TileHead and the section of PForgeInfo as the tile file of
-// TRKDATA/TILES named file. error holds the reason of a failure. A tile whose
-// reference names itself is not written (OwnReference): neither the game nor
-// the section reader could read its vegetation. Nor is the loaded tile whose
-// head was changed on disk (HeadChanged), unless told to replace it.
+// TRKDATA/TILES named file. error holds the reason of a refusal or failure.
+// Not written: a tile whose reference names itself (OwnReference), since
+// neither the game nor the section reader could read its vegetation; a
+// referencing tile whose vegetation other tiles use (UsedAsReference), since
+// they would no longer load; the loaded tile when it cannot be read
+// (Unreadable) or its head was changed on disk (HeadChanged), unless told to
+// replace a changed head.
 VegSaveResult WriteTileWithVegetation(const String& file, String& error, ChangedHead changedHead = ChangedHead::Refuse);

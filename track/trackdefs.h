@@ -54,10 +54,10 @@ constexpr int8_t LITTLE_HILLS = 1;
 constexpr int8_t OCCASIONAL_HILLS = 2;
 constexpr int8_t MANY_HILLS = 3;
 
-// Results of SaveTrack and WriteTrackHighScores.
-constexpr uint8_t TRACK_NOT_WRITTEN = 0;  // the file is write-protected, or writing it failed
+// Results of SaveTrack and WriteTrackHighScores; the log says why nothing
+// was written.
+constexpr uint8_t TRACK_NOT_WRITTEN = 0;
 constexpr uint8_t TRACK_WRITTEN = 1;
-constexpr uint8_t TRACK_NOT_STORABLE = 2;  // the record holds what the loader refuses; nothing written
 
 // Placement results of the editing operations.
 constexpr uint8_t PLACE_OK = 0;

@@ -384,7 +384,7 @@ uint8_t TRACKOBJECT::SaveTrack(uint8_t makePicture)
     // go through the loader's own checks first.
     if (const std::string problem = UnloadableTrackFile(Track, out.Data(), fileName); !problem.empty()) {
         WriteLog("Track " + fileName + " could not be written: " + problem + "\n");
-        return TRACK_NOT_STORABLE;
+        return TRACK_NOT_WRITTEN;
     }
     WriteLog("Saving track " + fileName + "...\n");
     std::string error;
@@ -518,7 +518,7 @@ uint8_t TRACKOBJECT::WriteTrackHighScores(const String& file, const TRACKHIGHSCO
     if (const std::string text = UnstorableHighScoreText(lists); !text.empty()) {
         WriteLog("Track " + file + " could not be written: " + text + " is longer than " +
                  std::to_string(TRACK_TEXT_MAX) + " characters or holds a zero byte.\n");
-        return TRACK_NOT_STORABLE;
+        return TRACK_NOT_WRITTEN;
     }
     ByteWriter out;
     try {

@@ -53,8 +53,9 @@ public:
     // Files of the copy that have gone do not end the program: a missing tile
     // gives way to the default tile, a missing drop-object file stays listed.
     void RestoreTrack(const TRACK& copy);
-    // TRACK_WRITTEN, TRACK_NOT_WRITTEN (write-protected or the write failed)
-    // or TRACK_NOT_STORABLE (the loader would refuse the file; see the log).
+    // TRACK_WRITTEN, or TRACK_NOT_WRITTEN when nothing was written: the file
+    // is write-protected, the loader would refuse what it would hold, or the
+    // write failed (the log says which).
     uint8_t SaveTrack(uint8_t makePicture);
     static int32_t ReadTrackTimeStamp(int ignored, const String& file);
     static void ReadTrackInfo(const String& file, TRACK& out);

@@ -20,9 +20,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -335,6 +339,114 @@ TEST_F(PlantPage, ATileThatUsesAReferenceItselfIsRefusedAsAReference)
     Answer(true);
     EXPECT_EQ(PForgeInfo.UseReference, 0);
     EXPECT_EQ(PForgeInfo.NumSets, 2);
+}
+
+// Saving the street as a reference to another tile would leave the crossing,
+// which uses the street's vegetation, a tile that no longer loads: the save
+// is refused naming it, and the page keeps what it shows.
+TEST_F(PlantPage, ATileWhoseVegetationAnotherUsesIsNotSavedAsAReference)
+{
+    Start("street.bfl");
+    const std::string street = ReadFile(TilePath("street.bfl")), crossing = ReadFile(TilePath("crossing.bfl")),
+                      field = ReadFile(TilePath("field.bfl"));
+    Activate("chkReferenceVegetation");
+    Answer(true);  // Continue
+    Type("inpReferenceFile", "field.bfl");
+    ASSERT_EQ(PForgeInfo.ReferenceFile, "field.bfl");
+    Activate("btnSaveBFL");
+    Answer(true);  // overwrite
+    EXPECT_TRUE(DialogSays("crossing.bfl uses the vegetation of 'street.bfl': it would no longer load"))
+        << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(ReadFile(TilePath("street.bfl")), street);
+    EXPECT_EQ(ReadFile(TilePath("crossing.bfl")), crossing);
+    EXPECT_EQ(ReadFile(TilePath("field.bfl")), field);
+    EXPECT_EQ(PForgeInfo.UseReference, 1);
+    EXPECT_EQ(PForgeInfo.ReferenceFile, "field.bfl");
+    EXPECT_EQ(PForgeInfo.Changed, 1);
+}
+
+// A tile larger than a tile can be is not read whole: loading it is refused
+// with its name and size, and so is saving over the loaded tile once it grew
+// on disk; the editor goes on with what it shows.
+TEST_F(PlantPage, ATileThatGrewPastATilesSizeIsRefusedWithItsSize)
+{
+    constexpr uint64_t FOUR_GB_AND_ONE = (uint64_t{4} << 30) + 1;
+    Start("street.bfl");
+    Type("inpProbability", "0.2");
+    WriteFile(TilePath("big.bfl"), ReadFile(TilePath("field.bfl")));
+    ASSERT_EQ(truncate(TilePath("big.bfl").c_str(), FOUR_GB_AND_ONE), 0);
+    Type("inpBFLName", "big.bfl");
+    Activate("btnLoadBFL");
+    Answer(true);  // changes are unsaved: Continue
+    EXPECT_TRUE(DialogSays("BFL file 'big.bfl' cannot be read: " + TilePath("big.bfl") +
+                           " is 4294967297 bytes long, more than the 4194304 bytes that a file of its kind can be"))
+        << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(PForgeInfo.CurrBFLFile, "street.bfl");
+    EXPECT_EQ(BoxText(gui, "inpBFLName"), "street.bfl");
+
+    ASSERT_EQ(truncate(TilePath("street.bfl").c_str(), FOUR_GB_AND_ONE), 0);
+    Activate("btnSaveBFL");
+    Answer(true);  // overwrite
+    EXPECT_TRUE(DialogSays("Save failed!")) << OpenDialogText();
+    EXPECT_TRUE(
+        DialogSays("BFL file 'street.bfl' cannot be read: " + TilePath("street.bfl") + " is 4294967297 bytes long"))
+        << OpenDialogText();
+    Answer(true);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+    EXPECT_EQ(std::filesystem::file_size(TilePath("street.bfl")), FOUR_GB_AND_ONE);
+    EXPECT_EQ(PForgeInfo.Changed, 1);
+}
+
+// Drops root's override of permission bits for good (a user without it keeps
+// what it has): true when permission bits now hold for this process.
+bool LeaveRootOverride()
+{
+    constexpr uid_t NOBODY = 65534;
+    if (geteuid() != 0)
+        return true;
+    return setgroups(0, nullptr) == 0 && setresgid(NOBODY, NOBODY, NOBODY) == 0 &&
+           setresuid(NOBODY, NOBODY, NOBODY) == 0;
+}
+
+// A tile the user may not read is refused as one that cannot be read, with
+// the reason the read gives, not as one without its section. Root reads
+// any file, so the load runs as nobody in a child process.
+TEST_F(PlantPage, ATileTheUserMayNotReadIsRefusedWithTheReason)
+{
+    Start("street.bfl");
+    const std::string locked = TilePath("locked.bfl");
+    WriteFile(locked, ReadFile(TilePath("field.bfl")));
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    // The folders down to the tiles are searchable for others.
+    const std::string top = std::filesystem::temp_directory_path().string();
+    namespace fs = std::filesystem;
+    for (fs::path p = TilePath(""); p.string().size() > top.size(); p = p.parent_path())
+        fs::permissions(p, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    const pid_t probe = fork();
+    if (probe == 0) {
+        const bool stopped =
+            LeaveRootOverride() && access(TilePath("").c_str(), X_OK) == 0 && access(locked.c_str(), R_OK) != 0;
+        _exit(stopped ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(probe, &status, 0), probe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "this process cannot become a user that permission bits stop";
+    EXPECT_EXIT(
+        {
+            if (!LeaveRootOverride())
+                _exit(2);
+            Type("inpBFLName", "locked.bfl");
+            Activate("btnLoadBFL");
+            const bool said = DialogSays("Load failed!") &&
+                              DialogSays("BFL file 'locked.bfl' cannot be read: " + locked + ": Permission denied");
+            std::fprintf(stderr, "%s\n", OpenDialogText().c_str());
+            _exit(said && PForgeInfo.CurrBFLFile == "street.bfl" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "CANNOT BE READ");
 }
 
 // A tile that names itself as its reference has no vegetation the game or

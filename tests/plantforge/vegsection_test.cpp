@@ -232,12 +232,94 @@ TEST_F(VegSection, AHeadChangedOnDiskIsOnlyReplacedWhenAsked)
     for (const std::string& onDisk :
          {edited + TWO_SETS, HEAD.substr(0, HEAD.size() - 2) + TWO_SETS, Lines({"no marker"})}) {
         WriteTile("mine.bfl", onDisk);
-        EXPECT_TRUE(LoadedTileHeadChanged("mine.bfl")) << onDisk;
+        String why;
+        EXPECT_EQ(CheckLoadedTileHead("mine.bfl", why), LoadedHead::Changed) << onDisk;
         EXPECT_EQ(WriteTileWithVegetation("Mine.bfl", error), VegSaveResult::HeadChanged) << onDisk;
         EXPECT_EQ(ReadTile("mine.bfl"), onDisk);
     }
     EXPECT_EQ(WriteTileWithVegetation("mine.bfl", error, ChangedHead::Replace), VegSaveResult::Saved) << error;
     EXPECT_EQ(ReadTile("mine.bfl"), HEAD + TWO_SETS);
+}
+
+// The section of a tile that uses the vegetation of another.
+std::string ReferenceTo(const std::string& name)
+{
+    return Lines({"------------------- VEGETATION -------------------", "", "SAME_VEGETATION_AS", name, ""});
+}
+
+constexpr uint64_t FOUR_GB_AND_ONE = (uint64_t{4} << 30) + 1;
+
+// A tile saved as a reference must not break the tiles that use its
+// vegetation (the game follows one reference only): the save is refused and
+// names them. Names are found as the game finds them (any case, links
+// followed); a neighbour that cannot be read blocks nothing.
+TEST_F(VegSection, ATileOthersUseTheVegetationOfIsNotSavedAsAReference)
+{
+    const std::string tiles = root.Path() + "/TrkData/Tiles/";
+    WriteTile("a.bfl", HEAD + TWO_SETS);
+    WriteTile("b.bfl", DASHED_HEAD + ReferenceTo("A.BFL"));
+    WriteTile("c.bfl", DASHED_HEAD + TWO_SETS);
+    WriteTile("d.bfl", HEAD + ReferenceTo("alias.bfl"));
+    ASSERT_EQ(symlink("a.bfl", (tiles + "alias.bfl").c_str()), 0);
+    WriteTile("huge.bfl", HEAD + ReferenceTo("a.bfl"));
+    ASSERT_EQ(truncate((tiles + "huge.bfl").c_str(), FOUR_GB_AND_ONE), 0);
+    ASSERT_EQ(mkfifo((tiles + "pipe.bfl").c_str(), 0600), 0);
+    WriteTile("e.bfl", HEAD + ReferenceTo("new.bfl"));
+    const std::string a = ReadTile("a.bfl"), b = ReadTile("b.bfl"), c = ReadTile("c.bfl");
+
+    ASSERT_TRUE(ReadTileHead("a.bfl"));
+    LoadVegetationSets("a.bfl", false);
+    PForgeInfo.CurrBFLFile = "a.bfl";
+    PForgeInfo.UseReference = 1;
+    PForgeInfo.ReferenceFile = "c.bfl";
+    String error;
+    EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::UsedAsReference);
+    EXPECT_EQ(error, "b.bfl and 1 other tile use the vegetation of 'a.bfl': they would no longer load");
+    EXPECT_EQ(ReadTile("a.bfl"), a);
+    EXPECT_EQ(ReadTile("b.bfl"), b);
+    EXPECT_EQ(ReadTile("c.bfl"), c);
+    // A new tile that a tile names already is its vegetation too.
+    EXPECT_EQ(WriteTileWithVegetation("New.bfl", error), VegSaveResult::UsedAsReference);
+    EXPECT_EQ(error, "e.bfl uses the vegetation of 'New.bfl': it would no longer load");
+    EXPECT_FALSE(root.Exists("TrkData/Tiles/New.bfl"));
+
+    // Its own sets it may save; and once no tile uses it, the reference too.
+    PForgeInfo.UseReference = 0;
+    EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::Saved) << error;
+    PForgeInfo.UseReference = 1;
+    std::remove((tiles + "b.bfl").c_str());
+    std::remove((tiles + "d.bfl").c_str());
+    EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::Saved) << error;
+    EXPECT_EQ(ReadTile("a.bfl"), HEAD + ReferenceTo("c.bfl"));
+}
+
+// The loaded tile that grew on disk past what a tile can be is not read whole
+// at the save, nor written over: the save is refused with its size, also when
+// a changed head was to be replaced.
+TEST_F(VegSection, ALoadedTileThatGrewPastATilesSizeIsNotSavedOver)
+{
+    WriteTile("mine.bfl", HEAD + TWO_SETS);
+    ASSERT_TRUE(ReadTileHead("mine.bfl"));
+    LoadVegetationSets("mine.bfl", false);
+    PForgeInfo.CurrBFLFile = "mine.bfl";
+    const std::string path = root.Path() + "/TrkData/Tiles/mine.bfl";
+    ASSERT_EQ(truncate(path.c_str(), FOUR_GB_AND_ONE), 0);
+    const std::string tooLarge =
+        " is 4294967297 bytes long, more than the 4194304 bytes that a file of its kind can be";
+    String error;
+    EXPECT_EQ(CheckLoadedTileHead("mine.bfl", error), LoadedHead::Unreadable);
+    EXPECT_EQ(error, path + tooLarge);
+    for (ChangedHead changed : {ChangedHead::Refuse, ChangedHead::Replace}) {
+        error.clear();
+        EXPECT_EQ(WriteTileWithVegetation("mine.bfl", error, changed), VegSaveResult::Unreadable);
+        EXPECT_EQ(error, path + tooLarge);
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(static_cast<uint64_t>(st.st_size), FOUR_GB_AND_ONE);
+    // Loading it is refused the same way, with the reason the read gives.
+    EXPECT_FALSE(ReadTileHead("mine.bfl", error));
+    EXPECT_EQ(error, path + tooLarge);
 }
 
 TEST_F(VegSection, SixtyThreeSetsLoad)

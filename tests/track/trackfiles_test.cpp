@@ -1,6 +1,7 @@
 #include "trackfixture.h"
 
 #include "bytewriter.h"
+#include "logfile.h"
 #include "samplegame.h"
 #include "trackcodec.h"
 
@@ -530,43 +531,66 @@ TEST_F(TrackTest, GridsTheEditsCannotWorkOnAreRefusedWhereTheyBreak)
     delete[] gates->Terrain.TerrainMapData;
 }
 
-TEST_F(TrackTest, RecordsTheLoaderWouldRefuseAreNotSaved)
+TEST_F(TrackTest, RecordsTheLoaderWouldRefuseAreNotSavedAndTheAnswerIsNotWritten)
 {
+    // A caller tests the answer as written or not (if (!SaveTrack(...))); the
+    // reason for a refusal is in the log.
+    ScratchDir logDir;
+    BKLog = new LogFile(logDir / "track.log");
+    struct LogCloser {
+        ~LogCloser()
+        {
+            delete BKLog;
+            BKLog = nullptr;
+        }
+    } closeLog;
     const std::string longest(TRACK_TEXT_MAX, 'a'), tooLong(TRACK_TEXT_MAX + 1, 'a');
     struct Case {
         const char* what;
         std::function<void(TRACKOBJECT&)> change;
-        uint8_t result;
+        const char* reason;  // in the log; null when the track is written
     };
     const Case cases[] = {
-        {"longest comment", [&](TRACKOBJECT& o) { o.Track.Comment = longest; }, TRACK_WRITTEN},
-        {"comment", [&](TRACKOBJECT& o) { o.Track.Comment = tooLong; }, TRACK_NOT_STORABLE},
-        {"author", [&](TRACKOBJECT& o) { o.Track.Author = tooLong; }, TRACK_NOT_STORABLE},
-        {"ambience", [&](TRACKOBJECT& o) { o.Track.Ambience = tooLong; }, TRACK_NOT_STORABLE},
-        {"high score", [&](TRACKOBJECT& o) { o.Track.HighScores[4].Entry[3].Name = tooLong; }, TRACK_NOT_STORABLE},
-        {"zero byte", [](TRACKOBJECT& o) { o.Track.Comment = std::string("a\0b", 3); }, TRACK_NOT_STORABLE},
-        {"scenery", [](TRACKOBJECT& o) { o.Track.Terrain.Scenery = NUM_SCENERIES; }, TRACK_NOT_STORABLE},
-        {"height", [](TRACKOBJECT& o) { o.ScaleTerrainHeights(1e30f); }, TRACK_NOT_STORABLE},
-        {"drop object", [](TRACKOBJECT& o) { o.MoveDropObject(1, 3e9f, -30, 0); }, TRACK_NOT_STORABLE},
-        {"tile name", [](TRACKOBJECT& o) { o.Track.FieldObjectFile[3] = "../tracks/road.bfl"; }, TRACK_NOT_STORABLE},
-        {"grid", [](TRACKOBJECT& o) { o.Track.Field[o.FIELDNUM(3, 2)].ObjID = 0; }, TRACK_NOT_STORABLE},
+        {"longest comment", [&](TRACKOBJECT& o) { o.Track.Comment = longest; }, nullptr},
+        {"comment", [&](TRACKOBJECT& o) { o.Track.Comment = tooLong; }, "Comment is longer than"},
+        {"author", [&](TRACKOBJECT& o) { o.Track.Author = tooLong; }, "Author is longer than"},
+        {"ambience", [&](TRACKOBJECT& o) { o.Track.Ambience = tooLong; }, "Ambience is longer than"},
+        {"high score", [&](TRACKOBJECT& o) { o.Track.HighScores[4].Entry[3].Name = tooLong; },
+         "HighScores[4].Entry[3].Name is longer than"},
+        {"zero byte", [](TRACKOBJECT& o) { o.Track.Comment = std::string("a\0b", 3); }, "Comment is longer than"},
+        {"scenery", [](TRACKOBJECT& o) { o.Track.Terrain.Scenery = NUM_SCENERIES; }, "scenery 3 outside 0 to 2"},
+        {"height", [](TRACKOBJECT& o) { o.ScaleTerrainHeights(1e30f); }, "height of vertex 1"},
+        {"drop object", [](TRACKOBJECT& o) { o.MoveDropObject(1, 3e9f, -30, 0); }, "drop object 1 x"},
+        {"tile name", [](TRACKOBJECT& o) { o.Track.FieldObjectFile[3] = "../tracks/road.bfl"; },
+         "tile file ../tracks/road.bfl outside its folder"},
+        {"grid", [](TRACKOBJECT& o) { o.Track.Field[o.FIELDNUM(3, 2)].ObjID = 0; },
+         "part marker -66 on field 21 without its tile"},
     };
     for (const Case& c : cases) {
         WriteTrackFile("sample.trk", SampleTrackFile());
         LoadSample();
         c.change(*BKTrack);
-        EXPECT_EQ(BKTrack->SaveTrack(0), c.result) << c.what;
-        if (c.result == TRACK_WRITTEN) {
+        const size_t logBefore = logDir.Read("track.log").size();
+        const uint8_t answer = BKTrack->SaveTrack(0);
+        if (!c.reason) {
+            EXPECT_EQ(answer, 1) << c.what;
             LoadSample();
             EXPECT_EQ(T().Comment, longest);
-        } else {
-            EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile()) << c.what;
+            continue;
         }
+        EXPECT_EQ(answer, 0) << c.what;
+        EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile()) << c.what;
+        const std::string logged = logDir.Read("track.log").substr(logBefore);
+        EXPECT_NE(logged.find("Track sample.trk could not be written: "), std::string::npos) << c.what << logged;
+        EXPECT_NE(logged.find(c.reason), std::string::npos) << c.what << logged;
     }
     TRACKHIGHSCORES lists[NUM_HIGHSCORE_LISTS];
     lists[2].Entry[1].Name = tooLong;
-    EXPECT_EQ(TRACKOBJECT::WriteTrackHighScores("sample.trk", lists), TRACK_NOT_STORABLE);
+    EXPECT_EQ(TRACKOBJECT::WriteTrackHighScores("sample.trk", lists), 0);
     EXPECT_EQ(ReadTrackFile("sample.trk"), SampleTrackFile());
+    EXPECT_NE(logDir.Read("track.log")
+                  .find("Track sample.trk could not be written: HighScores[2].Entry[1].Name is longer than"),
+              std::string::npos);
 }
 
 TEST_F(TrackTest, MissingTilesOfTwoFieldsBecomeDefaultTilesHoweverTheyAreTurned)
