@@ -1,5 +1,10 @@
 // The plug-in as the host loads it: every entry looked up by name and called.
+#include "devicenode.h"
 #include "filterfixture.h"
+#include "hanglimit.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -82,6 +87,33 @@ TEST_F(FilterTest, TestHostProgramRoundTripKeepsTheBytes)
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("Zmodeler path not found!"), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(dir / "out.p3d"), original);
+}
+
+// A named pipe in place of the plug-in would hold the host in the loader's
+// open; a pipe or a device is no plug-in, said at once with what stands there.
+TEST(FilterHost, APipeOrADeviceIsNoPlugIn)
+{
+    ScratchDir d;
+    ASSERT_EQ(mkfifo((d / "pipe.so").c_str(), 0600), 0);
+    const bool device = MakePrivateDevice(d / "device.so");
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {{"pipe.so", "a named pipe"}, {"device.so", "a character device"}};
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "device.so" && !device)
+            continue;  // device nodes need root
+        const std::string expected = d / c.name + " is " + c.kind + ", not a file";
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                FilterPlugin plugin(d / c.name);
+                std::fprintf(stderr, "%s\n", plugin.Error().c_str());
+                _exit(!plugin.Loaded() && plugin.Error() == expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.name;
+    }
 }
 
 }  // namespace

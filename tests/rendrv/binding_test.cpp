@@ -1,13 +1,18 @@
 // Binding of the render-driver library: the four failures, the handle's
 // assertions and the fault handlers.
 
+#include "devicenode.h"
 #include "fatalerror.h"
 #include "handle.h"
+#include "hanglimit.h"
 #include "init.h"
+#include "logfile.h"
+#include "scratchdir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -46,6 +51,32 @@ INSTANTIATE_TEST_SUITE_P(
                     BindingFailure{"WrongVersion", WRONGVERSION_DRIVER,
                                    "Cannot initialize DirectX 9\\. Wrong \\.dll interface definititon\\."}),
     [](const testing::TestParamInfo<BindingFailure>& info) { return std::string(info.param.Name); });
+
+// A named pipe in place of the driver would hold the start in the loader's
+// open, before any window: a pipe or a device is no driver, ended at once as a
+// missing one is, and the log says what stands there.
+TEST(Binding, APipeOrADeviceIsNoDriver)
+{
+    ScratchDir d;
+    ASSERT_EQ(mkfifo((d / "pipe.so").c_str(), 0600), 0);
+    const bool device = MakePrivateDevice(d / "device.so");
+    const struct {
+        const char* name;
+        const char* kind;
+    } cases[] = {{"pipe.so", "a named pipe"}, {"device.so", "a character device"}};
+    for (const auto& c : cases) {
+        if (std::string(c.name) == "device.so" && !device)
+            continue;  // device nodes need root
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                BKLog = new LogFile(d / "test.log");
+                LoadRenderDriver((d / c.name).c_str(), nullptr, nullptr);
+            },
+            FatalExit, std::string(c.name) + " is " + c.kind + ", not a file\n(.|\n)*Cannot open rendrv\\.dll")
+            << c.name;
+    }
+}
 
 TEST(Binding, DllNamesBecomeSharedLibraryNames)
 {

@@ -2,13 +2,19 @@
 // cannot play, which the driver reports; the screen stays as it was and the
 // driver goes on drawing.
 
+#include "devicenode.h"
 #include "gldriverfixture.h"
+#include "hanglimit.h"
 #include "scratchdir.h"
 #include "testvideo.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -44,4 +50,44 @@ TEST_F(DriverWithoutVideoModule, AVideoCannotPlayAndTheScreenStays)
     }
     driver_->ClearTarget(0, 1, 0.0f, 0.0f, 1.0f);
     EXPECT_EQ(Pixel(80, 60) & 0xFFFFFF, 0x0000FFu);
+}
+
+// A named pipe where the video module belongs would hold the first video in
+// the loader's open: a pipe or a device is no module, the video cannot play at
+// once, and the driver says what stands there. Each case runs a copy of the
+// driver beside the node, in a child process of its own.
+TEST(DriverBesideNoModule, APipeOrADeviceIsNoVideoModule)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* kind;
+        bool pipe;
+    } cases[] = {{"a named pipe", true}, {"a character device", false}};
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::copy_file(GL_DRIVER, dir / "librendrv.so");
+        const std::string module = dir / "librendrv_video.so";
+        if (c.pipe ? mkfifo(module.c_str(), 0600) != 0 : !MakePrivateDevice(module))
+            continue;  // device nodes need root
+        std::string error;
+        ASSERT_TRUE(WriteTestVideo(dir / "clip.avi", 64, 32, 25, {0xE02010}, error)) << error;
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                void* library = dlopen((dir / "librendrv.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+                auto init = library ? reinterpret_cast<RendrvInitFunction>(dlsym(library, "rendrv_init")) : nullptr;
+                WindowHandle window = nullptr;
+                RenderDriverInterface* driver = init ? init(nullptr, &window, "-4:3", IgnoreMessage) : nullptr;
+                if (!driver)
+                    _exit(2);
+                driver->PlayVideoFile((dir / "clip.avi").c_str(), 0, 1.0f, 1.0f);
+                driver->Shutdown();
+                _exit(0);
+            },
+            testing::ExitedWithCode(0),
+            std::string("rendrv: video '[^']*clip\\.avi': [^\n]*/librendrv_video\\.so is ") + c.kind + ", not a file\n")
+            << c.kind;
+    }
 }
