@@ -8,7 +8,6 @@
 #include "scratchdir.h"
 #include "sharedlibrary.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -87,24 +86,16 @@ TEST_F(HeadTracking, FailedStartsLeaveNoTracker)
 TEST_F(HeadTracking, APipeOrADeviceIsNoLibrary)
 {
     ScratchDir d;
-    const struct {
-        const char* folder;
-        const char* kind;
-    } cases[] = {{"pipe", "a named pipe"}, {"device", "a character device"}};
-    for (const auto& c : cases) {
-        std::filesystem::create_directories(d / c.folder);
-        const std::string library = d / c.folder + "/" + NPCLIENT_LIBRARY;
-        const bool pipe = std::string(c.folder) == "pipe";
-        if (pipe ? mkfifo(library.c_str(), 0600) != 0 : !MakePrivateDevice(library))
-            continue;  // device nodes need root
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), NPCLIENT_LIBRARY)) {
+        const std::string folder = std::filesystem::path(node.path).parent_path();
         EXPECT_EXIT(
             {
                 LimitChildTime();
-                ControllerInterface& control = StartWith(d / c.folder);
+                ControllerInterface& control = StartWith(folder);
                 _exit(control.GetHeadTracker() == nullptr ? 0 : 1);
             },
             testing::ExitedWithCode(0),
-            std::string("TrackIR not installed!\n[^\n]*/NPClient\\.so is ") + c.kind + ", not a file\n")
-            << c.folder;
+            "TrackIR not installed!\n[^\n]*/NPClient\\.so is " + node.kind + ", not a file\n")
+            << node.kind;
     }
 }

@@ -3,7 +3,6 @@
 #include "filterfixture.h"
 #include "hanglimit.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -94,25 +93,17 @@ TEST_F(FilterTest, TestHostProgramRoundTripKeepsTheBytes)
 TEST(FilterHost, APipeOrADeviceIsNoPlugIn)
 {
     ScratchDir d;
-    ASSERT_EQ(mkfifo((d / "pipe.so").c_str(), 0600), 0);
-    const bool device = MakePrivateDevice(d / "device.so");
-    const struct {
-        const char* name;
-        const char* kind;
-    } cases[] = {{"pipe.so", "a named pipe"}, {"device.so", "a character device"}};
-    for (const auto& c : cases) {
-        if (std::string(c.name) == "device.so" && !device)
-            continue;  // device nodes need root
-        const std::string expected = d / c.name + " is " + c.kind + ", not a file";
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), "libmodelfilter.so")) {
+        const std::string expected = node.path + " is " + node.kind + ", not a file";
         EXPECT_EXIT(
             {
                 LimitChildTime();
-                FilterPlugin plugin(d / c.name);
+                FilterPlugin plugin(node.path);
                 std::fprintf(stderr, "%s\n", plugin.Error().c_str());
                 _exit(!plugin.Loaded() && plugin.Error() == expected ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")
-            << c.name;
+            << node.kind;
     }
 }
 

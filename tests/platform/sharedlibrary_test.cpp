@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 // A library named by a path is looked at before the loader opens it: a named
 // pipe there would hold the load in its open for good, a device or a folder is
@@ -19,32 +20,23 @@
 TEST(SharedLibrary, OnlyAFileIsHandedToTheLoader)
 {
     ScratchDir d;
-    ASSERT_EQ(mkfifo((d / "pipe.so").c_str(), 0600), 0);
-    const bool device = MakePrivateDevice(d / "device.so");
+    std::vector<std::pair<std::string, std::string>> cases;  // the path, the reason
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), "lib.so"))
+        cases.emplace_back(node.path, node.path + " is " + node.kind + ", not a file");
     std::filesystem::create_directories(d / "folder.so");
-    const struct {
-        const char* name;
-        std::string expected;
-    } cases[] = {
-        {"pipe.so", d / "pipe.so is a named pipe, not a file"},
-        {"device.so", d / "device.so is a character device, not a file"},
-        {"folder.so", d / "folder.so is a folder, not a file"},
-        {"missing.so", d / "missing.so: No such file or directory"},
-    };
-    for (const auto& c : cases) {
-        if (std::string(c.name) == "device.so" && !device)
-            continue;  // device nodes need root
+    cases.emplace_back(d / "folder.so", d / "folder.so is a folder, not a file");
+    cases.emplace_back(d / "missing.so", d / "missing.so: No such file or directory");
+    for (const auto& [path, expected] : cases)
         EXPECT_EXIT(
             {
                 LimitChildTime();
                 std::string error;
-                void* library = OpenSharedLibrary(d / c.name, error);
+                void* library = OpenSharedLibrary(path, error);
                 std::fprintf(stderr, "%s\n", error.c_str());
-                _exit(!library && error == c.expected ? 0 : 1);
+                _exit(!library && error == expected ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")
-            << c.name;
-    }
+            << path;
 }
 
 // A file is loaded as before, and one that is no library gives the loader's reason.

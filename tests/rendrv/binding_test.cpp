@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -58,24 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Binding, APipeOrADeviceIsNoDriver)
 {
     ScratchDir d;
-    ASSERT_EQ(mkfifo((d / "pipe.so").c_str(), 0600), 0);
-    const bool device = MakePrivateDevice(d / "device.so");
-    const struct {
-        const char* name;
-        const char* kind;
-    } cases[] = {{"pipe.so", "a named pipe"}, {"device.so", "a character device"}};
-    for (const auto& c : cases) {
-        if (std::string(c.name) == "device.so" && !device)
-            continue;  // device nodes need root
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), "librendrv.so"))
         EXPECT_EXIT(
             {
                 LimitChildTime();
                 BKLog = new LogFile(d / "test.log");
-                LoadRenderDriver((d / c.name).c_str(), nullptr, nullptr);
+                LoadRenderDriver(node.path.c_str(), nullptr, nullptr);
             },
-            FatalExit, std::string(c.name) + " is " + c.kind + ", not a file\n(.|\n)*Cannot open rendrv\\.dll")
-            << c.name;
-    }
+            FatalExit, "/librendrv\\.so is " + node.kind + ", not a file\n(.|\n)*Cannot open rendrv\\.dll")
+            << node.kind;
 }
 
 TEST(Binding, DllNamesBecomeSharedLibraryNames)

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -61,33 +60,27 @@ TEST(DriverBesideNoModule, APipeOrADeviceIsNoVideoModule)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const struct {
-        const char* kind;
-        bool pipe;
-    } cases[] = {{"a named pipe", true}, {"a character device", false}};
-    for (const auto& c : cases) {
-        ScratchDir dir;
-        std::filesystem::copy_file(GL_DRIVER, dir / "librendrv.so");
-        const std::string module = dir / "librendrv_video.so";
-        if (c.pipe ? mkfifo(module.c_str(), 0600) != 0 : !MakePrivateDevice(module))
-            continue;  // device nodes need root
-        std::string error;
-        ASSERT_TRUE(WriteTestVideo(dir / "clip.avi", 64, 32, 25, {0xE02010}, error)) << error;
+    ScratchDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteTestVideo(dir / "clip.avi", 64, 32, 25, {0xE02010}, error)) << error;
+    for (const NodeInPlace& node : PipeAndDeviceNamed(dir.Path(), "librendrv_video.so")) {
+        const std::string driver = std::filesystem::path(node.path).parent_path() / "librendrv.so";
+        std::filesystem::copy_file(GL_DRIVER, driver);
         EXPECT_EXIT(
             {
                 LimitChildTime();
-                void* library = dlopen((dir / "librendrv.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+                void* library = dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL);
                 auto init = library ? reinterpret_cast<RendrvInitFunction>(dlsym(library, "rendrv_init")) : nullptr;
                 WindowHandle window = nullptr;
-                RenderDriverInterface* driver = init ? init(nullptr, &window, "-4:3", IgnoreMessage) : nullptr;
-                if (!driver)
+                RenderDriverInterface* rendrv = init ? init(nullptr, &window, "-4:3", IgnoreMessage) : nullptr;
+                if (!rendrv)
                     _exit(2);
-                driver->PlayVideoFile((dir / "clip.avi").c_str(), 0, 1.0f, 1.0f);
-                driver->Shutdown();
+                rendrv->PlayVideoFile((dir / "clip.avi").c_str(), 0, 1.0f, 1.0f);
+                rendrv->Shutdown();
                 _exit(0);
             },
             testing::ExitedWithCode(0),
-            std::string("rendrv: video '[^']*clip\\.avi': [^\n]*/librendrv_video\\.so is ") + c.kind + ", not a file\n")
-            << c.kind;
+            "rendrv: video '[^']*clip\\.avi': [^\n]*/librendrv_video\\.so is " + node.kind + ", not a file\n")
+            << node.kind;
     }
 }
