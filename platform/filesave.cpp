@@ -93,12 +93,21 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
 
 // A save replaces a file, or makes one where there is none yet; a link is
 // replaced when asked to. A pipe, a device or a folder is left as it is:
-// renaming over it would lose it (and a device of the machine with it).
+// renaming over it would lose it (and a device of the machine with it). A file
+// that the user may not write (write-protected, or on a read-only disk) stays
+// as it is too, as an open for writing would leave it: the rename needs only
+// the folder's permission. Root, who may write any file, replaces it.
 bool MayReplace(const std::string& named, const std::string& target, std::string& error)
 {
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
+    if (lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return true;
+    if (S_ISREG(st.st_mode)) {
+        if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+            return true;
+        error = target + ": " + std::strerror(errno);
+        return false;
+    }
     error = target == named ? NotAFileText(named, st.st_mode)
                             : named + " leads to " + target + ", which is " + NodeKindText(st.st_mode) + ", not a file";
     return false;

@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "nativepath.h"
+#include "sharedlibrary.h"
 #include "videomodule.h"
 #include "videoplayer.h"
 
@@ -33,13 +34,10 @@ VideoPlayEntry VideoModule(std::string& error)
     std::string path = self.dli_fname;
     const size_t slash = path.find_last_of('/');
     path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + VIDEO_MODULE_FILE;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        const char* reason = dlerror();
-        error = reason ? reason : "cannot open " + path;
+    void* module = OpenSharedLibrary(path, error);
+    if (!module)
         return nullptr;
-    }
-    entry = reinterpret_cast<VideoPlayEntry>(dlsym(module, VIDEO_MODULE_ENTRY));
+    entry = reinterpret_cast<VideoPlayEntry>(FindLibraryEntry(module, VIDEO_MODULE_ENTRY));
     if (!entry)
         error = path + ": no " + VIDEO_MODULE_ENTRY;
     return entry;

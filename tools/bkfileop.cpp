@@ -1,5 +1,6 @@
 #include "bkfileop.h"
 
+#include "bytereader.h"
 #include "fatalerror.h"
 #include "fileopen.h"
 #include "filesave.h"
@@ -10,11 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 String FileName;
 
 namespace {
+
+// The largest file read whole: its size is an int.
+constexpr uint64_t FILE_LAYER_MAX_BYTES = INT32_MAX;
 
 unsigned char FileOpened = 0;
 std::FILE* FilePointer = nullptr;
@@ -62,20 +67,30 @@ int WriteString(std::FILE* stream, const String& s, int withoutTerminator)
 
 // The open of the file layer: regular files only, null otherwise (a folder
 // opens here and its reading sets the error indicator but never the end; a
-// pipe's open waits for its other end).
-std::FILE* OpenFile(const String& path, const char* mode)
+// pipe's open waits for its other end). The reason of a failure: "" when there
+// is no file of that name (the reports say so in their own words), else what
+// the open found ("... is a named pipe, not a file", "...: Permission denied").
+std::FILE* OpenFile(const String& path, const char* mode, String& reason)
 {
     String error;
-    return OpenFileStream(path, mode, error);
+    std::FILE* f = OpenFileStream(path, mode, error);
+    struct stat st;
+    const bool missing = !f && stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    reason = f || missing ? "" : error;
+    return f;
 }
 
-bool FileSize(const String& name, int& size)
+// The size of an open file in the layer's int sizes: "" then, else the
+// problem (a file too large for them is named with its size).
+String FileSize(std::FILE* f, const String& name, int& size)
 {
     struct stat st;
-    if (stat(name.c_str(), &st) != 0 || st.st_size > INT32_MAX)
-        return false;
+    if (fstat(fileno(f), &st) != 0)
+        return "Cannot read the file stats. Permission denied!";
+    if (static_cast<uint64_t>(st.st_size) > FILE_LAYER_MAX_BYTES)
+        return TooLargeText(name, static_cast<uint64_t>(st.st_size), FILE_LAYER_MAX_BYTES);
     size = static_cast<int>(st.st_size);
-    return true;
+    return "";
 }
 
 }  // namespace
@@ -111,10 +126,12 @@ int BKfopen(String& name, const String& mode)
         return -1;
     }
     BKASSERT(FilePointer == NULL);
-    FilePointer = OpenFile(name, mode.c_str());
+    String reason;
+    FilePointer = OpenFile(name, mode.c_str(), reason);
     if (!FilePointer) {
-        BKERRORSTRING("Error while opening file!\nFile pointer remains NULL! Probably the file doesn't exist or "
-                      "the file attributes are set wrong!",
+        BKERRORSTRING(reason.empty() ? "Error while opening file!\nFile pointer remains NULL! Probably the file "
+                                       "doesn't exist or the file attributes are set wrong!"
+                                     : "Error while opening file!\n" + reason,
                       "filename", name);
         return -1;
     }
@@ -179,9 +196,8 @@ int BKfreadwholefile(char*& buffer, int& size)
     long position = std::ftell(FilePointer);
     std::fseek(FilePointer, 0, SEEK_SET);
     int fileSize = 0;
-    if (!FileSize(FileName, fileSize)) {
-        BKERRORSTRING("Error at BKfreadwholefile() in a file!\nCannot read the file stats. Permission denied!",
-                      "FileName", FileName);
+    if (const String problem = FileSize(FilePointer, FileName, fileSize); !problem.empty()) {
+        BKERRORSTRING("Error at BKfreadwholefile() in a file!\n" + problem, "FileName", FileName);
         return -1;
     }
     size = fileSize;
@@ -278,16 +294,16 @@ void LoadFileToMemory(const String& name, char*& buffer, int& size)
     buffer = nullptr;
     size = 0;
     String path = FullFileName(name);
-    std::FILE* f = HasDriveLetter(name) ? nullptr : OpenFile(path, "r");
+    String reason;
+    std::FILE* f = HasDriveLetter(name) ? nullptr : OpenFile(path, "r", reason);
     if (!f) {
-        BKERRORSTRING("File in LoadFileToMemory() could not be opened!\n", "file", name);
+        BKERRORSTRING("File in LoadFileToMemory() could not be opened!\n" + reason, "file", name);
         return;
     }
     int fileSize = 0;
-    if (!FileSize(path, fileSize)) {
+    if (const String problem = FileSize(f, path, fileSize); !problem.empty()) {
         std::fclose(f);
-        BKERRORSTRING("Error at LoadFileToMemory() in a file!\nCannot read the file stats. Permission denied!",
-                      "FileName", name);
+        BKERRORSTRING("Error at LoadFileToMemory() in a file!\n" + problem, "FileName", name);
         return;
     }
     size = fileSize;
@@ -303,7 +319,7 @@ void SaveMemoryToFile(const String& name, const char* const& buffer, int size)
     String error;
     if (HasDriveLetter(name) || size < 0 ||
         !SaveFileWhole(FullFileName(name), buffer, static_cast<size_t>(size), error))
-        BKERRORSTRING("File in SaveMemoryToFile() could not be opened!\n", "file", name);
+        BKERRORSTRING("File in SaveMemoryToFile() could not be opened!\n" + error, "file", name);
 }
 
 int freadstring(std::FILE* stream, String& out)

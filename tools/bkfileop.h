@@ -7,7 +7,10 @@
 // report is already in progress.
 //
 // Only regular files are opened: a folder, a device or a pipe is refused like a
-// file that cannot be opened.
+// file that cannot be opened, and the report says what is there ("... is a
+// named pipe, not a file"); a file that is not there gets the report's own
+// words. The whole-file readers take files up to 2 GB (their sizes are ints);
+// a larger one is reported with its size.
 //
 // Names: a relative name is completed with the current directory into an
 // absolute native path ("cwd/name"), '\' becomes '/', and every component is

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <streambuf>
 
+#include <unistd.h>
+
 // Once per process, before the converter's first report.
 inline void QuietConverter()
 {
@@ -18,7 +20,11 @@ inline void QuietConverter()
     };
     static NullBuffer null;
     std::cout.rdbuf(&null);
-    if (!std::freopen("/dev/null", "r", stdin))
+    // Standard input becomes an empty pipe (its writing end closed at once), not
+    // one of the machine's devices.
+    int ends[2];
+    if (pipe(ends) != 0 || close(ends[1]) != 0 || dup2(ends[0], STDIN_FILENO) < 0 || close(ends[0]) != 0)
         __builtin_trap();
+    std::clearerr(stdin);
     SetEndProcessHook([](int) {});
 }

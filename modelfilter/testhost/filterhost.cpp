@@ -1,14 +1,15 @@
 #include "filterhost.h"
 
+#include "sharedlibrary.h"
+
 #include <cstdio>
-#include <dlfcn.h>
 
 namespace {
 
 template <typename Proc>
 void Find(void* handle, const char* name, Proc& proc, std::string& error)
 {
-    proc = reinterpret_cast<Proc>(dlsym(handle, name));
+    proc = reinterpret_cast<Proc>(FindLibraryEntry(handle, name));
     if (!proc && error.empty())
         error = std::string("entry ") + name + " not found";
 }
@@ -17,12 +18,9 @@ void Find(void* handle, const char* name, Proc& proc, std::string& error)
 
 FilterPlugin::FilterPlugin(const std::string& path)
 {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        const char* why = dlerror();
-        error_ = why ? why : "cannot load " + path;
+    handle_ = OpenSharedLibrary(path, error_);
+    if (!handle_)
         return;
-    }
     Find(handle_, "Capabilities", Capabilities, error_);
     Find(handle_, "Supports", Supports, error_);
     Find(handle_, "DynamicLoading", DynamicLoading, error_);
@@ -35,7 +33,7 @@ FilterPlugin::FilterPlugin(const std::string& path)
 FilterPlugin::~FilterPlugin()
 {
     if (handle_)
-        dlclose(handle_);
+        CloseSharedLibrary(handle_);
 }
 
 int RecordingWindow::MessageBox(const char* text, const char* caption, unsigned style)

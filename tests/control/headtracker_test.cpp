@@ -1,34 +1,41 @@
 // The head tracker with the fake client library in its variants.
 #include "inputfixture.h"
 
+#include "devicenode.h"
+#include "hanglimit.h"
 #include "headtracker.h"
 #include "npclientrecords.h"
+#include "scratchdir.h"
 #include "sharedlibrary.h"
+
+#include <unistd.h>
 
 #include <fstream>
 
 class HeadTracking : public InputTest {
 protected:
-    // Names the variant's folder in a user settings file and starts the controller.
-    ControllerInterface& StartWith(const char* folder)
+    // Names the library's folder in a user settings file and starts the controller.
+    ControllerInterface& StartWith(const std::string& folder)
     {
         configHome = "/config";
         const std::string config = game.Root() + configHome;
         std::filesystem::create_directories(config + "/brakkon-modkit");
-        std::ofstream(config + "/brakkon-modkit/settings.ini")
-            << "[paths]\nnpclient = " << BRAKKON_FAKE_NPCLIENT << "/" << folder << "\n";
+        std::ofstream(config + "/brakkon-modkit/settings.ini") << "[paths]\nnpclient = " << folder << "\n";
         return Start();
     }
+    // The folder of a variant of the fake library.
+    static std::string Fake(const char* variant) { return std::string(BRAKKON_FAKE_NPCLIENT) + "/" + variant; }
 };
 
 TEST_F(HeadTracking, TheFakeTrackerDeliversFramesUntilTheyGoStale)
 {
-    ControllerInterface& control = StartWith("good");
+    ControllerInterface& control = StartWith(Fake("good"));
     HeadTracker* tracker = control.GetHeadTracker();
     ASSERT_NE(tracker, nullptr);
     EXPECT_NE(game.Log().find("Natural Point software version 4.3... TrackIR available!\n"), std::string::npos);
-    void* library = OpenSharedLibrary(std::string(BRAKKON_FAKE_NPCLIENT) + "/good/" + NPCLIENT_LIBRARY);
-    ASSERT_NE(library, nullptr);
+    std::string error;
+    void* library = OpenSharedLibrary(Fake("good") + "/" + NPCLIENT_LIBRARY, error);
+    ASSERT_NE(library, nullptr) << error;
     auto setFrame =
         reinterpret_cast<void (*)(uint16_t, uint16_t, float, float)>(FindLibraryEntry(library, "FakeNP_SetFrame"));
     ASSERT_NE(setFrame, nullptr);
@@ -65,10 +72,30 @@ TEST_F(HeadTracking, FailedStartsLeaveNoTracker)
         {"missing", "Scanning for Natural Point TrackIR... TrackIR not installed!\n"},
     };
     for (const Case& c : cases) {
-        ControllerInterface& control = StartWith(c.folder);
+        ControllerInterface& control = StartWith(Fake(c.folder));
         EXPECT_EQ(control.GetHeadTracker(), nullptr) << c.folder;
         EXPECT_NE(game.Log().find(c.log), std::string::npos) << c.folder;
         delete BKControl;
         BKControl = nullptr;
+    }
+}
+
+// A named pipe in place of the library would hold the program's start in the
+// loader's open; a pipe or a device is no library: the start goes on at once
+// without a tracker, and the log says what stands there.
+TEST_F(HeadTracking, APipeOrADeviceIsNoLibrary)
+{
+    ScratchDir d;
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), NPCLIENT_LIBRARY)) {
+        const std::string folder = std::filesystem::path(node.path).parent_path();
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                ControllerInterface& control = StartWith(folder);
+                _exit(control.GetHeadTracker() == nullptr ? 0 : 1);
+            },
+            testing::ExitedWithCode(0),
+            "TrackIR not installed!\n[^\n]*/NPClient\\.so is " + node.kind + ", not a file\n")
+            << node.kind;
     }
 }

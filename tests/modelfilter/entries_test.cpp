@@ -1,5 +1,9 @@
 // The plug-in as the host loads it: every entry looked up by name and called.
+#include "devicenode.h"
 #include "filterfixture.h"
+#include "hanglimit.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -82,6 +86,25 @@ TEST_F(FilterTest, TestHostProgramRoundTripKeepsTheBytes)
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("Zmodeler path not found!"), std::string::npos) << out;
     EXPECT_EQ(ReadBytes(dir / "out.p3d"), original);
+}
+
+// A named pipe in place of the plug-in would hold the host in the loader's
+// open; a pipe or a device is no plug-in, said at once with what stands there.
+TEST(FilterHost, APipeOrADeviceIsNoPlugIn)
+{
+    ScratchDir d;
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), "libmodelfilter.so")) {
+        const std::string expected = node.path + " is " + node.kind + ", not a file";
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                FilterPlugin plugin(node.path);
+                std::fprintf(stderr, "%s\n", plugin.Error().c_str());
+                _exit(!plugin.Loaded() && plugin.Error() == expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << node.kind;
+    }
 }
 
 }  // namespace

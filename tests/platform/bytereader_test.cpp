@@ -1,5 +1,6 @@
 #include "bytereader.h"
 #include "bytewriter.h"
+#include "devicenode.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +68,14 @@ TEST(LoadFileBytes, OnlyRegularFilesLoad)
     ScratchDir d;
     const std::string pipe = d / "pipe.tga";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const bool device = MakePrivateDevice(d / "device.tga");
     const struct {
         std::string name;
         const char* kind;
-    } cases[] = {{"/", "a folder"}, {"/dev/null", "a character device"}, {pipe, "a named pipe"}};
+    } cases[] = {{d.Path(), "a folder"}, {d / "device.tga", "a character device"}, {pipe, "a named pipe"}};
     for (const auto& c : cases) {
+        if (c.name == d / "device.tga" && !device)
+            continue;  // device nodes need root
         std::vector<uint8_t> bytes{1};
         std::string error;
         EXPECT_FALSE(LoadFileBytes(c.name, MAX_TEXT_FILE_BYTES, bytes, error)) << c.name;

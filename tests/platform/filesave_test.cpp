@@ -1,14 +1,20 @@
+#include "devicenode.h"
 #include "filesave.h"
+#include "hanglimit.h"
 #include "nativepath.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 // Files and logs alike (logs only skip the syncs).
 TEST(SaveFileWhole, ReplacesTheFileAndLeavesNoTemporary)
@@ -173,8 +179,7 @@ TEST(SaveFileWhole, OnlyAFileIsReplaced)
         fs::create_directories(d / "game");
         const std::string node = d / ("work/" + std::string(c.node));
         if (c.type == S_IFCHR) {
-            // A private "zero" device in the scratch folder, never the machine's.
-            if (geteuid() != 0 || mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+            if (!MakePrivateDevice(node))
                 continue;
         } else if (c.type == S_IFIFO) {
             ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
@@ -247,4 +252,133 @@ TEST(WholeFileWriter, WritesPieceByPieceAndLeavesTheOldFileUntilCommit)
     ASSERT_TRUE(file.Commit(error)) << error;
     EXPECT_EQ(d.Read("a.bin"), std::string("he\0\0tail", 8));
     EXPECT_EQ(ListDirectory(d.Path()), std::vector<std::string>{"a.bin"});
+}
+
+namespace {
+
+// Root may write any file; a modder's own user may not write a file it made
+// read-only. The child that runs such a check gives up root's override of file
+// permissions (any process may drop a capability of its own).
+void DropPermissionOverride()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2]{};
+    if (syscall(SYS_capget, &header, caps) != 0)
+        return;
+    caps[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+    caps[0].permitted &= ~(1u << CAP_DAC_OVERRIDE);
+    syscall(SYS_capset, &header, caps);
+}
+
+constexpr int CANNOT_DROP_OVERRIDE = 77;
+
+// Runs check in a child process without that override; the result is what the
+// child found wrong ("" for nothing), nullopt when the child could not give up
+// the override (protected still says it is writable).
+std::optional<std::string> WithoutOverride(const std::string& protectedFile, const std::function<std::string()>& check)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        LimitChildTime();
+        close(out[0]);
+        DropPermissionOverride();
+        if (access(protectedFile.c_str(), W_OK) == 0)
+            _exit(CANNOT_DROP_OVERRIDE);
+        const std::string found = check();
+        if (!found.empty() && write(out[1], found.data(), found.size()) < 0)
+            _exit(2);
+        _exit(found.empty() ? 0 : 1);
+    }
+    close(out[1]);
+    std::string found;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        found.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == CANNOT_DROP_OVERRIDE)
+        return std::nullopt;
+    if (!WIFEXITED(status))
+        return found + "child ended by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) != 0 && found.empty())
+        return "child ended with status " + std::to_string(WEXITSTATUS(status));
+    return found;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+// A file the modder made read-only is never replaced, named directly or
+// through a link, whether it was protected before the save began or while it
+// was written: the save is refused with the system's reason, and the file, its
+// mode, the link and both folders stay as they were.
+TEST(SaveFileWhole, AWriteProtectedFileIsNeverReplaced)
+{
+    namespace fs = std::filesystem;
+    for (bool throughLink : {false, true}) {
+        for (bool duringTheSave : {false, true}) {
+            const std::string what =
+                std::string(throughLink ? "link" : "file") + (duringTheSave ? ", commit" : ", open");
+            ScratchDir d;
+            d.Write("work/tile.bfl", "old tile");
+            fs::create_directories(d / "game");
+            std::string named = d / "work/tile.bfl";
+            if (throughLink) {
+                named = d / "game/tile.bfl";
+                fs::create_symlink("../work/tile.bfl", named);
+            }
+            const std::string target = d / "work/tile.bfl";
+            // The message names the protected file as the link leads to it.
+            const std::string reached = throughLink ? d / "game/../work/tile.bfl" : target;
+            chmod(target.c_str(), 0444);
+            const auto found = WithoutOverride(target, [&] {
+                std::string error;
+                WholeFileWriter file;
+                bool saved = false;
+                if (duringTheSave) {
+                    chmod(target.c_str(), 0644);
+                    if (!file.Open(named, error) || !file.Write("new", 3, error))
+                        return "open: " + error;
+                    chmod(target.c_str(), 0444);
+                    saved = file.Commit(error);
+                } else {
+                    saved = file.Open(named, error) && file.Write("new", 3, error) && file.Commit(error);
+                }
+                std::string wrong;
+                if (saved)
+                    wrong += "saved; ";
+                if (error != reached + ": Permission denied")
+                    wrong += "error: " + error + "; ";
+                if (d.Read("work/tile.bfl") != "old tile" || ModeOf(target) != 0444)
+                    wrong += "the file changed; ";
+                if (ListDirectory(d / "work") != std::vector<std::string>{"tile.bfl"} ||
+                    ListDirectory(d / "game").size() != (throughLink ? 1u : 0u) || fs::is_symlink(named) != throughLink)
+                    wrong += "the folders changed; ";
+                return wrong;
+            });
+            if (!found)
+                GTEST_SKIP() << "this user may write a read-only file and cannot give that up";
+            EXPECT_EQ(*found, "") << what;
+        }
+    }
+
+    // Root writes a read-only file as any open for writing would; its mode stays.
+    ScratchDir d;
+    d.Write("tile.bfl", "old");
+    chmod((d / "tile.bfl").c_str(), 0444);
+    if (access((d / "tile.bfl").c_str(), W_OK) != 0)
+        return;
+    std::string error;
+    EXPECT_TRUE(SaveFileWhole(d / "tile.bfl", std::vector<uint8_t>{'n', 'e', 'w'}, error)) << error;
+    EXPECT_EQ(d.Read("tile.bfl"), "new");
+    EXPECT_EQ(ModeOf(d / "tile.bfl"), 0444u);
 }

@@ -1,12 +1,12 @@
 #include "usersettings.h"
 
+#include "devicenode.h"
 #include "hanglimit.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -49,9 +49,8 @@ TEST(UserSettings, APipeOrADeviceIsNoSettingsFile)
     std::filesystem::create_directories(d / "pipe/brakkon-modkit");
     ASSERT_EQ(mkfifo((d / "pipe/brakkon-modkit/settings.ini").c_str(), 0600), 0);
     ExpectSetting(d / "pipe", "(none)", "pipe");
-    // A private "zero" device in the scratch folder, never the machine's.
     std::filesystem::create_directories(d / "device/brakkon-modkit");
-    if (geteuid() != 0 || mknod((d / "device/brakkon-modkit/settings.ini").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+    if (!MakePrivateDevice(d / "device/brakkon-modkit/settings.ini"))
         GTEST_SKIP() << "device nodes need root";
     ExpectSetting(d / "device", "(none)", "device");
 }

@@ -1,9 +1,13 @@
 // Binding of the render-driver library: the four failures, the handle's
 // assertions and the fault handlers.
 
+#include "devicenode.h"
 #include "fatalerror.h"
 #include "handle.h"
+#include "hanglimit.h"
 #include "init.h"
+#include "logfile.h"
+#include "scratchdir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -46,6 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
                     BindingFailure{"WrongVersion", WRONGVERSION_DRIVER,
                                    "Cannot initialize DirectX 9\\. Wrong \\.dll interface definititon\\."}),
     [](const testing::TestParamInfo<BindingFailure>& info) { return std::string(info.param.Name); });
+
+// A named pipe in place of the driver would hold the start in the loader's
+// open, before any window: a pipe or a device is no driver, ended at once as a
+// missing one is, and the log says what stands there.
+TEST(Binding, APipeOrADeviceIsNoDriver)
+{
+    ScratchDir d;
+    for (const NodeInPlace& node : PipeAndDeviceNamed(d.Path(), "librendrv.so"))
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                BKLog = new LogFile(d / "test.log");
+                LoadRenderDriver(node.path.c_str(), nullptr, nullptr);
+            },
+            FatalExit, "/librendrv\\.so is " + node.kind + ", not a file\n(.|\n)*Cannot open rendrv\\.dll")
+            << node.kind;
+}
 
 TEST(Binding, DllNamesBecomeSharedLibraryNames)
 {

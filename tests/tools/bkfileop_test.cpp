@@ -1,5 +1,6 @@
 #include "bkfileop.h"
 
+#include "devicenode.h"
 #include "hanglimit.h"
 #include "reportcapture.h"
 #include "scratchdir.h"
@@ -173,12 +174,14 @@ TEST(FileLayer, MisuseEndsTheProgramWithItsText)
 }
 
 // A folder opens for reading on this system and its reading never reaches the
-// end; a device or a pipe may not end either. The layer opens regular files only.
+// end; a device or a pipe may not end either. The layer opens regular files
+// only, and its report says what it found there.
 TEST(FileLayer, OnlyRegularFilesOpen)
 {
     ScratchDir dir;
     dir.Write("Tiles/x.bfl", "x");
     ASSERT_EQ(mkfifo((dir / "pipe.bfl").c_str(), 0600), 0);
+    const bool device = MakePrivateDevice(dir / "zero.bfl");
     // Held open for reading and writing here, so that an open of the pipe in the
     // child does not wait for a partner: without the check it would just succeed.
     const int pipeEnd = open((dir / "pipe.bfl").c_str(), O_RDWR | O_NONBLOCK);
@@ -186,13 +189,20 @@ TEST(FileLayer, OnlyRegularFilesOpen)
     const struct {
         std::string name;
         const char* mode;
-    } cases[] = {{"Tiles", "r"}, {"Tiles/..", "r"}, {"/", "r"}, {"/dev/zero", "r"},
-                 {"/dev/null", "w"}, {"pipe.bfl", "r"}, {"pipe.bfl", "w"}};
-    const std::string refusal = "Error while opening file!\nFile pointer remains NULL! Probably the file doesn't "
-                                "exist or the file attributes are set wrong!\nfilename = ";
+        const char* kind;
+    } cases[] = {{"Tiles", "r", "a folder"},
+                 {"Tiles/..", "r", "a folder"},
+                 {"/", "r", "a folder"},
+                 {"zero.bfl", "r", "a character device"},
+                 {"zero.bfl", "w", "a character device"},
+                 {"pipe.bfl", "r", "a named pipe"},
+                 {"pipe.bfl", "w", "a named pipe"}};
     for (const auto& c : cases) {
+        if (c.name == "zero.bfl" && !device)
+            continue;  // device nodes need root
         const std::string name = c.name[0] == '/' ? c.name : dir / c.name;
         const std::string mode = c.mode;
+        const std::string found = name + " is " + c.kind + ", not a file\n";
         ExpectFatalReport(
             name + " " + mode,
             [&](const ScratchDir&) {
@@ -200,7 +210,7 @@ TEST(FileLayer, OnlyRegularFilesOpen)
                 String n = name;
                 BKfopen(n, mode);
             },
-            refusal);
+            "Error while opening file!\n" + found + "filename = " + name + "\n");
         ExpectFatalReport(
             name + " whole",
             [&](const ScratchDir&) {
@@ -209,12 +219,63 @@ TEST(FileLayer, OnlyRegularFilesOpen)
                 int size = 0;
                 LoadFileToMemory(name, buffer, size);
             },
-            "File in LoadFileToMemory() could not be opened!\n");
+            "File in LoadFileToMemory() could not be opened!\n" + found + "file = " + name + "\n");
+        if (mode == "w")
+            ExpectFatalReport(
+                name + " save",
+                [&](const ScratchDir&) {
+                    LimitChildTime();
+                    SaveMemoryToFile(name, "x", 1);
+                },
+                "File in SaveMemoryToFile() could not be opened!\n" + found + "file = " + name + "\n");
     }
     close(pipeEnd);
     String file = dir / "Tiles/x.bfl";
     ASSERT_EQ(BKfopen(file, "r"), 0);
     BKfclose();
+    // A file that is not there keeps the report's own words.
+    ExpectFatalReport(
+        "missing whole",
+        [](const ScratchDir& d) {
+            char* buffer = nullptr;
+            int size = 0;
+            LoadFileToMemory(d / "none.dat", buffer, size);
+        },
+        "File in LoadFileToMemory() could not be opened!\n\nfile = ");
+}
+
+// Files of 2 GB and more do not fit the layer's sizes: the report gives the
+// size (the file here is sparse and takes no room).
+TEST(FileLayer, AFileTooLargeIsReportedWithItsSize)
+{
+    const std::string tooLarge = " is 2147483648 bytes long, more than the 2147483647 bytes that a file of its "
+                                 "kind can be\n";
+    const auto makeLarge = [](const ScratchDir& d) {
+        const std::string name = d / "huge.dat";
+        d.Write("huge.dat", "");
+        if (truncate(name.c_str(), off_t{1} << 31) != 0)
+            std::abort();
+        return name;
+    };
+    ExpectFatalReport(
+        "whole file of the slot",
+        [&](const ScratchDir& d) {
+            String name = makeLarge(d);
+            BKfopen(name, "r");
+            char* buffer = nullptr;
+            int size = 0;
+            BKfreadwholefile(buffer, size);
+        },
+        tooLarge + "FileName = ");
+    ExpectFatalReport(
+        "file into memory",
+        [&](const ScratchDir& d) {
+            const std::string name = makeLarge(d);
+            char* buffer = nullptr;
+            int size = 0;
+            LoadFileToMemory(name, buffer, size);
+        },
+        tooLarge + "FileName = ");
 }
 
 // A read error ends a read loop as the end of the file does; the end alone does

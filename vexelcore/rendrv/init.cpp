@@ -4,9 +4,11 @@
 
 #include "fatalerror.h"
 #include "handle.h"
+#include "logfile.h"
+#include "sharedlibrary.h"
 
-#include <dlfcn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -46,20 +48,33 @@ std::string ProgramFolder()
     return path;
 }
 
+// One place the driver may be. What stands there but cannot be loaded (a
+// named pipe, a device or a folder is no library) is passed by with a log
+// line; a place where nothing is, quietly.
+void* OpenLibraryAt(const std::string& path)
+{
+    std::string error;
+    void* library = OpenSharedLibrary(path, error);
+    struct stat st;
+    if (!library && path.find('/') != std::string::npos && stat(path.c_str(), &st) == 0)
+        WriteLog(error + "\n");
+    return library;
+}
+
 void* OpenLibrary(const char* libraryName)
 {
     const char* overrideName = std::getenv(DRIVER_OVERRIDE);
     std::string file = DriverLibraryFileName(overrideName && *overrideName ? overrideName : libraryName);
     if (file.find('/') != std::string::npos)
-        return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+        return OpenLibraryAt(file);
     // Beside the program, then the system loader's search, then the driver
     // folder of this build.
-    if (void* h = dlopen((ProgramFolder() + file).c_str(), RTLD_NOW | RTLD_LOCAL))
+    if (void* h = OpenLibraryAt(ProgramFolder() + file))
         return h;
-    if (void* h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL))
+    if (void* h = OpenLibraryAt(file))
         return h;
 #ifdef RENDRV_BUILD_FOLDER
-    if (void* h = dlopen((std::string(RENDRV_BUILD_FOLDER) + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL))
+    if (void* h = OpenLibraryAt(std::string(RENDRV_BUILD_FOLDER) + "/" + file))
         return h;
 #endif
     return nullptr;
@@ -95,7 +110,7 @@ WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCal
         BKERROR("Cannot open rendrv.dll");
         return nullptr;
     }
-    auto entry = reinterpret_cast<RendrvInitFunction>(dlsym(library, DRIVER_ENTRY));
+    auto entry = reinterpret_cast<RendrvInitFunction>(FindLibraryEntry(library, DRIVER_ENTRY));
     if (!entry) {
         BKERROR("Cannot load rendrv.dll");
         return nullptr;

@@ -9,8 +9,11 @@ HeadTracker::HeadTracker(void* window) : Window(window)
 {
     WriteLog("Scanning for Natural Point TrackIR... ");
     String folder;
-    if (!GetNPClientPath(folder) || LoadNPClient(folder) != NP_OK) {
+    String problem;
+    if (!GetNPClientPath(folder) || LoadNPClient(folder, problem) != NP_OK) {
         WriteLog("TrackIR not installed!\n");
+        if (!problem.empty())
+            WriteLog(problem + "\n");
         return;
     }
     if (NP_RegisterWindowHandle(Window) != 0) {

@@ -57,11 +57,12 @@ bool GetNPClientPath(String& folder)
     return true;
 }
 
-uint8_t LoadNPClient(const String& folder)
+uint8_t LoadNPClient(const String& folder, String& problem)
 {
     const String file = folder.empty() ? String(NPCLIENT_LIBRARY) : folder + "/" + NPCLIENT_LIBRARY;
     UnloadNPClient();
-    Library = OpenSharedLibrary(file);
+    problem.clear();
+    Library = OpenSharedLibrary(file, problem);
     if (!Library)
         return NP_NOT_BOUND;
     Entries[E_GetSignature] = FindLibraryEntry(Library, ENTRY_NAMES[E_GetSignature]);

@@ -17,7 +17,9 @@ constexpr uint8_t NP_NO_NEW_DATA = 5;
 
 // The folder of the client library; false when the settings name none.
 bool GetNPClientPath(String& folder);
-uint8_t LoadNPClient(const String& folder);
+// 0 loaded, 4 not; problem says why the library could not be loaded (a pipe,
+// device or folder in its place counts as no library), "" when it was.
+uint8_t LoadNPClient(const String& folder, String& problem);
 void UnloadNPClient();
 
 int NP_GetSignature(char signature[2 * NPCLIENT_SIGNATURE_TEXT]);
