@@ -173,36 +173,35 @@ TEST_F(EngineFixture, TextureLogBytes)
     EXPECT_EQ(dir.Read("Game/texturelog.html"), expected);
 }
 
-// What is in the log's place and cannot be written stays as it was; the log
-// and the screen say so, and the program goes on. Each case runs in a child
-// that, started as root, takes the user id 65534, so that permissions count.
-TEST_F(EngineFixture, TextureLogThatCannotBeWrittenIsReported)
-{
-    namespace fs = std::filesystem;
-    RenderEngine* e = Start(STARTUP_3DSETUP);
-    e->ReferenceTexture("walls/brick.tga", 0);
-    const std::string target = root + "/texturelog.html";
+// What is in the texture log's place and cannot be written stays as it was;
+// the log and the screen say why, and the program goes on. Each case runs in a
+// child that, started as root, takes the user id 65534, so that permissions
+// count as for a modder.
+class TextureLogTargetTest : public EngineFixture {
+protected:
+    enum Target { PIPE, FOLDER, READ_ONLY_FILE, READ_ONLY_FOLDER };
     struct Case {
         const char* what;
+        Target target;
         const char* reason;  // the end of the line in the log and on the screen
     };
-    const Case cases[] = {
-        {"named pipe", "texturelog.html is a named pipe, not a file"},
-        {"folder", "texturelog.html is a folder, not a file"},
-        {"read-only file", "Permission denied"},
-        {"read-only folder", "Permission denied"},
-    };
-    for (const Case& c : cases) {
+
+    void ExpectRefused(const Case& c)
+    {
+        namespace fs = std::filesystem;
         SCOPED_TRACE(c.what);
-        const std::string what = c.what;
+        RenderEngine* e = BKRender ? BKRender : Start(STARTUP_3DSETUP);
+        if (e->NumTextures == 0)
+            e->ReferenceTexture("walls/brick.tga", 0);
+        const std::string target = root + "/texturelog.html";
         fs::remove_all(target);
-        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        if (what == "named pipe")
+        ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+        if (c.target == PIPE) {
             ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
-        if (what == "folder")
+        }
+        if (c.target == FOLDER)
             dir.Write("Game/texturelog.html/kept.txt", "kept");
-        if (what == "read-only file") {
+        if (c.target == READ_ONLY_FILE) {
             dir.Write("Game/texturelog.html", "the old log");
             ASSERT_EQ(chmod(target.c_str(), 0444), 0);
         }
@@ -211,20 +210,18 @@ TEST_F(EngineFixture, TextureLogThatCannotBeWrittenIsReported)
         if (child == 0) {
             LimitChildTime();
             // The user owns the game folder (read-only in its own case) and
-            // reaches it; root has no override left.
+            // reaches it; root's override is gone.
             const bool user =
                 geteuid() != 0 ||
                 (chmod(fs::path(dir.Path()).parent_path().c_str(), 0711) == 0 && chmod(dir.Path().c_str(), 0711) == 0 &&
                  chown(root.c_str(), 65534, 65534) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
-            if (!user || access(root.c_str(), W_OK | X_OK) != 0)
-                std::_Exit(77);
-            if (what == "read-only folder" && chmod(root.c_str(), 0555) != 0)
+            if (!user || access(root.c_str(), W_OK | X_OK) != 0 ||
+                (c.target == READ_ONLY_FOLDER && chmod(root.c_str(), 0555) != 0))
                 std::_Exit(77);
             const bool returned = e->WriteTextureLog() == e->NumTextures;
-            const std::string line = "Couldn't write 'texturelog.html': ";
             const uint16_t last = static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1);
             const std::string shown = BKLog->GetScreenLine(last);
-            const bool said = shown.rfind(line, 0) == 0 && shown.ends_with(c.reason) &&
+            const bool said = shown.rfind("Couldn't write 'texturelog.html': ", 0) == 0 && shown.ends_with(c.reason) &&
                               BKLog->GetScreenLineColor(last) == ScreenOverlays::OUTPUT_FAILURE_COLOR &&
                               LogText().find(shown + "\n") != std::string::npos;
             if (!said)
@@ -233,20 +230,40 @@ TEST_F(EngineFixture, TextureLogThatCannotBeWrittenIsReported)
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
         chmod(root.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
         if (WEXITSTATUS(status) == 77)
             GTEST_SKIP() << "no user without root's override to run as";
         EXPECT_EQ(WEXITSTATUS(status), 0);
         struct stat st {};
-        if (what == "named pipe")
+        if (c.target == PIPE) {
             EXPECT_TRUE(lstat(target.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
-        if (what == "folder")
+        }
+        if (c.target == FOLDER) {
             EXPECT_EQ(ListDirectory(target), std::vector<std::string>{"kept.txt"});
-        if (what == "read-only file")
+        }
+        if (c.target == READ_ONLY_FILE) {
             EXPECT_EQ(dir.Read("Game/texturelog.html"), "the old log");
+        }
         EXPECT_EQ(ListDirectory(root), before);  // no file left beside it
     }
+};
+
+TEST_F(TextureLogTargetTest, NoFileOrNoRightIsReported)
+{
+    const Case cases[] = {
+        {"named pipe", PIPE, "texturelog.html is a named pipe, not a file"},
+        {"folder", FOLDER, "texturelog.html is a folder, not a file"},
+        {"read-only folder", READ_ONLY_FOLDER, "Permission denied"},
+    };
+    for (const Case& c : cases)
+        ExpectRefused(c);
+}
+
+// The writer's own look at the file's permission keeps it.
+TEST_F(TextureLogTargetTest, ProtectedLogIsKept)
+{
+    ExpectRefused({"read-only file", READ_ONLY_FILE, "Permission denied"});
 }
 
 TEST_F(EngineFixture, ShadingCycleIsReported)
