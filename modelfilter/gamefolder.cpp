@@ -15,9 +15,13 @@
 String GetHostPath(CWnd* parent)
 {
     String value;
+    String problem;
     // The value, with its terminating NUL, must fit the host's path length.
-    if (!ReadSetting(HOSTPATH_SECTION, HOSTPATH_KEY, value) || value.size() >= FILTER_MAX_PATH) {
-        FilterMessage(parent, "Zmodeler path not found!");
+    if (!ReadSetting(HOSTPATH_SECTION, HOSTPATH_KEY, value, problem) || value.size() >= FILTER_MAX_PATH) {
+        String text = HOSTPATH_NOT_FOUND;
+        if (!problem.empty())
+            text += "\n" + problem;
+        FilterMessage(parent, text);
         return "";
     }
     return value;
@@ -57,11 +61,14 @@ String GetGameFolder(CWnd* parent)
         return folder;
     }
 
-    // A pipe or a device in the file's place is a file that cannot be opened.
+    // A pipe, a device or a folder in the file's place, or a file too large,
+    // is named with what it is; the import goes on without the game folder.
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(cfg, MAX_TEXT_FILE_BYTES, bytes, error))
+    if (!LoadFileBytes(cfg, MAX_TEXT_FILE_BYTES, bytes, error)) {
+        FilterMessage(parent, error);
         return "";
+    }
     bytes.resize(std::min(bytes.size(), P3DCFG_SIZE));
     bytes.push_back(0);
     String folder(reinterpret_cast<const char*>(bytes.data()));

@@ -32,13 +32,17 @@ String SettingsFilePath()
     return base + "/brakkon-modkit/settings.ini";
 }
 
-bool ReadSetting(const String& section, const String& key, String& value)
+bool ReadSetting(const String& section, const String& key, String& value, String& problem)
 {
-    // A pipe or a device in the file's place counts as no settings file.
+    problem.clear();
+    const String path = SettingsFilePath();
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(SettingsFilePath(), MAX_TEXT_FILE_BYTES, bytes, error))
+    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error)) {
+        if (PathExists(path))
+            problem = error;  // a pipe, a device, a folder, a file too large
         return false;
+    }
     std::istringstream in(String(bytes.begin(), bytes.end()));
     String line;
     bool inSection = false;

@@ -10,6 +10,8 @@ using String = std::string;
 // The settings file's path.
 String SettingsFilePath();
 
-// The value of key in section (both compared ignoring case). False when the file
-// cannot be read or holds no such key.
-bool ReadSetting(const String& section, const String& key, String& value);
+// The value of key in section (both compared ignoring case). False when there is
+// no settings file, when it holds no such key, and when it is there but cannot
+// be read: then problem names the file and says why ("... is a named pipe, not
+// a file"); it is empty otherwise.
+bool ReadSetting(const String& section, const String& key, String& value, String& problem);

@@ -6,20 +6,11 @@
 #include "samplegame.h"
 
 #include "bytewriter.h"
-#include "filesave.h"
+#include "samplefiles.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace {
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::string error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    if (!SaveFileWhole(path, bytes, error))
-        throw std::runtime_error(error);
-}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -139,21 +130,21 @@ std::string WriteSampleCars(const std::string& root)
     const std::string cars = root + "/TrkData/Cars/";
     for (const char* folder : {"bandit", "cobra"}) {
         std::string nameLine = std::string("$ID trkdata/cars/") + folder + "/carinfo.bca CarInfo.Name";
-        WriteBytes(cars + folder + "/carinfo.bca", Bytes(CarInfo(nameLine, folder)));
+        SaveSampleText(cars + folder + "/carinfo.bca", CarInfo(nameLine, folder));
     }
-    WriteBytes(cars + "cobra/version.txt", Bytes("1.1\r\n"));
+    SaveSampleText(cars + "cobra/version.txt", "1.1\r\n");
 
     const std::string redWing = cars + "red_wing_(1_2)/";
-    WriteBytes(redWing + "carinfo.bca", Bytes(CarInfo("Red Wing      # shown in the car list", "red_wing_(1_2)")));
-    WriteBytes(redWing + "version.txt", Bytes("1.2\r\nA light stunt car\r\nfor the desert tracks.\r\n"));
-    WriteBytes(redWing + "preview.bmp", PreviewBitmap(32, 24, 200, 32, 32));
-    WriteBytes(redWing + "textures/redwing.tga", TinyTga(200, 32, 32));
+    SaveSampleText(redWing + "carinfo.bca", CarInfo("Red Wing      # shown in the car list", "red_wing_(1_2)"));
+    SaveSampleText(redWing + "version.txt", "1.2\r\nA light stunt car\r\nfor the desert tracks.\r\n");
+    SaveSampleFile(redWing + "preview.bmp", PreviewBitmap(32, 24, 200, 32, 32));
+    SaveSampleFile(redWing + "textures/redwing.tga", TinyTga(200, 32, 32));
 
     const std::string program = root + "/Tools/CarKeeper";
     std::string absoluteRoot = std::filesystem::absolute(root).lexically_normal().string();
     if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/')
         absoluteRoot.pop_back();
-    WriteBytes(program + "/carkeep.cfg", Bytes(absoluteRoot));
+    SaveSampleText(program + "/carkeep.cfg", absoluteRoot);
 
     std::vector<uint8_t> engineSound(1500);
     for (size_t i = 0; i < engineSound.size(); ++i)
@@ -166,6 +157,6 @@ std::string WriteSampleCars(const std::string& root)
         {"Sounds\\bluestreak\\engine.raw", 1, engineSound},
     };
     const std::string package = program + "/bluestreak.bpk";
-    WriteBytes(package, CarPackageBytes(files));
+    SaveSampleFile(package, CarPackageBytes(files));
     return package;
 }

@@ -2,6 +2,8 @@
 
 #include "samplefont.h"
 
+#include "bytereader.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #if defined(__GNUC__)
@@ -17,8 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -34,15 +34,6 @@ constexpr uint16_t CP1252_HIGH[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x
                                       0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-std::vector<unsigned char> ReadFontFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        bytes.clear();
-    return bytes;
-}
-
 }  // namespace
 
 uint32_t SampleFontCharacter(int code)
@@ -56,9 +47,11 @@ uint32_t SampleFontCharacter(int code)
 
 SampleFontFace MakeSampleFontFace(const std::string& fontFile)
 {
-    const std::vector<unsigned char> data = ReadFontFile(fontFile);
+    std::vector<unsigned char> data;
+    std::string error;
     stbtt_fontinfo info;
-    if (data.empty() || stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0)
+    if (!LoadFileBytes(fontFile, MAX_SAMPLE_FONT_FILE_BYTES, data, error) || data.empty() ||
+        stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0)
         throw std::runtime_error("cannot read the sample font '" + fontFile + "' (Debian package fonts-dejavu-core)");
 
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, SAMPLE_FONT_EM);

@@ -10,6 +10,8 @@
 
 // Where fonts-dejavu-core puts the face the sample fonts are made from.
 constexpr const char* SAMPLE_FONT_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The largest font file read (the face is under a megabyte).
+constexpr uint64_t MAX_SAMPLE_FONT_FILE_BYTES = uint64_t{64} << 20;
 // Pixels of one character cell: the picture is 16 cells wide and high.
 constexpr int SAMPLE_FONT_CELL = 32;
 constexpr int SAMPLE_FONT_PICTURE_SIZE = 16 * SAMPLE_FONT_CELL;

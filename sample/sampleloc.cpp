@@ -6,9 +6,9 @@
 #include "samplegame.h"
 
 #include "nativepath.h"
+#include "samplefiles.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,12 +143,6 @@ std::string CrLf(const std::vector<std::string>& lines)
     return text;
 }
 
-void WriteFile(const std::string& path, const std::string& content)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
 // The folder under parent named `name` in any case, created as `name` when missing.
 std::string Folder(const std::string& parent, const std::string& name)
 {
@@ -225,17 +219,17 @@ void WriteSampleLocalization(const std::string& root)
     WriteSampleLanguage(root, "eng");
 
     const std::string eng = Folder(loc, "ENG");
-    WriteFile(eng + "/eng.plain", PlainText("eng", "English", false));
-    WriteFile(eng + "/lowerupper.txt", CaseTable(false));
-    WriteFile(eng + "/units.ini", UnitsText());
+    SaveSampleText(eng + "/eng.plain", PlainText("eng", "English", false));
+    SaveSampleText(eng + "/lowerupper.txt", CaseTable(false));
+    SaveSampleText(eng + "/units.ini", UnitsText());
 
     const std::string ger = Folder(loc, "GER");
-    WriteFile(ger + "/ger.plain", PlainText("ger", "Deutsch", true));
-    WriteFile(ger + "/lowerupper.txt", CaseTable(true));
-    WriteFile(ger + "/units.ini", UnitsText());
+    SaveSampleText(ger + "/ger.plain", PlainText("ger", "Deutsch", true));
+    SaveSampleText(ger + "/lowerupper.txt", CaseTable(true));
+    SaveSampleText(ger + "/units.ini", UnitsText());
 }
 
 void WriteSampleLanguage(const std::string& root, const std::string& code)
 {
-    WriteFile(Folder(root, "Loc") + "/language.ini", CrLf({code}));
+    SaveSampleText(Folder(root, "Loc") + "/language.ini", CrLf({code}));
 }

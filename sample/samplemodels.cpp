@@ -2,14 +2,13 @@
 // the converter meshconv reads it, and the paint texture its material names
 // (in TEXTURES, where the viewers find the converted car's texture).
 #include "bytewriter.h"
-#include "filesave.h"
 #include "nativepath.h"
 #include "sampleengine.h"
+#include "samplefiles.h"
 #include "samplegame.h"
 
 #include <array>
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -182,13 +181,9 @@ void WriteSampleModels(const std::string& root)
     Light(c, "headlight", {2.1f, 0, 0.7f});
     c.End();
     c.End();
-    std::string error;
-    if (!SaveFileWhole(editor + "/samplecar.3ds", c.w.Data(), error))
-        throw std::runtime_error(error);
+    SaveSampleFile(editor + "/samplecar.3ds", c.w.Data());
 
     constexpr int paintSize = 16;
     std::vector<uint32_t> paint(paintSize * paintSize, 0xFF2050C0);
-    std::filesystem::create_directories(root + "/Textures");
-    if (!SaveFileWhole(root + "/Textures/carpaint.tga", MakeSampleTGA(paintSize, paintSize, paint.data()), error))
-        throw std::runtime_error(error);
+    SaveSampleFile(root + "/Textures/carpaint.tga", MakeSampleTGA(paintSize, paintSize, paint.data()));
 }

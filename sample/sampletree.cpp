@@ -1,9 +1,8 @@
 #include "samplegame.h"
 
-#include "filesave.h"
+#include "samplefiles.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace {
 
@@ -28,13 +27,6 @@ const char* const SAMPLE_GAMEDBS = "# Brakkon game database\r\n"
                                    "GlobalWind.WindBlowVegBendSpeed\t\t1.5\r\n"
                                    "EOF\r\n";
 
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::string error;
-    if (!SaveFileWhole(path, text.data(), text.size(), error))
-        throw std::runtime_error(error);
-}
-
 }  // namespace
 
 std::string WriteSampleTree(const std::string& root)
@@ -48,7 +40,7 @@ std::string WriteSampleTree(const std::string& root)
         fs::create_directories(absoluteRoot + "/" + folder);
     std::string program = absoluteRoot + "/Tools/ModKit";
     fs::create_directories(program);
-    WriteText(absoluteRoot + "/brknpath.ini", "[Brakkon]\r\nGamePath=" + absoluteRoot + "\r\n");
-    WriteText(absoluteRoot + "/game.dbs", SAMPLE_GAMEDBS);
+    SaveSampleText(absoluteRoot + "/brknpath.ini", "[Brakkon]\r\nGamePath=" + absoluteRoot + "\r\n");
+    SaveSampleText(absoluteRoot + "/game.dbs", SAMPLE_GAMEDBS);
     return program;
 }

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     String value = "unchanged";
-    if (ReadSetting(HOSTPATH_SECTION, HOSTPATH_KEY, value)) {
+    String problem;
+    if (ReadSetting(HOSTPATH_SECTION, HOSTPATH_KEY, value, problem)) {
         Check(Trimmed(value) && value.find('\n') == String::npos);
         Check(text.find(value) != std::string_view::npos);
     } else {
@@ -49,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     // No line of a file without "=" holds a key.
     String any;
-    Check(!ReadSetting("", "", any) || text.find('=') != std::string_view::npos);
+    Check(!ReadSetting("", "", any, problem) || text.find('=') != std::string_view::npos);
     return 0;
 }

@@ -1,10 +1,13 @@
 // The game folder: the host's folder from the settings file and p3d.cfg in its
 // "filters" folder, asked for once with the folder browser.
 #include "filterfixture.h"
+#include "bytereader.h"
 #include "gamefolder.h"
 #include "hanglimit.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -103,38 +106,66 @@ TEST_F(FilterTest, StoredFolderCases)
     EXPECT_TRUE(window.boxes.empty());
 }
 
-// A pipe in place of settings.ini or of p3d.cfg is a file that cannot be read:
-// the answers are those for a missing settings file and an unreadable p3d.cfg,
-// and nothing waits on the pipe. Each case runs in a child that would hang
-// there without the check; it must end by itself.
-TEST_F(FilterTest, PipesInPlaceOfItsFilesAreNotWaitedOn)
+// What stands in place of settings.ini or of p3d.cfg and is no file to read (a
+// pipe, a device, a folder, a file larger than its kind can be) is named in a
+// box with what it is; the import goes on without the game folder, and
+// nothing waits on a pipe. Each case imports through the plug-in in a child
+// that would hang on a pipe without the check; it must end by itself.
+TEST_F(FilterTest, FilesThatCannotBeReadAreNamed)
 {
+    const std::string settings = dir / "config/brakkon-modkit/settings.ini";
+    const std::string cfg = hostFolder + "/filters/p3d.cfg";
+    const std::string tooLarge = " is " + std::to_string(MAX_TEXT_FILE_BYTES + 1) + " bytes long, more than the " +
+                                 std::to_string(MAX_TEXT_FILE_BYTES) + " bytes that a file of its kind can be";
     struct Case {
         const char* what;
-        const char* pipe;
-        std::vector<std::string> boxes;
+        std::string path;
+        mode_t type;  // S_IFREG: a file one byte too large
+        std::string box;
     };
     const Case cases[] = {
-        {"settings.ini", "config/brakkon-modkit/settings.ini", {kNoHost}},
-        {"p3d.cfg", "ZModeler/filters/p3d.cfg", {}},
+        {"settings.ini pipe", settings, S_IFIFO,
+         std::string(kNoHost) + "\n" + settings + " is a named pipe, not a file"},
+        {"settings.ini folder", settings, S_IFDIR, std::string(kNoHost) + "\n" + settings + " is a folder, not a file"},
+        {"settings.ini device", settings, S_IFCHR,
+         std::string(kNoHost) + "\n" + settings + " is a character device, not a file"},
+        {"settings.ini too large", settings, S_IFREG, std::string(kNoHost) + "\n" + settings + tooLarge},
+        {"p3d.cfg pipe", cfg, S_IFIFO, cfg + " is a named pipe, not a file"},
+        {"p3d.cfg folder", cfg, S_IFDIR, cfg + " is a folder, not a file"},
+        {"p3d.cfg device", cfg, S_IFCHR, cfg + " is a character device, not a file"},
+        {"p3d.cfg too large", cfg, S_IFREG, cfg + tooLarge},
     };
+    ResetModel();
+    AddBoxMesh("main", 15, {0, 0, 0}, 1, 1, 1, {{"a.tga", Gouraud}});
+    WriteModel(dir / "a.p3d");
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir / "config");
-        std::filesystem::remove(dir / "ZModeler/filters/p3d.cfg");
+        std::filesystem::remove_all(cfg);
         UseHost();
-        std::filesystem::remove(dir / c.pipe);
-        ASSERT_EQ(mkfifo((dir / c.pipe).c_str(), 0600), 0);
+        std::filesystem::remove(c.path);
+        if (c.type == S_IFIFO) {
+            ASSERT_EQ(mkfifo(c.path.c_str(), 0600), 0);
+        } else if (c.type == S_IFDIR) {
+            std::filesystem::create_directories(c.path);
+        } else if (c.type == S_IFCHR) {
+            // A private "zero" device in the scratch folder, never the machine's.
+            if (geteuid() != 0 || mknod(c.path.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+                continue;
+        } else {
+            dir.Write(c.path.substr(dir.Path().size() + 1), "");
+            std::filesystem::resize_file(c.path, MAX_TEXT_FILE_BYTES + 1);
+        }
         picked = gameFolder;
         EXPECT_EXIT(
             {
                 LimitChildTime();
-                const bool answered = GetGameFolder(&window).empty() && BoxTexts() == c.boxes && pickCount == 0;
-                std::_Exit(answered ? 0 : 1);
+                const bool imported = DoImport(dir / "a.p3d") == 1 && direct3d.MaterialCount() == 1;
+                std::_Exit(imported && BoxTexts() == std::vector<std::string>{c.box} && pickCount == 0 ? 0 : 1);
             },
-            testing::ExitedWithCode(0), "")
-            << c.what;
+            testing::ExitedWithCode(0), "");
         struct stat st {};
-        EXPECT_TRUE(lstat((dir / c.pipe).c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << c.what;
+        EXPECT_TRUE(lstat(c.path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == c.type);
     }
 }
 

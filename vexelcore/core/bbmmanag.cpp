@@ -5,12 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "bkfileop.h"
 #include "engine.h"
 #include "filename.h"
 #include "enginechecks.h"
+#include "filesave.h"
 #include "locengine.h"
 #include "logfile.h"
+#include "nativepath.h"
 #include "path.h"
 #include "shadinginfo.h"
 
@@ -362,10 +363,11 @@ int32_t TextureManager::WriteTextureLog()
         previous = size;
     }
     html += "</table><br><br>Total texture size: " + megabytes(total) + " MB</p></body></html>";
-    String path = "texturelog.html";
-    BKfopen(path, "w+");
-    BKfwrite(html.data(), 1, html.size());
-    BKfclose();
+    // A log that cannot be written is said on the screen and in the log; the
+    // viewer goes on (and the list-full error still follows it).
+    String error;
+    if (!SaveFileWhole(ResolvePath(TEXTURE_LOG_FILE), html.data(), html.size(), error))
+        Engine().ReportOutputFailure(TEXTURE_LOG_FILE, error);
     return NumTextures;
 }
 

@@ -24,6 +24,8 @@ constexpr int NUM_LENSFLARE_TEXTURES = 3;
 constexpr int TEXTURE_HASH_BUCKETS = 313;
 constexpr int TEXTURE_HASH_KEYS = 10;
 constexpr size_t TEXTURE_BATCH_BYTES = 24580;  // the renderer's per-texture batch buffer
+// The texture log's file in the game root.
+constexpr const char* TEXTURE_LOG_FILE = "texturelog.html";
 
 // The per-texture batch buffer the renderer fills and flushes; the manager
 // only makes it with its element count 0 and frees it.
@@ -85,6 +87,8 @@ public:
     int32_t GetNumTextures() const { return NumTextures; }
     void LoadStandardTextures();
     void FreeStandardTextures();
+    // Writes TEXTURE_LOG_FILE whole; one that cannot be written is reported in
+    // the log and on the screen. Returns NumTextures.
     int32_t WriteTextureLog();
     void CheckTextureLeaks();
     void ReleaseAllTextures();

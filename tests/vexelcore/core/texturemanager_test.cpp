@@ -6,6 +6,13 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "hanglimit.h"
+#include "logfile.h"
+#include "nativepath.h"
 #include "shadinginfo.h"
 
 namespace {
@@ -137,6 +144,128 @@ TEST_F(EngineFixture, TextureLogEscapesNames)
     EXPECT_EQ(html.rfind("<html><head><title>Brakkon texture log</title></head>", 0), 0u);
 }
 
+// The whole log of a small set: rows largest first, equal sizes in the order
+// of the list, running totals, the frame count of an animated texture.
+TEST_F(EngineFixture, TextureLogBytes)
+{
+    RenderEngine* e = Start(STARTUP_3DSETUP);  // no standard textures: the list is what the test references
+    for (const char* name : {"walls/brick.tga", "shading/alpha.tga", "gfx/lensmisc.tga", "shading/plain.tga"})
+        e->ReferenceTexture(name, 0);
+    ASSERT_EQ(e->WriteTextureLog(), 4);
+    auto row = [](const std::string& name, const std::string& size, const std::string& alpha, const std::string& images,
+                  const std::string& kb, const std::string& total, int preview) {
+        const std::string bmp = name.substr(0, name.size() - 3) + "bmp";
+        return "<tr><td>" + name + "</td><td>" + size + "</td><td>32bit</td><td>" + alpha + "</td><td>" + images +
+               "</td><td>" + kb + " KB</td><td>" + total + " MB</td><td><a target='_blank' href='textures/" + bmp +
+               "'><img height=15 width=" + std::to_string(preview) + " border=0 src='textures/" + bmp + "'></a></tr>";
+    };
+    const std::string expected =
+        "<html><head><title>Brakkon texture log</title></head><body><p style='font-family:Arial'>4 textures "
+        "loaded.<br><br><br><table cellspacing=0 border=1 width=100%><tr><td width=300><b>Texture</b></td>"
+        "<td><b>Resolution</b></td><td><b>Color Depth</b></td><td><b>Alpha</b></td><td width=100><b>Images</b></td>"
+        "<td width=100><b>Size</b></td><td width=200><b>Total texture size</b></td><td width=200><b>Preview</b></td>"
+        "</tr>" +
+        row("gfx/lensmisc.tga", "16x16", "&nbsp;", "Images: 9", "96", "0.0", 15) +
+        row("walls/brick.tga", "64x32", "&nbsp;", "Mips: 1", "85", "0.1", 30) +
+        row("shading/alpha.tga", "32x32", "A", "Mips: 1", "42", "0.2", 15) +
+        row("shading/plain.tga", "32x32", "&nbsp;", "Mips: 1", "42", "0.2", 15) +
+        "</table><br><br>Total texture size: 0.2 MB</p></body></html>";
+    EXPECT_EQ(dir.Read("Game/texturelog.html"), expected);
+}
+
+// What is in the texture log's place and cannot be written stays as it was;
+// the log and the screen say why, and the program goes on. Each case runs in a
+// child that, started as root, takes the user id 65534, so that permissions
+// count as for a modder.
+class TextureLogTargetTest : public EngineFixture {
+protected:
+    enum Target { PIPE, FOLDER, READ_ONLY_FILE, READ_ONLY_FOLDER };
+    struct Case {
+        const char* what;
+        Target target;
+        const char* reason;  // the end of the line in the log and on the screen
+    };
+
+    void ExpectRefused(const Case& c)
+    {
+        namespace fs = std::filesystem;
+        SCOPED_TRACE(c.what);
+        RenderEngine* e = BKRender ? BKRender : Start(STARTUP_3DSETUP);
+        if (e->NumTextures == 0)
+            e->ReferenceTexture("walls/brick.tga", 0);
+        const std::string target = root + "/texturelog.html";
+        fs::remove_all(target);
+        ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+        if (c.target == PIPE) {
+            ASSERT_EQ(mkfifo(target.c_str(), 0666), 0);
+        }
+        if (c.target == FOLDER)
+            dir.Write("Game/texturelog.html/kept.txt", "kept");
+        if (c.target == READ_ONLY_FILE) {
+            dir.Write("Game/texturelog.html", "the old log");
+            ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+        }
+        const std::vector<std::string> before = ListDirectory(root);
+        const pid_t child = fork();
+        if (child == 0) {
+            LimitChildTime();
+            // The user owns the game folder (read-only in its own case) and
+            // reaches it; root's override is gone.
+            const bool user =
+                geteuid() != 0 ||
+                (chmod(fs::path(dir.Path()).parent_path().c_str(), 0711) == 0 && chmod(dir.Path().c_str(), 0711) == 0 &&
+                 chown(root.c_str(), 65534, 65534) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+            if (!user || access(root.c_str(), W_OK | X_OK) != 0 ||
+                (c.target == READ_ONLY_FOLDER && chmod(root.c_str(), 0555) != 0))
+                std::_Exit(77);
+            const bool returned = e->WriteTextureLog() == e->NumTextures;
+            const uint16_t last = static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1);
+            const std::string shown = BKLog->GetScreenLine(last);
+            const bool said = shown.rfind("Couldn't write 'texturelog.html': ", 0) == 0 && shown.ends_with(c.reason) &&
+                              BKLog->GetScreenLineColor(last) == ScreenOverlays::OUTPUT_FAILURE_COLOR &&
+                              LogText().find(shown + "\n") != std::string::npos;
+            if (!said)
+                std::fprintf(stderr, "shown: %s\n", shown.c_str());
+            std::_Exit(returned && said ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        chmod(root.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77)
+            GTEST_SKIP() << "no user without root's override to run as";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        struct stat st {};
+        if (c.target == PIPE) {
+            EXPECT_TRUE(lstat(target.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+        }
+        if (c.target == FOLDER) {
+            EXPECT_EQ(ListDirectory(target), std::vector<std::string>{"kept.txt"});
+        }
+        if (c.target == READ_ONLY_FILE) {
+            EXPECT_EQ(dir.Read("Game/texturelog.html"), "the old log");
+        }
+        EXPECT_EQ(ListDirectory(root), before);  // no file left beside it
+    }
+};
+
+TEST_F(TextureLogTargetTest, NoFileOrNoRightIsReported)
+{
+    const Case cases[] = {
+        {"named pipe", PIPE, "texturelog.html is a named pipe, not a file"},
+        {"folder", FOLDER, "texturelog.html is a folder, not a file"},
+        {"read-only folder", READ_ONLY_FOLDER, "Permission denied"},
+    };
+    for (const Case& c : cases)
+        ExpectRefused(c);
+}
+
+// The writer's own look at the file's permission keeps it.
+TEST_F(TextureLogTargetTest, ProtectedLogIsKept)
+{
+    ExpectRefused({"read-only file", READ_ONLY_FILE, "Permission denied"});
+}
+
 TEST_F(EngineFixture, ShadingCycleIsReported)
 {
     RenderEngine* e = Start();
@@ -172,8 +301,7 @@ TEST_F(EngineFixture, TexturesAreLoadedFromTheFolderAsItIsNow)
         uint8_t material;
     } steps[] = {
         {"as written on disk", [](const fs::path&) {}, 32, SHADER_ALPHATEST, 1},
-        {"shading file removed", [](const fs::path& t) { fs::remove(t / "OldCars/BODY.TEX"); }, 32, SHADER_DIFFUSE,
-         0},
+        {"shading file removed", [](const fs::path& t) { fs::remove(t / "OldCars/BODY.TEX"); }, 32, SHADER_DIFFUSE, 0},
         {"picture replaced",
          [](const fs::path& t) {
              fs::copy_file(t / "walls/brick.tga", t / "OldCars/Body.TGA", fs::copy_options::overwrite_existing);
@@ -242,4 +370,11 @@ TEST_F(EngineFixture, TextureListLimit)
     EXPECT_EXIT(e->ReferenceTexture("many/t" + std::to_string(free) + ".tga", 0), testing::ExitedWithCode(255),
                 "The maximum of allowed textures\nis reached!\n(.|\n)*MAX_BBM_TEXTURES = 1024");
     EXPECT_TRUE(dir.Exists("Game/texturelog.html"));  // written before the error
+
+    // A log that cannot be written is said, and the error still follows.
+    std::filesystem::remove(std::filesystem::path(root) / "texturelog.html");
+    std::filesystem::create_directory(std::filesystem::path(root) / "texturelog.html");
+    EXPECT_EXIT(e->ReferenceTexture("many/t" + std::to_string(free) + ".tga", 0), testing::ExitedWithCode(255),
+                "Couldn't write 'texturelog.html': texturelog.html is a folder, not a file\n(.|\n)*"
+                "The maximum of allowed textures\nis reached!\n(.|\n)*MAX_BBM_TEXTURES = 1024");
 }
