@@ -306,7 +306,8 @@ TEST_F(VegSection, ATileIsNotSavedAsAReferenceToOneWithoutSetsOfItsOwn)
 {
     WriteTile("mine.bfl", HEAD + TWO_SETS);
     WriteTile("b.bfl", HEAD + ReferenceTo("mine.bfl"));
-    WriteTile("none.bfl", HEAD + Lines({"------------------- VEGETATION -------------------", "", "NO_VEGETATION", ""}));
+    WriteTile("none.bfl",
+              HEAD + Lines({"------------------- VEGETATION -------------------", "", "NO_VEGETATION", ""}));
     const std::string mine = ReadTile("mine.bfl"), b = ReadTile("b.bfl"), none = ReadTile("none.bfl");
     TileHead.assign(HEAD.begin(), HEAD.end());
     PForgeInfo.UseReference = 1;
