@@ -30,22 +30,18 @@ VEGETATIONINSTANCETEMP& Current() { return PForgeInfo.Set[PForgeInfo.CurrSet]; }
 
 bool TileExists(const String& name) { return TileDataFileExists("TRKDATA/TILES", name); }
 
-// A tile that uses another tile's vegetation cannot be a reference, nor can
-// one that cannot be read: reading it as one would end the program, and the
-// page's changes with it.
-bool RefuseReferencingTile(const String& name)
+// A tile that uses another tile's vegetation or has none cannot be a
+// reference (the game could not load the referencing tile), nor can one that
+// cannot be read: reading it as one would end the program, and the page's
+// changes with it.
+bool RefuseReferenceTile(const String& name)
 {
-    std::optional<String> reference;
-    String error;
-    if (!ReadTileReference(name, reference, error)) {
-        VegPageManager->OpenInfoDialog("Not readable!", "BFL file '" + name + "' cannot be read: " + error, "OK",
-                                       nullptr);
-        return true;
-    }
-    if (!reference)
+    String why;
+    const ReferenceUse use = CheckReferenceTile(name, why);
+    if (use == ReferenceUse::Usable)
         return false;
-    VegPageManager->OpenInfoDialog("Referencing conflict!",
-                                   "BFL file '" + name + "' uses the vegetation of another tile itself!", "OK", nullptr);
+    VegPageManager->OpenInfoDialog(use == ReferenceUse::Unreadable ? "Not readable!" : "Referencing conflict!", why,
+                                   "OK", nullptr);
     return true;
 }
 
@@ -200,7 +196,7 @@ void OnReferenceFile(GUIBaseObject* obj, int8_t msg)
         box->SetInputText(PForgeInfo.ReferenceFile);
         return;
     }
-    if (TileExists(name) && RefuseReferencingTile(name)) {
+    if (TileExists(name) && RefuseReferenceTile(name)) {
         box->SetInputText(PForgeInfo.ReferenceFile);
     } else if (TileExists(name)) {
         PForgeInfo.ReferenceFile = name;
@@ -275,7 +271,7 @@ void ApplyReference(GUIBaseObject*, int8_t msg)
         UpdateVegetationControls();
         return;
     }
-    if (TileExists(name) && RefuseReferencingTile(name)) {
+    if (TileExists(name) && RefuseReferenceTile(name)) {
         PForgeInfo.UseReference = 0;
         UpdateVegetationControls();
     } else if (TileExists(name)) {

@@ -309,7 +309,7 @@ void SaveTile(ChangedHead changedHead)
             nullptr);
         return;
     }
-    if (result == VegSaveResult::UsedAsReference) {
+    if (result == VegSaveResult::BadReference || result == VegSaveResult::UsedAsReference) {
         VegPageManager->OpenInfoDialog("Save failed!", error, "OK", nullptr);
         return;
     }

@@ -100,7 +100,7 @@ bool HasTileExtension(const std::string& name)
     return name.size() > 4 && SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".bfl");
 }
 
-// The sentence that refuses saving file as a referencing tile, naming the
+// The sentence that refuses saving file without sets of its own, naming the
 // first tile that uses its vegetation and how many more do.
 String UsedAsReferenceText(const String& file, const std::vector<String>& users)
 {
@@ -123,21 +123,29 @@ bool FindTileHead(const uint8_t* data, size_t size, size_t& headLength)
     return true;
 }
 
+VegSectionForm SectionFormOf(const PFORGEINFO& info)
+{
+    if (info.UseReference)
+        return VegSectionForm::SameAs;
+    return info.NumSets == 0 ? VegSectionForm::NoVegetation : VegSectionForm::OwnSets;
+}
+
 String BuildVegetationSection(const PFORGEINFO& info)
 {
     String out;
     Line(out, "------------------- VEGETATION -------------------");
     Line(out, "");
-    if (info.UseReference) {
+    switch (SectionFormOf(info)) {
+    case VegSectionForm::SameAs:
         Line(out, "SAME_VEGETATION_AS");
         Line(out, LowerLetters(info.ReferenceFile));
         Line(out, "");
         return out;
-    }
-    if (info.NumSets == 0) {
+    case VegSectionForm::NoVegetation:
         Line(out, "NO_VEGETATION");
         Line(out, "");
         return out;
+    case VegSectionForm::OwnSets: break;
     }
     Line(out, IntToString(info.NumSets));
     Line(out, "");
@@ -245,10 +253,11 @@ void LoadVegetationSets(const String& file, bool reference)
     BKfclose();
 }
 
-bool ReadTileReference(const String& file, std::optional<String>& reference, String& error)
+bool ReadTileSection(const String& file, VegSectionForm& form, String& reference, String& error)
 {
     BKDir->ChangeDir("TRKDATA/TILES");
-    reference.reset();
+    form = VegSectionForm::OwnSets;
+    reference.clear();
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error))
         return false;
@@ -261,9 +270,30 @@ bool ReadTileReference(const String& file, std::optional<String>& reference, Str
         return true;
     ReadLineFromMemory(text, position, length);
     ReadLineFromMemory(text, position, length);
-    if (std::strcmp(ReadLineFromMemory(text, position, length), "SAME_VEGETATION_AS") == 0)
+    const std::string_view keyword = ReadLineFromMemory(text, position, length);
+    if (keyword == "NO_VEGETATION") {
+        form = VegSectionForm::NoVegetation;
+    } else if (keyword == "SAME_VEGETATION_AS") {
+        form = VegSectionForm::SameAs;
         reference = ReadLineFromMemory(text, position, length);
+    }
     return true;
+}
+
+ReferenceUse CheckReferenceTile(const String& file, String& why)
+{
+    VegSectionForm form;
+    String reference, error;
+    if (!ReadTileSection(file, form, reference, error)) {
+        why = "BFL file '" + file + "' cannot be read: " + error;
+        return ReferenceUse::Unreadable;
+    }
+    switch (form) {
+    case VegSectionForm::SameAs: why = "BFL file '" + file + "' uses the vegetation of another tile itself!"; break;
+    case VegSectionForm::NoVegetation: why = "BFL file '" + file + "' has no vegetation of its own!"; break;
+    case VegSectionForm::OwnSets: return ReferenceUse::Usable;
+    }
+    return ReferenceUse::Refused;
 }
 
 std::vector<String> TilesUsingVegetationOf(const String& file)
@@ -276,13 +306,13 @@ std::vector<String> TilesUsingVegetationOf(const String& file)
         const String entryPath = folder + "/" + entry;
         if (!HasTileExtension(entry) || !IsRegularFile(entryPath) || LeadsTo(entry, path))
             continue;
-        std::optional<String> reference;
-        String error;
-        if (!ReadTileReference(entry, reference, error)) {
+        VegSectionForm form;
+        String reference, error;
+        if (!ReadTileSection(entry, form, reference, error)) {
             WriteLog("Tile " + entry + " was not looked at for a reference to " + file + ": " + error + "\n");
             continue;
         }
-        if (reference && LeadsTo(*reference, path))
+        if (form == VegSectionForm::SameAs && LeadsTo(reference, path))
             users.push_back(entry);
     }
     return users;
@@ -326,7 +356,12 @@ VegSaveResult WriteTileWithVegetation(const String& file, String& error, Changed
         return VegSaveResult::ReadOnly;
     if (PForgeInfo.UseReference && SameNameIgnoringCase(PForgeInfo.ReferenceFile, file))
         return VegSaveResult::OwnReference;
-    if (PForgeInfo.UseReference) {
+    String why;
+    if (PForgeInfo.UseReference && CheckReferenceTile(PForgeInfo.ReferenceFile, why) == ReferenceUse::Refused) {
+        error = why;
+        return VegSaveResult::BadReference;
+    }
+    if (SectionFormOf(PForgeInfo) != VegSectionForm::OwnSets) {
         const std::vector<String> users = TilesUsingVegetationOf(file);
         if (!users.empty()) {
             error = UsedAsReferenceText(file, users);

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class BK3DPOLYGONOBJECT;
@@ -51,12 +50,27 @@ String BuildVegetationSection(const PFORGEINFO& info);
 // is fatal (source plantforge).
 void LoadVegetationSets(const String& file, bool reference);
 
-// Reads the tile of TRKDATA/TILES named file, whole, and gives the name its
-// section holds after SAME_VEGETATION_AS in reference (none when it uses its
-// own vegetation or has no section). A tile that references cannot be a
-// reference itself, since the game follows one reference only. false with
-// the reason in error when the tile cannot be read.
-bool ReadTileReference(const String& file, std::optional<String>& reference, String& error);
+// What the VEGETATION section of a tile holds: sets of its own, no
+// vegetation (NO_VEGETATION), or the name of the tile whose vegetation it
+// uses (SAME_VEGETATION_AS).
+enum class VegSectionForm { OwnSets, NoVegetation, SameAs };
+
+// The form in which the editor state is written.
+VegSectionForm SectionFormOf(const PFORGEINFO& info);
+
+// Reads the tile of TRKDATA/TILES named file, whole, and gives the form of its
+// section and, for SameAs, the tile it names in reference. A tile without a
+// section marker names no tile and counts as OwnSets. false with the reason
+// in error when the tile cannot be read.
+bool ReadTileSection(const String& file, VegSectionForm& form, String& reference, String& error);
+
+// Whether the tile of TRKDATA/TILES named file can give its vegetation to
+// another tile. The game follows one reference only and needs sets at its
+// end: a tile that uses another tile's vegetation itself, or has none, is
+// Refused; one that cannot be read is Unreadable. why holds the sentence
+// that says so, naming the tile.
+enum class ReferenceUse { Usable, Unreadable, Refused };
+ReferenceUse CheckReferenceTile(const String& file, String& why);
 
 // The tiles of TRKDATA/TILES (sorted by name) whose section names the tile
 // file after SAME_VEGETATION_AS, as the game finds that name. A tile that
@@ -80,13 +94,24 @@ inline bool ReadTileHead(const String& file)
 enum class LoadedHead { Kept, Changed, Unreadable };
 LoadedHead CheckLoadedTileHead(const String& file, String& error);
 
-enum class VegSaveResult { Saved, ReadOnly, OwnReference, UsedAsReference, Unreadable, HeadChanged, Failed };
+enum class VegSaveResult {
+    Saved,
+    ReadOnly,
+    OwnReference,
+    BadReference,
+    UsedAsReference,
+    Unreadable,
+    HeadChanged,
+    Failed
+};
 enum class ChangedHead { Refuse, Replace };
 // Writes TileHead and the section of PForgeInfo as the tile file of
 // TRKDATA/TILES named file. error holds the reason of a refusal or failure.
 // Not written: a tile whose reference names itself (OwnReference), since
-// neither the game nor the section reader could read its vegetation; a
-// referencing tile whose vegetation other tiles use (UsedAsReference), since
+// neither the game nor the section reader could read its vegetation; a tile
+// whose reference CheckReferenceTile refuses (BadReference), since the game
+// could not load it; a tile without sets of its own (a reference or
+// NO_VEGETATION) whose vegetation other tiles use (UsedAsReference), since
 // they would no longer load; the loaded tile when it cannot be read
 // (Unreadable) or its head was changed on disk (HeadChanged), unless told to
 // replace a changed head.

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -67,6 +69,16 @@ protected:
         Input->ReleaseKey("Left Shift");
         SetLeftButton(false);
         UpdateStep();
+    }
+
+    // Every file of the tiles folder by name, with its bytes.
+    std::map<std::string, std::string> TileFiles() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(TilePath("")))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] = ReadFile(entry.path().string());
+        return files;
     }
 
     // The open dialog's text holds the words (its lines are wrapped).
@@ -314,57 +326,101 @@ TEST_F(PlantPage, ReferencingWithSetsAsksAndAbortKeepsThem)
 }
 
 // A tile that uses another tile's vegetation itself (the sample's crossing.bfl)
-// is refused as a reference, whether typed while referencing or ticked; the
-// page goes on with what it showed.
-TEST_F(PlantPage, ATileThatUsesAReferenceItselfIsRefusedAsAReference)
+// or has none (field.bfl) is refused as a reference, whether typed while
+// referencing or ticked, with a dialog naming it; the page goes on with what
+// it showed.
+TEST_F(PlantPage, ATileWithoutSetsOfItsOwnIsRefusedAsAReference)
 {
+    const struct {
+        const char* tile;
+        const char* says;
+    } cases[] = {
+        {"crossing.bfl", "BFL file 'crossing.bfl' uses the vegetation of another tile itself!"},
+        {"field.bfl", "BFL file 'field.bfl' has no vegetation of its own!"},
+    };
     Start("street.bfl");
     Activate("chkReferenceVegetation");  // the reference field holds street.bfl
     Answer(true);
     ASSERT_EQ(PForgeInfo.UseReference, 1);
-    Type("inpReferenceFile", "crossing.bfl");
-    EXPECT_TRUE(DialogSays("Referencing conflict")) << OpenDialogText();
-    Answer(true);
-    EXPECT_EQ(PForgeInfo.UseReference, 1);
-    EXPECT_EQ(PForgeInfo.ReferenceFile, "street.bfl");
-    EXPECT_EQ(VegPage.ReferenceFile->GetInputText(), "street.bfl");
-    EXPECT_EQ(PForgeInfo.NumSets, 2);
-
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        Type("inpReferenceFile", c.tile);
+        EXPECT_TRUE(DialogSays("Referencing conflict!") && DialogSays(c.says)) << OpenDialogText();
+        Answer(true);
+        EXPECT_EQ(PForgeInfo.UseReference, 1);
+        EXPECT_EQ(PForgeInfo.ReferenceFile, "street.bfl");
+        EXPECT_EQ(VegPage.ReferenceFile->GetInputText(), "street.bfl");
+        EXPECT_EQ(PForgeInfo.NumSets, 2);
+    }
     Activate("chkReferenceVegetation");  // back to own sets
     ASSERT_EQ(PForgeInfo.UseReference, 0);
-    VegPage.ReferenceFile->SetInputText("crossing.bfl");
-    Activate("chkReferenceVegetation");
-    Answer(true);
-    EXPECT_TRUE(DialogSays("uses the vegetation of another tile itself")) << OpenDialogText();
-    Answer(true);
-    EXPECT_EQ(PForgeInfo.UseReference, 0);
-    EXPECT_EQ(PForgeInfo.NumSets, 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile);
+        VegPage.ReferenceFile->SetInputText(c.tile);
+        Activate("chkReferenceVegetation");
+        Answer(true);
+        EXPECT_TRUE(DialogSays(c.says)) << OpenDialogText();
+        Answer(true);
+        EXPECT_EQ(PForgeInfo.UseReference, 0);
+        EXPECT_EQ(PForgeInfo.NumSets, 2);
+    }
 }
 
-// Saving the street as a reference to another tile would leave the crossing,
-// which uses the street's vegetation, a tile that no longer loads: the save
-// is refused naming it, and the page keeps what it shows.
-TEST_F(PlantPage, ATileWhoseVegetationAnotherUsesIsNotSavedAsAReference)
+// A save that would leave a tile that no longer loads is refused naming the
+// tile; no tile changes and the page keeps what it shows. The street, whose
+// vegetation the crossing uses, saved as a reference or without sets; a tile
+// saved as a reference to one without vegetation.
+TEST_F(PlantPage, ASaveThatWouldBreakATileIsRefusedNamingIt)
 {
-    Start("street.bfl");
-    const std::string street = ReadFile(TilePath("street.bfl")), crossing = ReadFile(TilePath("crossing.bfl")),
-                      field = ReadFile(TilePath("field.bfl"));
-    Activate("chkReferenceVegetation");
-    Answer(true);  // Continue
-    Type("inpReferenceFile", "field.bfl");
-    ASSERT_EQ(PForgeInfo.ReferenceFile, "field.bfl");
-    Activate("btnSaveBFL");
-    Answer(true);  // overwrite
-    EXPECT_TRUE(DialogSays("crossing.bfl uses the vegetation of 'street.bfl': it would no longer load"))
-        << OpenDialogText();
-    Answer(true);
-    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
-    EXPECT_EQ(ReadFile(TilePath("street.bfl")), street);
-    EXPECT_EQ(ReadFile(TilePath("crossing.bfl")), crossing);
-    EXPECT_EQ(ReadFile(TilePath("field.bfl")), field);
-    EXPECT_EQ(PForgeInfo.UseReference, 1);
-    EXPECT_EQ(PForgeInfo.ReferenceFile, "field.bfl");
-    EXPECT_EQ(PForgeInfo.Changed, 1);
+    Start("field.bfl");
+    WriteFile(TilePath("lane.bfl"), ReadFile(TilePath("street.bfl")));  // a tile with sets
+    std::string onField = ReadFile(TilePath("crossing.bfl"));
+    onField.replace(onField.rfind("street.bfl"), 10, "field.bfl");
+    WriteFile(TilePath("onfield.bfl"), onField);  // as saved before this check
+    const std::map<std::string, std::string> tiles = TileFiles();
+    const std::string breaksCrossing = "crossing.bfl uses the vegetation of 'street.bfl': it would no longer load";
+    const struct {
+        const char* tile;
+        std::function<void()> edit;
+        std::string says;
+    } cases[] = {
+        {"street.bfl",
+         [&] {
+             Activate("chkReferenceVegetation");
+             Answer(true);  // Continue
+             Type("inpReferenceFile", "lane.bfl");
+             ASSERT_EQ(PForgeInfo.ReferenceFile, "lane.bfl");
+         },
+         breaksCrossing},
+        {"street.bfl",
+         [&] {
+             Activate("btnRemoveDecoObj");
+             Activate("btnRemoveDecoObj");
+             ASSERT_EQ(PForgeInfo.NumSets, 0);
+         },
+         breaksCrossing},
+        {"onfield.bfl", [] {}, "BFL file 'field.bfl' has no vegetation of its own!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        Type("inpBFLName", c.tile);
+        Activate("btnLoadBFL");
+        if (PForgeInfo.Changed)
+            Answer(true);  // the last case's changes: Continue
+        c.edit();
+        const PFORGEINFO shown = PForgeInfo;
+        Activate("btnSaveBFL");
+        Answer(true);  // overwrite
+        EXPECT_TRUE(DialogSays("Save failed!") && DialogSays(c.says)) << OpenDialogText();
+        Answer(true);
+        EXPECT_EQ(gui->GetOpenDialog(), nullptr);
+        EXPECT_EQ(TileFiles(), tiles);
+        EXPECT_EQ(PForgeInfo.CurrBFLFile, shown.CurrBFLFile);
+        EXPECT_EQ(PForgeInfo.UseReference, shown.UseReference);
+        EXPECT_EQ(PForgeInfo.ReferenceFile, shown.ReferenceFile);
+        EXPECT_EQ(PForgeInfo.NumSets, shown.NumSets);
+        EXPECT_EQ(PForgeInfo.Changed, shown.Changed);
+    }
 }
 
 // A tile larger than a tile can be is not read whole: loading it is refused

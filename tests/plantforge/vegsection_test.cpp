@@ -270,27 +270,67 @@ TEST_F(VegSection, ATileOthersUseTheVegetationOfIsNotSavedAsAReference)
     ASSERT_TRUE(ReadTileHead("a.bfl"));
     LoadVegetationSets("a.bfl", false);
     PForgeInfo.CurrBFLFile = "a.bfl";
-    PForgeInfo.UseReference = 1;
     PForgeInfo.ReferenceFile = "c.bfl";
+    const int16_t sets = PForgeInfo.NumSets;
     String error;
-    EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::UsedAsReference);
-    EXPECT_EQ(error, "b.bfl and 1 other tile use the vegetation of 'a.bfl': they would no longer load");
-    EXPECT_EQ(ReadTile("a.bfl"), a);
-    EXPECT_EQ(ReadTile("b.bfl"), b);
-    EXPECT_EQ(ReadTile("c.bfl"), c);
-    // A new tile that a tile names already is its vegetation too.
-    EXPECT_EQ(WriteTileWithVegetation("New.bfl", error), VegSaveResult::UsedAsReference);
-    EXPECT_EQ(error, "e.bfl uses the vegetation of 'New.bfl': it would no longer load");
-    EXPECT_FALSE(root.Exists("TrkData/Tiles/New.bfl"));
+    // Neither as a reference nor without sets (NO_VEGETATION).
+    for (const uint8_t reference : {1, 0}) {
+        SCOPED_TRACE(reference);
+        PForgeInfo.UseReference = reference;
+        PForgeInfo.NumSets = reference ? sets : 0;
+        EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::UsedAsReference);
+        EXPECT_EQ(error, "b.bfl and 1 other tile use the vegetation of 'a.bfl': they would no longer load");
+        EXPECT_EQ(ReadTile("a.bfl"), a);
+        EXPECT_EQ(ReadTile("b.bfl"), b);
+        EXPECT_EQ(ReadTile("c.bfl"), c);
+        // A new tile that a tile names already is its vegetation too.
+        EXPECT_EQ(WriteTileWithVegetation("New.bfl", error), VegSaveResult::UsedAsReference);
+        EXPECT_EQ(error, "e.bfl uses the vegetation of 'New.bfl': it would no longer load");
+        EXPECT_FALSE(root.Exists("TrkData/Tiles/New.bfl"));
+    }
 
     // Its own sets it may save; and once no tile uses it, the reference too.
-    PForgeInfo.UseReference = 0;
+    PForgeInfo.NumSets = sets;
     EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::Saved) << error;
     PForgeInfo.UseReference = 1;
     std::remove((tiles + "b.bfl").c_str());
     std::remove((tiles + "d.bfl").c_str());
     EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::Saved) << error;
     EXPECT_EQ(ReadTile("a.bfl"), HEAD + ReferenceTo("c.bfl"));
+}
+
+// A tile is not saved as a reference to one whose vegetation the game could
+// not give it: a tile that uses another's itself, or one that has none. The
+// refusal names that tile and nothing is written.
+TEST_F(VegSection, ATileIsNotSavedAsAReferenceToOneWithoutSetsOfItsOwn)
+{
+    WriteTile("mine.bfl", HEAD + TWO_SETS);
+    WriteTile("b.bfl", HEAD + ReferenceTo("mine.bfl"));
+    WriteTile("none.bfl",
+              HEAD + Lines({"------------------- VEGETATION -------------------", "", "NO_VEGETATION", ""}));
+    const std::string mine = ReadTile("mine.bfl"), b = ReadTile("b.bfl"), none = ReadTile("none.bfl");
+    TileHead.assign(HEAD.begin(), HEAD.end());
+    PForgeInfo.UseReference = 1;
+    const struct {
+        const char* reference;
+        const char* says;
+    } cases[] = {
+        {"b.bfl", "BFL file 'b.bfl' uses the vegetation of another tile itself!"},
+        {"None.BFL", "BFL file 'None.BFL' has no vegetation of its own!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        PForgeInfo.ReferenceFile = c.reference;
+        String error;
+        for (const char* file : {"new.bfl", "mine.bfl"}) {
+            EXPECT_EQ(WriteTileWithVegetation(file, error), VegSaveResult::BadReference) << file;
+            EXPECT_EQ(error, c.says);
+        }
+        EXPECT_FALSE(root.Exists("TrkData/Tiles/new.bfl"));
+        EXPECT_EQ(ReadTile("mine.bfl"), mine);
+        EXPECT_EQ(ReadTile("b.bfl"), b);
+        EXPECT_EQ(ReadTile("none.bfl"), none);
+    }
 }
 
 // The loaded tile that grew on disk past what a tile can be is not read whole
