@@ -6,6 +6,7 @@
 #include "baseobj.h"
 #include "bkfileop.h"
 #include "brakkongui.h"
+#include "bytereader.h"
 #include "button.h"
 #include "checker.h"
 #include "controlinterface.h"
@@ -141,7 +142,7 @@ void BrakkonGUI::ReadInterfacePage()
     BKfopen(name, "r");
     char* bytes = nullptr;
     int size = 0;
-    BKfreadwholefile(bytes, size);
+    BKfreadwholefile(MAX_TEXT_FILE_BYTES, bytes, size);
     BKfclose();
     GUIPAGEDESC page;
     try {

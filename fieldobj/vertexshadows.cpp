@@ -8,6 +8,7 @@
 #include "platform/nativepath.h"
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 VertexShadowSet* CurrentShadowSet = nullptr;
@@ -99,13 +100,12 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
     const int handle = fileno(BKGetFilePointer());
     char* buffer = nullptr;
     int size = 0;
-    BKfreadwholefile(buffer, size);
+    BKfreadwholefile(VERTEX_SHADOW_MAX_FILE_BYTES, buffer, size);
     BKfclose();
-    std::vector<uint8_t> bytes(buffer, buffer + (buffer ? size : 0));
-    delete[] buffer;
+    const std::unique_ptr<char[]> bytes(buffer);
 
     try {
-        ByteReader in(bytes, name);
+        ByteReader in(reinterpret_cast<const uint8_t*>(bytes.get()), bytes ? static_cast<size_t>(size) : 0, name);
         const uint32_t fileKey = in.U32();
         if (fileKey != key)
             return false;

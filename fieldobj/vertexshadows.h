@@ -8,9 +8,18 @@
 // words, least significant bit first.
 
 #include "bkstring.h"
+#include "p3dparse.h"  // P3D_MAX_COUNT
 
 #include <cstdint>
 #include <vector>
+
+// The largest vertex shadow file: the three header values, a mesh count for
+// each object (one tile on each field of the largest track, 45 fields a
+// side), a vertex count for each mesh (a tile is a P3D model of at most
+// P3D_MAX_COUNT meshes) and the words of at most INT32_MAX bits.
+constexpr uint64_t VERTEX_SHADOW_MAX_OBJECTS = 45 * 45;
+constexpr uint64_t VERTEX_SHADOW_MAX_FILE_BYTES =
+    4 * (3 + VERTEX_SHADOW_MAX_OBJECTS * (1 + uint64_t{P3D_MAX_COUNT}) + (uint64_t{INT32_MAX} + 31) / 32);
 
 class VertexShadowSet {
 public:

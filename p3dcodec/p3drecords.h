@@ -22,6 +22,12 @@ constexpr int P3D_KIND_COUNT = 6;        // shading kinds of a texture run
 constexpr size_t P3D_VERTEX_BYTES = 12;  // x, y, z
 constexpr size_t P3D_TRIANGLE_BYTES = 30;
 constexpr size_t P3D_CHUNK_SIZE_BYTES = 4;
+// The largest P3D file the format can describe: the 16-byte header, then four
+// chunks (tag, 32-bit size, body of at most that size), the texture chunk's names
+// bounded by their count (uint8) and length.
+constexpr uint64_t P3D_MAX_FILE_BYTES = 16 + (3 + 4 + 1 + uint64_t{UINT8_MAX} * (P3D_NAME_LIMIT + 1)) +
+                                        (6 + 4 + uint64_t{0xFFFFFFFF}) + (6 + 4 + uint64_t{0xFFFFFFFF}) +
+                                        (4 + 4 + uint64_t{0xFFFFFFFF});
 
 constexpr std::string_view P3D_TAG_FILE = "P3D";
 constexpr std::string_view P3D_TAG_TEXTURES = "TEX";

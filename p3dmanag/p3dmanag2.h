@@ -7,6 +7,8 @@
 // Every failure of the library ends the process: a report goes to standard
 // output and the process exits with -1 (see P3DSetFailureHandler).
 
+#include "p3drecords.h"  // P3D_MAX_FILE_BYTES, the largest P3D file
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,12 +23,6 @@ constexpr int P3D_MAXFILELIGHTS = 255;       // lights in a file the writer make
 constexpr int P3D_MAXTEXTURES = 255;         // textures of a model (uint8 count)
 constexpr int P3D_MAXNAMELENGTH = 255;       // characters of a name in a P3D file
 constexpr int P3D_NUMSHADERKINDS = 6;
-// The largest P3D file the format can describe: the 16-byte header, then four
-// chunks (tag, 32-bit size, body of at most that size), the texture chunk's names
-// bounded by their count and length.
-constexpr uint64_t P3D_MAX_FILE_BYTES = 16 + (3 + 4 + 1 + uint64_t{P3D_MAXTEXTURES} * (P3D_MAXNAMELENGTH + 1)) +
-                                        (6 + 4 + uint64_t{0xFFFFFFFF}) + (6 + 4 + uint64_t{0xFFFFFFFF}) +
-                                        (4 + 4 + uint64_t{0xFFFFFFFF});
 
 // ShaderKind: the value of Kind and the index of KindCount, in file order.
 enum ShaderKind : uint8_t { Flat = 0, FlatMetal = 1, Gouraud = 2, GouraudMetal = 3, GouraudMetalEnv = 4, Shining = 5 };

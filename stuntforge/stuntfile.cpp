@@ -83,7 +83,7 @@ bool LoadStuntSets(const String& stuntFile)
     char* bytes = nullptr;
     int size = 0;
     BKfopen(name, "r");
-    BKfreadwholefile(bytes, size);
+    BKfreadwholefile(MAX_TEXT_FILE_BYTES, bytes, size);
     BKfclose();
     const STUNTFILEREAD read = ParseStuntFile(bytes, size);
     delete[] bytes;

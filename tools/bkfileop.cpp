@@ -18,9 +18,6 @@ String FileName;
 
 namespace {
 
-// The largest file read whole: its size is an int.
-constexpr uint64_t FILE_LAYER_MAX_BYTES = INT32_MAX;
-
 unsigned char FileOpened = 0;
 std::FILE* FilePointer = nullptr;
 char StringBuffer[FILE_STRINGBUFFER];
@@ -80,15 +77,17 @@ std::FILE* OpenFile(const String& path, const char* mode, String& reason)
     return f;
 }
 
-// The size of an open file in the layer's int sizes: "" then, else the
-// problem (a file too large for them is named with its size).
-String FileSize(std::FILE* f, const String& name, int& size)
+// The size of an open file of at most maxBytes (and at most what the layer's
+// int sizes hold): "" then, else the problem (a larger file is named with its
+// size).
+String FileSize(std::FILE* f, const String& name, uint64_t maxBytes, int& size)
 {
     struct stat st;
     if (fstat(fileno(f), &st) != 0)
         return "Cannot read the file stats. Permission denied!";
-    if (static_cast<uint64_t>(st.st_size) > FILE_LAYER_MAX_BYTES)
-        return TooLargeText(name, static_cast<uint64_t>(st.st_size), FILE_LAYER_MAX_BYTES);
+    const uint64_t bound = std::min(maxBytes, FILE_LAYER_MAX_BYTES);
+    if (static_cast<uint64_t>(st.st_size) > bound)
+        return TooLargeText(name, static_cast<uint64_t>(st.st_size), bound);
     size = static_cast<int>(st.st_size);
     return "";
 }
@@ -188,7 +187,7 @@ int BKfreadstring(String& out)
     return 0;
 }
 
-int BKfreadwholefile(char*& buffer, int& size)
+int BKfreadwholefile(uint64_t maxBytes, char*& buffer, int& size)
 {
     buffer = nullptr;
     size = 0;
@@ -196,7 +195,7 @@ int BKfreadwholefile(char*& buffer, int& size)
     long position = std::ftell(FilePointer);
     std::fseek(FilePointer, 0, SEEK_SET);
     int fileSize = 0;
-    if (const String problem = FileSize(FilePointer, FileName, fileSize); !problem.empty()) {
+    if (const String problem = FileSize(FilePointer, FileName, maxBytes, fileSize); !problem.empty()) {
         BKERRORSTRING("Error at BKfreadwholefile() in a file!\n" + problem, "FileName", FileName);
         return -1;
     }
@@ -289,7 +288,7 @@ int GetCurrentLineNumber()
     return count + 1;
 }
 
-void LoadFileToMemory(const String& name, char*& buffer, int& size)
+void LoadFileToMemory(const String& name, uint64_t maxBytes, char*& buffer, int& size)
 {
     buffer = nullptr;
     size = 0;
@@ -301,7 +300,7 @@ void LoadFileToMemory(const String& name, char*& buffer, int& size)
         return;
     }
     int fileSize = 0;
-    if (const String problem = FileSize(f, path, fileSize); !problem.empty()) {
+    if (const String problem = FileSize(f, path, maxBytes, fileSize); !problem.empty()) {
         std::fclose(f);
         BKERRORSTRING("Error at LoadFileToMemory() in a file!\n" + problem, "FileName", name);
         return;

@@ -9,8 +9,9 @@
 // Only regular files are opened: a folder, a device or a pipe is refused like a
 // file that cannot be opened, and the report says what is there ("... is a
 // named pipe, not a file"); a file that is not there gets the report's own
-// words. The whole-file readers take files up to 2 GB (their sizes are ints);
-// a larger one is reported with its size.
+// words. Each caller of the whole-file readers states the largest file of its
+// kind; a larger one is reported with its name and size before anything is
+// read.
 //
 // Names: a relative name is completed with the current directory into an
 // absolute native path ("cwd/name"), '\' becomes '/', and every component is
@@ -26,6 +27,9 @@
 
 // The string operations' limit: at most 16,383 characters plus the NUL.
 constexpr int FILE_STRINGBUFFER = 16384;
+// The largest file the whole-file readers can take: their sizes are ints. A
+// caller's larger bound counts as this one.
+constexpr uint64_t FILE_LAYER_MAX_BYTES = INT32_MAX;
 
 extern String FileName;  // full name of the open file, "" when none is open
 
@@ -38,8 +42,9 @@ int BKfread(void* buffer, size_t size, size_t count);
 // One NUL-terminated string. A string longer than 16,383 characters or one cut
 // off by the end of the file is a fatal error.
 int BKfreadstring(String& out);
-// The whole file into a new array (release with delete[]); the position is kept.
-int BKfreadwholefile(char*& buffer, int& size);
+// The whole file into a new array (release with delete[]); the position is
+// kept. maxBytes is the largest file of the caller's kind.
+int BKfreadwholefile(uint64_t maxBytes, char*& buffer, int& size);
 int BKfwrite(const void* buffer, size_t size, size_t count);
 int BKwritestring(const String& s, int withoutTerminator);
 int BKwritereturn();
@@ -58,8 +63,9 @@ const char* ReadTextWord();
 int GetCurrentLineNumber();
 
 // Outside the slot. The buffer of LoadFileToMemory is a new array (release
-// with delete[]). SaveMemoryToFile writes the file whole or not at all.
-void LoadFileToMemory(const String& name, char*& buffer, int& size);
+// with delete[]); maxBytes is the largest file of the caller's kind.
+// SaveMemoryToFile writes the file whole or not at all.
+void LoadFileToMemory(const String& name, uint64_t maxBytes, char*& buffer, int& size);
 void SaveMemoryToFile(const String& name, const char* const& buffer, int size);
 int freadstring(std::FILE* stream, String& out);
 int fwritestring(std::FILE* stream, const String& s, int withoutTerminator);

@@ -1,6 +1,7 @@
 #include "gamedbs.h"
 
 #include "bkfileop.h"
+#include "bytereader.h"
 #include "fatalerror.h"
 #include "logfile.h"
 #include "nativepath.h"
@@ -75,7 +76,7 @@ GameDatabase::GameDatabase()
     BKfopen(name, "r");
     char* text = nullptr;
     int size = 0;
-    BKfreadwholefile(text, size);
+    BKfreadwholefile(MAX_TEXT_FILE_BYTES, text, size);
     BKfclose();
     GameDatabaseStatus status = ParseGameDatabase(text, size, Entries);
     delete[] text;

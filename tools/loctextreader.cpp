@@ -1,6 +1,7 @@
 #include "loctextreader.h"
 
 #include "bkfileop.h"
+#include "bytereader.h"
 #include "textfile.h"
 
 LocTextReader::LocTextReader(const char* text, int length) : text_(text), length_(length < 0 ? 0 : length) {}
@@ -33,7 +34,7 @@ std::vector<char> LoadLocalizationFile(const String& name)
     BKfopen(fileName, "r");
     char* buffer = nullptr;
     int size = 0;
-    BKfreadwholefile(buffer, size);
+    BKfreadwholefile(MAX_TEXT_FILE_BYTES, buffer, size);
     BKfclose();
     std::vector<char> text(buffer, buffer + (buffer && size > 0 ? size : 0));
     delete[] buffer;

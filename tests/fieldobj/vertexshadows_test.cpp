@@ -5,6 +5,8 @@
 #include "tilefixture.h"
 #include "vertexshadows.h"
 
+#include <filesystem>
+
 namespace {
 
 // Two objects: one with meshes of 20 and 13 vertices, one without meshes.
@@ -82,6 +84,13 @@ TEST_F(TileTest, BrokenShadowFilesStop)
     for (uint32_t v : {7u, 0x7FFFFFFFu, 0x7FFFFFFFu})
         huge.U32(v);
     root.Write("TrkData/Tracks/huge.vsh", huge.Data());
+    // Larger than a shadow file can be (sparse, it takes no room): refused
+    // before it is read.
+    root.Write("TrkData/Tracks/large.vsh", "");
+    std::filesystem::resize_file(root / "TrkData/Tracks/large.vsh", VERTEX_SHADOW_MAX_FILE_BYTES + 1);
+    const std::string large = "Error at BKfreadwholefile\\(\\) in a file!\n.*/large.vsh is " +
+                              std::to_string(VERTEX_SHADOW_MAX_FILE_BYTES + 1) + " bytes long, more than the " +
+                              std::to_string(VERTEX_SHADOW_MAX_FILE_BYTES) + " bytes that a file of its kind can be";
     struct Case {
         const char* file;
         const char* message;
@@ -90,6 +99,7 @@ TEST_F(TileTest, BrokenShadowFilesStop)
         {"short.vsh", "Error reading Vertex Shadow File!"},
         {"huge.vsh", "Error reading Vertex Shadow File!"},
         {"none.vsh", "Could not open Vertex Shadow file: \nfilename = none.vsh"},
+        {"large.vsh", large.c_str()},
     };
     for (const Case& c : cases) {
         VertexShadowSet set;

@@ -1,5 +1,6 @@
 #include "bkfileop.h"
 
+#include "bytereader.h"
 #include "devicenode.h"
 #include "hanglimit.h"
 #include "reportcapture.h"
@@ -85,7 +86,7 @@ TEST(FileLayer, LineNumberWholeFileAndPosition)
     long position = BKftell();
     char* buffer = nullptr;
     int size = 0;
-    BKfreadwholefile(buffer, size);
+    BKfreadwholefile(7, buffer, size);  // a file of exactly its kind's largest size is read
     EXPECT_EQ(std::string(buffer, size), "a\r\nb\r\nc");
     delete[] buffer;
     EXPECT_EQ(BKftell(), position);
@@ -100,7 +101,7 @@ TEST(FileLayer, MemoryFilesAndWriteProtection)
     SaveMemoryToFile("Saved.dat", data, 5);
     char* buffer = nullptr;
     int size = 0;
-    LoadFileToMemory("saved.DAT", buffer, size);
+    LoadFileToMemory("saved.DAT", 5, buffer, size);
     EXPECT_EQ(std::string(buffer, size), "hello");
     delete[] buffer;
     EXPECT_FALSE(IsFileWriteProtected("missing.cfg"));
@@ -217,7 +218,7 @@ TEST(FileLayer, OnlyRegularFilesOpen)
                 LimitChildTime();
                 char* buffer = nullptr;
                 int size = 0;
-                LoadFileToMemory(name, buffer, size);
+                LoadFileToMemory(name, MAX_TEXT_FILE_BYTES, buffer, size);
             },
             "File in LoadFileToMemory() could not be opened!\n" + found + "file = " + name + "\n");
         if (mode == "w")
@@ -239,43 +240,54 @@ TEST(FileLayer, OnlyRegularFilesOpen)
         [](const ScratchDir& d) {
             char* buffer = nullptr;
             int size = 0;
-            LoadFileToMemory(d / "none.dat", buffer, size);
+            LoadFileToMemory(d / "none.dat", MAX_TEXT_FILE_BYTES, buffer, size);
         },
         "File in LoadFileToMemory() could not be opened!\n\nfile = ");
 }
 
-// Files of 2 GB and more do not fit the layer's sizes: the report gives the
-// size (the file here is sparse and takes no room).
-TEST(FileLayer, AFileTooLargeIsReportedWithItsSize)
+// Each caller states the largest file of its kind; a larger one is refused
+// by either reader with its name and size before it is read. A caller's bound
+// beyond the layer's int sizes counts as theirs. The files are sparse and take
+// no room.
+TEST(FileLayer, AFileLargerThanItsKindIsRefusedWithItsSize)
 {
-    const std::string tooLarge = " is 2147483648 bytes long, more than the 2147483647 bytes that a file of its "
-                                 "kind can be\n";
-    const auto makeLarge = [](const ScratchDir& d) {
-        const std::string name = d / "huge.dat";
-        d.Write("huge.dat", "");
-        if (truncate(name.c_str(), off_t{1} << 31) != 0)
-            std::abort();
-        return name;
+    const struct {
+        const char* what;
+        uint64_t size;
+        uint64_t maxBytes;
+        uint64_t shownBound;
+    } cases[] = {
+        {"text file", MAX_TEXT_FILE_BYTES + 1, MAX_TEXT_FILE_BYTES, MAX_TEXT_FILE_BYTES},
+        {"one byte over a small bound", 8, 7, 7},
+        {"over the int sizes", uint64_t{1} << 31, uint64_t{1} << 40, FILE_LAYER_MAX_BYTES},
     };
-    ExpectFatalReport(
-        "whole file of the slot",
-        [&](const ScratchDir& d) {
-            String name = makeLarge(d);
-            BKfopen(name, "r");
-            char* buffer = nullptr;
-            int size = 0;
-            BKfreadwholefile(buffer, size);
-        },
-        tooLarge + "FileName = ");
-    ExpectFatalReport(
-        "file into memory",
-        [&](const ScratchDir& d) {
-            const std::string name = makeLarge(d);
-            char* buffer = nullptr;
-            int size = 0;
-            LoadFileToMemory(name, buffer, size);
-        },
-        tooLarge + "FileName = ");
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        const std::string name = dir / "large.dat";
+        dir.Write("large.dat", "");
+        ASSERT_EQ(truncate(name.c_str(), static_cast<off_t>(c.size)), 0);
+        const std::string tooLarge = name + " is " + std::to_string(c.size) + " bytes long, more than the " +
+                                     std::to_string(c.shownBound) + " bytes that a file of its kind can be\n";
+        const uint64_t maxBytes = c.maxBytes;
+        ExpectFatalReport(
+            std::string(c.what) + ", whole file of the slot",
+            [&](const ScratchDir&) {
+                String n = name;
+                BKfopen(n, "r");
+                char* buffer = nullptr;
+                int size = 0;
+                BKfreadwholefile(maxBytes, buffer, size);
+            },
+            "Error at BKfreadwholefile() in a file!\n" + tooLarge + "FileName = " + name + "\n");
+        ExpectFatalReport(
+            std::string(c.what) + ", file into memory",
+            [&](const ScratchDir&) {
+                char* buffer = nullptr;
+                int size = 0;
+                LoadFileToMemory(name, maxBytes, buffer, size);
+            },
+            "Error at LoadFileToMemory() in a file!\n" + tooLarge + "FileName = " + name + "\n");
+    }
 }
 
 // A read error ends a read loop as the end of the file does; the end alone does

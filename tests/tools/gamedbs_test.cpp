@@ -1,5 +1,6 @@
 #include "gamedbs.h"
 
+#include "bytereader.h"
 #include "gamefolder.h"
 #include "reportcapture.h"
 
@@ -100,11 +101,16 @@ TEST(GameDatabase, FailuresEndTheProgram)
         {"no EOF", HEADER + "A 1\r\n", nullptr, "Error in game database!\nThe file ends before its line EOF!\n"},
         {"long name", HEADER + std::string(200, 'n') + " 1\r\nEOF\r\n", nullptr,
          "Assertion failed!\nTemp.length()<128\n"},
+        // Sparse, it takes no room; it is refused before it is read.
+        {"larger than a text file can be", "large", nullptr,
+         "/game.dbs is 4194305 bytes long, more than the 4194304 bytes that a file of its kind can be\nFileName = "},
     };
     for (const Case& c : cases) {
         GameFolder game;
         if (c.gamedbs.empty())
             std::filesystem::remove(game.Root() + "/game.dbs");
+        else if (c.gamedbs == "large")
+            std::filesystem::resize_file(game.Root() + "/game.dbs", MAX_TEXT_FILE_BYTES + 1);
         else if (c.gamedbs != "keep")
             game.Dir().Write("Game/game.dbs", c.gamedbs);
         ReportCapture capture(game.Dir());

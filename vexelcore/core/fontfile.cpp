@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bkfileop.h"
+#include "bytereader.h"
 #include "enginechecks.h"
 #include "textfile.h"
 
@@ -48,7 +49,7 @@ void ReadFontWidthFile(const String& file, uint8_t widths[FONT_WIDTH_FILE_SIZE])
     BKfopen(name, "r");
     char* bytes = nullptr;
     int size = 0;
-    BKfreadwholefile(bytes, size);
+    BKfreadwholefile(MAX_TEXT_FILE_BYTES, bytes, size);
     BKfclose();
     const bool whole = size == static_cast<int>(FONT_WIDTH_FILE_SIZE);
     std::memset(widths, 0, FONT_WIDTH_FILE_SIZE);
