@@ -187,24 +187,59 @@ int BKfreadstring(String& out)
     return 0;
 }
 
-int BKfreadwholefile(uint64_t maxBytes, char*& buffer, int& size)
+namespace {
+
+// The open file's size for a whole read from its start, within maxBytes; -1
+// after the report. The position to go back to after the read is kept in
+// position.
+int WholeFileSize(uint64_t maxBytes, long& position)
 {
-    buffer = nullptr;
-    size = 0;
-    NO_FILE_CHECK("BKfreadwholefile");
-    long position = std::ftell(FilePointer);
+    position = std::ftell(FilePointer);
     std::fseek(FilePointer, 0, SEEK_SET);
     int fileSize = 0;
     if (const String problem = FileSize(FilePointer, FileName, maxBytes, fileSize); !problem.empty()) {
         BKERRORSTRING("Error at BKfreadwholefile() in a file!\n" + problem, "FileName", FileName);
         return -1;
     }
+    return fileSize;
+}
+
+// Reads size bytes into room; what the file no longer holds reads as zeros.
+void ReadWholeInto(char* room, int size, long position)
+{
+    const size_t got = std::fread(room, 1, static_cast<size_t>(size), FilePointer);
+    if (got < static_cast<size_t>(size))
+        std::fill(room + got, room + size, 0);
+    std::fseek(FilePointer, position, SEEK_SET);
+}
+
+}  // namespace
+
+int BKfreadwholefile(uint64_t maxBytes, char*& buffer, int& size)
+{
+    buffer = nullptr;
+    size = 0;
+    NO_FILE_CHECK("BKfreadwholefile");
+    long position = 0;
+    const int fileSize = WholeFileSize(maxBytes, position);
+    if (fileSize < 0)
+        return -1;
     size = fileSize;
     buffer = new char[size > 0 ? size : 1];
-    size_t got = std::fread(buffer, 1, size, FilePointer);
-    if (got < static_cast<size_t>(size))
-        std::fill(buffer + got, buffer + size, 0);
-    std::fseek(FilePointer, position, SEEK_SET);
+    ReadWholeInto(buffer, size, position);
+    return 0;
+}
+
+int BKfreadwholefile(uint64_t maxBytes, std::vector<char>& text)
+{
+    text.clear();
+    NO_FILE_CHECK("BKfreadwholefile");
+    long position = 0;
+    const int fileSize = WholeFileSize(maxBytes, position);
+    if (fileSize < 0)
+        return -1;
+    text.resize(static_cast<size_t>(fileSize));
+    ReadWholeInto(text.data(), fileSize, position);
     return 0;
 }
 

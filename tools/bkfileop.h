@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 // The string operations' limit: at most 16,383 characters plus the NUL.
 constexpr int FILE_STRINGBUFFER = 16384;
@@ -45,6 +46,8 @@ int BKfreadstring(String& out);
 // The whole file into a new array (release with delete[]); the position is
 // kept. maxBytes is the largest file of the caller's kind.
 int BKfreadwholefile(uint64_t maxBytes, char*& buffer, int& size);
+// The same into text, which then holds the file's bytes and nothing more.
+int BKfreadwholefile(uint64_t maxBytes, std::vector<char>& text);
 int BKfwrite(const void* buffer, size_t size, size_t count);
 int BKwritestring(const String& s, int withoutTerminator);
 int BKwritereturn();

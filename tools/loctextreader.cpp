@@ -32,11 +32,8 @@ std::vector<char> LoadLocalizationFile(const String& name)
 {
     String fileName = name;
     BKfopen(fileName, "r");
-    char* buffer = nullptr;
-    int size = 0;
-    BKfreadwholefile(MAX_TEXT_FILE_BYTES, buffer, size);
+    std::vector<char> text;
+    BKfreadwholefile(MAX_TEXT_FILE_BYTES, text);
     BKfclose();
-    std::vector<char> text(buffer, buffer + (buffer && size > 0 ? size : 0));
-    delete[] buffer;
     return text;
 }
