@@ -161,8 +161,8 @@ void ReadTrackBody(ByteReader& in, TRACK& out, TRACKOFFSETS* offsets)
         out.FieldObjectFile[i] = ReadFileName(in, "tile file");
 
     const size_t sizes = in.Position();
-    const int16_t sizeX = ReadI16(in, 3, MAX_FIELDS, "field columns");
-    const int16_t sizeY = ReadI16(in, 3, MAX_FIELDS, "field rows");
+    const int16_t sizeX = ReadI16(in, MIN_FIELDS_A_SIDE, MAX_FIELDS, "field columns");
+    const int16_t sizeY = ReadI16(in, MIN_FIELDS_A_SIDE, MAX_FIELDS, "field rows");
     CheckCount(in, sizes, sizeX * sizeY, 9, MAX_FIELDS, "field count");
     out.NumFieldsX = sizeX;
     out.NumFieldsY = sizeY;

@@ -31,14 +31,28 @@ constexpr const char* TRACK_MAGIC = "BKTRK";
 constexpr size_t TRACK_MAGIC_SIZE = 5;
 constexpr size_t TRACK_TEXT_MAX = 16383;  // the file layer's string limit
 constexpr size_t TRACK_TRAILER_SIZE = 3;
-// The largest track file the reader takes: every text and file name at its
-// longest, every table full, the height map of the largest grid (45 fields a
-// side) and the picture; a real track is far smaller.
+// A text at its longest: its characters and the zero byte.
+constexpr uint64_t TRACK_TEXT_BYTES = TRACK_TEXT_MAX + 1;
+// The most height-map vertices a grid of at most MAX_FIELDS fields has: the
+// narrowest grid (MIN_FIELDS_A_SIDE wide) has the most.
+constexpr uint64_t MAX_TRACK_MAP_VERTICES = uint64_t{MAP_STEPS_PER_FIELD * MIN_FIELDS_A_SIDE + 1} *
+                                            (MAP_STEPS_PER_FIELD * (MAX_FIELDS / MIN_FIELDS_A_SIDE) + 1);
+// The largest track file the writer makes and the reader takes: every text
+// and file name at its longest, every table full, the largest height map and
+// the picture; a real track is far smaller.
 constexpr uint64_t MAX_TRACK_FILE_BYTES =
-    TRACK_MAGIC_SIZE + 4 + (2 + NUM_HIGHSCORE_LISTS * NUM_HIGHSCORE_ENTRIES) * (4 + TRACK_TEXT_MAX + 1) + 2 +
-    2 * (2 + uint64_t{MAX_TRACKFILES} * (TRACK_TEXT_MAX + 1)) + 4 + uint64_t{MAX_FIELDS} * 5 + 2 +
-    MAX_DROPOBJECTS * 18 + 2 + MAX_CHECKPOINTS * 2 + 6 + uint64_t{45 * MAP_STEPS_PER_FIELD + 1} * (45 * MAP_STEPS_PER_FIELD + 1) * 4 +
-    TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES;
+    TRACK_MAGIC_SIZE + 4                                                    // magic, time stamp
+    + 2 * TRACK_TEXT_BYTES                                                  // author, comment
+    + NUM_HIGHSCORE_LISTS * NUM_HIGHSCORE_ENTRIES * (4 + TRACK_TEXT_BYTES)  // high scores
+    + 1 + TRACK_TEXT_BYTES                                                  // style, ambience
+    + 2 + MAX_TRACKFILES * TRACK_TEXT_BYTES                                 // tile files
+    + 4 + uint64_t{MAX_FIELDS} * 5                                          // grid size, fields
+    + 2 + MAX_TRACKFILES * TRACK_TEXT_BYTES                                 // drop-object files
+    + 2 + MAX_DROPOBJECTS * 18                                              // drop objects
+    + 2 + MAX_CHECKPOINTS * 2                                               // checkpoints
+    + 1 + 4 + 1                                                             // spare byte, bump, scenery
+    + MAX_TRACK_MAP_VERTICES * 4                                            // heights
+    + TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES;                              // picture
 constexpr size_t TRACK_HIGHSCORES_OFFSET = TRACK_MAGIC_SIZE + 4;  // high scores follow the texts
 
 // Where the field records and the checkpoint list start in the file, for the

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 constexpr int MAX_FIELDS = 2025;  // 45 x 45
+constexpr int MIN_FIELDS_A_SIDE = 3;  // fields of a track's narrowest side
 constexpr int FIELDSIZE = 20;
 constexpr int MAX_TRACKFILES = 256;
 constexpr int MAX_USED_TRACKFILES = 255;  // entries of either file table in use at most

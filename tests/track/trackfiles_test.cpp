@@ -8,6 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -657,4 +659,32 @@ TEST_F(TrackTest, FileNamesFromATrackFileAreKeptInLowerCase)
     // Replacing one road leaves the other.
     ASSERT_EQ(BKTrack->SetFieldObject("field.bfl", 1, 3, 0, 0), PLACE_OK);
     EXPECT_EQ(FileOf(0, 4), "road.bfl");
+}
+
+// The size bound of a track file is what the writer makes of the fullest
+// record: every text at its longest, every table full, the narrowest grid of
+// the most fields (which has the most heights), and the picture.
+TEST(TrackFileSize, TheFullestTrackIsExactlyTheLargestFileRead)
+{
+    auto t = std::make_unique<TRACK>();
+    const String text(TRACK_TEXT_MAX, 'a');
+    t->Author = t->Comment = t->Ambience = text;
+    for (TRACKHIGHSCORES& list : t->HighScores)
+        for (HIGHSCOREENTRY& e : list.Entry)
+            e.Name = text;
+    t->NumFieldObjectFiles = t->NumDynamicObjectFiles = MAX_TRACKFILES;
+    for (int i = 0; i < MAX_TRACKFILES; ++i)
+        t->FieldObjectFile[i] = t->DynamicObjectFile[i] = text;
+    t->NumFieldsX = MIN_FIELDS_A_SIDE;
+    t->NumFieldsY = MAX_FIELDS / MIN_FIELDS_A_SIDE;
+    t->NumFields = MAX_FIELDS;
+    t->NumDropObjects = MAX_DROPOBJECTS;
+    t->NumCheckpoints = MAX_CHECKPOINTS;
+    t->Terrain.MapSizeX = MAP_STEPS_PER_FIELD * t->NumFieldsX + 1;
+    t->Terrain.MapSizeZ = MAP_STEPS_PER_FIELD * t->NumFieldsY + 1;
+    const std::vector<TERRAINVERTEX> map(static_cast<size_t>(t->Terrain.MapSizeX) * t->Terrain.MapSizeZ);
+    ByteWriter out;
+    WriteTrackFile(out, *t, FIXED_SAVE_TIME, map.data());
+    EXPECT_EQ(map.size(), MAX_TRACK_MAP_VERTICES);
+    EXPECT_EQ(out.Data().size() + TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES, MAX_TRACK_FILE_BYTES);
 }
