@@ -8,7 +8,6 @@
 #include "platform/nativepath.h"
 
 #include <cstdio>
-#include <memory>
 #include <unistd.h>
 
 VertexShadowSet* CurrentShadowSet = nullptr;
@@ -98,14 +97,12 @@ bool VertexShadowSet::LoadVertexShadows(const String& name, uint32_t key)
     if (BKfopen(open, "r") != 0)
         return false;
     const int handle = fileno(BKGetFilePointer());
-    char* buffer = nullptr;
-    int size = 0;
-    BKfreadwholefile(VERTEX_SHADOW_MAX_FILE_BYTES, buffer, size);
+    std::vector<char> bytes;
+    BKfreadwholefile(VERTEX_SHADOW_MAX_FILE_BYTES, bytes);
     BKfclose();
-    const std::unique_ptr<char[]> bytes(buffer);
 
     try {
-        ByteReader in(reinterpret_cast<const uint8_t*>(bytes.get()), bytes ? static_cast<size_t>(size) : 0, name);
+        ByteReader in(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), name);
         const uint32_t fileKey = in.U32();
         if (fileKey != key)
             return false;

@@ -96,8 +96,10 @@ float DecimalValue(const String& word)
 bool IsScaleFactor(const String& word)
 {
     const NumberSpan n = LeadingNumber(word);
-    const float value = DecimalValue(word);
-    return n.begin < n.end && n.end == word.size() && std::isfinite(value) && value > 0.0f;
+    if (n.begin == n.end || n.end != word.size())
+        return false;
+    const float value = static_cast<float>(std::strtod(word.c_str() + n.begin, nullptr));
+    return std::isfinite(value) && value > 0.0f;
 }
 
 void PauseReadable()

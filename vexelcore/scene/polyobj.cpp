@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "bkfileop.h"
@@ -68,25 +67,17 @@ bool ChangeToModelFolder(bool checkKey)
 constexpr uint64_t MODEL_FILE_MAX_BYTES = std::min(P3D_MAX_FILE_BYTES, FILE_LAYER_MAX_BYTES);
 
 // A model file whole, in the one array the file layer reads it into.
-struct ModelFileBytes {
-    std::unique_ptr<char[]> Buffer;
-    int Size = 0;
-    const uint8_t* Data() const { return reinterpret_cast<const uint8_t*>(Buffer.get()); }
-};
-
-bool ReadModelFile(const String& name, ModelFileBytes& bytes)
+bool ReadModelFile(const String& name, std::vector<char>& bytes)
 {
     String n = name;
     if (BKfopen(n, "r") != 0)
         return false;
-    char* buffer = nullptr;
-    int size = 0;
-    const int result = BKfreadwholefile(MODEL_FILE_MAX_BYTES, buffer, size);
+    const int result = BKfreadwholefile(MODEL_FILE_MAX_BYTES, bytes);
     BKfclose();
-    bytes.Buffer.reset(buffer);
-    bytes.Size = size;
-    return result == 0 && buffer;
+    return result == 0;
 }
+
+const uint8_t* ModelData(const std::vector<char>& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
 
 }  // namespace
 
@@ -196,11 +187,11 @@ String GetMeshListFromP3D(const char* file)
         BKERRORSTRING("Error while getting mesh list from model!\nThe model file couldn't be found:\n", "file", file);
         return String();
     }
-    ModelFileBytes bytes;
+    std::vector<char> bytes;
     if (!ReadModelFile(file, bytes))
         return String();
     String list;
-    for (const String& name : ScanP3DMeshNames(bytes.Data(), static_cast<size_t>(bytes.Size)))
+    for (const String& name : ScanP3DMeshNames(ModelData(bytes), bytes.size()))
         list = AddValue(list, name);
     return list;
 }
@@ -254,14 +245,14 @@ void BK3DPOLYGONOBJECT::LoadP3D(const char* file, uint8_t loadMode, const String
     if (loadMode == P3DLOAD_SELECTION)
         selection = ExpandMeshSelection(meshoptstring, fileMeshes, BKRender ? BKRender->GetBestLodLevel() : 0, true);
 
-    ModelFileBytes bytes;
+    std::vector<char> bytes;
     if (!ReadModelFile(fileName, bytes))
         return;
     P3DFILEMODEL model;
     bool oneMeshTaken = false;
     try {
         model = ParseP3D(
-            bytes.Data(), static_cast<size_t>(bytes.Size),
+            ModelData(bytes), bytes.size(),
             [&](const String& name) {
                 if (loadMode == P3DLOAD_ONEMESH) {
                     // Only the first mesh of the name becomes "main".
