@@ -14,10 +14,10 @@
 constexpr size_t HEIGHTBMP_PIXELS_8BIT = 1078;  // header, info and 256 palette entries
 constexpr size_t HEIGHTBMP_PIXELS_24BIT = 54;   // header and info
 constexpr int32_t HEIGHTBMP_MAX_EDGE = 8192;
-// The largest height bitmap file: the headers, a full palette and the pixel
+// The largest height bitmap file: the headers and a full palette, then the pixel
 // rows of the largest picture at 24 bits, each row padded to 4 bytes.
 constexpr uint64_t HEIGHTBMP_MAX_FILE_BYTES =
-    54 + 1024 + uint64_t{HEIGHTBMP_MAX_EDGE} * ((uint64_t{HEIGHTBMP_MAX_EDGE} * 3 + 3) / 4 * 4);
+    HEIGHTBMP_PIXELS_8BIT + uint64_t{HEIGHTBMP_MAX_EDGE} * ((uint64_t{HEIGHTBMP_MAX_EDGE} * 3 + 3) / 4 * 4);
 constexpr float HEIGHTBMP_SCALE = 100.0f;
 
 struct HeightPicture {

@@ -6,6 +6,7 @@
 #include "fakeview.h"
 #include "samplegame.h"
 #include "scratchdir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -339,8 +340,7 @@ TEST_F(CarKeeperDialogTest, ACarThatCannotBeDeletedIsReportedAndStaysListed)
     ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
     const pid_t child = fork();
     if (child == 0) {
-        bool ok = chmod(car.c_str(), 0555) == 0 && chdir(dir.Path().c_str()) == 0 &&
-                  (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0));
+        bool ok = chmod(car.c_str(), 0555) == 0 && chdir(dir.Path().c_str()) == 0 && LeaveRootOverride();
         FakeView other;
         CarKeeperDialog relative(other, "game", "temp");
         relative.OnInitDialog();

@@ -16,6 +16,7 @@
 #include "vegeditor.h"
 #include "vegsection.h"
 #include "world.h"
+#include "unprivileged.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,7 +26,6 @@
 #include <functional>
 #include <map>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -454,17 +454,6 @@ TEST_F(PlantPage, ATileThatGrewPastATilesSizeIsRefusedWithItsSize)
     EXPECT_EQ(gui->GetOpenDialog(), nullptr);
     EXPECT_EQ(std::filesystem::file_size(TilePath("street.bfl")), FOUR_GB_AND_ONE);
     EXPECT_EQ(PForgeInfo.Changed, 1);
-}
-
-// Drops root's override of permission bits for good (a user without it keeps
-// what it has): true when permission bits now hold for this process.
-bool LeaveRootOverride()
-{
-    constexpr uid_t NOBODY = 65534;
-    if (geteuid() != 0)
-        return true;
-    return setgroups(0, nullptr) == 0 && setresgid(NOBODY, NOBODY, NOBODY) == 0 &&
-           setresuid(NOBODY, NOBODY, NOBODY) == 0;
 }
 
 // A tile the user may not read is refused as one that cannot be read, with

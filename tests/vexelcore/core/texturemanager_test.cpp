@@ -14,6 +14,7 @@
 #include "logfile.h"
 #include "nativepath.h"
 #include "shadinginfo.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -211,10 +212,9 @@ protected:
             LimitChildTime();
             // The user owns the game folder (read-only in its own case) and
             // reaches it; root's override is gone.
-            const bool user =
-                geteuid() != 0 ||
-                (chmod(fs::path(dir.Path()).parent_path().c_str(), 0711) == 0 && chmod(dir.Path().c_str(), 0711) == 0 &&
-                 chown(root.c_str(), 65534, 65534) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
+            const bool user = geteuid() != 0 || (chmod(fs::path(dir.Path()).parent_path().c_str(), 0711) == 0 &&
+                                                 chmod(dir.Path().c_str(), 0711) == 0 &&
+                                                 chown(root.c_str(), 65534, 65534) == 0 && LeaveRootOverride());
             if (!user || access(root.c_str(), W_OK | X_OK) != 0 ||
                 (c.target == READ_ONLY_FOLDER && chmod(root.c_str(), 0555) != 0))
                 std::_Exit(77);
