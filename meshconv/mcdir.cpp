@@ -28,7 +28,10 @@ constexpr size_t kMaxLineLength = 2047;
 }
 
 // One line as the text reader sees it: tab is blank, "#" starts a comment, the
-// line ends at CR or LF; false at the end of the file.
+// line ends at CR or LF; false at the end of the file. A line holds at most
+// kMaxLineLength characters of the file, its comment included: the rest of a
+// longer line is left for the next read, so a file without line ends is read
+// no further than that.
 bool ReadLine(FILE* f, String& line)
 {
     line.clear();
@@ -36,12 +39,15 @@ bool ReadLine(FILE* f, String& line)
     if (c == EOF)
         return false;
     bool comment = false;
-    while (c != EOF && c != '\r' && c != '\n') {
+    for (size_t taken = 0; c != EOF && c != '\r' && c != '\n'; c = std::fgetc(f), ++taken) {
+        if (taken == kMaxLineLength) {
+            std::ungetc(c, f);
+            return true;
+        }
         if (c == '#')
             comment = true;
-        if (!comment && line.size() < kMaxLineLength)
+        if (!comment)
             line += c == '\t' ? ' ' : static_cast<char>(c);
-        c = std::fgetc(f);
     }
     if (c == '\r') {
         c = std::fgetc(f);
@@ -92,16 +98,33 @@ BrakkonDirectory::BrakkonDirectory()
         root.pop_back();
     // The root is kept as written (upper-casing it would break every root with
     // lower-case letters here); its components are found ignoring case.
-    String native = ResolvePath(root);
-    if (!native.empty() && native[0] != '/')
-        native = (std::filesystem::current_path() / native).lexically_normal();
+    const String missing = String("Error!\n") + "File " + kSourceName + ", line " + "72" + "\n\n" +
+                           "File 'brknpath.ini': The game directory doesn't exist!\n" + "\n" + "Directory" + ": " +
+                           root + "\n";
+    String native;
+    String reason;
+    if (!FullFolderName(ResolvePath(root), native, reason))
+        EndAfterReport(missing + "The current folder cannot be found: " + reason + "\n");
     if (root.empty() || !IsDirectory(native))
-        EndAfterReport(String("Error!\n") + "File " + kSourceName + ", line " + "72" + "\n\n" +
-                       "File 'brknpath.ini': The game directory doesn't exist!\n" + "\n" + "Directory" + ": " + root +
-                       "\n");
+        EndAfterReport(missing);
     root_ = native;
     if (BKLog)
         BKLog->WriteToLog("Brakkon directory: " + root_ + "\n\n");
+}
+
+bool FullFolderName(const String& name, String& full, String& reason)
+{
+    full = name;
+    if (name.empty() || name[0] == '/')
+        return true;
+    std::error_code failed;
+    const std::filesystem::path here = std::filesystem::current_path(failed);
+    if (failed) {
+        reason = failed.message();
+        return false;
+    }
+    full = (here / name).lexically_normal();
+    return true;
 }
 
 int BrakkonDirectory::ChangeDir(const String& key)

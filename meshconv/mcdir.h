@@ -8,8 +8,9 @@ using String = std::string;
 
 class BrakkonDirectory {
 public:
-    // Reads the game root from "brknpath.ini" in the current folder; ends the
-    // process when the file or the root is missing.
+    // Reads the game root from the second line of "brknpath.ini" in the current
+    // folder; ends the process when the file or the root is missing. A line is
+    // at most 2047 characters: the rest of a longer one is the next line.
     BrakkonDirectory();
 
     String GetRootDirectory() const { return root_; }
@@ -22,6 +23,11 @@ private:
 };
 
 extern BrakkonDirectory* BKDir;
+
+// The folder's name in full: a relative name is taken from the current folder
+// (an empty or full name stays as it is). False with the reason when the
+// current folder cannot be named, as when it was removed.
+bool FullFolderName(const String& name, String& full, String& reason);
 
 // The name up to and including its last "/", or empty when the name has no "/"
 // after its first character.

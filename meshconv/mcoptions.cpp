@@ -96,8 +96,13 @@ float DecimalValue(const String& word)
 bool IsScaleFactor(const String& word)
 {
     const NumberSpan n = LeadingNumber(word);
-    if (n.begin == n.end || n.end != word.size())
+    if (n.begin == n.end)
         return false;
+    // Blanks may follow the number as they may lead it: the last word of a
+    // script line with CR LF ends in a carriage return.
+    for (size_t i = n.end; i < word.size(); ++i)
+        if (!std::isspace(static_cast<unsigned char>(word[i])))
+            return false;
     const float value = static_cast<float>(std::strtod(word.c_str() + n.begin, nullptr));
     return std::isfinite(value) && value > 0.0f;
 }
@@ -138,20 +143,16 @@ void ParseOptions(int count, char** words)
             continue;
         for (const Value& v : kValues)
             if (std::strcmp(word, v.word) == 0) {
-                if (i + 1 >= count) {
-                    // No value word follows: the value stays as it is (the default, or an
-                    // earlier word's value for the same option).
-                    SetConsoleColour(1);
-                    out << "\nValue of option " << word << " is missing!\n";
-                    SetConsoleColour(4);
-                } else {
-                    Options.*v.value = DecimalValue(words[i + 1]);
-                    out << v.label << words[i + 1] << ", ";
-                    // A decimal comma or a word that is no number would make every vertex 0.
-                    if (v.value == &ConverterOptions::scale && !IsScaleFactor(words[i + 1]))
-                        EndWithError(String(word) + " " + words[i + 1] +
-                                     ": the scale must be a positive number, such as 0.5 or 2\n");
-                }
+                // A script that lost the value would otherwise get a model at
+                // the wrong size or with the wrong box.
+                if (i + 1 >= count)
+                    EndWithError(String("Value of option ") + word + " is missing!\n");
+                Options.*v.value = DecimalValue(words[i + 1]);
+                out << v.label << words[i + 1] << ", ";
+                // A decimal comma or a word that is no number would make every vertex 0.
+                if (v.value == &ConverterOptions::scale && !IsScaleFactor(words[i + 1]))
+                    EndWithError(String(word) + " " + words[i + 1] +
+                                 ": the scale must be a positive number, such as 0.5 or 2\n");
                 ++i;
                 break;
             }

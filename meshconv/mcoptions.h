@@ -30,15 +30,18 @@ extern ConverterOptions Options;
 extern String InputFileName;
 extern String OutputFileName;
 
-// Resets and fills the options and the file names; asks for missing names.
+// Resets and fills the options and the file names; asks for missing names. A
+// value option as the last word (no value follows) or a -scale that is no
+// positive number ends the run with its error.
 void ParseOptions(int count, char** words);
 
 // The longest leading part of the word that forms a decimal number; 0.0 when
 // the word starts with no number.
 float DecimalValue(const String& word);
 
-// True when the whole word is a decimal number whose float value is above 0
-// and finite: the only words that -scale takes.
+// True when the word is a decimal number with nothing but blanks (tab, carriage
+// return and line feed among them) before or after it, whose float value is
+// above 0 and finite: the only words that -scale takes.
 bool IsScaleFactor(const String& word);
 
 // Sleeps 1000 ms after a progress message when -readable is given.

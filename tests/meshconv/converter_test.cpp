@@ -328,9 +328,10 @@ TEST(ConverterTest, TheOutputIsNeverTheInputFile)
     }
 }
 
-// -scale takes a positive number written whole; a decimal comma, a word that
-// is no number, 0, a negative or an endless value would make every vertex 0
-// or worse: refused with the word, and nothing written.
+// -scale takes a positive number written whole, blanks around it allowed (the
+// last word of a script line with CR LF ends in a carriage return); a decimal
+// comma, a word that is no number, 0, a negative or an endless value would make
+// every vertex 0 or worse: refused with the word, and nothing written.
 TEST(ConverterTest, AScaleThatIsNoPositiveNumberIsRefused)
 {
     struct Case {
@@ -338,8 +339,9 @@ TEST(ConverterTest, AScaleThatIsNoPositiveNumberIsRefused)
         float length;  // of the 2 wide model; 0 for a refusal
     };
     const Case cases[] = {
-        {"2", 4},  {"0.5", 1}, {".25", 0.5f}, {"+3", 6},   {"1e1", 20},  {"0,5", 0},  {"1,5", 0},  {"abc", 0}, {"0", 0},
-        {"-2", 0}, {"nan", 0}, {"inf", 0},    {"1e39", 0}, {"1e-50", 0}, {"2.5x", 0}, {"-max", 0}, {"", 0},
+        {"2", 4},      {"0.5", 1},   {".25", 0.5f}, {"+3", 6},     {"1e1", 20}, {"0.5\r", 1}, {"0.5 ", 1}, {"2\r", 4},
+        {" 2\t\r", 4}, {"0,5", 0},   {"1,5", 0},    {"abc", 0},    {"0", 0},    {"-2", 0},    {"nan", 0},  {"inf", 0},
+        {"1e39", 0},   {"1e-50", 0}, {"2.5x", 0},   {"0.5\rx", 0}, {"0 \r", 0}, {"-max", 0},  {"", 0},
     };
     ConverterGame game;
     ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
@@ -490,15 +492,27 @@ TEST(ConverterTest, MainSizeSnapsAndMeshNamesAreChosen)
     P3DSetFailureHandler(nullptr);
 }
 
+// A value option as the last word of the line has lost its value (a script
+// cut short): the run ends with exit status 1 and writes no model, also when
+// an earlier word gave the option a value.
 TEST(ConverterTest, ValueOptionAsLastWordIsAMissingValue)
 {
     ConverterGame game;
     ASSERT_TRUE(Write3DS(game.Editor() + "/car.3ds", SmallScene()));
-    for (const char* option : {"-scale", "-lowertopbound", "-liftbottombound"}) {
-        ConverterRun r = game.Run({"-in", "car", "-out", "car", "-owrite", option});
+    const std::set<std::string> names = FolderNames(game.Editor());
+    const std::vector<std::string> cases[] = {
+        {"-scale"}, {"-lowertopbound"}, {"-liftbottombound"}, {"-scale", "2", "-scale"}};
+    for (const std::vector<std::string>& words : cases) {
+        const std::string& option = words.back();
+        SCOPED_TRACE(words.size() == 1 ? option : option + " twice");
+        std::vector<std::string> args = {"-in", "car", "-out", "car", "-owrite"};
+        args.insert(args.end(), words.begin(), words.end());
+        ConverterRun r = game.Run(args);
         EXPECT_TRUE(Clean(r)) << r.err;
-        EXPECT_EQ(r.exitCode, 0);
-        EXPECT_NE(r.out.find(std::string("\nValue of option ") + option + " is missing!\n"), std::string::npos);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(r.err, "Error!\nValue of option " + option + " is missing!\n");
+        EXPECT_EQ(FolderNames(game.Editor()), names);
+        EXPECT_EQ(ReadWholeFile(game.Root() + "/Tools/ModKit/meshconv.log").find("beendet"), std::string::npos);
     }
 }
 
