@@ -17,10 +17,10 @@
 
 namespace {
 
-// A car package's offsets and sizes are signed 32-bit numbers, and a reader
-// adds them: each file's data ends at this position at the latest (the
-// padding after the last one may go past it).
-constexpr uint64_t CARPACKAGE_DATA_END_MAX = std::numeric_limits<int32_t>::max();
+// A car package's offsets and sizes are signed 32-bit numbers, and so are the
+// file positions a reader compares with them while it reads a file's chunks:
+// the whole package, the padding of its last block too, stays within them.
+constexpr uint64_t CARPACKAGE_MAX_SIZE = std::numeric_limits<int32_t>::max();
 
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
@@ -360,18 +360,18 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
     // Every file is looked at before anything is written: one that cannot be
     // read, or that the package's 32-bit sizes and offsets cannot hold, is
     // refused by its name.
-    uint64_t offset = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * entries.size();
+    uint64_t end = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * entries.size();
     for (const CarPackageEntry& entry : entries) {
         const std::string source =
             (entry.kind == CARPACKAGE_CAR_FILE ? carFolder : gameFolder) + NativeSeparators(entry.name);
         uint64_t size = 0;
         if (!SourceSize(source, size, error))
             return false;
-        if (offset + size > CARPACKAGE_DATA_END_MAX) {
+        end += CARPACKAGE_CHUNK * (size / CARPACKAGE_CHUNK + 1);
+        if (end > CARPACKAGE_MAX_SIZE) {
             error = TooLargeForPackageText(source, size);
             return false;
         }
-        offset += CARPACKAGE_CHUNK * (size / CARPACKAGE_CHUNK + 1);
     }
 
     // The data blocks first, each file read to its end; the directory, which
@@ -398,7 +398,7 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
             }
             std::fill(chunk + n, chunk + CARPACKAGE_CHUNK, 0);
             // A file that has grown since it was measured.
-            if (position + n > CARPACKAGE_DATA_END_MAX) {
+            if (position + CARPACKAGE_CHUNK > CARPACKAGE_MAX_SIZE) {
                 struct stat st {};
                 fstat(fileno(in.get()), &st);
                 error = TooLargeForPackageText(source, static_cast<uint64_t>(st.st_size));

@@ -611,17 +611,19 @@ TEST(CarPackage, ExportRefusesAFileItCannotReadByItsName)
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "copy/textures/a.tga"));
 }
 
-// The sizes are looked at before anything is written. A file whose data would
-// end past what the package's signed 32-bit offsets and sizes reach (alone,
-// or after the files before it) is refused by its name and size, and nothing
-// is made beside the package (while the export runs it may write no more than
-// a megabyte, so a writer that copied before it looked would stop at once).
-// The largest file that fits passes the look: its package's folder is gone,
-// so the writer stops at its open. The files are sparse.
+// The sizes are looked at before anything is written. A file whose block
+// would end past what the package's signed 32-bit offsets and positions
+// reach (alone, or after the files before it) is refused by its name and
+// size, and nothing is made beside the package (while the export runs it may
+// write no more than a megabyte, so a writer that copied before it looked
+// would stop at once). The largest file that fits passes the look: its
+// package's folder is gone, so the writer stops at its open. The files are
+// sparse.
 TEST(CarPackage, FilesTooLargeForAPackageAreRefusedBeforeAnythingIsWritten)
 {
-    constexpr uint64_t DATA_END_MAX = 0x7FFFFFFF;
-    constexpr uint64_t ONE_FILE_MAX = DATA_END_MAX - (4 + 272);
+    // A file's block: whole chunks of 1024 bytes, one more than it fills.
+    constexpr uint64_t PACKAGE_MAX = 0x7FFFFFFF;
+    constexpr uint64_t ONE_FILE_MAX = ((PACKAGE_MAX - (4 + 272)) / 1024 - 1) * 1024 + 1023;
     constexpr uint64_t HALF = uint64_t{1} << 30;
     struct File {
         const char* name;
