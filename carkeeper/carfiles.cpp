@@ -81,7 +81,7 @@ bool ReadTextModeFile(const std::string& path, TextModeFile& file, std::string& 
 bool NothingThere(const std::string& path)
 {
     struct stat st;
-    return lstat(ResolvePath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return stat(ResolvePath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 std::string TextModeLineEnds(const std::string& text)

@@ -24,9 +24,10 @@ constexpr int BUILTIN_CAR_COUNT = 12;
 // false when folder + "carinfo.bca" does not exist, or (with the reason in
 // error, when given) when it is there but cannot be read; else the name is filled.
 bool ReadCarName(const std::string& folder, std::string& name, std::string* error = nullptr);
-// Without version.txt: "1.0" and "". The same for a version.txt that is there
-// but cannot be read (larger than a text file can be, not a file, not
-// readable), and then false with the reason in error, when given.
+// Without version.txt (or with a link to nothing in its place): "1.0" and "".
+// The same for a version.txt that is there but cannot be read (larger than a
+// text file can be, not a file, not readable), and then false with the reason
+// in error, when given.
 bool ReadCarVersion(const std::string& folder, std::string& version, std::string& comment,
                     std::string* error = nullptr);
 // Rewrites folder + "carinfo.bca" for a car folder named newName. The file is
@@ -47,8 +48,9 @@ struct TextModeFile {
 };
 // false with the reason (naming the file) in error when it cannot be read.
 bool ReadTextModeFile(const std::string& path, TextModeFile& file, std::string& error);
-// true when nothing of that name is there, not even a link or a pipe: a file
-// that is there but cannot be read is not missing.
+// true when no file of that name is there: nothing at all, or a symbolic link
+// that leads to nothing (where a save through it makes the file). A file that
+// is there but cannot be read (a pipe, a link in a loop) is not missing.
 bool NothingThere(const std::string& path);
 // '\n' written as CR LF, as text mode writes it.
 std::string TextModeLineEnds(const std::string& text);

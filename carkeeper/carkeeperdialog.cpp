@@ -42,6 +42,15 @@ bool IsFolder(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Whether a folder of the cars folder (ending in '/') holds an installed car:
+// the rule of the car list, which shows a car whose car information file can
+// be read. A folder without one (a removed car's folder that kept a dot-file)
+// holds none. name receives the name line.
+bool HoldsCar(const std::string& folder, std::string& name)
+{
+    return IsFolder(ResolvePath(folder)) && ReadCarName(folder, name);
+}
+
 // The last name of a path, without the '/' after it.
 std::string LastComponent(std::string path)
 {
@@ -141,11 +150,9 @@ void CarKeeperDialog::FillCarList()
         return;
     std::string cars = CarsFolder();
     for (const std::string& entry : ListDirectory(cars)) {
-        if (!IsFolder(cars + entry))
-            continue;
         std::string folder = cars + entry + "/";
         std::string name, version, comment;
-        if (!ReadCarName(folder, name))
+        if (!HoldsCar(folder, name))
             continue;
         bool builtIn = IsBuiltInCar(name);
         ReadCarVersion(folder, version, comment);
@@ -166,9 +173,10 @@ void CarKeeperDialog::ShowLoadedCar()
     ReadCarName(tempFolder_, name);
     if (!ReadCarVersion(tempFolder_, version, comment, &error))
         ShowError(error);
-    // Installed when the folder an import makes for it is there.
+    // Installed when the folder an import makes for it holds the car, as the car list sees it.
     const std::string installed = HasGameFolder() ? CarsFolder() + CarFolderName(name, version) : "";
-    const bool isInstalled = !installed.empty() && PathExists(installed);
+    std::string installedName;
+    const bool isInstalled = !installed.empty() && HoldsCar(installed + "/", installedName);
     view_.SetControlText(IDC_NAME, name);
     view_.SetControlText(IDC_STATUS, isInstalled ? "Installed" : "Not Installed");
     view_.SetControlText(IDC_VERSION, version);
@@ -282,9 +290,11 @@ void CarKeeperDialog::OnImport()
     std::string cars = CarsFolder();
     std::string target = cars + folderName + "/";
     bool created = false;
+    std::string installedName;
+    if (HoldsCar(target, installedName) && !view_.AskYesNo("This Car is Installed, overwrite ?", "Question"))
+        return;
+    // A folder without the car (what a remove left of it) is taken as it is.
     if (PathExists(cars + folderName)) {
-        if (!view_.AskYesNo("This Car is Installed, overwrite ?", "Question"))
-            return;
         target = ResolvePath(cars + folderName) + "/";
     } else {
         if (!MakeFolders(target)) {

@@ -17,7 +17,9 @@
 
 namespace {
 
-// A car package's offsets and sizes are signed 32-bit numbers.
+// A car package's offsets and sizes are signed 32-bit numbers, and so are the
+// file positions a reader compares with them while it reads a file's chunks:
+// the whole package, the padding of its last block too, stays within them.
 constexpr uint64_t CARPACKAGE_MAX_SIZE = std::numeric_limits<int32_t>::max();
 
 struct FileCloser {
@@ -163,22 +165,36 @@ bool IsRealDirectory(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder (base + relative, relative ending in '/'), made when missing. A
-// symbolic link is never followed: it could lead out of the game folder.
-// followLink: the folder the user chose as the base may be a link.
-bool MakeFolder(const std::string& folder, CarExtraction& journal, std::string& error, bool followLink = false)
+// Whether the folders on the way to a file are taken where their links lead.
+enum class FolderLinks {
+    // Folders of the game (Sounds, TrkData ...) that the modder keeps
+    // elsewhere: the link is the folder.
+    Follow,
+    // The car's own folder and its sub-folders, which an install makes and
+    // a remove deletes: a link there is refused.
+    Refuse
+};
+
+// The folder (ending in '/'), made when missing.
+bool MakeFolder(const std::string& folder, FolderLinks links, CarExtraction& journal, std::string& error)
 {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
     struct stat st;
-    if ((followLink ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0) {
+    if (lstat(path.c_str(), &st) == 0) {
+        const bool link = S_ISLNK(st.st_mode);
+        if (link && links == FolderLinks::Refuse) {
+            error = folder + ": a symbolic link is in the way of the folder (links are not followed)";
+            return false;
+        }
+        if (link && stat(path.c_str(), &st) != 0) {
+            error = folder + ": the symbolic link leads to no folder (" + std::strerror(errno) + ")";
+            return false;
+        }
         if (S_ISDIR(st.st_mode))
             return true;
-        if (S_ISLNK(st.st_mode))
-            error = folder + ": a symbolic link is in the way of the folder (links are not followed)";
-        else
-            error = folder + ": a file of that name is in the way of the folder";
+        error = folder + ": a file of that name is in the way of the folder";
         return false;
     }
     if (mkdir(path.c_str(), 0755) != 0) {
@@ -190,14 +206,14 @@ bool MakeFolder(const std::string& folder, CarExtraction& journal, std::string& 
 }
 
 // base (ending in '/') + name, each component found whatever its case; the
-// folders on the way are made.
-bool PrepareTarget(const std::string& base, bool baseMayBeLink, const std::string& nativeName, CarExtraction& journal,
+// folders on the way are made, the base among them.
+bool PrepareTarget(const std::string& base, FolderLinks links, const std::string& nativeName, CarExtraction& journal,
                    std::string& target, std::string& error)
 {
     std::string folder = ResolvePath(base);
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    if (!folder.empty() && !MakeFolder(folder, journal, error, baseMayBeLink))
+    if (!folder.empty() && !MakeFolder(folder, links, journal, error))
         return false;
     size_t start = 0;
     size_t slash;
@@ -207,11 +223,39 @@ bool PrepareTarget(const std::string& base, bool baseMayBeLink, const std::strin
         if (part.empty() || part == ".")
             continue;
         folder = ResolvePath(folder + part) + "/";
-        if (!MakeFolder(folder, journal, error))
+        if (!MakeFolder(folder, links, journal, error))
             return false;
     }
     target = ResolvePath(folder + nativeName.substr(start));
     return true;
+}
+
+std::string TooLargeForPackageText(const std::string& source, uint64_t size)
+{
+    return "The car cannot be packed: a car package holds at most 2 GB, and " + source + " is " + std::to_string(size) +
+           " bytes long";
+}
+
+// The size of a file to be packed; false with a message naming it when it
+// cannot be read (not there, a link to nothing or in a loop, a pipe, a device,
+// not permitted).
+bool SourceSize(const std::string& source, uint64_t& size, std::string& error)
+{
+    struct stat st;
+    if (lstat(source.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(source.c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode)) {
+        error = source + " is a symbolic link to a folder, which is not packed (links to folders are not followed)";
+        return false;
+    }
+    const int fd = OpenFileToRead(source, error);
+    if (fd < 0)
+        return false;
+    const bool measured = fstat(fd, &st) == 0;
+    if (!measured)
+        error = source + ": " + std::strerror(errno);
+    close(fd);
+    size = static_cast<uint64_t>(st.st_size);
+    return measured;
 }
 
 }  // namespace
@@ -222,14 +266,12 @@ void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base
     for (const std::string& name : ListDirectory(folder)) {
         if (name[0] == '.')
             continue;
-        std::string path = folder + name;
-        if (IsRealDirectory(path)) {
+        if (IsRealDirectory(folder + name)) {
             ListFolderFiles(list, base, relative + name + "\\");
             continue;
         }
-        struct stat st;
-        if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
+        // Whatever else stands there is the car's file: one that cannot be
+        // packed is refused by the packer, never left out.
         CarPackageEntry entry;
         entry.name = relative + name;
         entry.kind = CARPACKAGE_CAR_FILE;
@@ -315,6 +357,23 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
         return false;
     }
 
+    // Every file is looked at before anything is written: one that cannot be
+    // read, or that the package's 32-bit sizes and offsets cannot hold, is
+    // refused by its name.
+    uint64_t end = CARPACKAGE_HEADER_SIZE + CARPACKAGE_ENTRY_SIZE * entries.size();
+    for (const CarPackageEntry& entry : entries) {
+        const std::string source =
+            (entry.kind == CARPACKAGE_CAR_FILE ? carFolder : gameFolder) + NativeSeparators(entry.name);
+        uint64_t size = 0;
+        if (!SourceSize(source, size, error))
+            return false;
+        end += CARPACKAGE_CHUNK * (size / CARPACKAGE_CHUNK + 1);
+        if (end > CARPACKAGE_MAX_SIZE) {
+            error = TooLargeForPackageText(source, size);
+            return false;
+        }
+    }
+
     // The data blocks first, each file read to its end; the directory, which
     // holds their sizes, goes in front of them at the end.
     WholeFileWriter package;
@@ -338,9 +397,11 @@ bool WriteCarPackage(const std::string& packageFile, const std::string& carFolde
                 return false;
             }
             std::fill(chunk + n, chunk + CARPACKAGE_CHUNK, 0);
-            // (every entry has a chunk, so the directory's own size is checked here too)
+            // A file that has grown since it was measured.
             if (position + CARPACKAGE_CHUNK > CARPACKAGE_MAX_SIZE) {
-                error = "The car cannot be packed: a car package holds at most 2 GB";
+                struct stat st {};
+                fstat(fileno(in.get()), &st);
+                error = TooLargeForPackageText(source, static_cast<uint64_t>(st.st_size));
                 return false;
             }
             if (!package.WriteAt(position, chunk, CARPACKAGE_CHUNK, error))
@@ -521,7 +582,8 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
         const bool additional = entry.kind == CARPACKAGE_ADDITIONAL_FILE;
         const std::string& base = additional ? additionalBase : carBase;
         std::string target;
-        if (!PrepareTarget(base, additional, NativeSeparators(entry.name), journal, target, error))
+        if (!PrepareTarget(base, additional ? FolderLinks::Follow : FolderLinks::Refuse, NativeSeparators(entry.name),
+                           journal, target, error))
             return fail();
         struct stat st;
         bool exists = lstat(target.c_str(), &st) == 0;

@@ -53,7 +53,9 @@ struct CarPackage {
 
 // Appends a car-folder entry for every file below base + relative (relative
 // ends with '\' or is empty), recursing into sub-folders; names starting with
-// "." are skipped. Listings are sorted by name.
+// "." are skipped. Whatever else than a folder stands there (a link, a pipe)
+// is listed as a file, for the packer to read or refuse. Listings are sorted
+// by name.
 void ListFolderFiles(std::vector<CarPackageEntry>& list, const std::string& base, const std::string& relative);
 
 // true when name is a relative path that stays below its base folder; else
@@ -62,9 +64,11 @@ bool CheckCarPackageName(const std::string& name, std::string& problem);
 
 // Packs the car folder and the additional files into the package file, which
 // is written whole or not at all. Folders end with '/'. A file picked twice is
-// packed once. false with a message when a file cannot be read, a name does
-// not fit the format, or two files differ only in the case of their names
-// (an install would keep one of them).
+// packed once; a link to a file is packed as the file. false with a message,
+// before anything is written, when a file cannot be read (a link to nothing or
+// to a folder, a pipe), the files do not fit a package's 32-bit sizes and
+// offsets, a name does not fit the format, or two files differ only in the
+// case of their names (an install would keep one of them).
 bool WriteCarPackage(const std::string& packageFile, const std::string& carFolder, const std::string& gameFolder,
                      const AdditionalFiles& additional, std::string& error);
 
@@ -113,11 +117,13 @@ private:
 
 // Writes every entry below the base folder of its kind (both end with '/'),
 // creating intermediate folders; car-folder files are overwritten, additional
-// files only when overwrite says yes. No symbolic link inside the bases is
-// followed (a linked folder on the way is refused, a linked file replaced;
-// the additional base itself may be a link). Either every file is written or,
-// on a failure, everything written so far is undone; false with a message
-// then. done, when given, receives what was changed, so that a later failure
-// of the caller can undo it too.
+// files only when overwrite says yes. A folder on the way to an additional
+// file may be a symbolic link (the game's Sounds or TrkData kept on another
+// disk): the file goes where the link leads. The car base and its sub-folders
+// are the car's own: a link there is refused. A link at a file's own place is
+// replaced, never written through. Either every file is written or, on a
+// failure, everything written so far is undone; false with a message then.
+// done, when given, receives what was changed, so that a later failure of the
+// caller can undo it too.
 bool ExtractCarPackage(const std::string& packageFile, const std::string& carBase, const std::string& additionalBase,
                        const OverwriteQuestion& overwrite, std::string& error, CarExtraction* done = nullptr);

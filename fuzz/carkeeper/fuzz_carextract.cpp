@@ -1,6 +1,7 @@
 // Extraction of any package into a game folder that holds links: nothing is
-// ever written outside the car and game folders (nor through the links that
-// stand in them), and a failed extraction leaves both as they were.
+// ever written outside the car and game folders but below the folder the
+// game's linked Sounds folder leads to, never through a link in the car
+// folder, and a failed extraction leaves everything as it was.
 #include "carpackage.h"
 #include "fuzzscratch.h"
 
@@ -42,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fs::create_directories(root / "car/textures");
     fs::create_directories(root / "game/TrkData");
     fs::create_directories(root / "outside");
-    fs::create_directory_symlink(root / "outside", root / "game/Sounds");
+    fs::create_directories(root / "sounds disk");
+    fs::create_directory_symlink(root / "sounds disk", root / "game/Sounds");
+    fs::create_directory_symlink(root / "outside", root / "car/linked");
     fs::create_symlink(root / "outside/linked.tga", root / "car/textures/linked.tga");
     {
         FILE* f = std::fopen((root / "outside/linked.tga").c_str(), "wb");
@@ -56,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     const bool ok = ExtractCarPackage((root / "p.bpk").string(), (root / "car/").string(), (root / "game/").string(),
                                       [](const std::string&) { return true; }, error);
-    // The folder a link points to never changes.
+    // The folder the car folder's links point to never changes.
     if (Snapshot(root / "outside") != std::vector<std::string>{"linked.tga 1 7"})
         std::abort();
     if (!ok && Snapshot(root) != before)
         std::abort();
     for (const fs::path& p : fs::directory_iterator(root)) {
         const std::string name = p.filename().string();
-        if (name != "car" && name != "game" && name != "outside" && name != "p.bpk")
+        if (name != "car" && name != "game" && name != "outside" && name != "sounds disk" && name != "p.bpk")
             std::abort();
     }
     fs::remove_all(root);

@@ -123,6 +123,32 @@ TEST(CarFiles, TextFilesLargerThanTheirKindAreRefusedByTheirSize)
     EXPECT_EQ(error, "");
 }
 
+// A symbolic link to nothing in place of carinfo.bca or version.txt is a file
+// that is not there (as a save through it would make it); a link in a loop
+// is there and cannot be read.
+TEST(CarFiles, ALinkToNothingIsAMissingFile)
+{
+    ScratchDir dir;
+    for (const char* file : {"carinfo.bca", "version.txt"})
+        ASSERT_EQ(symlink((dir / "gone/file").c_str(), (dir / file).c_str()), 0);
+    std::string name = "old", version = "x", comment = "y", error = "none";
+    EXPECT_FALSE(ReadCarName(dir / "", name, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(ReadCarVersion(dir / "", version, comment, &error));
+    EXPECT_EQ(version, "1.0");
+    EXPECT_EQ(comment, "");
+
+    for (const char* file : {"carinfo.bca", "version.txt"}) {
+        std::filesystem::remove(dir / file);
+        ASSERT_EQ(symlink(file, (dir / file).c_str()), 0);
+    }
+    EXPECT_FALSE(ReadCarName(dir / "", name, &error));
+    EXPECT_EQ(error, dir / "carinfo.bca: Too many levels of symbolic links");
+    EXPECT_FALSE(ReadCarVersion(dir / "", version, comment, &error));
+    EXPECT_EQ(error, dir / "version.txt: Too many levels of symbolic links");
+    EXPECT_EQ(version, "1.0");
+}
+
 // The files are read into one buffer: no second whole copy of them is made.
 TEST(CarFiles, AFileIsHeldOnceWhileItIsRead)
 {

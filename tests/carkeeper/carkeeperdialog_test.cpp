@@ -395,6 +395,86 @@ TEST_F(CarKeeperDialogTest, ACarsFolderKeptElsewhereIsUsedThroughItsLink)
     EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
 }
 
+// The sample's package installs and removes with the game's Sounds folder
+// (and the cars folder) kept on another disk behind links: its files land
+// where the links lead, and the links stay.
+TEST_F(CarKeeperDialogTest, TheSamplePackageInstallsWithFoldersKeptElsewhere)
+{
+    const std::vector<std::vector<std::string>> cases = {{"Sounds"}, {"Sounds", "TrkData/Cars"}};
+    for (const std::vector<std::string>& linked : cases) {
+        ScratchDir disk;
+        for (const std::string& folder : linked) {
+            const std::string moved = disk / std::filesystem::path(folder).filename().string();
+            std::filesystem::rename(game() + "/" + folder, moved);
+            std::filesystem::create_directory_symlink(moved, game() + "/" + folder);
+        }
+        const std::string carsDisk = linked.size() > 1 ? disk / "Cars/" : cars();
+        view.messages.clear();
+        dialog->FillCarList();
+        Load(package);
+        dialog->OnCommand(IDC_IMPORT);
+        EXPECT_TRUE(Errors().empty()) << Errors().at(0);
+        EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
+        EXPECT_EQ(disk.Read("Sounds/bluestreak/engine.raw").size(), 1500u);
+        EXPECT_TRUE(std::filesystem::exists(carsDisk + "blue_streak_(2_0)/textures/bluestreak.tga"));
+        EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
+
+        ASSERT_TRUE(view.Select("Blue Streak"));
+        dialog->OnCommand(IDC_CARLIST);
+        view.answers = {true};
+        dialog->OnCommand(IDC_REMOVE);
+        EXPECT_TRUE(Errors().empty()) << Errors().at(0);
+        EXPECT_FALSE(std::filesystem::exists(carsDisk + "blue_streak_(2_0)"));
+        EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
+        for (const std::string& folder : linked) {
+            EXPECT_TRUE(std::filesystem::is_symlink(game() + "/" + folder)) << folder;
+            std::filesystem::remove(game() + "/" + folder);
+            std::filesystem::rename(disk / std::filesystem::path(folder).filename().string(), game() + "/" + folder);
+        }
+        std::filesystem::remove_all(game() + "/Sounds/bluestreak");
+    }
+}
+
+// A car is installed when its folder holds its car information file, as the
+// list sees it: a removed car's folder that kept a dot-file (remove leaves
+// dot-names) holds no car. The loaded package shows as not installed, and
+// Import installs into that folder without asking about the car.
+TEST_F(CarKeeperDialogTest, AFolderLeftByARemoveHoldsNoInstalledCar)
+{
+    Load(package);
+    dialog->OnCommand(IDC_IMPORT);
+    const std::string installed = cars() + "blue_streak_(2_0)/";
+    dir.Write("game/TrkData/Cars/blue_streak_(2_0)/.notes", "the modder's notes");
+    ASSERT_TRUE(view.Select("Blue Streak"));
+    view.answers = {true};
+    dialog->OnCommand(IDC_REMOVE);
+    ASSERT_TRUE(std::filesystem::exists(installed + ".notes"));
+    ASSERT_FALSE(std::filesystem::exists(installed + "carinfo.bca"));
+
+    view.messages.clear();
+    view.questions.clear();
+    dialog->OnCommand(IDC_PREVIEW);
+    EXPECT_EQ(view.Text(IDC_STATUS), "Not Installed");
+    EXPECT_EQ(view.Text(IDC_FOLDER), "-");
+    dialog->OnCommand(IDC_IMPORT);
+    // Only the sound the remove left (additional files stay) is asked for.
+    ASSERT_EQ(view.questions.size(), 1u);
+    EXPECT_EQ(view.questions[0].second, "Car package extraction");
+    EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
+    EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
+    EXPECT_EQ(dir.Read("game/TrkData/Cars/blue_streak_(2_0)/.notes"), "the modder's notes");
+    EXPECT_TRUE(std::filesystem::exists(installed + "carinfo.bca"));
+
+    // The folder and its car information file found whatever their case, as the list finds them.
+    std::filesystem::rename(installed + "carinfo.bca", installed + "CarInfo.BCA");
+    std::filesystem::rename(installed, cars() + "Blue_Streak_(2_0)");
+    dialog->FillCarList();
+    EXPECT_EQ(view.list.size(), 4u);
+    dialog->OnCommand(IDC_PREVIEW);
+    EXPECT_EQ(view.Text(IDC_STATUS), "Installed");
+    EXPECT_EQ(view.Text(IDC_FOLDER), "Blue_Streak_(2_0)");
+}
+
 TEST_F(CarKeeperDialogTest, ExportPacksTheCarAndTheFilesChosenInsideTheGameFolder)
 {
     dir.Write("game/Sounds/a.wav", "aaa");
@@ -579,6 +659,26 @@ TEST(LoadSettings, AnUnreadableFileIsReportedAndKept)
     }
     EXPECT_EQ(std::filesystem::file_size(dir / "huge/carkeep.cfg"), HUGE_SIZE);
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder/carkeep.cfg"));
+}
+
+// A carkeep.cfg that is a link to nothing is a settings file not yet made:
+// no error, the folder browser asks, and the answer is saved where the link
+// leads (the link stays).
+TEST(LoadSettings, ALinkToNothingIsNoFileYet)
+{
+    ScratchDir dir;
+    dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
+    std::filesystem::create_directories(dir / "settings");
+    std::filesystem::create_symlink(dir / "settings/carkeep.cfg", dir / "carkeep.cfg");
+    FakeView view;
+    view.pickedFolder = dir / "Brakkon Game";
+    EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "Brakkon Game");
+    EXPECT_TRUE(view.messages.empty()) << view.messages.at(0).text;
+    EXPECT_EQ(view.pickerTitles.size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "carkeep.cfg"));
+    EXPECT_EQ(dir.Read("settings/carkeep.cfg"), dir / "Brakkon Game");
+    EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), dir / "Brakkon Game");
+    EXPECT_EQ(view.pickerTitles.size(), 1u);
 }
 
 TEST(LoadSettings, TheGameFolderEndsAtANulByte)

@@ -2,14 +2,19 @@
 
 #include "allocationwatch.h"
 #include "bytewriter.h"
+#include "devicenode.h"
 #include "hanglimit.h"
 #include "samplegame.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -80,6 +85,31 @@ std::vector<uint8_t> PartPackage(const std::vector<PartEntry>& entries)
     }
     return w.Data();
 }
+
+// While it stands, the process may write files only up to bytes long: a
+// longer write fails with "File too large".
+class LimitedFileSize {
+public:
+    explicit LimitedFileSize(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = std::min(bytes, old_.rlim_max);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~LimitedFileSize()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    LimitedFileSize(const LimitedFileSize&) = delete;
+    LimitedFileSize& operator=(const LimitedFileSize&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
 
 std::vector<std::string> FilesBelow(const std::string& folder)
 {
@@ -533,10 +563,115 @@ TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport)
     EXPECT_FALSE(dir.Exists("p.bpk"));
 }
 
-// Links that already stand in the game folder are never followed: a linked
-// folder on the way is refused, a linked file is replaced (the file it
+// Whatever stands in the car folder is packed or refused by its name, never
+// left out: a link to nothing or in a loop, a pipe, a device, a link to a
+// folder. No package is written then. A link to a file is packed as the file.
+TEST(CarPackage, ExportRefusesAFileItCannotReadByItsName)
+{
+    struct Case {
+        const char* what;
+        bool (*make)(const std::string& path);
+        const char* message;  // after the file's path
+    } cases[] = {
+        {"a link to nothing", [](const std::string& path) { return symlink("gone.tga", path.c_str()) == 0; },
+         ": No such file or directory"},
+        {"a link loop", [](const std::string& path) { return symlink("x.tga", path.c_str()) == 0; },
+         ": Too many levels of symbolic links"},
+        {"a pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },
+         " is a named pipe, not a file"},
+        {"a device", MakePrivateDevice, " is a character device, not a file"},
+        {"a link to a folder", [](const std::string& path) { return symlink("../../elsewhere", path.c_str()) == 0; },
+         " is a symbolic link to a folder, which is not packed (links to folders are not followed)"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("car/carinfo.bca", "car");
+        dir.Write("car/textures/body.tga", "body");
+        dir.Write("elsewhere/a.tga", "a");
+        std::filesystem::create_directories(dir / "out");
+        if (!c.make(dir / "car/textures/x.tga")) {
+            ASSERT_TRUE(c.make == MakePrivateDevice) << c.what << " cannot be made";
+            continue;  // only root makes a device
+        }
+        std::string error;
+        EXPECT_FALSE(WriteCarPackage(dir / "out/p.bpk", dir / "car/", dir / "game/", {}, error)) << c.what;
+        EXPECT_EQ(error, dir / "car/textures/x.tga" + c.message) << c.what;
+        EXPECT_TRUE(FilesBelow(dir / "out").empty()) << c.what;
+    }
+
+    ScratchDir dir;
+    dir.Write("car/carinfo.bca", "car");
+    dir.Write("elsewhere/a.tga", "linked");
+    std::filesystem::create_directories(dir / "car/textures");
+    std::filesystem::create_symlink("../../elsewhere/a.tga", dir / "car/textures/a.tga");
+    std::string error;
+    ASSERT_TRUE(WriteCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", {}, error)) << error;
+    ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "copy/", dir / "game/", nullptr, error)) << error;
+    EXPECT_EQ(dir.Read("copy/textures/a.tga"), "linked");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "copy/textures/a.tga"));
+}
+
+// The sizes are looked at before anything is written. A file whose block
+// would end past what the package's signed 32-bit offsets and positions
+// reach (alone, or after the files before it) is refused by its name and
+// size, and nothing is made beside the package (while the export runs it may
+// write no more than a megabyte, so a writer that copied before it looked
+// would stop at once). The largest file that fits passes the look: its
+// package's folder is gone, so the writer stops at its open. The files are
+// sparse.
+TEST(CarPackage, FilesTooLargeForAPackageAreRefusedBeforeAnythingIsWritten)
+{
+    // A file's block: whole chunks of 1024 bytes, one more than it fills.
+    constexpr uint64_t PACKAGE_MAX = 0x7FFFFFFF;
+    constexpr uint64_t ONE_FILE_MAX = ((PACKAGE_MAX - (4 + 272)) / 1024 - 1) * 1024 + 1023;
+    constexpr uint64_t HALF = uint64_t{1} << 30;
+    struct File {
+        const char* name;
+        uint64_t size;
+    };
+    struct Case {
+        std::vector<File> files;
+        const char* refused;  // "" when the sizes fit
+        uint64_t size;
+    } cases[] = {
+        {{{"body.p3d", ONE_FILE_MAX + 1}}, "body.p3d", ONE_FILE_MAX + 1},
+        {{{"a.p3d", HALF}, {"b.p3d", HALF}}, "b.p3d", HALF},
+        {{{"body.p3d", ONE_FILE_MAX}}, "", 0},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        for (const File& f : c.files) {
+            dir.Write("car/" + std::string(f.name), "");
+            ASSERT_EQ(truncate((dir / ("car/" + std::string(f.name))).c_str(), static_cast<off_t>(f.size)), 0);
+        }
+        std::filesystem::create_directories(dir / "out");
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, (dir / "out").c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO), 0);
+        const std::string package = dir / (*c.refused ? "out/p.bpk" : "gone/p.bpk");
+        std::string error;
+        bool written = false;
+        {
+            const LimitedFileSize limit(1 << 20);
+            written = WriteCarPackage(package, dir / "car/", dir / "game/", {}, error);
+        }
+        EXPECT_FALSE(written);
+        char events[4096];
+        EXPECT_EQ(read(watch, events, sizeof events), -1) << "something was made beside the package";
+        close(watch);
+        if (*c.refused)
+            EXPECT_EQ(error, "The car cannot be packed: a car package holds at most 2 GB, and " + (dir / "car/") +
+                                 c.refused + " is " + std::to_string(c.size) + " bytes long");
+        else
+            EXPECT_EQ(error, package + ": No such file or directory");
+        EXPECT_TRUE(FilesBelow(dir / "out").empty());
+    }
+}
+
+// Links in the car's own folder are never followed: the car folder or one of
+// its sub-folders linked is refused, a linked file is replaced (the file it
 // points to stays as it was), and an undo puts the link back.
-TEST(CarPackage, ExtractionNeverFollowsLinks)
+TEST(CarPackage, ExtractionNeverFollowsLinksInTheCarFolder)
 {
     const int32_t data = 4 + 2 * 272;
     const std::vector<uint8_t> package =
@@ -548,7 +683,6 @@ TEST(CarPackage, ExtractionNeverFollowsLinks)
     } cases[] = {
         {"the car folder", "car", "a symbolic link is in the way"},
         {"the car's textures", "car/textures", "a symbolic link is in the way"},
-        {"the sounds folder", "game/Sounds", "a symbolic link is in the way"},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -585,6 +719,71 @@ TEST(CarPackage, ExtractionNeverFollowsLinks)
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "car/textures/body.tga"));
     EXPECT_EQ(std::filesystem::read_symlink(dir / "car/textures/body.tga"), dir / "outside/body.tga");
     EXPECT_EQ(dir.Read("outside/body.tga"), "outside");
+}
+
+// Folders of the game that the modder keeps on another disk behind a link
+// (Sounds, TrkData, TrkData/Cars) are where the game finds its files: the
+// additional files go where the link leads, an undo takes them back from
+// there, and the link stays a link. A link to nothing on the way is refused,
+// and so are names that leave their folder.
+TEST(CarPackage, GameFoldersKeptElsewhereAreUsedThroughTheirLinks)
+{
+    const int32_t data = 4 + 3 * 272;
+    const std::vector<uint8_t> package = RawPackage(3,
+                                                    {{"textures\\body.tga", 0, 3, data},
+                                                     {"sounds\\car\\engine.raw", 1, 3, data + 1024},
+                                                     {"trkdata\\cars\\shared\\tyre.p3d", 1, 3, data + 2048}},
+                                                    3072);
+    struct Case {
+        std::string linked;  // below the game folder, moved to the other disk
+        std::string engine;  // where the additional files land, below the scratch folder
+        std::string tyre;
+    } cases[] = {
+        {"Sounds", "disk/Sounds/car/engine.raw", "game/TrkData/Cars/shared/tyre.p3d"},
+        {"TrkData", "game/Sounds/car/engine.raw", "disk/TrkData/Cars/shared/tyre.p3d"},
+        {"TrkData/Cars", "game/Sounds/car/engine.raw", "disk/Cars/shared/tyre.p3d"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("p.bpk", package);
+        dir.Write("game/Sounds/keep.wav", "keep");
+        dir.Write("game/TrkData/Cars/keep.txt", "keep");
+        const std::string moved = dir / ("disk/" + std::filesystem::path(c.linked).filename().string());
+        std::filesystem::create_directories(dir / "disk");
+        std::filesystem::rename(dir / ("game/" + c.linked), moved);
+        std::filesystem::create_directory_symlink(moved, dir / ("game/" + c.linked));
+        const std::vector<std::string> before = FilesBelow(dir / "disk");
+        CarExtraction done;
+        std::string error;
+        ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error, &done))
+            << c.linked << ": " << error;
+        EXPECT_EQ(dir.Read(c.engine), "klm") << c.linked;
+        EXPECT_EQ(dir.Read(c.tyre), "uvw") << c.linked;
+        EXPECT_EQ(dir.Read("car/textures/body.tga"), "abc") << c.linked;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / ("game/" + c.linked))) << c.linked;
+        done.Undo();
+        EXPECT_EQ(FilesBelow(dir / "disk"), before) << c.linked;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / ("game/" + c.linked))) << c.linked;
+        EXPECT_FALSE(dir.Exists("car")) << c.linked;
+    }
+
+    ScratchDir dir;
+    dir.Write("p.bpk", package);
+    std::filesystem::create_directories(dir / "game");
+    std::filesystem::create_directory_symlink(dir / "disk/Sounds", dir / "game/Sounds");
+    std::string error;
+    EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
+    EXPECT_EQ(error, dir / "game/Sounds/: the symbolic link leads to no folder (No such file or directory)");
+    EXPECT_FALSE(dir.Exists("car"));
+    EXPECT_FALSE(dir.Exists("disk"));
+
+    std::filesystem::create_directories(dir / "disk/Sounds");
+    dir.Write("p.bpk", RawPackage(1, {{"Sounds\\..\\..\\evil.txt", 1, 3, 4 + 272}}, 1024));
+    EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
+    EXPECT_NE(error.find("leads out of its folder"), std::string::npos) << error;
+    EXPECT_TRUE(FilesBelow(dir / "disk/Sounds").empty());
+    EXPECT_FALSE(dir.Exists("evil.txt"));
+    EXPECT_FALSE(dir.Exists("disk/evil.txt"));
 }
 
 TEST(CarPackage, TheCallerCanUndoAFinishedExtraction)
