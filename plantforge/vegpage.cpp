@@ -19,6 +19,7 @@
 #include "path.h"
 #include "platform/nativepath.h"
 #include "polyobj.h"
+#include "saverefusal.h"
 #include "sceneservices.h"
 #include "slider.h"
 #include "soundengine.h"
@@ -278,50 +279,43 @@ void SaveOverChangedHead(GUIBaseObject*, int8_t msg)
         SaveTile(ChangedHead::Replace);
 }
 
+// A save that wrote nothing: the dialog's text says so before the reason.
+void RefuseSave(const String& reason)
+{
+    VegPageManager->OpenInfoDialog("Save failed!", SaveRefusedText(reason), "OK", nullptr);
+}
+
 void SaveTile(ChangedHead changedHead)
 {
     const String name = VegPage.BFLName->GetInputText();
     if (name.empty()) {
         // No path to write to (nor one for the reason to name).
-        VegPageManager->OpenInfoDialog("Save failed!", "BFL file '' could not be written: the tile has no file name!",
-                                       "OK", nullptr);
+        RefuseSave("BFL file '' could not be written: the tile has no file name!");
         return;
     }
     String error;
     PForgeInfo.ReferenceFile = Lower(PForgeInfo.ReferenceFile);
     const VegSaveResult result = WriteTileWithVegetation(name, error, changedHead);
+    switch (result) {
+    case VegSaveResult::Saved: break;
     // The loaded tile's head was edited on disk since it was loaded: the save
     // would write the kept head back over that edit. No keeps the file.
-    if (result == VegSaveResult::HeadChanged) {
+    case VegSaveResult::HeadChanged:
         VegPageManager->Open2ButtonDialog(
             "WARNING!",
             "'" + name + "' was changed on disk before its vegetation! Saving loses that change. Really overwrite?",
             "Yes", "No", SaveOverChangedHead);
         return;
-    }
-    if (result == VegSaveResult::ReadOnly) {
+    case VegSaveResult::ReadOnly:
         VegPageManager->OpenInfoDialog("File read-only!", "Save failed because file is read-only!", "OK", nullptr);
         return;
-    }
-    if (result == VegSaveResult::OwnReference) {
-        VegPageManager->OpenInfoDialog(
-            "Save failed!", "BFL file '" + name + "' can't use its own vegetation! Reference another tile.", "OK",
-            nullptr);
+    case VegSaveResult::OwnReference:
+        RefuseSave("BFL file '" + name + "' can't use its own vegetation! Reference another tile.");
         return;
-    }
-    if (result == VegSaveResult::BadReference || result == VegSaveResult::UsedAsReference) {
-        VegPageManager->OpenInfoDialog("Save failed!", error, "OK", nullptr);
-        return;
-    }
-    if (result == VegSaveResult::Unreadable) {
-        VegPageManager->OpenInfoDialog("Save failed!", "BFL file '" + name + "' cannot be read: " + error, "OK",
-                                       nullptr);
-        return;
-    }
-    if (result == VegSaveResult::Failed) {
-        VegPageManager->OpenInfoDialog("Save failed!", "BFL file '" + name + "' could not be written: " + error, "OK",
-                                       nullptr);
-        return;
+    case VegSaveResult::BadReference:
+    case VegSaveResult::UsedAsReference: RefuseSave(error); return;
+    case VegSaveResult::Unreadable: RefuseSave("BFL file '" + name + "' cannot be read: " + error); return;
+    case VegSaveResult::Failed: RefuseSave("BFL file '" + name + "' could not be written: " + error); return;
     }
     PForgeInfo.CurrBFLFile = name;
     VegPage.LoadBFL->SetEnabled(1);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -300,8 +301,13 @@ std::vector<String> TilesUsingVegetationOf(const String& file)
 {
     BKDir->ChangeDir("TRKDATA/TILES");
     const String path = FullFileName(file);
-    const std::string folder = std::filesystem::current_path().string();
     std::vector<String> users;
+    std::error_code unnamed;
+    const std::string folder = std::filesystem::current_path(unnamed).string();
+    if (unnamed) {
+        WriteLog("The tiles were not looked at for a reference to " + file + ": " + unnamed.message() + "\n");
+        return users;
+    }
     for (const std::string& entry : ListDirectory(folder)) {
         const String entryPath = folder + "/" + entry;
         if (!HasTileExtension(entry) || !IsRegularFile(entryPath) || LeadsTo(entry, path))

@@ -71,6 +71,15 @@ bool SyncFolder(const std::string& folder, std::string& error)
     return !failed;
 }
 
+// Gives the file being written the owner and group of the file it replaces, as
+// far as the user may: root both, another user the group when they belong to
+// it. false when not even the group could be kept: the file stays the user's
+// own, and is saved all the same.
+bool KeepOwner(int fd, const struct stat& old)
+{
+    return fchown(fd, old.st_uid, old.st_gid) == 0 || fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
 // The file a save through links writes: the file the chain of links at path
 // ends in (path itself when it is no link). false for a chain too long to end.
 bool FollowLinks(const std::string& path, std::string& target, std::string& error)
@@ -172,11 +181,15 @@ bool WholeFileWriter::Commit(std::string& error, FileSync sync)
         Abandon();
         return false;
     }
-    // Keep the permissions of the file being replaced; a new file gets what the umask leaves.
+    // Keep the owner, group and permissions of the file being replaced; a new
+    // file is the user's own, with what the umask leaves. The owner goes first:
+    // changing it clears the set-user and set-group bits, which the mode puts back.
     struct stat old;
     mode_t mode = NEW_FILE_MODE & ~CurrentUmask();
-    if (stat(path_.c_str(), &old) == 0)
+    if (stat(path_.c_str(), &old) == 0) {
+        KeepOwner(fd_, old);
         mode = old.st_mode & 07777;
+    }
     fchmod(fd_, mode);
     const int fd = fd_;
     fd_ = -1;

@@ -2,7 +2,9 @@
 // Files the tools write are written whole or not at all: the bytes go to a
 // temporary file beside the target, which is synced and renamed over it once
 // complete; then the folder is synced so that the rename lasts too. A replaced
-// file keeps its mode, a new one gets 0666 less the umask.
+// file keeps its mode, and its owner and group as far as the user may give
+// them (root both, another user the group when they belong to it); a new one
+// is the user's own and gets 0666 less the umask.
 //
 // A symbolic link is saved through: the target is the file the link names (link
 // after link; a relative link counts from its own folder), and the temporary

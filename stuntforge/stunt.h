@@ -46,6 +46,9 @@ void RequestStuntForgeQuit();
 void QuitStuntForge(GUIBaseObject* obj, int8_t msg);
 // The editor's refusals and reports, as info dialogs.
 void ShowStuntMessage(const String& caption, const String& text);
+// A save that wrote nothing: the text, which is all the dialog draws, says so
+// before the reason.
+void RefuseStuntSave(const String& caption, const String& reason);
 
 // Stunt file (stuntfile.cpp): dialog callbacks acting on MSG_DLG_ELEMENT2.
 // LoadStuntSets answers false when the file was refused (nothing changed).

@@ -42,8 +42,8 @@ void RefuseStuntFile(const String& stuntFile, const String& why)
 // A save that wrote nothing, with the system's reason ("Read-only file system").
 void ReportFailedSave(const String& stuntFile, const String& reason)
 {
-    ShowStuntMessage("Save failed!", "The BST file '" + StringToLower(stuntFile) + "' could not be written: " + reason +
-                                         "! Nothing was changed on disk.");
+    RefuseStuntSave("Save failed!", "The BST file '" + StringToLower(stuntFile) + "' could not be written: " + reason +
+                                        "! Nothing was changed on disk.");
 }
 
 // Why a name that exists is no file to save over: a folder, something else,
@@ -140,11 +140,11 @@ void SaveStuntSets(GUIBaseObject*, int8_t msg)
     const String tile = TileNameOfPage();
     const String stunt = StuntFileOfTileName(tile);
     if (stunt.empty()) {
-        ShowStuntMessage("Save failed!", "The tile name needs an extension, such as 'jump.bfl'!");
+        RefuseStuntSave("Save failed!", "The tile name needs an extension, such as 'jump.bfl'!");
         return;
     }
     if (StuntsInfo.NumSets > MAX_GAME_STUNT_SETS) {
-        ShowStuntMessage(TOO_MANY_SETS_CAPTION, TOO_MANY_SETS_TEXT);
+        RefuseStuntSave(TOO_MANY_SETS_CAPTION, TOO_MANY_SETS_TEXT);
         return;
     }
     const String existing = FullFileName(stunt);
@@ -162,7 +162,7 @@ void SaveStuntSets(GUIBaseObject*, int8_t msg)
         std::error_code error;
         std::filesystem::remove(existing, error);
         if (error) {
-            ShowStuntMessage("Save failed!", "The BST file '" + stunt + "' could not be deleted!");
+            RefuseStuntSave("Save failed!", "The BST file '" + stunt + "' could not be deleted!");
             return;
         }
     } else {

@@ -16,6 +16,7 @@
 #include "inputbox.h"
 #include "nativepath.h"
 #include "path.h"
+#include "saverefusal.h"
 #include "slider.h"
 #include "soundengine.h"
 #include "stunt.h"
@@ -118,14 +119,14 @@ void OnSave(GUIBaseObject*, int8_t msg)
     if (msg != MSG_ACTIVATE)
         return;
     if (StuntsInfo.NumSets > MAX_GAME_STUNT_SETS) {
-        ShowStuntMessage(TOO_MANY_SETS_CAPTION, TOO_MANY_SETS_TEXT);
+        RefuseStuntSave(TOO_MANY_SETS_CAPTION, TOO_MANY_SETS_TEXT);
         return;
     }
     const String tile = Input(INP_BFLNAME)->GetInputText();
     const String name = StuntFileOfTileName(StringToLower(tile));
     if (name.empty()) {
-        ShowStuntMessage("Wrong tile name!", "Save failed because tile name '" + tile +
-                                                 "' has no file extension! Type the bfl-file's whole name.");
+        RefuseStuntSave("Wrong tile name!",
+                        "Tile name '" + tile + "' has no file extension! Type the bfl-file's whole name.");
         return;
     }
     BKDir->ChangeDir(TILE_FOLDER);
@@ -330,6 +331,11 @@ void ShowStuntMessage(const String& caption, const String& text)
 {
     if (StuntGUI)
         StuntGUI->OpenInfoDialog(caption, text, "OK", nullptr);
+}
+
+void RefuseStuntSave(const String& caption, const String& reason)
+{
+    ShowStuntMessage(caption, SaveRefusedText(reason));
 }
 
 void UpdateLoadButton()

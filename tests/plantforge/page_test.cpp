@@ -86,6 +86,15 @@ protected:
     {
         return WithoutBlanks(OpenDialogText()).find(WithoutBlanks(words)) != std::string::npos;
     }
+
+    // The open dialog refuses a save in its text, which is all it draws: the
+    // text begins by saying that the save failed, and holds the words.
+    bool RefusalSays(const std::string& words) const
+    {
+        const std::string text = WithoutBlanks(OpenDialogDrawnText());
+        return text.rfind(WithoutBlanks("Save failed!"), 0) == 0 &&
+               text.find(WithoutBlanks(words)) != std::string::npos;
+    }
 };
 
 TEST_F(PlantPage, TheStartTileLoadsWithTheVegetationFilesListed)
@@ -411,7 +420,7 @@ TEST_F(PlantPage, ASaveThatWouldBreakATileIsRefusedNamingIt)
         const PFORGEINFO shown = PForgeInfo;
         Activate("btnSaveBFL");
         Answer(true);  // overwrite
-        EXPECT_TRUE(DialogSays("Save failed!") && DialogSays(c.says)) << OpenDialogText();
+        EXPECT_TRUE(RefusalSays(c.says)) << OpenDialogText();
         Answer(true);
         EXPECT_EQ(gui->GetOpenDialog(), nullptr);
         EXPECT_EQ(TileFiles(), tiles);
@@ -446,9 +455,8 @@ TEST_F(PlantPage, ATileThatGrewPastATilesSizeIsRefusedWithItsSize)
     ASSERT_EQ(truncate(TilePath("street.bfl").c_str(), FOUR_GB_AND_ONE), 0);
     Activate("btnSaveBFL");
     Answer(true);  // overwrite
-    EXPECT_TRUE(DialogSays("Save failed!")) << OpenDialogText();
     EXPECT_TRUE(
-        DialogSays("BFL file 'street.bfl' cannot be read: " + TilePath("street.bfl") + " is 4294967297 bytes long"))
+        RefusalSays("BFL file 'street.bfl' cannot be read: " + TilePath("street.bfl") + " is 4294967297 bytes long"))
         << OpenDialogText();
     Answer(true);
     EXPECT_EQ(gui->GetOpenDialog(), nullptr);
@@ -508,7 +516,7 @@ TEST_F(PlantPage, ATileIsNotSavedAsItsOwnReference)
         Type("inpBFLName", name);
         Activate("btnSaveBFL");
         Answer(true);  // overwrite
-        EXPECT_TRUE(DialogSays("'" + std::string(name) + "' can't use its own vegetation")) << OpenDialogText();
+        EXPECT_TRUE(RefusalSays("'" + std::string(name) + "' can't use its own vegetation")) << OpenDialogText();
         Answer(true);
         EXPECT_EQ(ReadFile(TilePath("street.bfl")), before);
         EXPECT_EQ(PForgeInfo.Changed, 1);
@@ -539,7 +547,7 @@ TEST_F(PlantPage, AFailedSaveNamesTheTileAndItsReasonOnce)
         if (DialogSays("Really overwrite?"))
             Answer(true);
         const std::string text = OpenDialogText();
-        EXPECT_TRUE(DialogSays(c.says)) << text;
+        EXPECT_TRUE(RefusalSays(c.says)) << text;
         EXPECT_EQ(text.find(": :"), std::string::npos) << text;
         Answer(true);
         EXPECT_EQ(gui->GetOpenDialog(), nullptr);

@@ -237,4 +237,41 @@ TEST_F(PlantGl, TheReferenceWarningShowsItsLastLineAboveItsButtons)
     EXPECT_LT(PageTextPixels(ReadFramePicture(), line.Left, line.Top, line.Right, line.Bottom), 5);
 }
 
+// A refused save says so where the dialog draws, since its caption is never
+// drawn: the text's first line, "Save failed!" alone, shows in the band, its
+// words and nothing after them on that line, the reason on the lines below;
+// all of it goes with the dialog. The street, whose vegetation the crossing
+// uses, saved without sets.
+TEST_F(PlantGl, ARefusedSaveSaysOnTheScreenThatTheSaveFailed)
+{
+    Start("street.bfl");
+    Settle();
+    Activate("btnRemoveDecoObj");
+    Activate("btnRemoveDecoObj");
+    ASSERT_EQ(PForgeInfo.NumSets, 0);
+    Activate("btnSaveBFL");
+    Answer(true);  // overwrite
+    Settle();
+    const GUIDialog* dialog = gui->GetOpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    const GUIBaseObject& label = *dialog->GetElement(0);
+    const String text = label.GetText();
+    ASSERT_EQ(text.substr(0, text.find('|')), "Save failed!") << text;
+    const PAGERECT first = DialogTextLine(*dialog, 0), second = DialogTextLine(*dialog, 1);
+    // The words' width as the toolkit measures it; their ink may reach a little
+    // beyond it, but not half as far again.
+    const float words = first.Left + GUITextWidth("Save failed!", FontOfTextStyle(label.GetTextStyle()));
+    const float after = words + (words - first.Left) / 2;
+    const FRAMEPICTURE shown = ReadFramePicture();
+    EXPECT_GE(first.Top, dialog->GetY() - 10);
+    EXPECT_LE(second.Bottom, dialog->GetElement(1)->GetY());
+    EXPECT_GT(PageTextPixels(shown, first.Left, first.Top, words, first.Bottom), 100);
+    EXPECT_LT(PageTextPixels(shown, after, first.Top, first.Right, first.Bottom), 5);
+    EXPECT_GT(PageTextPixels(shown, after, second.Top, second.Right, second.Bottom), 100);
+
+    Answer(true);
+    Settle();
+    EXPECT_LT(PageTextPixels(ReadFramePicture(), first.Left, first.Top, words, first.Bottom), 5);
+}
+
 }  // namespace

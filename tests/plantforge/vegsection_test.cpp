@@ -2,10 +2,12 @@
 
 #include "bkfileop.h"
 #include "hanglimit.h"
+#include "logfile.h"
 #include "path.h"
 #include "samplegame.h"
 #include "scratchdir.h"
 #include "textlines.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -360,6 +363,33 @@ TEST_F(VegSection, ALoadedTileThatGrewPastATilesSizeIsNotSavedOver)
     // Loading it is refused the same way, with the reason the read gives.
     EXPECT_FALSE(ReadTileHead("mine.bfl", error));
     EXPECT_EQ(error, path + tooLarge);
+}
+
+// The tiles that use a tile's vegetation are looked for in the folder the
+// program stands in. When the system cannot name that folder (it was removed,
+// and the tiles folder could not be entered), none are found and the log says
+// why; the program goes on.
+TEST_F(VegSection, AFolderTheSystemCannotNameIsLoggedNotFatal)
+{
+    namespace fs = std::filesystem;
+    // The folders down to the tiles may be listed by others.
+    const std::string top = fs::temp_directory_path().string();
+    for (fs::path p = root / "TrkData"; p.string().size() > top.size(); p = p.parent_path())
+        fs::permissions(p, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            BKLog = new LogFile(root / "plantforge.log");
+            const std::string gone = root / "gone";
+            fs::create_directory(gone);
+            if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0 ||
+                chmod((root / "TrkData/Tiles").c_str(), 0) != 0 || !LeaveRootOverride())
+                _exit(2);
+            _exit(TilesUsingVegetationOf("street.bfl").empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        "The tiles were not looked at for a reference to street.bfl: No such file or directory");
+    fs::permissions(root / "TrkData/Tiles", fs::perms::owner_all, fs::perm_options::add);  // for the clean-up
 }
 
 TEST_F(VegSection, SixtyThreeSetsLoad)

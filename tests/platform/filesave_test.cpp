@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -83,6 +85,115 @@ TEST(SaveFileWhole, NewFilesHonourTheUmaskReplacedFilesKeepTheirMode)
     struct stat st {};
     ASSERT_EQ(stat((d / "old.bin").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
+namespace {
+
+constexpr uid_t NOBODY = 65534;
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st;
+}
+
+}  // namespace
+
+// A save keeps who owns the file. Root, saving over another user's file (named
+// directly or through a link), leaves it that user's and group's with its mode,
+// the set-user and set-group bits too, which a change of owner clears. A new
+// file is the saving user's own.
+TEST(SaveFileWhole, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    namespace fs = std::filesystem;
+    {
+        ScratchDir d;
+        std::string error;
+        ASSERT_TRUE(SaveFileWhole(d / "new.bin", std::vector<uint8_t>{'x'}, error)) << error;
+        const struct stat folder = StatOf(d.Path()), made = StatOf(d / "new.bin");
+        EXPECT_EQ(made.st_uid, geteuid());
+        EXPECT_EQ(made.st_gid, (folder.st_mode & S_ISGID) ? folder.st_gid : getegid());
+    }
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may save a file that another user owns";
+    const struct {
+        const char* what;
+        mode_t mode;
+        bool throughLink;
+    } cases[] = {
+        {"file", 0640, false},
+        {"set-user and set-group bits", 06750, false},
+        {"through a link", 0640, true},
+    };
+    for (const auto& c : cases) {
+        ScratchDir d;
+        d.Write("work/model.p3d", "old");
+        const std::string target = d / "work/model.p3d";
+        ASSERT_EQ(chown(target.c_str(), NOBODY, NOBODY), 0);
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        std::string named = target;
+        if (c.throughLink) {
+            named = d / "model.p3d";
+            fs::create_symlink("work/model.p3d", named);
+        }
+        std::string error;
+        ASSERT_TRUE(SaveFileWhole(named, std::vector<uint8_t>{'n', 'e', 'w'}, error)) << c.what << ": " << error;
+        const struct stat saved = StatOf(target);
+        EXPECT_EQ(d.Read("work/model.p3d"), "new") << c.what;
+        EXPECT_EQ(saved.st_uid, NOBODY) << c.what;
+        EXPECT_EQ(saved.st_gid, NOBODY) << c.what;
+        EXPECT_EQ(saved.st_mode & 07777, c.mode) << c.what << std::oct << " " << (saved.st_mode & 07777);
+        EXPECT_EQ(fs::is_symlink(named), c.throughLink) << c.what;
+    }
+}
+
+// A user who is not root keeps the group of a file they save over when they
+// belong to it; the owner becomes theirs. A group they do not belong to cannot
+// be kept: the file becomes wholly theirs, and is saved all the same.
+TEST(SaveFileWhole, AnotherUserKeepsTheGroupTheyBelongTo)
+{
+    constexpr gid_t MEMBER = 4242, STRANGER = 4343;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the test sets up the files and the user as root";
+    namespace fs = std::filesystem;
+    ScratchDir d;
+    // The folders down to the files are searchable for others, the files' folder writable.
+    const std::string top = fs::temp_directory_path().string();
+    for (fs::path p = d.Path(); p.string().size() > top.size(); p = p.parent_path())
+        fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(d.Path(), fs::perms::all);
+    const struct {
+        const char* name;
+        gid_t group;
+        mode_t mode;  // the user may write it
+        gid_t kept;
+    } cases[] = {{"member.p3d", MEMBER, 0664, MEMBER}, {"stranger.p3d", STRANGER, 0666, NOBODY}};
+    for (const auto& c : cases) {
+        d.Write(c.name, "old");
+        ASSERT_EQ(chown((d / c.name).c_str(), 0, c.group), 0);
+        ASSERT_EQ(chmod((d / c.name).c_str(), c.mode), 0);
+    }
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            const gid_t groups[] = {MEMBER};
+            if (setgroups(1, groups) != 0 || setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+                setresuid(NOBODY, NOBODY, NOBODY) != 0)
+                _exit(2);
+            bool right = true;
+            for (const auto& c : cases) {
+                std::string error;
+                const bool saved = SaveFileWhole(d / c.name, std::vector<uint8_t>{'n', 'e', 'w'}, error);
+                const struct stat st = StatOf(d / c.name);
+                std::fprintf(stderr, "%s: saved %d (%s), owner %u, group %u, mode %o\n", c.name, saved, error.c_str(),
+                             st.st_uid, st.st_gid, st.st_mode & 07777);
+                right = right && saved && d.Read(c.name) == "new" && st.st_uid == NOBODY && st.st_gid == c.kept &&
+                        (st.st_mode & 07777) == c.mode;
+            }
+            _exit(right ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A modder who links tiles from a work folder edits the file the link names:

@@ -40,6 +40,10 @@ std::string ToUpper(std::string text)
     return text;
 }
 
+// A dialog's drawn text (all it draws: never its caption) that refuses a
+// save: it says first that the save failed, then why.
+bool SaysSaveFailedFirst(const std::string& drawn) { return drawn.rfind("SAVE FAILED! ", 0) == 0; }
+
 std::string Field(BrakkonGUI* gui, const std::string& name)
 {
     return static_cast<GUIInputBox*>(gui->GetObject(name))->GetInputText();
@@ -209,6 +213,8 @@ TEST_F(StuntFixture, AFileWithMoreSetsThanTheGameReadsLoadsButIsNotSaved)
     Type("inpScore", "999");
     Activate("btnSaveBFL");
     EXPECT_NE(OpenDialogText().find("TOO MANY STUNTS!"), std::string::npos);
+    EXPECT_TRUE(SaysSaveFailedFirst(OpenDialogDrawnText())) << OpenDialogDrawnText();
+    EXPECT_NE(OpenDialogDrawnText().find("THE GAME READS AT MOST 16 STUNT SETS ON A TILE!"), std::string::npos);
     Tap("Return");
     EXPECT_EQ(StuntsInfo.Modified, 1);
     EXPECT_EQ(ReadFile(TilePath("minijump.bst")), many);
@@ -357,11 +363,10 @@ TEST_F(StuntFixture, ATileNameWithoutItsExtensionIsRefused)
         Type("inpBFLName", name);
         EXPECT_FALSE(gui->GetObject("btnLoadBFL")->IsEnabled()) << name;
         Activate("btnSaveBFL");
-        const std::string shown = OpenDialogText();
+        const std::string shown = OpenDialogText(), drawn = OpenDialogDrawnText();
         EXPECT_NE(shown.find("WRONG TILE NAME!"), std::string::npos) << name << ": " << shown;
-        EXPECT_NE(shown.find("SAVE FAILED BECAUSE TILE NAME '" + ToUpper(name) + "' HAS NO FILE EXTENSION!"),
-                  std::string::npos)
-            << shown;
+        EXPECT_TRUE(SaysSaveFailedFirst(drawn)) << drawn;
+        EXPECT_NE(drawn.find("TILE NAME '" + ToUpper(name) + "' HAS NO FILE EXTENSION!"), std::string::npos) << drawn;
         Tap("Return");
         EXPECT_EQ(gui->GetOpenDialog(), nullptr);
     }
@@ -409,6 +414,7 @@ TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
         EXPECT_NE(OpenDialogText().find("COULD NOT BE WRITTEN: IS A DIRECTORY! NOTHING WAS CHANGED ON DISK."),
                   std::string::npos)
             << tile << ": " << OpenDialogText();
+        EXPECT_TRUE(SaysSaveFailedFirst(OpenDialogDrawnText())) << tile << ": " << OpenDialogDrawnText();
         Tap("Return");
         EXPECT_TRUE(std::filesystem::is_directory(TilePath(folder))) << tile;
         EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl") << tile;
@@ -431,6 +437,7 @@ TEST_F(StuntFixture, AReadOnlyOrUnwritableStuntFileIsReportedAndKept)
         if (OpenDialogText().find("REALLY OVERWRITE?") != std::string::npos)
             Answer(true);
         EXPECT_NE(OpenDialogText().find(f.shown), std::string::npos) << OpenDialogText();
+        EXPECT_TRUE(SaysSaveFailedFirst(OpenDialogDrawnText())) << OpenDialogDrawnText();
         Tap("Return");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(TilePath("loop.bst")));

@@ -22,6 +22,18 @@ std::string KeyOf(char c)
         return std::string(1, static_cast<char>(c - 'a' + 'A'));
     return std::string(1, c);
 }
+
+// A dialog's text as it is drawn: upper-cased, its lines joined by one blank.
+std::string AsDrawn(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        c = c == '|' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ' || out.empty() || out.back() != ' ')
+            out += c;
+    }
+    return out;
+}
 }  // namespace
 
 void GUIPageFixture::SetUp()
@@ -150,13 +162,24 @@ PAGERECT GUIPageFixture::SliderNumberRect(const std::string& name) const
     return {left, y, left + GUITextWidth(text, 0), y + BKRender->GetFontDefaultSize(0)};
 }
 
-PAGERECT DialogLastTextLine(const GUIDialog& dialog)
+namespace {
+// The lines of a dialog's wrapped text ("|" ends each but the last).
+int DialogTextLines(const GUIDialog& dialog)
 {
-    const GUIBaseObject* label = dialog.GetElement(0);
-    const String text = label->GetText();
+    const String text = dialog.GetElement(0)->GetText();
     int lines = 1;
     for (size_t i = 0; i + 1 < text.size(); ++i)
         lines += text[i] == '|';
+    return lines;
+}
+}  // namespace
+
+PAGERECT DialogLastTextLine(const GUIDialog& dialog) { return DialogTextLine(dialog, DialogTextLines(dialog) - 1); }
+
+PAGERECT DialogTextLine(const GUIDialog& dialog, int line)
+{
+    const GUIBaseObject* label = dialog.GetElement(0);
+    const int lines = DialogTextLines(dialog);
     // The engine's text block: lines x line height less the last line's gap
     // and 10, its first line 1 unit above the centre less half of it; each
     // line's glyphs stand in a quad twice the font's size high about the
@@ -164,7 +187,7 @@ PAGERECT DialogLastTextLine(const GUIDialog& dialog)
     const int8_t font = FontOfTextStyle(label->GetTextStyle());
     const float size = BKRender->GetFontDefaultSize(font), step = BKRender->GetFontLineHeight(font);
     const float block = static_cast<float>(lines) * step - (step - size) - 10;
-    const float y = label->GetY() + label->GetHeight() / 2 - 1 - block / 2 + static_cast<float>(lines - 1) * step;
+    const float y = label->GetY() + label->GetHeight() / 2 - 1 - block / 2 + static_cast<float>(line) * step;
     return {label->GetX(), y - 0.6f * size, label->GetX() + label->GetWidth(), y + 0.4f * size};
 }
 
@@ -182,16 +205,13 @@ void GUIPageFixture::Answer(bool first)
 std::string GUIPageFixture::OpenDialogText() const
 {
     GUIDialog* d = gui->GetOpenDialog();
-    if (!d)
-        return "";
-    std::string text = d->GetText() + "\n" + d->GetElement(0)->GetText();
-    std::string out;
-    for (char c : text) {
-        c = c == '|' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (c != ' ' || out.empty() || out.back() != ' ')
-            out += c;
-    }
-    return out;
+    return d ? AsDrawn(d->GetText() + "\n" + d->GetElement(0)->GetText()) : "";
+}
+
+std::string GUIPageFixture::OpenDialogDrawnText() const
+{
+    GUIDialog* d = gui->GetOpenDialog();
+    return d ? AsDrawn(d->GetElement(0)->GetText()) : "";
 }
 
 std::string GUIPageFixture::ReadFile(const std::string& path) const

@@ -22,6 +22,8 @@ class GUIDialog;
 // Where a dialog draws the last line of its text: the label's lines stand in
 // a block centred in the label's rectangle.
 PAGERECT DialogLastTextLine(const GUIDialog& dialog);
+// The same for its line number `line` (the first is 0).
+PAGERECT DialogTextLine(const GUIDialog& dialog, int line);
 
 struct GUIPAGEPROGRAM {
     const char* Log = nullptr;
@@ -75,6 +77,8 @@ protected:
     void Answer(bool first);
     // Caption and text of the open dialog, upper-cased as it is drawn ("" when none is open).
     std::string OpenDialogText() const;
+    // The open dialog's text alone, which is all it draws (its caption never is).
+    std::string OpenDialogDrawnText() const;
 
     std::string TilePath(const std::string& name) const { return root + "/TrkData/Tiles/" + name; }
     std::string ReadFile(const std::string& path) const;
