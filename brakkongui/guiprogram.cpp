@@ -13,9 +13,6 @@
 #include "timer.h"
 #include "world.h"
 
-#include <filesystem>
-#include <system_error>
-
 BrakkonGUI* ProgramGUI = nullptr;
 
 namespace {
@@ -24,14 +21,6 @@ constexpr const char* SOURCE_NAME = BKSourceName(__FILE__);
 constexpr const char* NO_ROOT_TEXT =
     "Unable to locate Brakkon installation directory! Make sure you only load BFL files located inside of this "
     "directory!";
-
-// A failed change of folder is not reported: the existence of brknpath.ini
-// decides whether the program goes on.
-void ChangeFolder(const String& folder)
-{
-    std::error_code ignored;
-    std::filesystem::current_path(folder, ignored);
-}
 
 void RunLoop(BrakkonGUI* gui, const GUIPROGRAM& program)
 {
@@ -64,13 +53,8 @@ void DeleteService(T*& service)
 int RunGUIProgram(int argc, char** argv, const GUIPROGRAM& program)
 {
     ReadDesktopMode();
-    ChangeFolder(GetProgramFolder(argc > 0 ? argv[0] : ""));
-    BKLog = new LogFile(program.LogName);
-    BKLog->WriteToLog(program.LogHeader);
-    ChangeFolder("..");
-    ChangeFolder("..");
-    if (!std::filesystem::exists("brknpath.ini"))
-        ErrorMessage(NO_ROOT_TEXT, SOURCE_NAME, __LINE__);
+    OpenLogAndGameRoot(GetProgramFolder(argc > 0 ? argv[0] : ""), program.LogName, program.LogHeader, NO_ROOT_TEXT,
+                       SOURCE_NAME, __LINE__);
     BKDir = new BrakkonDirectory();
     if (argc > 1 && program.StartTile)
         *program.StartTile = ReplaceChar(argv[1], '\\', '/');

@@ -271,8 +271,11 @@ uint8_t ControllerInterface::SaveControlSettings()
         std::error_code ec;
         std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add, ec);
-        if (IsFileWriteProtected(CONTROL_SETTINGS_FILE))
+        if (IsFileWriteProtected(CONTROL_SETTINGS_FILE)) {
+            WriteLog(std::string("-> ") + CONTROL_SETTINGS_FILE + " stays write-protected" +
+                     (ec ? ": " + ec.message() : std::string()) + "\n");
             return 0;
+        }
     }
     std::string error;
     if (!SaveFileWhole(path, ControlSettingsBytes(), error)) {

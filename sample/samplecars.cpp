@@ -8,8 +8,6 @@
 #include "bytewriter.h"
 #include "samplefiles.h"
 
-#include <filesystem>
-
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
@@ -141,10 +139,7 @@ std::string WriteSampleCars(const std::string& root)
     SaveSampleFile(redWing + "textures/redwing.tga", TinyTga(200, 32, 32));
 
     const std::string program = root + "/Tools/CarKeeper";
-    std::string absoluteRoot = std::filesystem::absolute(root).lexically_normal().string();
-    if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/')
-        absoluteRoot.pop_back();
-    SaveSampleText(program + "/carkeep.cfg", absoluteRoot);
+    SaveSampleText(program + "/carkeep.cfg", SampleAbsolutePath(root));
 
     std::vector<uint8_t> engineSound(1500);
     for (size_t i = 0; i < engineSound.size(); ++i)

@@ -8,9 +8,30 @@
 #include <filesystem>
 #include <stdexcept>
 
+void MakeSampleFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return;  // the current folder
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw std::runtime_error(folder + ": " + error.message());
+}
+
+std::string SampleAbsolutePath(const std::string& folder)
+{
+    std::error_code error;
+    std::string absolute = std::filesystem::absolute(folder, error).lexically_normal().string();
+    if (error)
+        throw std::runtime_error(folder + ": " + error.message());
+    if (absolute.size() > 1 && absolute.back() == '/')
+        absolute.pop_back();
+    return absolute;
+}
+
 void SaveSampleFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    MakeSampleFolder(std::filesystem::path(path).parent_path().string());
     std::string error;
     if (!SaveFileWhole(path, bytes, error))
         throw std::runtime_error(error);

@@ -1,11 +1,16 @@
 #pragma once
 // Writing the sample's files: the folders are made as needed and every file is
-// saved whole; a file that cannot be written stops the generator.
+// saved whole; a file or folder that cannot be written stops the generator.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// The folder with the folders above it; one that cannot be made stops the
+// generator ("<folder>: <reason>").
+void MakeSampleFolder(const std::string& folder);
+// The folder as an absolute path without a final '/'.
+std::string SampleAbsolutePath(const std::string& folder);
 void SaveSampleFile(const std::string& path, const std::vector<uint8_t>& bytes);
 void SaveSampleText(const std::string& path, const std::string& text);
 

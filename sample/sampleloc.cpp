@@ -8,7 +8,6 @@
 #include "nativepath.h"
 #include "samplefiles.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,7 +148,7 @@ std::string Folder(const std::string& parent, const std::string& name)
     for (const std::string& entry : ListDirectory(parent))
         if (SameNameIgnoringCase(entry, name) && IsDirectory(parent + "/" + entry))
             return parent + "/" + entry;
-    std::filesystem::create_directories(parent + "/" + name);
+    MakeSampleFolder(parent + "/" + name);
     return parent + "/" + name;
 }
 
@@ -214,7 +213,7 @@ std::string UnitsText()
 
 void WriteSampleLocalization(const std::string& root)
 {
-    std::filesystem::create_directories(root);
+    MakeSampleFolder(root);
     const std::string loc = Folder(root, "Loc");
     WriteSampleLanguage(root, "eng");
 

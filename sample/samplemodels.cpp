@@ -8,7 +8,6 @@
 #include "samplegame.h"
 
 #include <array>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -153,7 +152,7 @@ void WriteSampleModels(const std::string& root)
     std::string editor = ResolvePath(root + "/EDITOR");
     if (!IsDirectory(editor)) {
         editor = root + "/Editor";
-        std::filesystem::create_directories(editor);
+        MakeSampleFolder(editor);
     }
     std::vector<std::array<float, 3>> body;
     std::vector<Face> bodyFaces;

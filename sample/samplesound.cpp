@@ -23,7 +23,7 @@ std::string Folder(const std::string& parent, const std::string& name)
     for (const std::string& entry : ListDirectory(parent))
         if (SameNameIgnoringCase(entry, name) && IsDirectory(parent + "/" + entry))
             return parent + "/" + entry;
-    std::filesystem::create_directories(parent + "/" + name);
+    MakeSampleFolder(parent + "/" + name);
     return parent + "/" + name;
 }
 
@@ -39,7 +39,7 @@ void WriteWave(const std::string& path, const std::vector<int16_t>& samples, int
 
 void WriteOgg(const std::string& path, double hz, double seconds)
 {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    MakeSampleFolder(std::filesystem::path(path).parent_path().string());
     std::string error;
     if (!WriteOggVorbisFile(path, Tone(hz, seconds, 22050, 1), 1, 22050, error))
         throw std::runtime_error(error);

@@ -2,8 +2,6 @@
 
 #include "samplefiles.h"
 
-#include <filesystem>
-
 namespace {
 
 // The folders of the game's folder keys, named as a Windows copy has them.
@@ -31,15 +29,12 @@ const char* const SAMPLE_GAMEDBS = "# Brakkon game database\r\n"
 
 std::string WriteSampleTree(const std::string& root)
 {
-    namespace fs = std::filesystem;
-    fs::create_directories(root);
-    std::string absoluteRoot = fs::absolute(root).lexically_normal().string();
-    if (absoluteRoot.size() > 1 && absoluteRoot.back() == '/')
-        absoluteRoot.pop_back();
+    MakeSampleFolder(root);
+    const std::string absoluteRoot = SampleAbsolutePath(root);
     for (const char* folder : SAMPLE_FOLDERS)
-        fs::create_directories(absoluteRoot + "/" + folder);
+        MakeSampleFolder(absoluteRoot + "/" + folder);
     std::string program = absoluteRoot + "/Tools/ModKit";
-    fs::create_directories(program);
+    MakeSampleFolder(program);
     SaveSampleText(absoluteRoot + "/brknpath.ini", "[Brakkon]\r\nGamePath=" + absoluteRoot + "\r\n");
     SaveSampleText(absoluteRoot + "/game.dbs", SAMPLE_GAMEDBS);
     return program;

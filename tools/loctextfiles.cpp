@@ -180,8 +180,12 @@ void LocalizationEngine::WritePlainText()
         text += "\n";
     }
     String error;
+    // A folder that cannot be made is logged with its reason; the save then fails.
+    std::error_code folderError;
     if (!IsDirectory(code))
-        std::filesystem::create_directory(ResolvePath(code));
+        std::filesystem::create_directory(ResolvePath(code), folderError);
+    if (folderError)
+        WriteLog("Couldn't create the folder '" + code + "': " + folderError.message() + "\n");
     if (!SaveFileWhole(ResolvePath(code + "/" + code + ".plain"), text.data(), text.size(), error))
         ErrorMessageString("Couldn't write the localized plain text file!", "file", code + "/" + code + ".plain",
                            BKSourceName(__FILE__), __LINE__);

@@ -43,12 +43,20 @@ String InstallDirNotFoundText()
 }
 
 // A root given relative (".", "..", "../Game") is taken against the current
-// folder once, at start: every later folder change starts from the root.
+// folder once, at start: every later folder change starts from the root. ""
+// when the current folder has no name (it was removed): the log says why and
+// the root is then not found.
 String AbsoluteRoot(const String& root)
 {
     if (root.empty() || root[0] == '/')
         return root;
-    String absolute = (std::filesystem::current_path() / NativeSeparators(root)).lexically_normal().string();
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error) {
+        WriteLog("Couldn't name the current folder: " + error.message() + "\n");
+        return "";
+    }
+    String absolute = (current / NativeSeparators(root)).lexically_normal().string();
     if (absolute.size() > 1 && absolute.back() == '/')
         absolute.pop_back();
     return absolute;
@@ -95,7 +103,7 @@ BrakkonDirectory::BrakkonDirectory(const String& root)
     RootDirectory = AbsoluteRoot(root);
     SubDirectory = "ROOT";
     if (RootDirectory.empty() || !IsDirectory(RootDirectory)) {
-        BKERRORSTRING(InstallDirNotFoundText(), "RootDirectory", RootDirectory);
+        BKERRORSTRING(InstallDirNotFoundText(), "RootDirectory", RootDirectory.empty() ? root : RootDirectory);
         return;
     }
     WriteLog("Brakkon directory: " + RootDirectory + "\n\n");

@@ -256,7 +256,12 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
     // is not older than the track file, else tested and written (whole, so the
     // old file stays until the new one is complete).
     BKDir->ChangeDir("TRKDATA/TRACKS/");
-    std::filesystem::create_directories(ResolvePath("shadowdata"));
+    // A folder that cannot be made is logged with its reason; the shadow
+    // file's write then reports the failure.
+    std::error_code folderError;
+    std::filesystem::create_directories(ResolvePath("shadowdata"), folderError);
+    if (folderError)
+        WriteLog("Couldn't create the folder 'shadowdata': " + folderError.message() + "\n");
     const std::string shadowPath = ResolvePath("shadowdata/" + Track.Name + "_shadow.bin");
     const std::string trackPath = ResolvePath(Track.Name + ".trk");
     CurrentShadowSet = nullptr;

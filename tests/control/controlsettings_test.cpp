@@ -2,6 +2,11 @@
 #include "inputfixture.h"
 
 #include "bytewriter.h"
+#include "unprivileged.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -40,6 +45,38 @@ TEST_F(ControlSettings, TheSampleFileRoundTripsByteForByte)
     EXPECT_EQ(again.GetMouseSensitivity(), 2.0f);
     EXPECT_EQ(again.SaveControlSettings(), 1);
     EXPECT_EQ(game.Read(CONTROL_SETTINGS_FILE), saved);
+}
+
+// A settings file the user cannot make writable (another user's) is not
+// written, and the log says why. Root may change any file's mode, so the
+// save runs as nobody in a child process.
+TEST_F(ControlSettings, AFileThatStaysWriteProtectedIsKeptAndTheLogSaysWhy)
+{
+    ControllerInterface& control = Start();
+    const std::string path = game.Root() + "/" + CONTROL_SETTINGS_FILE;
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const std::string before = game.Read(CONTROL_SETTINGS_FILE);
+    namespace fs = std::filesystem;
+    const std::string top = fs::temp_directory_path().string();
+    for (fs::path p = game.Root(); p.string().size() > top.size(); p = p.parent_path())
+        fs::permissions(p, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    const pid_t probe = fork();
+    if (probe == 0) {
+        struct stat st {};
+        _exit(LeaveRootOverride() && stat(path.c_str(), &st) == 0 && st.st_uid != geteuid() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(probe, &status, 0), probe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "this process cannot become a user other than the file's owner";
+    EXPECT_EXIT(
+        {
+            if (!LeaveRootOverride())
+                _exit(2);
+            _exit(control.SaveControlSettings() == 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "-> contrldx.cfg stays write-protected: Operation not permitted\n");
+    EXPECT_EQ(game.Read(CONTROL_SETTINGS_FILE), before);
 }
 
 TEST_F(ControlSettings, WithoutTheFileTheDefaultsStay)

@@ -1,14 +1,16 @@
-// mksample ends with its message and status 1 when a file it writes cannot be
-// written; what is in the file's place stays as it was.
+// mksample ends with its message and status 1 when a file or folder it writes
+// cannot be written; what is in the file's place stays as it was.
 
 #include "hanglimit.h"
 #include "scratchdir.h"
+#include "unprivileged.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,8 +24,9 @@ struct MksampleRun {
     std::string err;
 };
 
-// mksample on folder, in a child that the alarm ends should it wait.
-MksampleRun RunMksample(const ScratchDir& dir, const std::string& folder)
+// mksample on folder, in a child that the alarm ends should it wait; as a
+// user that permission bits stop when asked.
+MksampleRun RunMksample(const ScratchDir& dir, const std::string& folder, bool asUser = false)
 {
     const std::string errFile = dir / "stderr.txt";
     const pid_t pid = fork();
@@ -32,6 +35,8 @@ MksampleRun RunMksample(const ScratchDir& dir, const std::string& folder)
         const int fd = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd < 0 || dup2(fd, 2) < 0)
             _exit(120);
+        if (asUser && !LeaveRootOverride())
+            _exit(122);
         execl(MKSAMPLE_PATH, MKSAMPLE_PATH, folder.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
@@ -76,6 +81,44 @@ TEST(Mksample, FileThatCannotBeWrittenEndsTheRun)
         if (c.type == S_IFDIR) {
             EXPECT_EQ(dir.Read("game/Loc/Eng/eng.plain/kept.txt"), "kept");
         }
+    }
+}
+
+// A folder it cannot make ends the run with the folder's name and the reason.
+TEST(Mksample, FolderThatCannotBeMadeEndsTheRun)
+{
+    struct Case {
+        const char* what;
+        const char* file;  // a file below the scratch folder where a folder goes
+        bool asUser;       // the scratch folder is root's, and permission bits hold
+        const char* folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file in place of the game folder", "game", false, "game", "Not a directory"},
+        {"a file in place of one of its folders", "game/Textures", false, "game/Textures", "Not a directory"},
+        {"a folder the user may not write", nullptr, true, "game", "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        if (c.file)
+            dir.Write(c.file, "a file");
+        namespace fs = std::filesystem;
+        const std::string top = fs::temp_directory_path().string();
+        for (fs::path p = dir.Path(); p.string().size() > top.size(); p = p.parent_path())
+            fs::permissions(p, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+        dir.Write("stderr.txt", "");  // the run's message goes there
+        if (c.asUser)
+            fs::permissions(dir.Path(), fs::perms::owner_write, fs::perm_options::remove);
+        const MksampleRun r = RunMksample(dir, dir / "game", c.asUser);
+        fs::permissions(dir.Path(), fs::perms::owner_write, fs::perm_options::add);
+        if (r.status == 122) {
+            std::fprintf(stderr, "skipped: %s (no user that permission bits stop)\n", c.what);
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "mksample: " + (dir / c.folder) + ": " + c.reason + "\n");
     }
 }
 

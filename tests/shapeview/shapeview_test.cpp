@@ -353,12 +353,25 @@ TEST_F(ShapeViewDeathTest, WithoutAModelArgument)
                 "the Brakkon directory.");
 }
 
+// A brknpath.ini that is a link to itself is not found either; the report
+// adds why.
 TEST_F(ShapeViewDeathTest, WithoutBrknpathIni)
 {
-    std::filesystem::remove(root + "/brknpath.ini");
-    EXPECT_EXIT(Run("triangle.p3d", new ViewerScriptInput), testing::ExitedWithCode(255),
-                "Unable to locate Brakkon installation directory! Make sure you only load P3D files located inside "
-                "of this directory!");
+    const struct {
+        bool loop;
+        const char* reason;
+    } cases[] = {{false, "\n\\(this message"},
+                 {true, "\nCouldn't check 'brknpath.ini': Too many levels of symbolic links\n\\(this message"}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(root + "/brknpath.ini");
+        if (c.loop)
+            std::filesystem::create_symlink("brknpath.ini", root + "/brknpath.ini");
+        EXPECT_EXIT(Run("triangle.p3d", new ViewerScriptInput), testing::ExitedWithCode(255),
+                    std::string("Unable to locate Brakkon installation directory! Make sure you only load P3D files "
+                                "located inside of this directory!") +
+                        c.reason)
+            << c.reason;
+    }
 }
 
 TEST_F(ShapeViewDeathTest, AMissingModel)

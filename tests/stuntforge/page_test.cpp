@@ -1,11 +1,15 @@
 // The editor's page driven by scripted input: edits, clamping, adding and
-// removing sets, saving (golden bytes), the refusals and the questions.
+// removing sets, saving (golden bytes), the refusals and the questions, and
+// frame output in a game folder the user may not write.
 
 #include "stuntfixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +18,16 @@
 #include "baseobj.h"
 #include "checker.h"
 #include "controlinterface.h"
+#include "engine.h"
 #include "inputbox.h"
+#include "logfile.h"
 #include "polyobj.h"
 #include "noisebytes.h"
 #include "samplegame.h"
 #include "slider.h"
 #include "stunt.h"
 #include "stuntsets.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -503,4 +510,66 @@ TEST_F(StuntFixture, KeysOneAndTwoChooseTheEditedBox)
     Tap("1");
     EXPECT_EQ(StuntsInfo.CurrBox, 0);
     EXPECT_EQ(StuntsInfo.Modified, 0);
+}
+
+// Frame output (Ctrl+Shift+F) in a game folder the user may not write: the
+// log and the screen say why, frame output is off and the editor goes on with
+// its unsaved edits. Without a video folder none can be made; in one the user
+// may not write, the first frame cannot be. Root writes anywhere, so the user
+// is nobody in a child process.
+TEST_F(StuntFixture, FrameOutputInAGameFolderTheUserMayNotWrite)
+{
+    Start();
+    Activate("btnAddStunt");
+    const int sets = StuntsInfo.NumSets;
+    namespace fs = std::filesystem;
+    const std::string top = fs::temp_directory_path().string();
+    for (fs::path p = program; p.string().size() > top.size(); p = p.parent_path())
+        fs::permissions(p, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    const pid_t probe = fork();
+    if (probe == 0)
+        _exit(LeaveRootOverride() && access(root.c_str(), X_OK) == 0 && access(root.c_str(), W_OK) != 0 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(probe, &status, 0), probe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "this process cannot become a user that permission bits stop";
+    struct Case {
+        const char* what;
+        bool folder;       // the game's video folder is there
+        const char* said;  // the line in the log and on the screen, as a pattern
+    };
+    const Case cases[] = {
+        {"a video folder", true, "Couldn't write 'anim0000_00000\\.tga': .*: Permission denied"},
+        {"no video folder", false, "Couldn't create the folder 'vidoutput': Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.folder)
+            fs::remove_all(root + "/VidOutput");
+        EXPECT_EXIT(
+            {
+                if (!LeaveRootOverride())
+                    _exit(2);
+                Input->PressKey("Left Shift");
+                Input->PressKey("Left Ctrl");
+                Tap("F");
+                Input->ReleaseKey("Left Ctrl");
+                Input->ReleaseKey("Left Shift");
+                Pass();
+                // A recording starts in a video folder; none starts without one.
+                const bool switched = BKRender->GetFrameOutputMode() == (c.folder ? 1 : 0);
+                Frame();  // the recording's first frame
+                const auto last = static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1);
+                const std::string shown = BKLog->GetScreenLine(last);
+                std::fprintf(stderr, "shown: %s\n", shown.c_str());
+                const bool said = BKLog->GetScreenLineColor(last) == ScreenOverlays::OUTPUT_FAILURE_COLOR &&
+                                  ReadFile(program + "/" + STUNTFORGE_LOG).find(shown + "\n") != std::string::npos;
+                Frame();
+                Tap("Right");  // the page answers keys still
+                const bool goesOn = BKRender->GetFrameOutputMode() == 0 && StuntsInfo.NumSets == sets &&
+                                    StuntsInfo.Modified == 1 && gui->GetOpenDialog() == nullptr;
+                _exit(switched && said && goesOn ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), std::string("shown: ") + c.said + "\n");
+    }
 }

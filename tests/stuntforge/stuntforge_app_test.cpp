@@ -205,6 +205,18 @@ TEST_F(StuntForgeApp, AQuickEscapeBetweenTwoReadsAsks)
     EXPECT_EQ(Read(root + "/TrkData/Tiles/minijump.bst"), SampleMiniJumpStunts());
 }
 
+// A brknpath.ini that is a link to itself is not found either; the report
+// adds why.
+TEST_F(StuntForgeApp, ABrknpathIniThatLinksToItselfIsNotFound)
+{
+    std::filesystem::remove(root + "/brknpath.ini");
+    std::filesystem::create_symlink("brknpath.ini", root + "/brknpath.ini");
+    EXPECT_EXIT(Run(root + "/Tools/Stuntforge"), testing::ExitedWithCode(255),
+                "Unable to locate Brakkon installation directory! Make sure you only load BFL files located inside of "
+                "this directory!\nCouldn't check 'brknpath.ini': Too many levels of symbolic links\n\\(this "
+                "message was produced in:\nfile guiprogram\\.cpp");
+}
+
 TEST_F(StuntForgeApp, AProgramOutsideTheGameFolderIsRefused)
 {
     const std::string outside = dir.Path() + "/Elsewhere/Tools/Stuntforge";

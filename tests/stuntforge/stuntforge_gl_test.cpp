@@ -1,15 +1,17 @@
 // The boxes of the current set through the OpenGL driver under a display: the
 // frame buffer, read through its lock, shows box 1 in reds and box 2 in blues
 // where the camera sees them, and the same pixels lose that colour when the
-// sets are gone.
+// sets are gone; the screen line of frame output that cannot start.
 
 #include "stuntfixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "engine.h"
 #include "framepicture.h"
+#include "logfile.h"
 #include "stunt.h"
 #include "stuntsets.h"
 
@@ -70,4 +72,42 @@ TEST_F(StuntForgeGl, TheSetNumberShowsBesideItsSlider)
     Start();
     Settle();
     ExpectSliderNumberShows("sldBFLStuntSets");
+}
+
+// Frame output that cannot start says so in a screen line at the top left,
+// drawn over the page in the report's colour, until the line's time is up.
+TEST_F(StuntForgeGl, FrameOutputThatCannotStartSaysSoOnTheScreen)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    Start();
+    std::filesystem::remove_all(root + "/VidOutput");
+    WriteFile(root + "/VidOutput", "a file where the folder goes");
+    Settle();
+    const FRAMEPICTURE before = ReadFramePicture();
+    Input->PressKey("Left Shift");
+    Input->PressKey("Left Ctrl");
+    Tap("F");
+    Input->ReleaseKey("Left Ctrl");
+    Input->ReleaseKey("Left Shift");
+    ASSERT_EQ(BKRender->GetFrameOutputMode(), 0);
+    BKLog->AgeScreenLines(1.0f);  // past its fade-in
+    Frame();
+    const FRAMEPICTURE shown = ReadFramePicture();
+    BKLog->AgeScreenLines(SCREENLINE_LIFETIME);
+    Frame();
+    const FRAMEPICTURE gone = ReadFramePicture();
+    // The first line's glyphs, from (10, 10) and 7 units high (the text is far
+    // longer than 150 units): pixels redder than the page once the line's
+    // time is up, and none before the line was said.
+    const PICTUREREGION line = PageRegion(shown, 10, 10, 160, 20);
+    const auto reddened = [&line, &gone](const FRAMEPICTURE& picture) {
+        int n = 0;
+        for (int y = line.Top; y < line.Bottom; ++y)
+            for (int x = line.Left; x < line.Right; ++x)
+                n += picture.Red(x, y) - gone.Red(x, y) > 40 && picture.Red(x, y) > picture.Blue(x, y);
+        return n;
+    };
+    EXPECT_GT(reddened(shown), 100);
+    EXPECT_EQ(reddened(before), 0);
 }

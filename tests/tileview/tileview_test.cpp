@@ -325,15 +325,27 @@ TEST_F(TileViewDeathTest, WithoutATileArgument)
     EXPECT_FALSE(std::filesystem::exists(program + "/tileview.log"));
 }
 
+// A brknpath.ini that is a link to itself is not found either; the report
+// adds why, in the box and in the log.
 TEST_F(TileViewDeathTest, WithoutBrknpathIni)
 {
-    std::filesystem::remove(root + "/brknpath.ini");
-    EXPECT_EXIT(Run("street.bfl", new ViewerScriptInput), testing::ExitedWithCode(255),
-                "Unable to locate Brakkon installation directory! Make sure you only load BFL files located inside "
-                "of this directory!\n\\(this message was produced in:\nfile tileview\\.cpp, line [0-9]+\\)");
-    std::string log = LogText();
-    EXPECT_NE(log.find("-- Tile View --"), std::string::npos);
-    EXPECT_NE(log.find("Unable to locate Brakkon installation directory!"), std::string::npos);
+    const struct {
+        bool loop;
+        std::string reason;
+    } cases[] = {{false, ""}, {true, "\nCouldn't check 'brknpath.ini': Too many levels of symbolic links"}};
+    const std::string text = "Unable to locate Brakkon installation directory! Make sure you only load BFL files "
+                             "located inside of this directory!";
+    for (const auto& c : cases) {
+        std::filesystem::remove(root + "/brknpath.ini");
+        if (c.loop)
+            std::filesystem::create_symlink("brknpath.ini", root + "/brknpath.ini");
+        EXPECT_EXIT(Run("street.bfl", new ViewerScriptInput), testing::ExitedWithCode(255),
+                    text + c.reason + "\n\\(this message was produced in:\nfile tileview\\.cpp, line [0-9]+\\)")
+            << c.reason;
+        std::string log = LogText();
+        EXPECT_NE(log.find("-- Tile View --"), std::string::npos);
+        EXPECT_NE(log.find("!!! Fatal error !!!\n" + text + c.reason + "\n(this message"), std::string::npos) << log;
+    }
 }
 
 TEST_F(TileViewDeathTest, AMissingTileFile)

@@ -176,6 +176,15 @@ TEST(GameDirectory, FailuresEndTheProgram)
          "Demanded sub directory not found in game directory!\nSubDirectory = root\n"},
         {"root text missing", "keep", [] { BKDir = new BrakkonDirectory("/no/such/brakkon/folder"); },
          "The game directory could not be found!\nRootDirectory = /no/such/brakkon/folder\n"},
+        {"relative root text in a current folder that was removed", "keep",
+         [] {
+             std::filesystem::create_directory("gone");
+             std::filesystem::current_path("gone");
+             std::filesystem::remove("../gone");
+             BKDir = new BrakkonDirectory("Game");
+         },
+         "Couldn't name the current folder: No such file or directory\n\n\n!!! Fatal error !!!\n"
+         "The game directory could not be found!\nRootDirectory = Game\n"},
     };
     for (const Case& c : cases) {
         GameFolder game;

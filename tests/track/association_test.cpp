@@ -144,6 +144,19 @@ TEST_F(AssociationTest, ShadowFileThatLooksStaleIsRecomputedNeverLost)
     EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(again), {}), written);
 }
 
+// A shadow folder that cannot be made is logged with the reason; the shadow
+// file's write then fails as any failed write of it does.
+TEST_F(AssociationTest, ShadowFolderThatCannotBeMadeIsLogged)
+{
+    String missing;
+    ASSERT_EQ(BKTrack->LoadTrack("sample.trk", 0, missing), 0);
+    std::filesystem::remove_all(TrackPath("shadowdata"));
+    std::ofstream(TrackPath("shadowdata")) << "a file where the folder goes";
+    EXPECT_EXIT(
+        BKTrack->Associate3DData(0, 0, 0, "day.amb"), testing::ExitedWithCode(255),
+        "Couldn't create the folder 'shadowdata': Not a directory\n(.|\n)*Error writing to Vertex Shadow File!");
+}
+
 // In the engine's reduced mode (which no program of the kit sets) the tiles
 // are shaded but no shadow file is written.
 TEST_F(AssociationTest, ReducedModeWritesNoShadowFile)

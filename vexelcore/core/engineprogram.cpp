@@ -49,17 +49,38 @@ void RunEngineMessageLoop(bool (*frame)())
     }
 }
 
+namespace {
+
+const char* const GAME_PATH_FILE = "brknpath.ini";
+
+// A folder change that fails does not end the start: the look for brknpath.ini
+// decides. Its reason is added to the lines that report why, when it does.
+void ChangeFolder(const String& folder, String& reasons)
+{
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error)
+        reasons += "\nCouldn't change into the folder '" + folder + "': " + error.message();
+}
+
+}  // namespace
+
 void OpenLogAndGameRoot(const String& programFolder, const String& logName, const String& titleLine,
                         const String& noRootText, const String& source, int noRootLine)
 {
-    std::filesystem::current_path(programFolder);
+    String reasons;
+    ChangeFolder(programFolder, reasons);
     BKLog = new LogFile(logName);
     if (BKLog)
         BKLog->WriteToLog(titleLine);
-    std::filesystem::current_path("..");
-    std::filesystem::current_path("..");
-    if (!std::filesystem::exists("brknpath.ini"))
-        ErrorMessage(noRootText, source, noRootLine);
+    ChangeFolder("..", reasons);
+    ChangeFolder("..", reasons);
+    std::error_code error;
+    if (std::filesystem::exists(GAME_PATH_FILE, error))
+        return;
+    if (error)
+        reasons += String("\nCouldn't check '") + GAME_PATH_FILE + "': " + error.message();
+    ErrorMessage(noRootText + reasons, source, noRootLine);
 }
 
 void CreateGameServices()

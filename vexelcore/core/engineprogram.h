@@ -22,10 +22,14 @@ String GetProgramFolder(const String& argument0);
 // when the quit message was posted or frame() answers false.
 void RunEngineMessageLoop(bool (*frame)());
 
-// The start every viewer shares: changes into the program folder, creates BKLog
-// there with the given file name and writes the title line; then changes two
-// folders up to the game root, where "brknpath.ini" must lie (else the fatal
-// report with the given text, source name and line).
+// The start every engine program shares: changes into the program folder,
+// creates BKLog there with the given file name and writes the title line; then
+// changes two folders up to the game root, where "brknpath.ini" must lie. When
+// it is not found there: the fatal report with the given text, source name and
+// line, followed on lines of their own by the reasons of folder changes that
+// failed and of a look at the file that failed ("Couldn't check 'brknpath.ini':
+// Too many levels of symbolic links"). A failed change alone does not stop the
+// start.
 void OpenLogAndGameRoot(const String& programFolder, const String& logName, const String& titleLine,
                         const String& noRootText, const String& source, int noRootLine);
 

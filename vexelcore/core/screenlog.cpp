@@ -21,6 +21,9 @@ namespace {
 
 constexpr float STATELOG_FIRST_Y = 100.0f;
 constexpr float STATELOG_STEP = 20.0f;
+// The folder of the video frames below the game root, and its folder key.
+const char* const FRAME_FOLDER = "vidoutput";
+const char* const FRAME_FOLDER_KEY = "VIDOUTPUT";
 
 String NumberText(const char* format, double value)
 {
@@ -237,19 +240,33 @@ void ScreenOverlays::RenderScreenLog()
     }
 }
 
+bool ScreenOverlays::EnterFrameFolder()
+{
+    BKDir->ChangeDir("ROOT");
+    const std::string folder = ResolvePath(FRAME_FOLDER);
+    std::error_code error;
+    if (std::filesystem::create_directories(folder, error))
+        ForgetFolderListing(folder);
+    if (error) {
+        ReportFailureLine(String("Couldn't create the folder '") + FRAME_FOLDER + "': " + error.message());
+        return false;
+    }
+    BKDir->ChangeDir(FRAME_FOLDER_KEY);
+    return true;
+}
+
 void ScreenOverlays::SetFrameOutputMode(uint8_t mode)
 {
     BKASSERT_TEXT(FrameOutputMode != mode, "FrameOutputMode != mode");
     FrameOutputMode = mode;
     FrameOutputCounter = 0;
-    if (mode != 1) {
-        FrameOutputName = "";
+    FrameOutputName = "";
+    if (mode != 1)
+        return;
+    if (!EnterFrameFolder()) {
+        FrameOutputMode = 0;
         return;
     }
-    BKDir->ChangeDir("ROOT");
-    if (!PathExists("vidoutput"))
-        std::filesystem::create_directories(ResolvePath("vidoutput"));
-    BKDir->ChangeDir("VIDOUTPUT");
     for (int n = 0;; ++n) {
         const String name = "anim" + NumberText("%04.0f", n);
         if (!PathExists(name + "_00000.tga")) {
@@ -263,7 +280,10 @@ bool ScreenOverlays::TakeScreenshot(const String& name)
 {
     RenderEngine& e = Engine();
     BKASSERT_TEXT(e.CurrVMode != nullptr, "CurrVMode != NULL");
-    BKDir->ChangeDir(name.empty() ? "ROOT" : "VIDOUTPUT");
+    if (name.empty())
+        BKDir->ChangeDir("ROOT");
+    else if (!EnterFrameFolder())
+        return false;
     String file = name;
     if (file.empty())
         for (int n = 0;; ++n) {
@@ -302,7 +322,11 @@ bool ScreenOverlays::TakeScreenshot(const String& name)
 
 void ScreenOverlays::ReportOutputFailure(const String& file, const String& reason)
 {
-    const String text = "Couldn't write '" + file + "': " + reason;
+    ReportFailureLine("Couldn't write '" + file + "': " + reason);
+}
+
+void ScreenOverlays::ReportFailureLine(const String& text)
+{
     WriteLog(text + "\n");
     if (BKLog)
         BKLog->AddScreenLine(text, OUTPUT_FAILURE_COLOR);

@@ -43,6 +43,10 @@ public:
     void ShowStateBox(const String& name, const BK3DVECTOR& cornerA, const BK3DVECTOR& cornerB, float seconds);
     void RenderStateLog();
     void RenderScreenLog();
+    // Switching on makes the game root's "vidoutput" folder when it is missing;
+    // a folder that cannot be made is reported in the log and on the screen
+    // ("Couldn't create the folder 'vidoutput': <reason>") and frame output
+    // stays off.
     void SetFrameOutputMode(uint8_t mode);
     uint8_t GetFrameOutputMode() const { return FrameOutputMode; }
     // The profiler's panel (only when it has records): one row per record and,
@@ -50,12 +54,14 @@ public:
     // of loaded textures.
     void RenderProfilingStatistics();
     // The frame buffer as a 32-bit TGA: empty name = next free "shotNNNN.tga"
-    // in the game root, else the name in VIDOUTPUT. A file that cannot be
-    // written is reported in the log and on the screen; false then.
+    // in the game root, else the name in VIDOUTPUT (made again when it has
+    // gone). A file or folder that cannot be written is reported in the log
+    // and on the screen; false then.
     bool TakeScreenshot(const String& name);
     // The next frame of the video recording; a frame that cannot be written
     // is reported and ends the recording.
     void RecordVideoFrame();
+    // "Couldn't write '<file>': <reason>" in the log and on the screen.
     void ReportOutputFailure(const String& file, const String& reason);
 
     uint8_t StateLogEnabled = 1;
@@ -68,6 +74,11 @@ public:
 
 private:
     RenderEngine& Engine();
+    // The text in the log and as a screen line in OUTPUT_FAILURE_COLOR.
+    void ReportFailureLine(const String& text);
+    // Makes the video folder the current folder, made first when it is
+    // missing; false (reported) when it cannot be made.
+    bool EnterFrameFolder();
     SCREENLOGMESSAGE& TakeStateEntry(const String& name, uint8_t kind, float seconds);
     void DrawLabelledSquare(const BK3DVECTOR& point, const String& name);
 };

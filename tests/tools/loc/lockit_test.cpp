@@ -3,6 +3,7 @@
 
 #include "locfixture.h"
 
+#include "logfile.h"
 #include "scratchdir.h"
 
 #include <gmock/gmock.h>
@@ -104,6 +105,22 @@ TEST_F(LocKitTest, WritesTheExportFile)
         "FILE gametext/menu.txt\n1\nSTART Start\nQUIT Quit\n\n"
         "FILE gametext/empty.txt\n0\n\n";
     EXPECT_EQ(dir.Read("Loc/GER/ger.plain"), expected);
+}
+
+// A language folder that cannot be made is logged with the reason; the
+// export then fails as any failed write of it does.
+TEST_F(LocKitTest, ALanguageFolderThatCannotBeMadeIsLogged)
+{
+    Open();
+    std::filesystem::remove_all(dir / "Loc/GER");
+    dir.Write("Loc/GER", "a file where the folder goes");
+    EXPECT_EXIT(
+        {
+            BKLog = new LogFile(dir / "kit.log");
+            BKLocalize->WritePlainText();
+        },
+        testing::ExitedWithCode(255),
+        "Couldn't create the folder 'ger': File exists\n(.|\n)*Couldn't write the localized plain text file!");
 }
 
 TEST_F(LocKitTest, DataFileReaders)

@@ -8,6 +8,7 @@
 #include "displaymodelog.h"
 #include "handle.h"
 #include "logfile.h"
+#include "nativepath.h"
 #include "recordlog.h"
 #include "shadinginfo.h"
 
@@ -208,6 +209,40 @@ TEST_F(EngineFixture, FailedScreenshotsAndVideoFramesAreReported)
     EXPECT_NE(LogText().find("Couldn't write 'shot.tga': "), std::string::npos);
     EXPECT_TRUE(e->TakeScreenshot("fine.tga"));
     EXPECT_TRUE(dir.Exists("Game/VidOutput/fine.tga"));
+}
+
+// Frame output whose folder cannot be made says why, in the log and on the
+// screen, and stays off; the frames go on without it. A folder that goes
+// while the frames are written is made again.
+TEST_F(EngineFixture, FrameOutputWithoutItsFolder)
+{
+    RenderEngine* e = Start();
+    std::filesystem::remove_all(root + "/VidOutput");
+    dir.Write("Game/VidOutput", "a file where the folder goes");
+    e->SetFrameOutputMode(1);
+    EXPECT_EQ(e->GetFrameOutputMode(), 0);
+    EXPECT_EQ(e->FrameOutputName, "");
+    const std::string said = "Couldn't create the folder 'vidoutput': Not a directory";
+    const auto last = static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1);
+    EXPECT_EQ(BKLog->GetScreenLine(last), said);
+    EXPECT_EQ(BKLog->GetScreenLineColor(last), ScreenOverlays::OUTPUT_FAILURE_COLOR);
+    EXPECT_NE(LogText().find(said + "\n"), std::string::npos);
+    e->BeginScene();
+    e->EndScene();
+    EXPECT_EQ(e->FrameOutputCounter, 0);
+
+    std::filesystem::remove(root + "/VidOutput");
+    e->SetFrameOutputMode(1);
+    ASSERT_EQ(e->GetFrameOutputMode(), 1);
+    EXPECT_EQ(e->FrameOutputName, "anim0000");
+    e->BeginScene();
+    e->EndScene();
+    ASSERT_EQ(std::filesystem::remove_all(ResolvePath(root + "/vidoutput")), 2u);  // the folder and the first frame
+    e->BeginScene();
+    e->EndScene();
+    EXPECT_EQ(e->GetFrameOutputMode(), 1);
+    EXPECT_EQ(e->FrameOutputCounter, 2);
+    EXPECT_TRUE(IsRegularFile(root + "/vidoutput/anim0000_00001.tga"));
 }
 
 TEST_F(EngineFixture, DisplayModeLine)
