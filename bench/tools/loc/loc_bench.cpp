@@ -4,6 +4,7 @@
 #include "benchfolder.h"
 #include "helper.h"
 #include "locengine.h"
+#include "nativepath.h"
 #include "path.h"
 #include "samplegame.h"
 
@@ -45,7 +46,8 @@ const std::string& FullestSectionRoot()
                 file += "ID " + number + std::string(127 - number.size(), '_') + "\r\n\r\nTEXT Text " +
                         std::to_string(k) + "\r\n\r\n";
             }
-            const std::string folder = dir + "/Loc/" + (language[0] == 'e' ? "ENG" : "GER");
+            // The language folders as the sample names them (in any case).
+            const std::string folder = ResolvePath(dir + "/Loc/" + language);
             std::ofstream(folder + "/big.plain", std::ios::binary) << file;
         }
         return dir;
