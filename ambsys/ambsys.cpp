@@ -1,7 +1,7 @@
 #include "ambsys.h"
 
-#include "fileopen.h"
 #include "fatalerror.h"
+#include "fileopen.h"
 #include "locengine.h"
 #include "logfile.h"
 #include "nativepath.h"
