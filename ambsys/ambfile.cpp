@@ -4,7 +4,6 @@
 #include "ambsys.h"
 
 #include "fatalerror.h"
-#include "textfile.h"
 #include "textnumber.h"
 
 #include <cstdlib>
@@ -14,9 +13,9 @@ namespace {
 
 class AmbienceReader {
 public:
-    AmbienceReader(const char* text, int length) : Text(text), Length(length) {}
-    String Line() { return ReadLineFromMemory(Text, Position, Length); }
-    String Word() { return ReadWordFromMemory(Text, Position, Length); }
+    explicit AmbienceReader(TextReader& in) : In(in) {}
+    String Line() { return In.Line(); }
+    String Word() { return In.Word(); }
     int Int() { return TextToBoundedInt(Word()); }
     float Float() { return TextToBoundedFloat(Word()); }
     uint32_t Color()
@@ -32,9 +31,7 @@ public:
     }
 
 private:
-    const char* Text;
-    int Length;
-    int Position = 0;
+    TextReader& In;
 };
 
 uint32_t FloatBits(float f)
@@ -67,7 +64,13 @@ bool ColorMapPoint(const String& word, float& in, float& out)
 
 void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry)
 {
-    AmbienceReader r(text, length);
+    TextReader in(text, length);
+    ReadAmbienceText(in, entry);
+}
+
+void ReadAmbienceText(TextReader& in, AMBIENCE_ENTRY& entry)
+{
+    AmbienceReader r(in);
     LIGHTINGSETUP& l = entry.Lighting;
     r.Line();
     entry.DisplayName = r.Line();

@@ -1,7 +1,7 @@
 #include "ambsys.h"
 
-#include "bytereader.h"
 #include "fatalerror.h"
+#include "fileopen.h"
 #include "locengine.h"
 #include "logfile.h"
 #include "nativepath.h"
@@ -60,13 +60,15 @@ void AmbienceSystem::ReadAmbienceFile(const String& fileName, AMBIENCE_ENTRY& en
 {
     BKDir->ChangeDir("TEXTURES/AMBIENCE");
     entry.FileName = fileName;
-    std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(fileName), MAX_TEXT_FILE_BYTES, bytes, error)) {
+    std::FILE* stream = OpenFileStream(ResolvePath(fileName), "r", error);
+    if (!stream) {
         FileMissingError(fileName);
         return;
     }
-    ReadAmbienceText(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), entry);
+    TextReader in(stream);
+    ReadAmbienceText(in, entry);
+    std::fclose(stream);
 }
 
 void AmbienceSystem::ChooseAmbience(const String& requested)

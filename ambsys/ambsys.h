@@ -8,6 +8,7 @@
 #include "bkstring.h"
 #include "engine.h"
 #include "lighting.h"
+#include "textreader.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,8 +37,11 @@ struct AMBIENCE_ENTRY {
     String ExtraName;
 };
 
-// Reads the text of one .amb file into the entry (file name and display name
-// as given); every malformed value ends the program with the system's report.
+// Reads one .amb file from the reader's start into the entry (file name and
+// display name as given), as far as its values go: what follows them is not
+// read. Every malformed value ends the program with the system's report.
+void ReadAmbienceText(TextReader& in, AMBIENCE_ENTRY& entry);
+// The same for the text of one .amb file held in memory.
 void ReadAmbienceText(const char* text, int length, AMBIENCE_ENTRY& entry);
 
 class AmbienceSystem {

@@ -90,20 +90,6 @@ constexpr const char* ELEMENT_TYPES[] = {"GUILabel",    "GUIButton", "GUIFrame",
     throw e;
 }
 
-class PageText {
-public:
-    PageText(const char* text, int length) : Text(text), Length(length) {}
-    String Line() { return ReadLineFromMemory(Text, Position, Length); }
-    String Word() { return ReadWordFromMemory(Text, Position, Length); }
-    bool AtEnd() const { return Position >= Length; }
-    void Rewind() { Position = 0; }
-
-private:
-    const char* Text;
-    int Length;
-    int Position = 0;
-};
-
 bool IsDefault(const String& value) { return value == "default" || value == "Default"; }
 
 // "true", "false" or default; anything else ends the read with the key's message.
@@ -138,14 +124,14 @@ String ExpectMessage(const char* key)
 }
 
 // Reads one key word and its value; a different word ends the read.
-String ReadKey(PageText& in, const char* key, const String& message, const String& file, int i)
+String ReadKey(TextReader& in, const char* key, const String& message, const String& file, int i)
 {
     if (in.Word() != key)
         FailInt(message + file, i);
     return in.Line();
 }
 
-String ReadBaseKey(PageText& in, const char* key, const String& file, int i)
+String ReadBaseKey(TextReader& in, const char* key, const String& file, int i)
 {
     return ReadKey(in, key, ExpectMessage(key), file, i);
 }
@@ -206,7 +192,7 @@ void ReadSize(const String& value, bool& isDefault, int& size)
         size = ReadIntValue(value);
 }
 
-void ReadClassKeys(PageText& in, GUIELEMENTDESC& e, const String& file, int i)
+void ReadClassKeys(TextReader& in, GUIELEMENTDESC& e, const String& file, int i)
 {
     auto objectKey = [&](const char* object, const char* key) {
         return String(READ_ERROR) + "File interpreter expects beim " + object + "-Objekt die Eigenschaft '" + key +
@@ -274,7 +260,7 @@ void ReadClassKeys(PageText& in, GUIELEMENTDESC& e, const String& file, int i)
     }
 }
 
-GUIELEMENTDESC ReadElement(PageText& in, const String& file, int i)
+GUIELEMENTDESC ReadElement(TextReader& in, const String& file, int i)
 {
     GUIELEMENTDESC e;
     in.Line();
@@ -371,10 +357,9 @@ float MarginOfLine(const String& line, float defaultValue)
     return line == "default" ? defaultValue : ReadFloatValue(line);
 }
 
-GUIPAGEDESC ParseGUIPage(const char* text, int length, const String& fileName)
+GUIPAGEDESC ParseGUIPage(TextReader& in, const String& fileName)
 {
     GUIPAGEDESC page;
-    PageText in(text, length);
     for (String& line : page.Header)
         line = in.Line();
 
@@ -395,4 +380,10 @@ GUIPAGEDESC ParseGUIPage(const char* text, int length, const String& fileName)
     for (int i = 0; i < count; ++i)
         page.Elements.push_back(ReadElement(in, fileName, i));
     return page;
+}
+
+GUIPAGEDESC ParseGUIPage(const char* text, int length, const String& fileName)
+{
+    TextReader in(text, length);
+    return ParseGUIPage(in, fileName);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The .bgf page file: seven header lines, then one block of key lines per
-// element in a fixed order. ParseGUIPage reads the whole text into a page
+// element in a fixed order. ParseGUIPage reads the text into a page
 // description and checks every key and word; the manager's page reader then
 // builds the elements from it. A broken file ends in GUIPageError, which
 // carries the reporter, the message and the named value the reader reports.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bkstring.h"
+#include "textreader.h"
 
 // "default" in a numeric or word key: keep the constructor's value.
 constexpr int8_t GUIPAGE_KEEP = -1;
@@ -53,7 +54,9 @@ struct GUIPageError {
     int IntValue = 0;
 };
 
-// text holds the whole file; fileName goes into the messages.
+// Reads the page from the reader's start; fileName goes into the messages.
+GUIPAGEDESC ParseGUIPage(TextReader& in, const String& fileName);
+// The same for a text held in memory.
 GUIPAGEDESC ParseGUIPage(const char* text, int length, const String& fileName);
 
 // The blinds word of header line 4 ("none", "full", "open", "tiny" in any case)

@@ -6,7 +6,6 @@
 #include "baseobj.h"
 #include "bkfileop.h"
 #include "brakkongui.h"
-#include "bytereader.h"
 #include "button.h"
 #include "checker.h"
 #include "controlinterface.h"
@@ -138,17 +137,13 @@ void BrakkonGUI::ReadInterfacePage()
     PageChanged = 1;
     ReplacedDuringPass = 1;
 
-    String name = CurrentPageFile;
-    BKfopen(name, "r");
-    char* bytes = nullptr;
-    int size = 0;
-    BKfreadwholefile(MAX_TEXT_FILE_BYTES, bytes, size);
-    BKfclose();
+    // The file is closed again before the page is built: the elements' and
+    // the program's callbacks may open files through the file layer.
     GUIPAGEDESC page;
     try {
-        page = ParseGUIPage(bytes, size, CurrentPageFile);
+        OpenedTextFile file(CurrentPageFile);
+        page = ParseGUIPage(file.In(), CurrentPageFile);
     } catch (const GUIPageError& e) {
-        delete[] bytes;
         if (e.Reporter == GUIPageError::INT)
             BKERRORINT(e.Message, e.Name, e.IntValue);
         else if (e.Reporter == GUIPageError::STRING)
@@ -157,7 +152,6 @@ void BrakkonGUI::ReadInterfacePage()
             AssertFailed(e.Message, BKSourceName(__FILE__), __LINE__);
         return;
     }
-    delete[] bytes;
     BuildPage(page);
 }
 

@@ -219,7 +219,7 @@ void ControllerInterface::LoadControlSettings()
         return;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(ResolvePath(CONTROL_SETTINGS_FILE), MAX_TEXT_FILE_BYTES, bytes, error))
+    if (!LoadFileHead(ResolvePath(CONTROL_SETTINGS_FILE), CONTROL_SETTINGS_SIZE, bytes, error))
         return;
     ControlSettingsFile file;
     const ControlSettingsResult result = ParseControlSettings(bytes.data(), bytes.size(), file);

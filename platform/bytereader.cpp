@@ -176,3 +176,30 @@ bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8
     out.resize(have);
     return true;
 }
+
+bool LoadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string& error)
+{
+    out.clear();
+    const int fd = OpenFileToRead(path, error);
+    if (fd < 0)
+        return false;
+    out.resize(maxBytes);
+    size_t have = 0;
+    while (have < maxBytes) {
+        const ssize_t n = read(fd, out.data() + have, maxBytes - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            out.clear();
+            error = path + ": read error";
+            return false;
+        }
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    close(fd);
+    out.resize(have);
+    return true;
+}

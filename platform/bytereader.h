@@ -65,9 +65,10 @@ private:
     std::string source_;
 };
 
-// The largest text, settings or other small data file that the kit reads whole:
-// configuration, texts, tiles, stunt and vegetation files, Car Keeper's lists. Real
-// ones are a few kilobytes.
+// The largest small file that a reader holding it whole takes (Car Keeper's
+// texts, the filter's settings, plantforge's tile). Real ones are a few
+// kilobytes. Text files the engine reads line by line (textreader.h) and
+// settings read for their head only (LoadFileHead) need no such bound.
 constexpr uint64_t MAX_TEXT_FILE_BYTES = uint64_t{4} << 20;
 
 // The text for a file of size bytes that is larger than maxBytes, the most a file
@@ -78,3 +79,8 @@ std::string TooLargeText(const std::string& path, uint64_t size, uint64_t maxByt
 // error when it cannot. A larger file is refused before anything is read (and
 // one that grows past maxBytes while it is read is refused too).
 bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8_t>& out, std::string& error);
+
+// Reads the first maxBytes of a file (all of a shorter one) for a format whose
+// reader takes no more than that from its start: what follows is never read,
+// however long the file is. false with a message in error when it cannot.
+bool LoadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string& error);

@@ -1,10 +1,10 @@
 #include "usersettings.h"
 
-#include "bytereader.h"
+#include "fileopen.h"
 #include "nativepath.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -15,6 +15,26 @@ std::string Trim(const std::string& s)
         return "";
     const size_t last = s.find_last_not_of(" \t\r\n");
     return s.substr(first, last - first + 1);
+}
+
+// The next line of the file, without its line end; a comment line comes back
+// empty without being held, however long it is. false at the file's end.
+bool NextLine(std::FILE* f, std::string& line)
+{
+    line.clear();
+    int c = std::fgetc(f);
+    if (c == EOF)
+        return false;
+    bool comment = false;
+    for (; c != EOF && c != '\n'; c = std::fgetc(f)) {
+        if (comment)
+            continue;
+        if (line.empty() && (c == ';' || c == '#'))
+            comment = true;
+        else if (!line.empty() || (c != ' ' && c != '\t'))
+            line += static_cast<char>(c);
+    }
+    return true;
 }
 
 }  // namespace
@@ -35,17 +55,18 @@ bool ReadUserSetting(const std::string& section, const std::string& key, std::st
     const std::string path = UserSettingsPath();
     if (path.empty())
         return false;
-    // Read whole through the file layer's door: a pipe or a device in its
-    // place counts as no settings file, and is never waited on.
-    std::vector<uint8_t> bytes;
+    // Read line by line through the file layer's door: a pipe or a device in
+    // its place counts as no settings file, and is never waited on. Comments
+    // of any length pass, and nothing after the key is read.
     std::string error;
-    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error))
+    std::FILE* f = OpenFileStream(path, "r", error);
+    if (!f)
         return false;
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line, current;
-    while (std::getline(in, line)) {
+    bool found = false;
+    while (!found && NextLine(f, line)) {
         line = Trim(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
+        if (line.empty())
             continue;
         if (line.front() == '[' && line.back() == ']') {
             current = Trim(line.substr(1, line.size() - 2));
@@ -56,8 +77,9 @@ bool ReadUserSetting(const std::string& section, const std::string& key, std::st
             continue;
         if (SameNameIgnoringCase(Trim(line.substr(0, eq)), key)) {
             value = Trim(line.substr(eq + 1));
-            return true;
+            found = true;
         }
     }
-    return false;
+    std::fclose(f);
+    return found;
 }

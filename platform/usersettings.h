@@ -2,7 +2,8 @@
 // The user's settings file, which stands in for the registry values the
 // Windows programs read: "$XDG_CONFIG_HOME/brakkon-modkit/settings.ini"
 // (XDG_CONFIG_HOME defaults to "$HOME/.config"), "[section]" headers and
-// "key=value" lines; ";" and "#" start comment lines.
+// "key=value" lines; ";" and "#" start comment lines. It is read line by line
+// up to the key asked for: comments of any length pass without being held.
 
 #include <string>
 

@@ -57,7 +57,7 @@ void SoundEngine::LoadSoundSettings()
     std::string error;
     SoundSettingsFile file;
     SoundSettingsResult result = SoundSettingsResult::Damaged;
-    if (LoadFileBytes(ResolvePath(SOUND_SETTINGS_FILE), MAX_TEXT_FILE_BYTES, bytes, error))
+    if (LoadFileHead(ResolvePath(SOUND_SETTINGS_FILE), SOUND_SETTINGS_MAX_SIZE, bytes, error))
         result = ParseSoundSettings(bytes.data(), bytes.size(), file);
     if (result == SoundSettingsResult::OlderVersion) {
         WriteLog("-> sounddx.cfg is an older version. Being ignored!\n");

@@ -13,6 +13,9 @@ constexpr uint8_t SOUND_SETTINGS_VERSION = 55;
 constexpr size_t SOUND_SETTINGS_FOLDER_MAX = 255;  // characters of one music folder name
 constexpr uint8_t SOUND_SETTINGS_MAX_VOLUME = 100;
 constexpr int SOUND_SETTINGS_FOLDERS = 3;
+// The most the reader takes: the eight bytes and three folder texts with their
+// zero bytes. What follows is not read.
+constexpr size_t SOUND_SETTINGS_MAX_SIZE = 8 + SOUND_SETTINGS_FOLDERS * (SOUND_SETTINGS_FOLDER_MAX + 1);
 
 struct SoundSettingsFile {
     uint8_t Version = 0;

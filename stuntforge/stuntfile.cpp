@@ -6,9 +6,9 @@
 
 #include "bkfileop.h"
 #include "brakkongui.h"
-#include "bytereader.h"
 #include "fatalerror.h"
 #include "filename.h"
+#include "fileopen.h"
 #include "filesave.h"
 #include "inputbox.h"
 #include "nativepath.h"
@@ -60,12 +60,14 @@ String NotAFileReason(const String& path)
 // Whether the editor reads the existing file at the full path as it would load it.
 bool EditorReads(const String& path)
 {
-    std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error))
+    std::FILE* stream = OpenFileStream(path, "r", error);
+    if (!stream)
         return false;
-    const auto* text = reinterpret_cast<const char*>(bytes.data());
-    return ParseStuntFile(text, static_cast<int>(bytes.size())).Status == STUNTFILEREAD::OK;
+    TextReader in(stream);
+    const bool reads = ReadStuntFile(in).Status == STUNTFILEREAD::OK;
+    std::fclose(stream);
+    return reads;
 }
 
 }  // namespace
@@ -79,14 +81,11 @@ bool LoadStuntSets(const String& stuntFile)
         StuntsInfo.NumSets = 0;
         return true;
     }
-    String name = stuntFile;
-    char* bytes = nullptr;
-    int size = 0;
-    BKfopen(name, "r");
-    BKfreadwholefile(MAX_TEXT_FILE_BYTES, bytes, size);
-    BKfclose();
-    const STUNTFILEREAD read = ParseStuntFile(bytes, size);
-    delete[] bytes;
+    STUNTFILEREAD read;
+    {
+        OpenedTextFile file(stuntFile);
+        read = ReadStuntFile(file.In());
+    }
     switch (read.Status) {
     case STUNTFILEREAD::BAD_COUNT:
         RefuseStuntFile(stuntFile, "gives " + Shown(read.CountText) + " stunt sets! A stunt file holds 0 to 63 sets.");

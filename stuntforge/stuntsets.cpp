@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "textfile.h"
 #include "textnumber.h"
 
 STUNTSINFO StuntsInfo;
@@ -45,25 +44,23 @@ String Triple(const BK3DVECTOR& v)
     return Format("%2.1f", v.x) + " " + Format("%2.1f", v.y) + " " + Format("%2.1f", v.z);
 }
 
-class MemoryText {
+class StuntText {
 public:
-    MemoryText(const char* text, int length) : Text(text), Length(length) {}
+    explicit StuntText(TextReader& in) : In(in) {}
     // The line reader's result ends at a NUL byte of the file; what stands
     // before it is trimmed like a whole line.
     String Line()
     {
-        String line = ReadLineFromMemory(Text, Position, Length);
+        String line = In.Line();
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
             line.pop_back();
         return line;
     }
-    String Word() { return ReadWordFromMemory(Text, Position, Length); }
-    bool AtEnd() const { return Position >= Length; }
+    String Word() { return In.Word(); }
+    bool AtEnd() { return In.AtEnd(); }
 
 private:
-    const char* Text;
-    int Length;
-    int Position = 0;
+    TextReader& In;
 };
 
 // An optional sign and decimal digits, nothing else.
@@ -75,10 +72,10 @@ bool IsWholeNumber(const String& text)
 
 }  // namespace
 
-STUNTFILEREAD ParseStuntFile(const char* text, int length)
+STUNTFILEREAD ReadStuntFile(TextReader& reader)
 {
     STUNTFILEREAD r;
-    MemoryText in(text, length);
+    StuntText in(reader);
     in.Line();  // header
     const String count = in.Line();
     if (!IsWholeNumber(count)) {
@@ -146,6 +143,12 @@ STUNTFILEREAD ParseStuntFile(const char* text, int length)
         r.Sets.push_back(s);
     }
     return r;
+}
+
+STUNTFILEREAD ParseStuntFile(const char* text, int length)
+{
+    TextReader in(text, length);
+    return ReadStuntFile(in);
 }
 
 String StuntFileBytes(const SINGLESTUNT* sets, int count)

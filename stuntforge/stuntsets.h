@@ -10,6 +10,7 @@
 
 #include "bkstring.h"
 #include "stuntdef.h"
+#include "textreader.h"
 #include "vector.h"
 
 class BK3DPOLYGONOBJECT;
@@ -56,10 +57,13 @@ struct STUNTFILEREAD {
     std::vector<SINGLESTUNT> Sets;
 };
 
-// Reads the bytes of a stunt file: the count (0 to 63), then per set the
-// "Next:" word, the identifiers and twelve box numbers as blank-separated
-// words, time, score, screen text and the obsolete line. Numbers beyond a
-// float's range read as its nearest end.
+// Reads a stunt file from the reader's start: the count (0 to 63), then per
+// set the "Next:" word, the identifiers and twelve box numbers as
+// blank-separated words, time, score, screen text and the obsolete line.
+// Nothing after the last set's obsolete line is read. Numbers beyond a float's
+// range read as its nearest end.
+STUNTFILEREAD ReadStuntFile(TextReader& in);
+// The same for the bytes of a stunt file held in memory.
 STUNTFILEREAD ParseStuntFile(const char* text, int length);
 
 // The bytes of a stunt file with these sets, as the editor writes it.

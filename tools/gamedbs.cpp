@@ -1,12 +1,9 @@
 #include "gamedbs.h"
 
-#include "bkfileop.h"
-#include "bytereader.h"
 #include "fatalerror.h"
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
-#include "textfile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,46 +16,50 @@ constexpr int GAMEDBS_HEADERLINES = 2;
 
 }  // namespace
 
-GameDatabaseStatus ParseGameDatabase(const char* text, int length, std::vector<GAMEDBSENTRY>& entries)
+GameDatabaseStatus ReadGameDatabase(TextReader& in, std::vector<GAMEDBSENTRY>& entries)
 {
     entries.clear();
     // Counting pass: the non-empty lines up to and including "EOF".
-    int position = 0;
-    for (int i = 0; i < GAMEDBS_HEADERLINES; ++i)
-        ReadLineFromMemory(text, position, length);
+    in.Rewind();
+    in.SkipLines(GAMEDBS_HEADERLINES);
     int count = 0;
     for (;;) {
-        if (position >= length)
+        if (in.AtEnd())
             return GameDatabaseStatus::NoEndLine;
-        const char* line = ReadLineFromMemory(text, position, length);
-        if (line[0] == 0)
+        const String line = in.Line();
+        if (line.empty())
             continue;
-        if (std::strcmp(line, "EOF") == 0)
+        if (line == "EOF")
             break;
         if (++count > GAMEDBS_MAXENTRIES)
             return GameDatabaseStatus::TooManyValues;
     }
     // Value pass: a name (the first non-empty word), then the rest of its line.
-    position = 0;
-    for (int i = 0; i < GAMEDBS_HEADERLINES; ++i)
-        ReadLineFromMemory(text, position, length);
+    in.Rewind();
+    in.SkipLines(GAMEDBS_HEADERLINES);
     entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         String name;
         while (name.empty()) {
-            if (position >= length)
+            if (in.AtEnd())
                 return GameDatabaseStatus::NoEndLine;
-            name = ReadWordFromMemory(text, position, length);
+            name = in.Word();
         }
         if (name.length() >= GAMEDBS_MAXNAME)
             return GameDatabaseStatus::NameTooLong;
         GAMEDBSENTRY entry{};
         std::memcpy(entry.Name, name.c_str(), name.length() + 1);
         entry.Length = static_cast<int32_t>(name.length());
-        entry.Value = static_cast<float>(std::strtod(ReadLineFromMemory(text, position, length), nullptr));
+        entry.Value = static_cast<float>(std::strtod(in.Line().c_str(), nullptr));
         entries.push_back(entry);
     }
     return GameDatabaseStatus::Ok;
+}
+
+GameDatabaseStatus ParseGameDatabase(const char* text, int length, std::vector<GAMEDBSENTRY>& entries)
+{
+    TextReader in(text, length);
+    return ReadGameDatabase(in, entries);
 }
 
 GameDatabase::GameDatabase()
@@ -72,21 +73,22 @@ GameDatabase::GameDatabase()
         BKERROR("Error!\nThe game database 'game.dbs' could not be found!");
         return;
     }
-    String name = "game.dbs";
-    BKfopen(name, "r");
-    char* text = nullptr;
-    int size = 0;
-    BKfreadwholefile(MAX_TEXT_FILE_BYTES, text, size);
-    BKfclose();
-    GameDatabaseStatus status = ParseGameDatabase(text, size, Entries);
-    delete[] text;
+    GameDatabaseStatus status = GameDatabaseStatus::Ok;
+    String name;
+    {
+        OpenedTextFile file("game.dbs");
+        name = file.FullName();
+        status = ReadGameDatabase(file.In(), Entries);
+    }
     switch (status) {
     case GameDatabaseStatus::Ok: break;
     case GameDatabaseStatus::NoEndLine:
         BKERRORSTRING("Error in game database!\nThe file ends before its line EOF!", "FileName", name);
         return;
     case GameDatabaseStatus::TooManyValues:
-        BKERRORINT("Error in game database!\nToo many values!", "maximum", GAMEDBS_MAXENTRIES);
+        BKERRORSTRING("Error in game database!\nToo many values! A game database holds at most " +
+                          IntToString(GAMEDBS_MAXENTRIES) + " values.",
+                      "FileName", name);
         return;
     case GameDatabaseStatus::NameTooLong: AssertFailed("Temp.length()<128", BKSourceName(__FILE__), __LINE__); return;
     }

@@ -6,9 +6,12 @@
 // "game.dbs" is a text file (textfile.h rules): two header lines, then value
 // lines (a name, then the value as a decimal number; the rest of the line), and
 // the line "EOF" that ends the list. Empty and comment lines are allowed
-// anywhere after the header.
+// anywhere after the header, and anything may follow "EOF": the file is read
+// line by line up to there, so neither the comments nor what follows "EOF"
+// bound its size.
 
 #include "bkstring.h"
+#include "textreader.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,8 +33,11 @@ enum class GameDatabaseStatus {
     NameTooLong,    // a name of GAMEDBS_MAXNAME characters or more
 };
 
-// Reads the entries of a game.dbs text held in memory. Never ends the
-// process: the fuzz target and the GameDatabase constructor share it.
+// Reads the entries of a game.dbs text from its start, in two passes (the
+// entries are counted first). Never ends the process: the fuzz target and the
+// GameDatabase constructor share it.
+GameDatabaseStatus ReadGameDatabase(TextReader& in, std::vector<GAMEDBSENTRY>& entries);
+// The same for a text held in memory.
 GameDatabaseStatus ParseGameDatabase(const char* text, int length, std::vector<GAMEDBSENTRY>& entries);
 
 class GameDatabase {

@@ -4,10 +4,10 @@
 
 #include "fatalerror.h"
 #include "loclanguagefiles.h"
-#include "loctextreader.h"
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
+#include "textreader.h"
 
 #include <cmath>
 #include <climits>
@@ -22,10 +22,9 @@ void LocalizationEngine::LoadCaseTable()
     BKDir->ChangeDir("LOC");
     if (!PathExists(path))
         BKERRORSTRING("Lower-upper case conversion table not found!", "Lower2UpperConvFileName", path);
-    const std::vector<char> text = LoadLocalizationFile(path);
-    LocTextReader in(text);
+    OpenedTextFile file(path);
     LocCaseTables tables;
-    ReadCaseTable(in, tables);
+    ReadCaseTable(file.In(), tables);
     std::memcpy(Lower2Upper, tables.Lower2Upper, sizeof Lower2Upper);
     std::memcpy(Upper2Lower, tables.Upper2Lower, sizeof Upper2Lower);
     WriteLog("Found " + IntToString(tables.Pairs) + " lower-upper case character entries.\n");
@@ -83,9 +82,8 @@ void LocalizationEngine::LoadUnits()
 {
     BKASSERT(!LocalKitMode);
     const String name = GetLocalizedFilePath(String("units.ini"));
-    const std::vector<char> text = LoadLocalizationFile(name);
-    LocTextReader in(text);
-    ReadUnits(in, Units);
+    OpenedTextFile file(name);
+    ReadUnits(file.In(), Units);
 }
 
 void LocalizationEngine::SetUnitSystem(uint8_t state)

@@ -2,12 +2,12 @@
 // locdatafiles.lst, and the readers that collect their texts into a section.
 
 #include "locengine.h"
-#include "loctextreader.h"
 
 #include "fatalerror.h"
 #include "filename.h"
 #include "nativepath.h"
 #include "path.h"
+#include "textreader.h"
 
 #include <fnmatch.h>
 
@@ -64,13 +64,15 @@ long AddCount(long total, long count)
 void LocalizationEngine::LoadDataFileList()
 {
     BKDir->ChangeDir("LOC");
-    const std::vector<char> list = LoadLocalizationFile("locdatafiles.lst");
-    LocTextReader in(list);
     std::vector<String> patterns;
-    while (!in.AtEnd()) {
-        const String line = in.Line();
-        if (!line.empty())
-            patterns.push_back(line);
+    {
+        OpenedTextFile list("locdatafiles.lst");
+        TextReader& in = list.In();
+        while (!in.AtEnd()) {
+            const String line = in.Line();
+            if (!line.empty())
+                patterns.push_back(line);
+        }
     }
 
     BKDir->ChangeDir("ROOT");
@@ -120,8 +122,8 @@ int LocalizationEngine::GetDataFileProgress() const
 
 void LocalizationEngine::ReadListDataFile(const String& path, TEXTFILE* file)
 {
-    const std::vector<char> text = LoadLocalizationFile(path);
-    LocTextReader in(text);
+    OpenedTextFile text(path);
+    TextReader& in = text.In();
     StartFile(file, path);
     in.SkipLines(2);
     int count = 0;
@@ -146,8 +148,8 @@ void LocalizationEngine::ReadListDataFile(const String& path, TEXTFILE* file)
 
 void LocalizationEngine::ReadShopDataFile(const String& path, TEXTFILE* file)
 {
-    const std::vector<char> text = LoadLocalizationFile(path);
-    LocTextReader in(text);
+    OpenedTextFile text(path);
+    TextReader& in = text.In();
     StartFile(file, path);
     int articles = 0;
     while (!in.AtEnd())
@@ -182,8 +184,8 @@ void LocalizationEngine::ReadShopDataFile(const String& path, TEXTFILE* file)
 
 void LocalizationEngine::ReadInterfaceDataFile(const String& path, TEXTFILE* file)
 {
-    const std::vector<char> text = LoadLocalizationFile(path);
-    LocTextReader in(text);
+    OpenedTextFile text(path);
+    TextReader& in = text.In();
     StartFile(file, path);
     int elements = 0;
     while (!in.AtEnd())
@@ -214,8 +216,8 @@ void LocalizationEngine::ReadInterfaceDataFile(const String& path, TEXTFILE* fil
 
 void LocalizationEngine::ReadCareerDataFile(const String& path, TEXTFILE* file)
 {
-    const std::vector<char> text = LoadLocalizationFile(path);
-    LocTextReader in(text);
+    OpenedTextFile text(path);
+    TextReader& in = text.In();
     StartFile(file, path);
     AddEntry(file, path + ".EventTitle", in.Line());
     AddEntry(file, path + ".MissionObjective", in.Line());
@@ -247,8 +249,8 @@ void LocalizationEngine::ReadCareerDataFile(const String& path, TEXTFILE* file)
 
 void LocalizationEngine::ReadTrackPieceDataFile(const String& path, TEXTFILE* file)
 {
-    const std::vector<char> text = LoadLocalizationFile(path);
-    LocTextReader in(text);
+    OpenedTextFile text(path);
+    TextReader& in = text.In();
     StartFile(file, path);
     in.SkipLines(1);
     long total = std::atol(in.Line().c_str());
@@ -274,7 +276,7 @@ void LocalizationEngine::ReadTrackPieceDataFile(const String& path, TEXTFILE* fi
         const long pieces = std::atol(in.Line().c_str());
         for (long p = 0; p < pieces && static_cast<long>(file->Keywords.size()) < total && !in.AtEnd(); ++p) {
             const String line = in.Line();
-            LocTextReader words(line.data(), static_cast<int>(line.size()));
+            TextReader words(line.data(), static_cast<int>(line.size()));
             const String piece = words.Word();
             words.Word();
             words.Word();

@@ -6,10 +6,10 @@
 #include "bkfileop.h"
 #include "fatalerror.h"
 #include "loclanguagefiles.h"
-#include "loctextreader.h"
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
+#include "textreader.h"
 
 #include <cstring>
 #include <vector>
@@ -40,9 +40,10 @@ LocalizationEngine::LocalizationEngine()
     BKDir->ChangeDir("LOC");
     if (!PathExists("language.ini"))
         BKERROR("Error!\nCouldn't find 'language.ini' to find out the users language!");
-    const std::vector<char> text = LoadLocalizationFile("language.ini");
-    LocTextReader in(text);
-    ReadLanguageCode(in, LanguageCode);
+    {
+        OpenedTextFile file("language.ini");
+        ReadLanguageCode(file.In(), LanguageCode);
+    }
     LoadLanguage();
     LoadUnits();
     InstallReportLookup();

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-void ReadLanguageCode(LocTextReader& in, char (&code)[LOC_LANGUAGECODE_SIZE]) { CopyBounded(code, in.Line()); }
+void ReadLanguageCode(TextReader& in, char (&code)[LOC_LANGUAGECODE_SIZE]) { CopyBounded(code, in.Line()); }
 
-void ReadCaseTable(LocTextReader& in, LocCaseTables& tables)
+void ReadCaseTable(TextReader& in, LocCaseTables& tables)
 {
     for (int c = 0; c < 256; ++c) {
         tables.Lower2Upper[c] = static_cast<uint8_t>(c);
@@ -24,7 +24,7 @@ void ReadCaseTable(LocTextReader& in, LocCaseTables& tables)
     }
 }
 
-void ReadUnits(LocTextReader& in, UNITINFO (&units)[NUM_UNITS])
+void ReadUnits(TextReader& in, UNITINFO (&units)[NUM_UNITS])
 {
     in.Line();
     for (UNITINFO& unit : units) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace {
 String Bounded(const String& text, size_t size) { return text.substr(0, size - 1); }
 
 // Skips words up to `word`; false when the end of the file comes first.
-bool SeekWord(LocTextReader& in, const char* word)
+bool SeekWord(TextReader& in, const char* word)
 {
     while (!in.AtEnd())
         if (in.Word() == word)
@@ -23,7 +25,7 @@ bool SeekWord(LocTextReader& in, const char* word)
     return false;
 }
 
-void ReadHeader(LocTextReader& in, PlainHeader& header)
+void ReadHeader(TextReader& in, PlainHeader& header)
 {
     if (!SeekWord(in, "Language:"))
         Fail("Reached end of language file before 'Language:' was found!");
@@ -34,7 +36,7 @@ void ReadHeader(LocTextReader& in, PlainHeader& header)
 }
 
 // The declared section count after the header (one word skipped before it).
-int ReadSectionCount(LocTextReader& in, String& declared)
+int ReadSectionCount(TextReader& in, String& declared)
 {
     in.Word();
     declared = in.Word();
@@ -43,7 +45,7 @@ int ReadSectionCount(LocTextReader& in, String& declared)
 
 // The text of a TEXT entry: the rest of its line, or a block of at most
 // LOC_MAX_BLOCK_LINES lines between ">>>" and "<<<" joined with '|'.
-String ReadText(LocTextReader& in, const String& keyword, const String& file, const String& section)
+String ReadText(TextReader& in, const String& keyword, const String& file, const String& section)
 {
     const String first = in.Line();
     if (first != ">>>")
@@ -66,6 +68,26 @@ String ReadText(LocTextReader& in, const String& keyword, const String& file, co
     return text;
 }
 
+// The master keywords of one section by name, each name to its first keyword,
+// made when a translation first meets the section: a section may hold 65,535.
+class KeywordIndex {
+public:
+    size_t Find(const TEXTFILE& section, const String& keyword)
+    {
+        if (!made_) {
+            for (size_t k = 0; k < section.Keywords.size(); ++k)
+                index_.emplace(std::string_view(section.Keywords[k].Keyword), k);
+            made_ = true;
+        }
+        const auto found = index_.find(std::string_view(keyword));
+        return found == index_.end() ? section.Keywords.size() : found->second;
+    }
+
+private:
+    bool made_ = false;
+    std::unordered_map<std::string_view, size_t> index_;
+};
+
 // A count of keywords as written after "Keys:"; counts outside 0..65535 are cut to that range.
 int KeyCount(const String& text)
 {
@@ -83,7 +105,7 @@ TEXTENTRY* TEXTFILE::FindKeyword(const char* keyword)
     return nullptr;
 }
 
-void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE>& sections, PlainHeader& header,
+void ReadMasterPlain(TextReader& in, const String& file, std::vector<TEXTFILE>& sections, PlainHeader& header,
                      PlainFileStats& stats, String& log)
 {
     ReadHeader(in, header);
@@ -134,7 +156,7 @@ void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE
              "' doesn't match actual number of defined sections (" + IntToString(stats.Sections) + ")'!");
 }
 
-void ReadTranslationPlain(LocTextReader& in, const String& file, const char* code, std::vector<TEXTFILE>& sections,
+void ReadTranslationPlain(TextReader& in, const String& file, const char* code, std::vector<TEXTFILE>& sections,
                           PlainHeader& header, TranslationFileStats& stats, String& log, uint8_t& loadState,
                           const std::function<int(uint16_t, uint16_t)>& check)
 {
@@ -152,6 +174,7 @@ void ReadTranslationPlain(LocTextReader& in, const String& file, const char* cod
     if (declaredCount < 1)
         Fail("Got no Sections defined in localized language file'!");
 
+    std::vector<KeywordIndex> keywordIndexes(sections.size());
     int sectionsRead = 0;
     String lastSection = "(unknown)";
     bool skippingObsolete = false;
@@ -202,9 +225,7 @@ void ReadTranslationPlain(LocTextReader& in, const String& file, const char* cod
                          ")! Make sure the counter (\"Keys: " + countText + "\") entry is correct.",
                      "LOCChars", word);
             const String keyword = Bounded(in.Line(), LOC_NAME_SIZE);
-            size_t keywordnum = 0;
-            while (keywordnum < section.Keywords.size() && keyword != section.Keywords[keywordnum].Keyword)
-                ++keywordnum;
+            const size_t keywordnum = keywordIndexes[fileid].Find(section, keyword);
             if (keywordnum == section.Keywords.size()) {
                 log += "-  \"" + keyword + "\" in Section \"" + name + "\" (Line " + IntToString(in.LineNumber() - 1) +
                        ").\n";

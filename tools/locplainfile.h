@@ -1,5 +1,7 @@
 #pragma once
-// The readers of the localized .plain text files, on a file held in memory.
+// The readers of the localized .plain text files, line by line and word by
+// word from a TextReader: the engine's reads come from the file itself, so
+// neither comments nor the number of keys bound the file's size.
 //
 // The master reader appends the sections of one file of LOC/ENG; the
 // translation reader matches the sections and keywords of one file of
@@ -9,7 +11,7 @@
 // themselves never end the process, so they can be driven by any input.
 
 #include "locengine.h"
-#include "loctextreader.h"
+#include "textreader.h"
 
 #include <functional>
 #include <vector>
@@ -38,11 +40,11 @@ struct PlainHeader {
     char LanguageName[LOC_LANGUAGENAME_SIZE] = {};
 };
 
-void ReadMasterPlain(LocTextReader& in, const String& file, std::vector<TEXTFILE>& sections, PlainHeader& header,
+void ReadMasterPlain(TextReader& in, const String& file, std::vector<TEXTFILE>& sections, PlainHeader& header,
                      PlainFileStats& stats, String& log);
 
 // check: the keyword check of a translation (fileid, keywordnum) → status bits.
-void ReadTranslationPlain(LocTextReader& in, const String& file, const char* code, std::vector<TEXTFILE>& sections,
+void ReadTranslationPlain(TextReader& in, const String& file, const char* code, std::vector<TEXTFILE>& sections,
                           PlainHeader& header, TranslationFileStats& stats, String& log, uint8_t& loadState,
                           const std::function<int(uint16_t, uint16_t)>& check);
 

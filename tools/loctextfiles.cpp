@@ -72,13 +72,12 @@ void LocalizationEngine::LoadMasterTexts()
     for (const String& name : entries) {
         if (!IsPlainFile(name))
             continue;
-        const std::vector<char> text = LoadLocalizationFile(name);
-        LocTextReader in(text);
+        OpenedTextFile text(name);
         String log = LogHeader("eng");
         PlainHeader header;
         PlainFileStats stats;
         try {
-            ReadMasterPlain(in, name, TextFiles, header, stats, log);
+            ReadMasterPlain(text.In(), name, TextFiles, header, stats, log);
         } catch (const LocFileError& error) {
             ReportFileError(error, name + ".log", log);
             return;
@@ -128,18 +127,17 @@ void LocalizationEngine::LoadTranslation()
         if (!PathExists(name))
             continue;
         WriteLog("Parsing localization file: '" + name + "\n");
-        const std::vector<char> text = LoadLocalizationFile(name);
+        OpenedTextFile text(name);
         WriteLog("Logging to '" + name + ".log" + "'\n");
         String log = LogHeader(code.c_str()) + "Status report:\n\n" +
                      "DELETE LIST :  Old entries (sections and/or keywords) that are no more part of the English "
                      "source text file (en/en.plain).\n" +
                      String(122, '-') + "\n";
-        LocTextReader in(text);
         PlainHeader header;
         TranslationFileStats stats;
         try {
             ReadTranslationPlain(
-                in, name, code.c_str(), TextFiles, header, stats, log, LoadState,
+                text.In(), name, code.c_str(), TextFiles, header, stats, log, LoadState,
                 [this](uint16_t fileid, uint16_t keywordnum) { return CheckTranslation(fileid, keywordnum); });
         } catch (const LocFileError& error) {
             ReportFileError(error, name + ".log", log);

@@ -1,10 +1,14 @@
 #include "array_tpl.h"
+#include "benchfolder.h"
 #include "ci_hashtable.h"
+#include "gamedbs.h"
 #include "memblock.h"
 #include "textfile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,29 @@ void BM_ReadWordFromMemory(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadWordFromMemory);
+
+// The fullest game.dbs, 32,767 values of 127-character names (4.5 MB), read
+// from its file line by line in the database's two passes.
+void BM_ReadFullestGameDatabase(benchmark::State& state)
+{
+    const std::string path = BenchFolder("foundation-bench") + "/game.dbs";
+    {
+        std::string text = "# game database\r\n# name value\r\n";
+        for (int i = 0; i < GAMEDBS_MAXENTRIES; ++i) {
+            const std::string number = "Value" + std::to_string(i) + ".";
+            text += number + std::string(GAMEDBS_MAXNAME - 1 - number.size(), 'x') + " 0.5\r\n";
+        }
+        std::ofstream(path, std::ios::binary) << text << "EOF\r\n";
+    }
+    std::vector<GAMEDBSENTRY> entries;
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        TextReader in(f);
+        benchmark::DoNotOptimize(ReadGameDatabase(in, entries));
+        std::fclose(f);
+    }
+}
+BENCHMARK(BM_ReadFullestGameDatabase)->Unit(benchmark::kMillisecond);
 
 // Texture-name lookups in a table of the texture manager's shape (313 x 10).
 void BM_HashTableLookup(benchmark::State& state)

@@ -182,6 +182,25 @@ TEST_F(GUIFixture, BrokenPageFileReportsTheReadersMessage)
     EXPECT_EXIT(Start("broken.bgf"), testing::ExitedWithCode(255), "'Enabled' must be 0 or 1.\nGUI file: broken.bgf");
 }
 
+// Comments of any length where the page file allows them: the first line, the
+// line before "Next:", behind a value and after the last element. The page is
+// read line by line, so its size is no bound.
+TEST_F(GUIFixture, CommentsOfAnyLengthLoad)
+{
+    const std::string comment = "# " + std::string(size_t{5} << 20, '-');
+    std::string page = std::string(SECOND_PAGE);
+    page.replace(0, page.find("\r\n"), comment);
+    page.replace(page.find("\r\n\r\nNext:"), 4, "\r\n" + comment + "\r\n");
+    page.replace(page.find("Text: Second") + 12, 0, "  " + comment);
+    page += comment + "\r\n" + comment + "\r\n";
+    WritePage("long.bgf", page);
+    Start("long.bgf");
+    ASSERT_EQ(gui->GetNumObjects(), 1);
+    EXPECT_EQ(gui->GetObject("lblSecond")->GetText(), "Second");
+    EXPECT_EQ(gui->GetActiveGUIGroup()->GetGroupName(), "other");
+    Stop();
+}
+
 TEST_F(GUIFixture, NavigationMovesAlongOneAxisWithoutWrapping)
 {
     Start();

@@ -21,6 +21,12 @@ protected:
         return bytes;
     }
     static size_t Block(int conf, size_t offset) { return 13 + CONTROL_CONFIG_BLOCK * conf + offset; }
+    // Bytes after the settings, which are never read: megabytes of them.
+    static std::vector<uint8_t> WithTail(std::vector<uint8_t> bytes)
+    {
+        bytes.resize(bytes.size() + (size_t{5} << 20), 0xEE);
+        return bytes;
+    }
 };
 
 TEST_F(ControlSettings, TheSampleFileRoundTripsByteForByte)
@@ -106,6 +112,7 @@ TEST_F(ControlSettings, StoredValuesAsTheyAreTaken)
         {"game pad unplugged", Settings({{0, 2}}), false, CONF_KEYBOARD, 0, 1, 200,
          "Previously used controller unplugged. Switching to keyboard configuration...\n"},
         {"game pad plugged in", Settings({{0, 2}}), true, CONF_GAMEPAD, 0, 1, 200, nullptr},
+        {"megabytes after the settings", WithTail(Settings({{0, 2}})), true, CONF_GAMEPAD, 0, 1, 200, nullptr},
         {"negative configuration", Settings({{0, 0xFF}}), false, CONF_KEYBOARD, 0, 1, 200,
          "Previously used controller unplugged."},
         {"keyboard analog flag ignored", Settings({{Block(0, 0), 1}, {Block(2, 0), 0}}), true, CONF_KEYBOARD, 0, 0, 200,

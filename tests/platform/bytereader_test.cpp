@@ -87,6 +87,36 @@ TEST(LoadFileBytes, OnlyRegularFilesLoad)
     EXPECT_FALSE(LoadFileBytes(d / "missing.tga", MAX_TEXT_FILE_BYTES, bytes, error));
     EXPECT_EQ(error, d / "missing.tga: No such file or directory");
     EXPECT_TRUE(bytes.empty());
+    // The head reader goes through the same door.
+    EXPECT_FALSE(LoadFileHead(pipe, 16, bytes, error));
+    EXPECT_EQ(error, pipe + " is a named pipe, not a file");
+    EXPECT_TRUE(bytes.empty());
+}
+
+// The head of a file, however long: a sparse tail of 4 GB after it is never
+// read (it would not fit the result), a shorter file is read whole, and one
+// whose size the system does not know beforehand is read to its head's end.
+TEST(LoadFileHead, ReadsOnlyTheHead)
+{
+    ScratchDir d;
+    d.Write("long.cfg", std::string("head"));
+    ASSERT_EQ(truncate((d / "long.cfg").c_str(), (uint64_t{4} << 30) + 4), 0);
+    d.Write("short.cfg", std::string("ab"));
+    d.Write("empty.cfg", std::string());
+    const struct {
+        std::string name;
+        size_t most;
+        std::string head;
+    } cases[] = {
+        {d / "long.cfg", 4, "head"}, {d / "long.cfg", 2, "he"},         {d / "short.cfg", 68, "ab"},
+        {d / "empty.cfg", 8, ""},    {"/proc/self/status", 5, "Name:"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes{1};
+        std::string error;
+        ASSERT_TRUE(LoadFileHead(c.name, c.most, bytes, error)) << c.name << ": " << error;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.head) << c.name << " " << c.most;
+    }
 }
 
 // Whole files of every size byte for byte, also those of a size around the

@@ -36,9 +36,20 @@ void ExpectSetting(const std::string& configHome, const std::string& expected, c
 
 TEST(UserSettings, TheKeyOfItsSection)
 {
-    ScratchDir d;
-    d.Write("brakkon-modkit/settings.ini", "; kit\r\n[other]\r\nnpclient = /no\r\n[Paths]\r\n NPClient = /lib/np \r\n");
-    ExpectSetting(d.Path(), "/lib/np", "file");
+    const std::string comment = std::string(size_t{5} << 20, '-');
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"file", "; kit\r\n[other]\r\nnpclient = /no\r\n[Paths]\r\n NPClient = /lib/np \r\n"},
+        {"megabytes of comments",
+         "; " + comment + "\r\n[Paths]\r\n  # " + comment + "\nnpclient=/lib/np\n; " + comment},
+    };
+    for (const auto& c : cases) {
+        ScratchDir d;
+        d.Write("brakkon-modkit/settings.ini", c.text);
+        ExpectSetting(d.Path(), "/lib/np", c.what);
+    }
 }
 
 // A pipe or a device in place of the settings file is no settings file: its

@@ -5,6 +5,7 @@
 #include "logfile.h"
 
 #include <cfloat>
+#include <filesystem>
 #include <fstream>
 
 class Ambience : public EngineFixture {
@@ -98,6 +99,24 @@ std::string AmbienceWith(const std::string& sample, int line, const std::string&
 }
 
 }  // namespace
+
+// A time of day is read as far as its values go: a first line of megabytes of
+// comment and gigabytes after the last value (sparse, they take no room) load.
+TEST_F(Ambience, LongCommentsAndATailAfterTheValuesLoad)
+{
+    const std::string path = root + "/Textures/Ambience/day.amb";
+    std::ifstream in(path, std::ios::binary);
+    const std::string day((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string text = AmbienceWith(day, 1, "# " + std::string(size_t{5} << 20, '-'));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::resize_file(path, text.size() + (uintmax_t{5} << 30));
+    ambience = new AmbienceSystem();
+    ambience->ChooseAmbience("day.amb");
+    EXPECT_EQ(BKRender->Sun.Light.Color, 0xFDFDD5u);
+    EXPECT_EQ(BKRender->SkyBoxName, "ambience/day");
+    EXPECT_EQ(ambience->GetAmbience(0).DisplayName, "Day");
+}
 
 TEST_F(Ambience, ValuesAsTheTokenizerReadsThem)
 {

@@ -18,6 +18,13 @@ std::vector<uint8_t> Settings(uint8_t version, uint8_t musicOn, std::vector<std:
     return w.Data();
 }
 
+// Bytes after the third folder, which are never read: megabytes of them.
+std::vector<uint8_t> WithTail(std::vector<uint8_t> bytes)
+{
+    bytes.resize(bytes.size() + (size_t{5} << 20), 'x');
+    return bytes;
+}
+
 std::vector<uint8_t> Changed(std::vector<uint8_t> bytes, size_t at, uint8_t value)
 {
     bytes.at(at) = value;
@@ -59,6 +66,14 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
          120,
          {"rock", "NONE", "NONE", "career"},
          "general volume set to 90\nvoice volume set to 70\nmusic volume set to 120\n"},
+        {"megabytes after the folders",
+         WithTail(Settings(55, 1, {"rock", "NONE", "jazz"}, 150)),
+         90,
+         150,
+         70,
+         120,
+         {"rock", "NONE", "NONE", "career"},
+         "general volume set to 90\n"},
         {"folders outside the music folder",
          Settings(55, 1, {"../..", "rock/../../..", "/tmp"}),
          90,

@@ -91,6 +91,29 @@ TEST_F(StuntFixture, TheStartTileShowsItsFirstSet)
     EXPECT_EQ(static_cast<GUIChecker*>(gui->GetObject("chkBox1"))->GetState(), 1);
 }
 
+// The stunt file is read line by line up to its last set: comments of any
+// length and gigabytes after the last set (sparse, they take no room) load,
+// and the save asks the question of a file the editor reads.
+TEST_F(StuntFixture, LongCommentsAndATailAfterTheLastSetLoad)
+{
+    const std::string comment = "# " + std::string(size_t{5} << 20, '-');
+    std::string stunts = SampleMiniJumpStunts();
+    stunts.replace(stunts.find("\r\n\r\nNext: 1"), 4, "\r\n" + comment + "\r\n");
+    stunts.replace(stunts.find("Mini jump") + 9, 0, " " + comment);
+    const std::string path = TilePath("minijump.bst");
+    WriteFile(path, stunts);
+    const uintmax_t size = stunts.size() + (uintmax_t{5} << 30);
+    std::filesystem::resize_file(path, size);
+    Start();
+    EXPECT_EQ(StuntsInfo.NumSets, 2);
+    EXPECT_EQ(Field(gui, "inpScreenText"), "Mini jump");
+    EXPECT_EQ(StuntsInfo.Set[1].StuntIdentifier, "minijump_far");
+    Activate("btnSaveBFL");
+    EXPECT_NE(OpenDialogText().find("ALREADY EXISTS! REALLY OVERWRITE?"), std::string::npos) << OpenDialogText();
+    Answer(false);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
 // The set slider of the page has room: a click at its track's left end chooses
 // the first of 16 sets, at its right end the last, and in between one between.
 TEST_F(StuntFixture, TheSetSliderFollowsTheMouseFromEndToEnd)

@@ -43,7 +43,7 @@ void RenderEngine::LoadEngineSettings()
 
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error)) {
+    if (!LoadFileHead(path, ENGINE_SETTINGS_FILE_SIZE, bytes, error)) {
         FileMissingError(SETTINGS_FILE);
         return;
     }

@@ -9,7 +9,7 @@
 
 constexpr int NUM_FONTS = 6;
 constexpr int FONT_CODES = 256;
-constexpr size_t FONT_WIDTH_FILE_SIZE = 256;  // a ".wid" file is exactly this long
+constexpr size_t FONT_WIDTH_FILE_SIZE = 256;  // the widths at the start of a ".wid" file
 constexpr size_t FIT_TEXT_BUFFER_SIZE = 256;  // the shared buffer of FitTextToWidth(const char*)
 
 constexpr uint8_t FONT_NOFRAME = 0;

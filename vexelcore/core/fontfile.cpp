@@ -1,10 +1,10 @@
 #include "fontfile.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "bkfileop.h"
-#include "bytereader.h"
 #include "enginechecks.h"
 #include "textfile.h"
 
@@ -46,16 +46,14 @@ void ReadFontDatabase(const String& path, FONTDBENTRY entries[NUM_FONTS])
 void ReadFontWidthFile(const String& file, uint8_t widths[FONT_WIDTH_FILE_SIZE])
 {
     String name = file;  // the file layer gives back the full name, which the report shows
-    BKfopen(name, "r");
-    char* bytes = nullptr;
-    int size = 0;
-    BKfreadwholefile(MAX_TEXT_FILE_BYTES, bytes, size);
-    BKfclose();
-    const bool whole = size == static_cast<int>(FONT_WIDTH_FILE_SIZE);
     std::memset(widths, 0, FONT_WIDTH_FILE_SIZE);
-    if (whole)
-        std::memcpy(widths, bytes, FONT_WIDTH_FILE_SIZE);
-    delete[] bytes;
-    if (!whole)
-        BKERRORSTRING("Font width file must hold exactly 256 bytes!", "WidthFile", name);
+    if (BKfopen(name, "r") != 0)
+        return;
+    // The widths are the first 256 bytes; what may follow them is not read.
+    const size_t got = std::fread(widths, 1, FONT_WIDTH_FILE_SIZE, BKGetFilePointer());
+    BKfclose();
+    if (got < FONT_WIDTH_FILE_SIZE) {
+        std::memset(widths, 0, FONT_WIDTH_FILE_SIZE);
+        BKERRORSTRING("Font width file must hold at least 256 bytes!", "WidthFile", name);
+    }
 }

@@ -14,6 +14,6 @@ constexpr int FONT_DATABASE_HEADER_LINES = 2;
 // read whole are fatal reports naming the database.
 void ReadFontDatabase(const String& path, FONTDBENTRY entries[NUM_FONTS]);
 
-// The width file's 256 bytes; any other length is a fatal report, and widths
-// are then all 0.
+// The width file's first 256 bytes (nothing after them is read); a shorter
+// file is a fatal report, and widths are then all 0.
 void ReadFontWidthFile(const String& file, uint8_t widths[FONT_WIDTH_FILE_SIZE]);

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     LocalizationEngine& engine = FuzzLocalization();
-    LocTextReader in(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    TextReader in(reinterpret_cast<const char*>(data), static_cast<int>(size));
     LocCaseTables tables;
     ReadCaseTable(in, tables);
     Check(tables.Pairs >= 0 && tables.Pairs <= LOC_MAX_CASE_PAIRS);

@@ -21,7 +21,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     LocalizationEngine& engine = FuzzLocalization();
-    LocTextReader in(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    TextReader in(reinterpret_cast<const char*>(data), static_cast<int>(size));
     char code[LOC_LANGUAGECODE_SIZE];
     std::memset(code, 'x', sizeof code);
     ReadLanguageCode(in, code);

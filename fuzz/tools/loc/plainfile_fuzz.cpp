@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PlainFileStats stats;
     String log;
     try {
-        LocTextReader in(text, length);
+        TextReader in(text, length);
         ReadMasterPlain(in, "eng.plain", sections, header, stats, log);
     } catch (const LocFileError&) {}
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TranslationFileStats translationStats;
     uint8_t loadState = 1;
     try {
-        LocTextReader in(text, length);
+        TextReader in(text, length);
         ReadTranslationPlain(in, "ger.plain", "ger", master, header, translationStats, log, loadState,
                              [](uint16_t, uint16_t) { return 0; });
         TranslationSummary(master);

@@ -21,7 +21,7 @@ const int VALUES[] = {0, 1, -1, 7, -1500, 65535, 999999999, -999999999, 10000000
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     LocalizationEngine& engine = FuzzLocalization();
-    LocTextReader in(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    TextReader in(reinterpret_cast<const char*>(data), static_cast<int>(size));
     UNITINFO units[NUM_UNITS];
     ReadUnits(in, units);
     for (int unit = UNIT_MASS; unit < NUM_UNITS; ++unit) {

@@ -3,6 +3,7 @@
 
 #include "locfixture.h"
 
+#include "bytereader.h"
 #include "scratchdir.h"
 
 #include <gmock/gmock.h>
@@ -144,6 +145,39 @@ TEST_F(LocEngineTest, FindsLanguageSpecificFiles)
     EXPECT_TRUE(BKLocalize->IsLocalizedFileAvailable("fontinfo.dbs"));
     EXPECT_FALSE(BKLocalize->IsLocalizedFileAvailable("nothere.dbs"));
     EXPECT_EQ(BKDir->GetSubDirectory(), "ROOT");
+}
+
+// The fullest section the format allows, 65,535 keys of 127 characters with
+// comments in the ignored lines, in a master and a translation that are both
+// far larger than any whole-file read of a text would take.
+TEST_F(LocEngineTest, TheFullestSectionLoads)
+{
+    constexpr int KEYS = 65535;
+    const auto key = [](int k) {
+        const std::string number = "K" + std::to_string(k);
+        return number + std::string(127 - number.size(), '_');
+    };
+    const auto plain = [&key](const std::string& language, const std::string& text) {
+        std::string file =
+            "# " + std::string(5000, '-') + "\r\nLanguage: " + language +
+            "\r\nLanguageName: Big\r\nSections: 1\r\n\r\nSECTION: gametext/big.txt\r\nKeys: 65535\r\n\r\n";
+        file.reserve(KEYS * 160);
+        for (int k = 0; k < KEYS; ++k) {
+            const std::string number = std::to_string(k);
+            file += "ID " + key(k) + "\r\n# " + number + "\r\nTEXT " + text + number + "\r\n\r\n";
+        }
+        return file;
+    };
+    const std::string master = plain("eng", "Text ");
+    ASSERT_GT(master.size(), MAX_TEXT_FILE_BYTES);
+    dir.Write("Loc/ENG/big.plain", master);
+    dir.Write("Loc/GER/big.plain", plain("ger", "Satz "));
+
+    LocServices services(dir.Path(), "ger");
+    EXPECT_EQ(BKLocalize->FindTextFile("gametext/big.txt")->NumKeywords(), KEYS);
+    EXPECT_STREQ(BKLocalize->GetLocalizedString("gametext/big.txt", key(0).c_str()), "Satz 0");
+    EXPECT_STREQ(BKLocalize->GetLocalizedString("gametext/big.txt", key(KEYS - 1).c_str()), "Satz 65534");
+    EXPECT_EQ(BKLocalize->FindTextFile("gametext/big.txt")->FindKeyword(key(KEYS - 1).c_str())->Text, "Text 65534");
 }
 
 using LocEngineDeathTest = LocEngineTest;

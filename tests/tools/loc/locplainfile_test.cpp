@@ -18,7 +18,7 @@ const char* const Header = "Language: eng\nLanguageName: English\nSections: 1\n"
 String MasterError(const std::string& body)
 {
     const std::string text = CrLf(body);
-    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    TextReader in(text.data(), static_cast<int>(text.size()));
     std::vector<TEXTFILE> sections;
     PlainHeader header;
     PlainFileStats stats;
@@ -83,7 +83,7 @@ TEST(PlainMasterReader, TextFormsAndLimits)
                                   "ID A\n\nTEXT\nalone on its line\n\n" +  // TEXT alone takes the next line
                                   "ID B\n\nTEXT " + longLine + "\n\n" + "ID C\n\nTEXT >>>\n<<<\n\n" +  // empty block
                                   "ID " + longName + "\n\nTEXT two  words # comment\n\n");
-    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    TextReader in(text.data(), static_cast<int>(text.size()));
     std::vector<TEXTFILE> sections;
     PlainHeader header;
     PlainFileStats stats;
@@ -104,7 +104,7 @@ TEST(PlainMasterReader, TextFormsAndLimits)
 String TranslationError(const std::string& body, std::vector<TEXTFILE>& sections)
 {
     const std::string text = CrLf(body);
-    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    TextReader in(text.data(), static_cast<int>(text.size()));
     PlainHeader header;
     TranslationFileStats stats;
     String log;
@@ -166,6 +166,25 @@ TEST(PlainTranslationReader, KeywordGivenTwiceKeepsTheLaterText)
     EXPECT_EQ(sections[0].Status, 0);
 }
 
+// Lookups find the first of two master keywords of one name, so the
+// translation goes there too.
+TEST(PlainTranslationReader, AMasterKeywordGivenTwiceIsTranslatedAtTheFirst)
+{
+    std::vector<TEXTFILE> sections(1);
+    CopyBounded(sections[0].Name, "s");
+    sections[0].Keywords.resize(3);
+    const char* keywords[] = {"B", "A", "A"};
+    for (size_t k = 0; k < 3; ++k)
+        CopyBounded(sections[0].Keywords[k].Keyword, keywords[k]);
+    EXPECT_EQ(TranslationError("Language: ger\nLanguageName: D\nSections: 1\nSECTION: s\nKeys: 1\n\n"
+                               "ID A\n\nTEXT eins\n\n",
+                               sections),
+              "");
+    EXPECT_EQ(sections[0].Keywords[1].Translation, "eins");
+    EXPECT_FALSE(sections[0].Keywords[2].HasTranslation);
+    EXPECT_EQ(sections[0].Keywords[2].Status, LOCSTATUS_KEYWORDMISSING);
+}
+
 // An obsolete keyword is skipped by three lines, whatever they hold, and marks
 // the load as holding entries the master no longer has.
 TEST(PlainTranslationReader, ObsoleteKeywordSkipsThreeLinesAndMarksTheLoad)
@@ -176,7 +195,7 @@ TEST(PlainTranslationReader, ObsoleteKeywordSkipsThreeLinesAndMarksTheLoad)
     CopyBounded(sections[0].Keywords[0].Keyword, "A");
     const std::string text = CrLf("Language: ger\nLanguageName: D\nSections: 1\nSECTION: s\nKeys: 2\n\n"
                                   "ID OLD\nignored words\nTEXT old\nignored too\nID A\n\nTEXT a\n\n");
-    LocTextReader in(text.data(), static_cast<int>(text.size()));
+    TextReader in(text.data(), static_cast<int>(text.size()));
     PlainHeader header;
     TranslationFileStats stats;
     String log;

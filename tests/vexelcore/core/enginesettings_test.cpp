@@ -2,6 +2,7 @@
 // file, short and hostile files, and the file the 3D set-up writes.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -132,6 +133,19 @@ TEST_F(SettingsTest, RoundTripByteForByte)
 
     ASSERT_TRUE(e->SaveEngineSettings());
     EXPECT_EQ(Bytes(root.Read("vexelfx.cfg")), v.Bytes());
+}
+
+// Only the settings are read: gigabytes after them (sparse, they take no room) change nothing.
+TEST_F(SettingsTest, WhatFollowsTheSettingsIsNotRead)
+{
+    SettingsValues v;
+    Write(v.Bytes());
+    ASSERT_EQ(truncate((root / "vexelfx.cfg").c_str(), off_t{5} << 30), 0);
+    RenderEngine* e = Start(STARTUP_NORMAL);
+    e->LoadEngineSettings();
+    EXPECT_EQ(e->ConfiguredMode.Width, 1024);
+    EXPECT_EQ(e->GetViewRange(), 650);
+    EXPECT_EQ(e->GetGamma(), 1.5f);
 }
 
 TEST_F(SettingsTest, DriverIndexIsAlwaysZeroAfterLoading)

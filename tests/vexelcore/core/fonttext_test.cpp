@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -101,6 +102,20 @@ TEST_F(EngineFixture, TextOutsideAFrameIsFatal)
 
 TEST_F(EngineFixture, WidthFileOfWrongLengthIsFatal)
 {
-    std::ofstream(root + "/Textures/fonts/font3.wid", std::ios::binary | std::ios::trunc) << std::string(100, 'x');
-    EXPECT_EXIT(Start(), testing::ExitedWithCode(255), "Font width file must hold exactly 256 bytes!");
+    for (size_t size : {size_t{0}, size_t{100}, FONT_WIDTH_FILE_SIZE - 1}) {
+        std::ofstream(root + "/Textures/fonts/font3.wid", std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+        EXPECT_EXIT(Start(), testing::ExitedWithCode(255), "Font width file must hold at least 256 bytes!") << size;
+    }
+}
+
+// The widths are the first 256 bytes: gigabytes after them (sparse, they take
+// no room) are not read.
+TEST_F(EngineFixture, WidthFileIsReadForItsFirst256Bytes)
+{
+    const std::string path = root + "/Textures/fonts/font3.wid";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(FONT_WIDTH_FILE_SIZE, '\x0E');
+    std::filesystem::resize_file(path, FONT_WIDTH_FILE_SIZE + (uintmax_t{5} << 30));
+    RenderEngine* e = Start();
+    EXPECT_FLOAT_EQ(e->Fonts[3].CharWidth['A'], e->Fonts[3].CellWidth / 6.0f);
+    EXPECT_FLOAT_EQ(e->Fonts[3].CharWidth['i'], e->Fonts[3].CellWidth / 6.0f);
 }
