@@ -35,7 +35,12 @@ set(BRAKKON_TEST_ENV
   # now and then on loaded machines. Without the cache the tests that draw take
   # about a tenth longer.
   "LP_NUM_THREADS=0"
-  "MESA_SHADER_CACHE_DISABLE=true")
+  "MESA_SHADER_CACHE_DISABLE=true"
+  # Without a session bus named, SDL's video start has D-Bus launch one: it
+  # forks while the sound library's thread runs, and the child hung now and
+  # then on the sanitizer's allocator lock that thread held. A bus that cannot
+  # be there is given up at once.
+  "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/brakkon-test-bus")
 
 # brakkon_test_pch()
 # The precompiled header every test program shares (target testpch): GoogleTest,
