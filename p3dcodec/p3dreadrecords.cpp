@@ -9,6 +9,15 @@ bool P3DReadTag(ByteReader& r, std::string_view tag)
     return std::memcmp(r.Data() + at, tag.data(), tag.size()) == 0;
 }
 
+P3DHead P3DReadHead(ByteReader& r)
+{
+    P3DHead head;
+    head.IsP3D = r.Remaining() >= P3D_TAG_FILE.size() && P3DReadTag(r, P3D_TAG_FILE);
+    if (head.IsP3D)
+        head.Version = r.U8();
+    return head;
+}
+
 P3DChunkHead P3DReadChunkHead(ByteReader& r, std::string_view tag)
 {
     P3DChunkHead head;
@@ -61,6 +70,7 @@ void P3DRequireRecords(ByteReader& r, size_t count, size_t recordBytes, const ch
 {
     if (r.Remaining() / recordBytes < count)
         r.Fail(std::string(what) + " cut short");
+    r.Need(count * recordBytes);
 }
 
 void P3DReadVertices(ByteReader& r, size_t count, void* xyz)

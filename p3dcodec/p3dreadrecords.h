@@ -12,6 +12,15 @@
 // Reads tag.size() bytes; true when they are the tag.
 bool P3DReadTag(ByteReader& r, std::string_view tag);
 
+// The head of a P3D file, the first thing read of it: the magic "P3D" and,
+// behind it, the version byte. A file too short for the magic or without it
+// is no P3D file; one that ends right behind the magic is a FormatError.
+struct P3DHead {
+    bool IsP3D = false;
+    uint8_t Version = 0;
+};
+P3DHead P3DReadHead(ByteReader& r);
+
 // A chunk's tag and the size of its body.
 struct P3DChunkHead {
     bool TagMatches;
@@ -24,7 +33,8 @@ P3DLightRecord P3DReadLight(ByteReader& r);
 P3DMeshRecord P3DReadMesh(ByteReader& r);
 P3DTexRunRecord P3DReadTexRun(ByteReader& r);
 
-// Fails unless count records of recordBytes each are left.
+// Fails unless count records of recordBytes each are left; they are then at
+// hand in r.Data().
 void P3DRequireRecords(ByteReader& r, size_t count, size_t recordBytes, const char* what);
 
 // count vertices straight into xyz (three floats each, P3D_VERTEX_BYTES per vertex).

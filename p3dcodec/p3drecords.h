@@ -24,7 +24,9 @@ constexpr size_t P3D_TRIANGLE_BYTES = 30;
 constexpr size_t P3D_CHUNK_SIZE_BYTES = 4;
 // The largest P3D file the format can describe: the 16-byte header, then four
 // chunks (tag, 32-bit size, body of at most that size), the texture chunk's names
-// bounded by their count (uint8) and length.
+// bounded by their count (uint8) and length. The readers read a file only as far
+// as its records go and never beyond this: what follows the records is no
+// concern of theirs, however long it is.
 constexpr uint64_t P3D_MAX_FILE_BYTES = 16 + (3 + 4 + 1 + uint64_t{UINT8_MAX} * (P3D_NAME_LIMIT + 1)) +
                                         (6 + 4 + uint64_t{0xFFFFFFFF}) + (6 + 4 + uint64_t{0xFFFFFFFF}) +
                                         (4 + 4 + uint64_t{0xFFFFFFFF});

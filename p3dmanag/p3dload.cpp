@@ -97,18 +97,20 @@ int P3DLoad(const String& filename)
     P3DUserData.Data.clear();
     P3DUserData.Size = 0;
 
-    std::vector<uint8_t> bytes;
+    // The file is read as far as its records go: the head first, so a file that
+    // is no P3D file of a known version is refused before its body is read.
     String error;
-    if (!LoadFileBytes(path, P3D_MAX_FILE_BYTES, bytes, error))
+    const std::unique_ptr<ByteSource> source = OpenFileSource(path, P3D_MAX_FILE_BYTES, error);
+    if (!source)
         return -1;
-    ByteReader r(bytes, filename);
+    ByteReader r(*source, filename);
     try {
-        if (!P3DReadTag(r, P3D_TAG_FILE))
+        const P3DHead head = P3DReadHead(r);
+        if (!head.IsP3D)
             return -1;
-        uint8_t version = r.U8();
-        if (version == 1)
+        if (head.Version == 1)
             return P3DLoadV1(r);
-        if (version != 2)
+        if (head.Version != P3D_FILE_VERSION)
             return -1;
         return LoadV2(r);
     } catch (const FormatError&) {

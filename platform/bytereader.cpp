@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -20,6 +21,31 @@ FormatError::FormatError(const std::string& source, size_t offset, const std::st
       source_(source), offset_(offset), problem_(what)
 {}
 
+ByteSource::ByteSource(uint64_t size, ReadFunction read) : size_(size), read_(std::move(read)) {}
+
+bool ByteSource::Take(size_t end)
+{
+    if (end <= held_.size())
+        return true;
+    if (ended_)
+        return false;
+    // As far again as is held, so that a reader going on takes few reads.
+    const uint64_t ahead = std::min(held_.size(), SOURCE_READ_AHEAD);
+    const size_t target = static_cast<size_t>(std::min<uint64_t>(size_, std::max<uint64_t>(end, held_.size() + ahead)));
+    size_t have = held_.size();
+    held_.resize(target);
+    while (have < target) {
+        const size_t n = read_(held_.data() + have, target - have);
+        if (n == 0) {
+            ended_ = true;
+            break;
+        }
+        have += n;
+    }
+    held_.resize(have);
+    return have >= end;
+}
+
 ByteReader::ByteReader(const uint8_t* data, size_t size, std::string source)
     : data_(data), size_(size), source_(std::move(source))
 {}
@@ -28,13 +54,29 @@ ByteReader::ByteReader(const std::vector<uint8_t>& data, std::string source)
     : ByteReader(data.data(), data.size(), std::move(source))
 {}
 
+ByteReader::ByteReader(ByteSource& bytes, std::string source)
+    : data_(bytes.Data()), size_(static_cast<size_t>(bytes.Size())), source_(std::move(source)), bytes_(&bytes)
+{}
+
 void ByteReader::Fail(const std::string& problem) const { throw FormatError(source_, pos_, problem); }
 
-void ByteReader::Need(size_t count) const
+size_t ByteReader::Present(size_t count)
+{
+    count = std::min(count, size_ - pos_);
+    if (!bytes_)
+        return count;
+    bytes_->Take(pos_ + count);
+    data_ = bytes_->Data();
+    return std::min(count, bytes_->Held() - std::min(bytes_->Held(), pos_));
+}
+
+void ByteReader::Need(size_t count)
 {
     if (count > size_ - pos_)
         Fail("unexpected end of data (" + std::to_string(count) + " bytes needed, " + std::to_string(size_ - pos_) +
              " left)");
+    if (Present(count) < count)
+        Fail("the data ended while it was read (" + std::to_string(count) + " bytes needed)");
 }
 
 void ByteReader::Seek(size_t position)
@@ -108,8 +150,8 @@ std::string ByteReader::FixedString(size_t count)
 
 std::string ByteReader::CString(size_t maxLength)
 {
+    const size_t avail = Present(maxLength + 1 < maxLength ? maxLength : maxLength + 1);
     const char* p = reinterpret_cast<const char*>(data_ + pos_);
-    size_t avail = size_ - pos_;
     size_t len = strnlen(p, avail < maxLength + 1 ? avail : maxLength + 1);
     if (len > maxLength)
         Fail("text longer than " + std::to_string(maxLength) + " characters");
@@ -202,4 +244,39 @@ bool LoadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>
     close(fd);
     out.resize(have);
     return true;
+}
+
+namespace {
+
+// An open descriptor, closed with the last source that reads it.
+struct OpenDescriptor {
+    explicit OpenDescriptor(int f) : fd(f) {}
+    ~OpenDescriptor() { close(fd); }
+    OpenDescriptor(const OpenDescriptor&) = delete;
+    OpenDescriptor& operator=(const OpenDescriptor&) = delete;
+    int fd;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, uint64_t maxBytes, std::string& error)
+{
+    const int fd = OpenFileToRead(path, error);
+    if (fd < 0)
+        return nullptr;
+    auto file = std::make_shared<OpenDescriptor>(fd);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        error = path + ": read error";
+        return nullptr;
+    }
+    const uint64_t size = std::min(static_cast<uint64_t>(st.st_size), maxBytes);
+    return std::make_unique<ByteSource>(size, [file](uint8_t* into, size_t count) -> size_t {
+        for (;;) {
+            const ssize_t n = read(file->fd, into, count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            return n < 0 ? 0 : static_cast<size_t>(n);
+        }
+    });
 }

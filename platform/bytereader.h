@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,11 +23,44 @@ private:
     std::string problem_;
 };
 
+// The most a ByteSource reads ahead of what its reader needs.
+constexpr size_t SOURCE_READ_AHEAD = size_t{16} << 20;
+
+// The bytes of a stream of known size, read from it only as far as a reader
+// has come: a ByteReader over a source takes a file's head before its body and
+// never more of the body than its own reads reach (reading ahead by what it
+// holds, at most SOURCE_READ_AHEAD), so a file that turns out wrong in its
+// first bytes costs those bytes, however large it is.
+class ByteSource {
+public:
+    // read(into, count) reads the stream's next bytes, at most count, and gives
+    // how many it read; 0 when the stream has ended (or cannot be read).
+    using ReadFunction = std::function<size_t(uint8_t* into, size_t count)>;
+    ByteSource(uint64_t size, ReadFunction read);
+
+    uint64_t Size() const { return size_; }
+    // Makes the first end bytes (end <= Size()) present in Data(); false when
+    // the stream ended before them.
+    bool Take(size_t end);
+    const uint8_t* Data() const { return held_.data(); }
+    size_t Held() const { return held_.size(); }
+
+private:
+    uint64_t size_;
+    ReadFunction read_;
+    std::vector<uint8_t> held_;
+    bool ended_ = false;
+};
+
 class ByteReader {
 public:
     // source names the data in error messages (usually the file name).
     ByteReader(const uint8_t* data, size_t size, std::string source = "");
     explicit ByteReader(const std::vector<uint8_t>& data, std::string source = "");
+    // The bytes of bytes, taken from it as the reads need them: Size() and
+    // Remaining() count the whole stream, Data() holds what was read so far
+    // (valid until the next read).
+    explicit ByteReader(ByteSource& bytes, std::string source = "");
 
     size_t Position() const { return pos_; }
     size_t Size() const { return size_; }
@@ -36,6 +71,9 @@ public:
 
     void Seek(size_t position);
     void Skip(size_t count);
+    // Makes sure count more bytes are there from the position on (in Data()
+    // for a reader over a source); a FormatError when the data ends first.
+    void Need(size_t count);
 
     uint8_t U8();
     int8_t I8() { return static_cast<int8_t>(U8()); }
@@ -57,12 +95,14 @@ public:
     [[noreturn]] void Fail(const std::string& problem) const;
 
 private:
-    void Need(size_t count) const;
+    // Up to count bytes from the position on made present; how many there are.
+    size_t Present(size_t count);
 
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
     std::string source_;
+    ByteSource* bytes_ = nullptr;
 };
 
 // The largest small file that a reader holding it whole takes (Car Keeper's
@@ -84,3 +124,10 @@ bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8
 // reader takes no more than that from its start: what follows is never read,
 // however long the file is. false with a message in error when it cannot.
 bool LoadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>& out, std::string& error);
+
+// Opens a file as LoadFileBytes does (a regular file, opened without waiting)
+// for a reader that reads it only as far as it goes, for files whose head
+// tells what follows; the source keeps the file open. Its first maxBytes
+// bytes are the stream: a reader that would go further meets the end there.
+// Null with a message in error when the file cannot be opened.
+std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, uint64_t maxBytes, std::string& error);

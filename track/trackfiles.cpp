@@ -44,7 +44,7 @@ bool LoadTrackBytes(const String& file, const char* notFound, std::vector<uint8_
     }
     std::string error;
     if (!LoadFileBytes(FullFileName(file), MAX_TRACK_FILE_BYTES, bytes, error)) {
-        BKERRORSTRING(notFound, "file", file);
+        BKERRORSTRING(String(notFound) + "\n" + error, "file", file);
         return false;
     }
     return true;

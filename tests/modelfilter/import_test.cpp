@@ -1,4 +1,5 @@
 // Import: P3D textures become host materials, meshes become host objects.
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "filterfixture.h"
 
@@ -220,6 +221,7 @@ TEST_F(ImportTest, UnreadableFilesImportNothingAndSaySo)
         bool write;
         std::vector<uint8_t> bytes;
         const char* cause;
+        uint64_t size = 0;  // when not 0, the file is made this long without writing more (sparse)
     };
     const Case cases[] = {
         {"missing file", false, {}, "File missing, damaged or of an unknown version."},
@@ -227,6 +229,7 @@ TEST_F(ImportTest, UnreadableFilesImportNothingAndSaySo)
         {"cut short", true, std::vector<uint8_t>(good.begin(), good.begin() + 40),
          "File missing, damaged or of an unknown version."},
         {"mesh without vertices", true, noVertices, "Error!\nAnnahme 'TempShort > 0' nicht zutreffend!"},
+        {"4 GB without a P3D head", true, {}, "File missing, damaged or of an unknown version.", uint64_t{4} << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,8 +237,13 @@ TEST_F(ImportTest, UnreadableFilesImportNothingAndSaySo)
         std::string file = dir / "bad.p3d";
         std::remove(file.c_str());
         if (c.write)
-            dir.Write("bad.p3d", c.bytes);
+            ASSERT_TRUE(WriteSparseFile(file, c.bytes, c.size ? c.size : c.bytes.size()));
+        uint64_t before = 0, after = 0;
+        const bool counted = BytesReadSoFar(before);
         EXPECT_EQ(DoImport(file), 1);
+        // The head tells: the body of a file that is no model is never read.
+        if (counted && BytesReadSoFar(after))
+            EXPECT_LT(after - before, uint64_t{1} << 20);
         EXPECT_EQ(objects.ObjectCount(), 0);
         EXPECT_EQ(direct3d.MaterialCount(), 0);
         ASSERT_EQ(window.boxes.size(), 1u);

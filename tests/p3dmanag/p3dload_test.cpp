@@ -1,3 +1,4 @@
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "p3dmanag2.h"
 #include "p3dtestmodel.h"
@@ -136,6 +137,39 @@ TEST_F(P3DLoadTest, BrokenFilesAreRefused)
         dir.Write("cut.p3d", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(n)));
         ASSERT_EQ(P3DLoad(dir / "cut.p3d"), -1) << n;
     }
+}
+
+// A file of 4 GB (sparse: it takes no room) is read only as far as its
+// records go: a head that is no P3D head of a known version, or records that
+// do not follow it, are refused after a few bytes; what follows a model's
+// records is no concern of the reader's and is not read.
+TEST_F(P3DLoadTest, AHugeFileIsReadOnlyAsFarAsItsRecords)
+{
+    const std::vector<uint8_t> rich = RichModelBytes();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> head;
+        int result;
+    };
+    const Case cases[] = {
+        {"no P3D head", {}, -1},
+        {"version 3", {'P', '3', 'D', 3}, -1},
+        {"a P3D head and nothing behind it", {'P', '3', 'D', 2}, -1},
+        {"a model and nothing behind it", rich, 0},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetP3DTables();
+        ASSERT_TRUE(WriteSparseFile(dir / "huge.p3d", c.head, uint64_t{4} << 30));
+        uint64_t before = 0, after = 0;
+        if (!BytesReadSoFar(before))
+            GTEST_SKIP() << "the system does not count the bytes a process reads";
+        EXPECT_EQ(P3DLoad(dir / "huge.p3d"), c.result);
+        ASSERT_TRUE(BytesReadSoFar(after));
+        EXPECT_LT(after - before, uint64_t{1} << 20);
+    }
+    EXPECT_EQ(P3DBuildFile(), rich);
 }
 
 TEST_F(P3DLoadTest, TextureRunsBeyondTheTrianglesAreRefused)

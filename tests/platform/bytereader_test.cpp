@@ -4,6 +4,7 @@
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,9 @@ TEST(LoadFileBytes, OnlyRegularFilesLoad)
         EXPECT_FALSE(LoadFileBytes(c.name, MAX_TEXT_FILE_BYTES, bytes, error)) << c.name;
         EXPECT_EQ(error, c.name + " is " + c.kind + ", not a file");
         EXPECT_TRUE(bytes.empty());
+        error.clear();
+        EXPECT_EQ(OpenFileSource(c.name, MAX_TEXT_FILE_BYTES, error), nullptr) << c.name;
+        EXPECT_EQ(error, c.name + " is " + c.kind + ", not a file");
     }
     std::vector<uint8_t> bytes{1};
     std::string error;
@@ -170,4 +174,38 @@ TEST(LoadFileBytes, RefusesAFileLargerThanItsKind)
     EXPECT_FALSE(LoadFileBytes("/proc/self/status", 64, bytes, error));
     EXPECT_EQ(error.rfind("/proc/self/status is ", 0), 0u) << error;
     EXPECT_TRUE(bytes.empty());
+}
+
+// A reader over a source takes from it only what its reads reach (and as much
+// again ahead): a file's head costs its head. A stream that ends before the
+// size it was given is a FormatError where it ends, never bytes made up.
+TEST(ByteSource, ReadsAsFarAsTheReaderAndNoFurther)
+{
+    std::vector<uint8_t> stream(600);
+    for (size_t i = 0; i < stream.size(); ++i)
+        stream[i] = static_cast<uint8_t>(i % 251 + 1);
+    stream[550] = 0;
+    size_t given = 0;
+    ByteSource source(1000, [&](uint8_t* into, size_t count) {
+        const size_t n = std::min(count, stream.size() - given);
+        std::copy_n(stream.begin() + static_cast<long>(given), n, into);
+        given += n;
+        return n;
+    });
+    ByteReader r(source, "stream");
+    EXPECT_EQ(r.Size(), 1000u);
+    EXPECT_EQ(r.U32(), 0x04030201u);
+    EXPECT_EQ(given, 4u);
+    r.Seek(500);
+    EXPECT_EQ(r.CString(255), std::string(stream.begin() + 500, stream.begin() + 550));
+    EXPECT_LE(given, 600u);
+    EXPECT_EQ(r.U8(), stream[551]);
+    r.Seek(596);
+    EXPECT_EQ(r.U32(), 0x6261605Fu);  // the stream's last four bytes
+    try {
+        r.U8();
+        FAIL() << "no error";
+    } catch (const FormatError& e) {
+        EXPECT_EQ(e.Offset(), 600u);
+    }
 }

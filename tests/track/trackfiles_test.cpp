@@ -661,10 +661,17 @@ TEST_F(TrackTest, FileNamesFromATrackFileAreKeptInLowerCase)
     EXPECT_EQ(FileOf(0, 4), "road.bfl");
 }
 
-// The size bound of a track file is what the writer makes of the fullest
-// record: every text at its longest, every table full, the narrowest grid of
-// the most fields (which has the most heights), and the picture.
-TEST(TrackFileSize, TheFullestTrackIsExactlyTheLargestFileRead)
+// The fullest record the writer makes: every text at its longest, every table
+// full, the narrowest grid of the most fields (which has the most heights),
+// written with a picture; the largest track file.
+// A file name at its longest, told apart by n.
+static String FullLengthName(int n)
+{
+    const String number = std::to_string(n);
+    return String(TRACK_TEXT_MAX - number.size(), 'a') + number;
+}
+
+static std::vector<uint8_t> FullestTrackFile()
 {
     auto t = std::make_unique<TRACK>();
     const String text(TRACK_TEXT_MAX, 'a');
@@ -674,17 +681,69 @@ TEST(TrackFileSize, TheFullestTrackIsExactlyTheLargestFileRead)
             e.Name = text;
     t->NumFieldObjectFiles = t->NumDynamicObjectFiles = MAX_TRACKFILES;
     for (int i = 0; i < MAX_TRACKFILES; ++i)
-        t->FieldObjectFile[i] = t->DynamicObjectFile[i] = text;
+        t->FieldObjectFile[i] = t->DynamicObjectFile[i] = FullLengthName(i);
     t->NumFieldsX = MIN_FIELDS_A_SIDE;
     t->NumFieldsY = MAX_FIELDS / MIN_FIELDS_A_SIDE;
     t->NumFields = MAX_FIELDS;
     t->NumDropObjects = MAX_DROPOBJECTS;
     t->NumCheckpoints = MAX_CHECKPOINTS;
+    for (int i = 0; i < MAX_CHECKPOINTS; ++i) {
+        t->Checkpoint[i] = static_cast<int16_t>(i);
+        t->Field[i].ObjID = 1;  // the checkpoint tile; the other fields hold tile 0
+    }
     t->Terrain.MapSizeX = MAP_STEPS_PER_FIELD * t->NumFieldsX + 1;
     t->Terrain.MapSizeZ = MAP_STEPS_PER_FIELD * t->NumFieldsY + 1;
     const std::vector<TERRAINVERTEX> map(static_cast<size_t>(t->Terrain.MapSizeX) * t->Terrain.MapSizeZ);
+    EXPECT_EQ(map.size(), MAX_TRACK_MAP_VERTICES);
     ByteWriter out;
     WriteTrackFile(out, *t, FIXED_SAVE_TIME, map.data());
-    EXPECT_EQ(map.size(), MAX_TRACK_MAP_VERTICES);
-    EXPECT_EQ(out.Data().size() + TRACK_TRAILER_SIZE + TRACKPICTURE_BYTES, MAX_TRACK_FILE_BYTES);
+    out.Bytes("PIC", TRACK_TRAILER_SIZE);
+    out.Zeros(TRACKPICTURE_BYTES);
+    return out.Data();
+}
+
+// The size bound of a track file is what the writer makes of the fullest record.
+TEST(TrackFileSize, TheFullestTrackIsExactlyTheLargestFileRead)
+{
+    EXPECT_EQ(FullestTrackFile().size(), MAX_TRACK_FILE_BYTES);
+}
+
+// The loader takes the fullest track the writer makes (its tiles and drop
+// objects, whose names are too long for any file, are missing: the tiles give
+// way to the default tile);
+// a file one byte longer is refused by its size before it is read, and stays
+// as it was.
+TEST_F(TrackTest, TheFullestTrackLoadsAndOneByteMoreIsRefusedByItsSize)
+{
+    const std::vector<uint8_t> fullest = FullestTrackFile();
+    struct Case {
+        const char* what;
+        size_t extra;         // bytes after the fullest track
+        const char* refusal;  // "" for a track that loads
+    };
+    const std::string tooLarge = "Track not found!\n.*/full.trk is " + std::to_string(MAX_TRACK_FILE_BYTES + 1) +
+                                 " bytes long, more than the " + std::to_string(MAX_TRACK_FILE_BYTES) + " bytes";
+    const Case cases[] = {
+        {"the fullest track", 0, ""},
+        {"one byte more", 1, tooLarge.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = fullest;
+        bytes.resize(fullest.size() + c.extra, 'x');
+        WriteTrackFile("full.trk", bytes);
+        String missing;
+        if (*c.refusal == 0) {
+            EXPECT_EQ(BKTrack->LoadTrack("full.trk", 1, missing), 0);
+            EXPECT_EQ(T().NumFields, MAX_FIELDS);
+            EXPECT_EQ(T().NumDropObjects, MAX_DROPOBJECTS);
+            EXPECT_EQ(T().Ambience.size(), TRACK_TEXT_MAX);
+            EXPECT_TRUE(BKTrack->HasPicture());
+            // Files no drop object or field uses are dropped from the tables.
+            EXPECT_EQ(missing, FullLengthName(0) + "|" + FullLengthName(1) + "|" + FullLengthName(0) + "|");
+        } else {
+            EXPECT_DEATH(BKTrack->LoadTrack("full.trk", 1, missing), c.refusal);
+        }
+        EXPECT_EQ(ReadTrackFile("full.trk"), bytes);
+    }
 }

@@ -40,8 +40,12 @@ void TrackTest::TearDown()
 
 std::vector<uint8_t> TrackTest::ReadTrackFile(const std::string& name) const
 {
-    std::ifstream in(root / ("TrkData/Tracks/" + name), std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    // In one read: a full track is megabytes.
+    std::ifstream in(root / ("TrkData/Tracks/" + name), std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 void TrackTest::WriteTrackFile(const std::string& name, const std::vector<uint8_t>& bytes) const

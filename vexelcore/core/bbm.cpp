@@ -14,6 +14,8 @@
 #include "logfile.h"
 #include "nativepath.h"
 #include "path.h"
+#include "shadingfile.h"
+#include "textfile.h"
 
 namespace fs = std::filesystem;
 
@@ -47,18 +49,20 @@ private:
 // Reads the words of the shading file, which exists, that concern the image.
 void ReadImageWords(const String& texName, int32_t& hasAlpha, bool& noMip)
 {
-    String name = texName;
-    BKfopen(name, "r");
+    std::vector<char> text;
+    if (!ReadShadingFileText(texName, text))
+        return;
+    const int length = static_cast<int>(text.size());
+    int position = 0;
     while (true) {
-        const String word = ReadTextWord();
-        if (word.empty() && BKfended())
+        const String word = ReadWordFromMemory(text.data(), position, length);
+        if (word.empty() && position >= length)
             break;
         if (word == "has_alpha")
             hasAlpha = 1;
         else if (word == "disable_mipmapping")
             noMip = true;
     }
-    BKfclose();
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "enginechecks.h"
 #include "nativepath.h"
 #include "path.h"
+#include "shadingfile.h"
 #include "shadinginfo.h"
+#include "textfile.h"
 
 namespace {
 
@@ -21,17 +23,18 @@ String ShadingFileName(const String& name) { return ChangeFileExtension(name, "t
 
 std::vector<String> ReadShadingLines(const String& file)
 {
-    String path = file;
-    if (BKfopen(path, "r") != 0)
+    std::vector<char> text;
+    if (!ReadShadingFileText(file, text))
         BKERRORSTRING("Shader file could not be opened!", "ShaderFile", file);
+    const int length = static_cast<int>(text.size());
+    int position = 0;
     std::vector<String> lines;
     while (lines.size() < MAX_SHADING_LINES) {
-        const String line = ReadTextLine();
-        if (line.empty() && BKfended())
+        const String line = ReadLineFromMemory(text.data(), position, length);
+        if (line.empty() && position >= length)
             break;
         lines.push_back(line);
     }
-    BKfclose();
     return lines;
 }
 

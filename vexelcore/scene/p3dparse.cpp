@@ -104,15 +104,24 @@ void ReadMesh(ByteReader& r, P3DFILEMESH& m, size_t textureCount)
 
 }  // namespace
 
-P3DFILEMODEL ParseP3D(const uint8_t* data, size_t size, const std::function<bool(const String&)>& load, bool skipLights)
+void ReadP3DHead(ByteReader& r)
+{
+    try {
+        const P3DHead head = P3DReadHead(r);
+        if (!head.IsP3D)
+            throw P3DReadFailure(false, P3DERR_FORMAT);
+        if (head.Version != P3D_VERSION)
+            throw P3DReadFailure(false, P3DERR_VERSION);
+    } catch (const FormatError&) {
+        Damaged();
+    }
+}
+
+P3DFILEMODEL ParseP3D(ByteReader& r, const std::function<bool(const String&)>& load, bool skipLights)
 {
     P3DFILEMODEL model;
-    ByteReader r(data, size, "P3D");
+    ReadP3DHead(r);
     try {
-        if (size < P3D_TAG_FILE.size() || !P3DReadTag(r, P3D_TAG_FILE))
-            throw P3DReadFailure(false, P3DERR_FORMAT);
-        if (r.U8() != P3D_VERSION)
-            throw P3DReadFailure(false, P3DERR_VERSION);
         const P3DExtentRecord extent = P3DReadExtent(r);
         model.Length = extent.Length;
         model.Height = extent.Height;
@@ -174,33 +183,13 @@ P3DFILEMODEL ParseP3D(const uint8_t* data, size_t size, const std::function<bool
     return model;
 }
 
+P3DFILEMODEL ParseP3D(const uint8_t* data, size_t size, const std::function<bool(const String&)>& load, bool skipLights)
+{
+    ByteReader r(data, size, "P3D");
+    return ParseP3D(r, load, skipLights);
+}
+
 std::vector<String> ScanP3DMeshNames(const uint8_t* data, size_t size)
 {
-    const std::string_view tag = P3D_TAG_MESH;
-    std::vector<String> names;
-    size_t match = 0;
-    size_t pos = 0;
-    while (pos < size) {
-        const uint8_t c = data[pos++];
-        if (c != static_cast<uint8_t>(tag[match])) {
-            match = 0;
-            continue;
-        }
-        if (++match < tag.size())
-            continue;
-        match = 0;
-        // A chunk cut off by the end of the file ends the scan.
-        if (size - pos < P3D_CHUNK_SIZE_BYTES)
-            break;
-        const uint32_t chunk = static_cast<uint32_t>(data[pos]) | static_cast<uint32_t>(data[pos + 1]) << 8 |
-                               static_cast<uint32_t>(data[pos + 2]) << 16 | static_cast<uint32_t>(data[pos + 3]) << 24;
-        pos += P3D_CHUNK_SIZE_BYTES;
-        const size_t bodyStart = pos;
-        String name;
-        while (pos < size && data[pos] != 0 && name.size() < P3D_NAME_LIMIT)
-            name.push_back(static_cast<char>(data[pos++]));
-        names.push_back(name);
-        pos = chunk > size - bodyStart ? size : bodyStart + chunk;
-    }
-    return names;
+    return ScanP3DMeshNamesAt([&](uint64_t at) { return at < size ? static_cast<int>(data[at]) : -1; });
 }

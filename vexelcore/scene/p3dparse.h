@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "bk3dmesh.h"
 #include "bkstring.h"
+#include "bytereader.h"
 #include "p3drecords.h"
 
 constexpr int P3D_VERSION = P3D_FILE_VERSION;
@@ -70,10 +72,53 @@ struct P3DReadFailure : std::runtime_error {
 
 // Reads a P3D file; `load` tells for each mesh name whether the mesh is read
 // (the others are skipped by their size); lights are skipped when skipLights.
+// The reader goes only as far as the records go: over a source (a file) the
+// head is read and checked first, and nothing after the user data is read.
+P3DFILEMODEL ParseP3D(ByteReader& r, const std::function<bool(const String&)>& load, bool skipLights);
 P3DFILEMODEL ParseP3D(const uint8_t* data, size_t size, const std::function<bool(const String&)>& load,
                       bool skipLights);
 
-// The names of all SUBMESH chunks, in file order, found by scanning the bytes.
+// Reads the head of a P3D file: a file that is no P3D file of the engine's
+// version throws the P3DReadFailure of its head.
+void ReadP3DHead(ByteReader& r);
+
+// The names of all SUBMESH chunks, in file order, found by scanning the bytes
+// to the end: byteAt(offset) gives the byte at offset, or -1 beyond the end.
+// A chunk's name is read up to its zero byte and the scan goes on where the
+// chunk's size says it ends (which may lie before the end of the name).
+template <class ByteAt>
+std::vector<String> ScanP3DMeshNamesAt(ByteAt&& byteAt)
+{
+    const std::string_view tag = P3D_TAG_MESH;
+    std::vector<String> names;
+    size_t match = 0;
+    uint64_t pos = 0;
+    for (int c; (c = byteAt(pos)) >= 0;) {
+        ++pos;
+        if (c != static_cast<uint8_t>(tag[match])) {
+            match = 0;
+            continue;
+        }
+        if (++match < tag.size())
+            continue;
+        match = 0;
+        uint32_t chunk = 0;
+        for (size_t i = 0; i < P3D_CHUNK_SIZE_BYTES; ++i) {
+            const int b = byteAt(pos + i);
+            if (b < 0)
+                return names;  // a chunk cut off by the end of the file ends the scan
+            chunk |= static_cast<uint32_t>(b) << (8 * i);
+        }
+        pos += P3D_CHUNK_SIZE_BYTES;
+        const uint64_t bodyStart = pos;
+        String name;
+        for (int b; name.size() < P3D_NAME_LIMIT && (b = byteAt(pos)) > 0; ++pos)
+            name.push_back(static_cast<char>(b));
+        names.push_back(name);
+        pos = bodyStart + chunk;
+    }
+    return names;
+}
 std::vector<String> ScanP3DMeshNames(const uint8_t* data, size_t size);
 
 // The report texts of the reader.

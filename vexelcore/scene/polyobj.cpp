@@ -1,11 +1,16 @@
 #include "polyobj.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "bkfileop.h"
+#include "bytereader.h"
 #include "enginechecks.h"
 #include "locengine.h"
 #include "nativepath.h"
@@ -62,22 +67,68 @@ bool ChangeToModelFolder(bool checkKey)
     return true;
 }
 
-// The largest model file: what the format can describe, as far as the file
-// layer's int sizes reach.
-constexpr uint64_t MODEL_FILE_MAX_BYTES = std::min(P3D_MAX_FILE_BYTES, FILE_LAYER_MAX_BYTES);
-
-// A model file whole, in the one array the file layer reads it into.
-bool ReadModelFile(const String& name, std::vector<char>& bytes)
+// Opens a model file through the file layer and hands the open stream to use;
+// the file is closed again also when use throws. False when the file could not
+// be opened (after the report).
+bool WithModelFile(const String& name, const std::function<void(std::FILE*)>& use)
 {
     String n = name;
     if (BKfopen(n, "r") != 0)
         return false;
-    const int result = BKfreadwholefile(MODEL_FILE_MAX_BYTES, bytes);
-    BKfclose();
-    return result == 0;
+    struct CloseFile {
+        ~CloseFile() { BKfclose(); }
+    } closeFile;
+    use(BKGetFilePointer());
+    return true;
 }
 
-const uint8_t* ModelData(const std::vector<char>& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+// The same with a reader that takes the file's bytes only as far as it reads:
+// a file is read no further than its records go (nor than the largest P3D
+// file), whatever its size.
+bool ReadModelFile(const String& name, const std::function<void(ByteReader&)>& read)
+{
+    return WithModelFile(name, [&](std::FILE* f) {
+        struct stat st;
+        const uint64_t size = fstat(fileno(f), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+        ByteSource source(std::min(size, P3D_MAX_FILE_BYTES),
+                          [f](uint8_t* into, size_t count) { return std::fread(into, 1, count, f); });
+        ByteReader r(source, name);
+        read(r);
+    });
+}
+
+// The bytes of an open model file for the mesh-name scan, a window at a time:
+// the scan goes through a file of any size in the room of one window.
+class ModelFileWindow {
+public:
+    explicit ModelFileWindow(std::FILE* f) : file_(f) {}
+    int operator()(uint64_t offset)
+    {
+        if (offset >= start_ && offset - start_ < bytes_.size())
+            return bytes_[static_cast<size_t>(offset - start_)];
+        bytes_.resize(MESH_SCAN_WINDOW);
+        const bool placed = fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+        bytes_.resize(placed ? std::fread(bytes_.data(), 1, bytes_.size(), file_) : 0);
+        start_ = offset;
+        return bytes_.empty() ? -1 : bytes_[0];
+    }
+
+private:
+    static constexpr size_t MESH_SCAN_WINDOW = 65536;
+    std::FILE* file_;
+    uint64_t start_ = 0;
+    std::vector<uint8_t> bytes_;
+};
+
+// Reports a failed read of a model file as the loader does.
+void ReportReadFailure(const P3DReadFailure& f, const String& p3dFile)
+{
+    if (f.Assertion)
+        AssertFailed(f.Message, "polyobj.cpp", __LINE__);
+    else
+        ErrorMessageString(f.Message, f.ValueName.empty() ? "P3DFile" : f.ValueName,
+                           f.ValueName.empty() ? p3dFile : f.Value, "polyobj.cpp", __LINE__);
+}
 
 }  // namespace
 
@@ -187,11 +238,11 @@ String GetMeshListFromP3D(const char* file)
         BKERRORSTRING("Error while getting mesh list from model!\nThe model file couldn't be found:\n", "file", file);
         return String();
     }
-    std::vector<char> bytes;
-    if (!ReadModelFile(file, bytes))
+    std::vector<String> names;
+    if (!WithModelFile(file, [&](std::FILE* f) { names = ScanP3DMeshNamesAt(ModelFileWindow(f)); }))
         return String();
     String list;
-    for (const String& name : ScanP3DMeshNames(ModelData(bytes), bytes.size()))
+    for (const String& name : names)
         list = AddValue(list, name);
     return list;
 }
@@ -226,6 +277,17 @@ void BK3DPOLYGONOBJECT::LoadP3D(const char* file, uint8_t loadMode, const String
     String selection = meshoptstring;
     std::vector<String> fileMeshes;
     if (loadMode == P3DLOAD_SELECTION) {
+        // The head first: a file that is no model is refused by it before the
+        // scan for mesh names reads the file to its end.
+        ChangeToModelFolder(false);
+        if (PathExists(file)) {
+            try {
+                ReadModelFile(file, ReadP3DHead);
+            } catch (const P3DReadFailure& f) {
+                ReportReadFailure(f, LowerAscii(file));
+                return;
+            }
+        }
         const String list = GetMeshListFromP3D(file);
         for (int i = 0; i < GetNumValues(list); ++i)
             fileMeshes.push_back(GetValueAtIndex(list, i));
@@ -245,33 +307,25 @@ void BK3DPOLYGONOBJECT::LoadP3D(const char* file, uint8_t loadMode, const String
     if (loadMode == P3DLOAD_SELECTION)
         selection = ExpandMeshSelection(meshoptstring, fileMeshes, BKRender ? BKRender->GetBestLodLevel() : 0, true);
 
-    std::vector<char> bytes;
-    if (!ReadModelFile(fileName, bytes))
-        return;
     P3DFILEMODEL model;
     bool oneMeshTaken = false;
+    const auto load = [&](const String& name) {
+        if (loadMode == P3DLOAD_ONEMESH) {
+            // Only the first mesh of the name becomes "main".
+            if (oneMeshTaken || name != selection)
+                return false;
+            oneMeshTaken = true;
+            return true;
+        }
+        if (loadMode == P3DLOAD_SELECTION)
+            return HasValue(selection, name);
+        return true;
+    };
     try {
-        model = ParseP3D(
-            ModelData(bytes), bytes.size(),
-            [&](const String& name) {
-                if (loadMode == P3DLOAD_ONEMESH) {
-                    // Only the first mesh of the name becomes "main".
-                    if (oneMeshTaken || name != selection)
-                        return false;
-                    oneMeshTaken = true;
-                    return true;
-                }
-                if (loadMode == P3DLOAD_SELECTION)
-                    return HasValue(selection, name);
-                return true;
-            },
-            loadMode == P3DLOAD_ONEMESH);
+        if (!ReadModelFile(fileName, [&](ByteReader& r) { model = ParseP3D(r, load, loadMode == P3DLOAD_ONEMESH); }))
+            return;
     } catch (const P3DReadFailure& f) {
-        if (f.Assertion)
-            AssertFailed(f.Message, "polyobj.cpp", __LINE__);
-        else
-            ErrorMessageString(f.Message, f.ValueName.empty() ? "P3DFile" : f.ValueName,
-                               f.ValueName.empty() ? P3DFile : f.Value, "polyobj.cpp", __LINE__);
+        ReportReadFailure(f, P3DFile);
         return;
     }
 

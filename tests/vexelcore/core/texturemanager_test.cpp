@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bytesread.h"
 #include "hanglimit.h"
 #include "logfile.h"
 #include "nativepath.h"
@@ -330,6 +331,53 @@ TEST_F(EngineFixture, TexturesAreLoadedFromTheFolderAsItIsNow)
     fs::remove(tex / "oldcars/body.tga");
     EXPECT_EXIT(e->ReferenceTexture("OldCars/Body.tga", 0), testing::ExitedWithCode(255),
                 "Error: texture or low-detail version couldnt be found!\nrelpath\\+bmpFile = oldcars/body.tga\n");
+}
+
+// A shading file is read as far as its readers need: the first 4 MiB of one
+// of gigabytes (sparse: it takes no room), however its lines run, give what
+// the file says (both readers together read 8 MiB at most), and one that ends
+// oddly is read to its end.
+TEST_F(EngineFixture, ShadingFilesAreReadAsFarAsTheirReadersNeed)
+{
+    namespace fs = std::filesystem;
+    RenderEngine* e = Start();
+    e->SetTextureQuality(TEX_QUALITY_MEDIUM);
+    const fs::path tex = fs::path(root) / "Textures";
+    struct Case {
+        const char* name;
+        std::string text;
+        uint64_t size;     // the file's length; the text and then nothing (a hole)
+        const char* path;  // the picture loaded: no reduced copy without mip levels
+        int32_t shader;
+        uint8_t material;
+    } cases[] = {
+        {"huge/picture.tga", "has_alpha\ndisable_mipmapping\nSTANDARD\n", uint64_t{4} << 30, "huge/picture.tga",
+         SHADER_DIFFUSEALPHA, 0},
+        {"huge/comment.tga", "disable_mipmapping\r\n\r\ngrass\r\nalphatest # up to the end", uint64_t{4} << 30,
+         "huge/comment.tga", SHADER_ALPHATEST, 1},
+        {"huge/oddend.tga", "\r\n\r\ntree\r\nadditiveblend\r\r\nhas_alpha", 0, "medium_detail_textures/huge/oddend.tga",
+         SHADER_ADDITIVEBLENDALPHA, 2},
+    };
+    uint64_t before = 0, after = 0;
+    if (!BytesReadSoFar(before))
+        GTEST_SKIP() << "the system does not count the bytes a process reads";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(tex / "huge");
+        fs::copy_file(tex / "walls/brick.tga", tex / c.name);
+        const std::vector<uint8_t> text(c.text.begin(), c.text.end());
+        ASSERT_TRUE(
+            WriteSparseFile(fs::path(tex / c.name).replace_extension("tex"), text, c.size ? c.size : text.size()));
+        ASSERT_TRUE(BytesReadSoFar(before));
+        const int id = e->ReferenceTexture(c.name, 0);
+        ASSERT_TRUE(BytesReadSoFar(after));
+        EXPECT_LT(after - before, uint64_t{9} << 20);
+        const SHADERTEXTURE& t = e->Texture[id];
+        EXPECT_EQ(t.BBM->Path, c.path);
+        EXPECT_EQ(t.ShaderType, c.shader);
+        EXPECT_EQ(t.Material, c.material);
+        e->DereferenceTexture(c.name);
+    }
 }
 
 TEST_F(EngineFixture, MemoryTexturesAndLeakCheck)

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bytesread.h"
+#include "fatalerror.h"
 #include "polyobj.h"
 #include "samplescene.h"
 #include "scenefixture.h"
@@ -140,6 +144,62 @@ TEST_F(P3DLoad, BrokenFilesEndWithTheirReports)
     }
     EXPECT_EXIT(new BK3DPOLYGONOBJECT("missing", P3DLOAD_ALL, "nothere.p3d", "", 0), testing::ExitedWithCode(255),
                 "couldn't be found");
+}
+
+uint64_t BytesReadBeforeTheLoad = 0;
+
+// Ends a report by saying how much the process read since the load began.
+[[noreturn]] void EndWithTheBytesRead()
+{
+    uint64_t now = 0;
+    BytesReadSoFar(now);
+    std::fprintf(stderr, "\nbytes read by the load: %llu\n",
+                 static_cast<unsigned long long>(now - BytesReadBeforeTheLoad));
+    std::_Exit(255);
+}
+
+// A model file of 2 GB (sparse: it takes no room) is judged by its head and
+// refused with the reader's report after a few bytes, also before a scan for
+// mesh names, which reads a file to its end; what follows a model's records
+// is no concern of the reader's and is not read.
+TEST_F(P3DLoad, AHugeFileIsReadOnlyAsFarAsItsRecords)
+{
+    uint64_t before = 0, after = 0;
+    if (!BytesReadSoFar(before))
+        GTEST_SKIP() << "the system does not count the bytes a process reads";
+    const uint64_t size = 2000000000;
+    const std::string file = root + "/Editor/huge.p3d";
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> head;
+        uint8_t mode;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"no P3D head", {}, P3DLOAD_ALL, "Wrong file format!"},
+        {"version 3", {'P', '3', 'D', 3}, P3DLOAD_ALL, "Wrong P3D version!"},
+        {"a P3D head and nothing behind it", {'P', '3', 'D', 2}, P3DLOAD_ALL, "NumTextures > 0"},
+        {"no P3D head, meshes chosen by name", {}, P3DLOAD_SELECTION, "Wrong file format!"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteSparseFile(file, c.head, size));
+        EXPECT_EXIT(
+            {
+                FatalEndHook = EndWithTheBytesRead;
+                BytesReadSoFar(BytesReadBeforeTheLoad);
+                new BK3DPOLYGONOBJECT("huge", c.mode, "huge.p3d", "main", 0);
+            },
+            testing::ExitedWithCode(255), std::string(c.report) + "(.|\n)*bytes read by the load: [0-9]{1,6}\n")
+            << c.what;
+    }
+
+    ASSERT_TRUE(WriteSparseFile(file, BuildSampleP3D(SampleTriangleModel()), size));
+    ASSERT_TRUE(BytesReadSoFar(before));
+    auto* o = new BK3DPOLYGONOBJECT("huge", P3DLOAD_ALL, "huge.p3d", "", 0);
+    ASSERT_TRUE(BytesReadSoFar(after));
+    EXPECT_EQ(o->NumMeshes, 1);
+    EXPECT_LT(after - before, uint64_t{1} << 20);
+    BKWorld->DeleteObject("huge", true);
 }
 
 TEST_F(P3DLoad, TextureShadeLevels)
