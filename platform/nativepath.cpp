@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -267,6 +269,14 @@ bool IsDirectory(std::string_view name)
 {
     struct stat st;
     return stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MayEnterFolder(std::string_view name, std::string& reason)
+{
+    if (faccessat(AT_FDCWD, ResolvePath(name).c_str(), X_OK, AT_EACCESS) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
 }
 
 bool ReadLinkText(const std::string& link, size_t size, std::string& text)

@@ -47,6 +47,9 @@ bool IsDirectory(std::string_view name);
 // True for a regular file only: not a folder, device or pipe, whose reading
 // would never come to an end.
 bool IsRegularFile(std::string_view name);
+// Whether the running user may enter the folder of the resolved name; false
+// with the system's reason when not.
+bool MayEnterFolder(std::string_view name, std::string& reason);
 // The text of the symbolic link of exactly this name (of size bytes, as lstat
 // gives it); false with errno set when it cannot be read or is empty.
 bool ReadLinkText(const std::string& link, size_t size, std::string& text);

@@ -185,6 +185,6 @@ void LocalizationEngine::WritePlainText()
     if (folderError)
         WriteLog("Couldn't create the folder '" + code + "': " + folderError.message() + "\n");
     if (!SaveFileWhole(ResolvePath(code + "/" + code + ".plain"), text.data(), text.size(), error))
-        ErrorMessageString("Couldn't write the localized plain text file!", "file", code + "/" + code + ".plain",
-                           BKSourceName(__FILE__), __LINE__);
+        ErrorMessageString("Couldn't write the localized plain text file!\n" + error, "file",
+                           code + "/" + code + ".plain", BKSourceName(__FILE__), __LINE__);
 }

@@ -559,16 +559,21 @@ TEST_F(StuntFixture, FrameOutputInAGameFolderTheUserMayNotWrite)
     struct Case {
         const char* what;
         bool folder;       // the game's video folder is there
+        bool enterable;    // and the user may enter it
         const char* said;  // the line in the log and on the screen, as a pattern
     };
     const Case cases[] = {
-        {"a video folder", true, "Couldn't write 'anim0000_00000\\.tga': .*: Permission denied"},
-        {"no video folder", false, "Couldn't create the folder 'vidoutput': Permission denied"},
+        {"a video folder", true, true, "Couldn't write 'anim0000_00000\\.tga': .*: Permission denied"},
+        {"a video folder the user may not enter", true, false,
+         "Couldn't enter the folder 'vidoutput': Permission denied"},
+        {"no video folder", false, false, "Couldn't create the folder 'vidoutput': Permission denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (!c.folder)
             fs::remove_all(root + "/VidOutput");
+        else
+            fs::permissions(root + "/VidOutput", c.enterable ? fs::perms(0755) : fs::perms(0744));
         EXPECT_EXIT(
             {
                 if (!LeaveRootOverride())
@@ -579,8 +584,9 @@ TEST_F(StuntFixture, FrameOutputInAGameFolderTheUserMayNotWrite)
                 Input->ReleaseKey("Left Ctrl");
                 Input->ReleaseKey("Left Shift");
                 Pass();
-                // A recording starts in a video folder; none starts without one.
-                const bool switched = BKRender->GetFrameOutputMode() == (c.folder ? 1 : 0);
+                // A recording starts in a video folder; none starts without one
+                // or in one it cannot enter.
+                const bool switched = BKRender->GetFrameOutputMode() == (c.enterable ? 1 : 0);
                 Frame();  // the recording's first frame
                 const auto last = static_cast<uint16_t>(BKLog->GetNumScreenLines() - 1);
                 const std::string shown = BKLog->GetScreenLine(last);

@@ -251,6 +251,12 @@ bool ScreenOverlays::EnterFrameFolder()
         ReportFailureLine(String("Couldn't create the folder '") + FRAME_FOLDER + "': " + error.message());
         return false;
     }
+    // A folder that cannot be entered would leave the frames in the root.
+    std::string reason;
+    if (!MayEnterFolder(folder, reason)) {
+        ReportFailureLine(String("Couldn't enter the folder '") + FRAME_FOLDER + "': " + reason);
+        return false;
+    }
     BKDir->ChangeDir(FRAME_FOLDER_KEY);
     return true;
 }

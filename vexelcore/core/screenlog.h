@@ -77,7 +77,7 @@ private:
     // The text in the log and as a screen line in OUTPUT_FAILURE_COLOR.
     void ReportFailureLine(const String& text);
     // Makes the video folder the current folder, made first when it is
-    // missing; false (reported) when it cannot be made.
+    // missing; false (reported) when it cannot be made or entered.
     bool EnterFrameFolder();
     SCREENLOGMESSAGE& TakeStateEntry(const String& name, uint8_t kind, float seconds);
     void DrawLabelledSquare(const BK3DVECTOR& point, const String& name);

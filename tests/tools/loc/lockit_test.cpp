@@ -120,7 +120,8 @@ TEST_F(LocKitTest, ALanguageFolderThatCannotBeMadeIsLogged)
             BKLocalize->WritePlainText();
         },
         testing::ExitedWithCode(255),
-        "Couldn't create the folder 'ger': File exists\n(.|\n)*Couldn't write the localized plain text file!");
+        "Couldn't create the folder 'ger': File exists\n(.|\n)*Couldn't write the localized plain text file!\n"
+        "[^\n]*ger\\.plain: Not a directory\n");
 }
 
 TEST_F(LocKitTest, DataFileReaders)
