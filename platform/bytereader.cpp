@@ -13,6 +13,24 @@ namespace {
 
 constexpr size_t READ_GROWTH = 65536;  // bytes added when a file grows while it is read
 
+// Reads until count bytes are in or the file ends: the number read (fewer than
+// count at the end), -1 on a read error.
+ssize_t ReadUpTo(int fd, uint8_t* into, size_t count)
+{
+    size_t have = 0;
+    while (have < count) {
+        const ssize_t n = read(fd, into + have, count - have);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        have += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(have);
+}
+
 }  // namespace
 
 FormatError::FormatError(const std::string& source, size_t offset, const std::string& what)
@@ -189,13 +207,10 @@ bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8
     // The size the file has, and one byte more to meet its end, in one read;
     // a file that shrinks or grows meanwhile is read on to its end (or until
     // it is larger than its kind can be).
-    const size_t size = static_cast<size_t>(st.st_size);
-    out.resize(size + 1);
+    out.resize(static_cast<size_t>(st.st_size) + 1);
     size_t have = 0;
     for (;;) {
-        const ssize_t n = read(fd, out.data() + have, out.size() - have);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n = ReadUpTo(fd, out.data() + have, out.size() - have);
         if (n < 0) {
             close(fd);
             out.clear();
@@ -203,16 +218,15 @@ bool LoadFileBytes(const std::string& path, uint64_t maxBytes, std::vector<uint8
             return false;
         }
         have += static_cast<size_t>(n);
-        if (n == 0 || (have == size && have < out.size()))
-            break;
         if (have > maxBytes) {
             close(fd);
             out.clear();
             error = TooLargeText(path, have, maxBytes);
             return false;
         }
-        if (have == out.size())
-            out.resize(out.size() + READ_GROWTH);
+        if (have < out.size())
+            break;  // the end was met
+        out.resize(out.size() + READ_GROWTH);
     }
     close(fd);
     out.resize(have);
@@ -226,23 +240,14 @@ bool LoadFileHead(const std::string& path, size_t maxBytes, std::vector<uint8_t>
     if (fd < 0)
         return false;
     out.resize(maxBytes);
-    size_t have = 0;
-    while (have < maxBytes) {
-        const ssize_t n = read(fd, out.data() + have, maxBytes - have);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            close(fd);
-            out.clear();
-            error = path + ": read error";
-            return false;
-        }
-        if (n == 0)
-            break;
-        have += static_cast<size_t>(n);
-    }
+    const ssize_t have = ReadUpTo(fd, out.data(), maxBytes);
     close(fd);
-    out.resize(have);
+    if (have < 0) {
+        out.clear();
+        error = path + ": read error";
+        return false;
+    }
+    out.resize(static_cast<size_t>(have));
     return true;
 }
 
@@ -272,11 +277,7 @@ std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, uint64_t max
     }
     const uint64_t size = std::min(static_cast<uint64_t>(st.st_size), maxBytes);
     return std::make_unique<ByteSource>(size, [file](uint8_t* into, size_t count) -> size_t {
-        for (;;) {
-            const ssize_t n = read(file->fd, into, count);
-            if (n < 0 && errno == EINTR)
-                continue;
-            return n < 0 ? 0 : static_cast<size_t>(n);
-        }
+        const ssize_t n = ReadUpTo(file->fd, into, count);
+        return n < 0 ? 0 : static_cast<size_t>(n);
     });
 }
