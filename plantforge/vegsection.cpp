@@ -6,14 +6,15 @@
 #include "logfile.h"
 #include "path.h"
 #include "platform/bytereader.h"
+#include "platform/fileopen.h"
 #include "platform/filesave.h"
 #include "platform/nativepath.h"
 #include "textfile.h"
+#include "textreader.h"
 #include "tiletext.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -63,6 +64,10 @@ bool EndsEarly(const String& file)
     return true;
 }
 
+// The section marker as the section reader finds it: a line (blanks skipped,
+// '#' comment cut) that starts with "---".
+bool IsSectionMarker(std::string_view line) { return line.substr(0, 3) == "---"; }
+
 // Where the dashes of the section marker begin: the lines as the section
 // reader takes them (blanks skipped, '#' comments cut, the same tokenizer),
 // the first one that starts with "---". -1 when none lies within size bytes.
@@ -72,8 +77,7 @@ int FindSectionMarker(const char* text, size_t size)
     int position = 0;
     while (position < length) {
         const int lineStart = position;
-        const char* line = ReadLineFromMemory(text, position, length);
-        if (std::strncmp(line, "---", 3) == 0) {
+        if (IsSectionMarker(ReadLineFromMemory(text, position, length))) {
             int dashes = lineStart;
             while (text[dashes] == ' ' || text[dashes] == '\t')
                 ++dashes;
@@ -182,8 +186,7 @@ void LoadVegetationSets(const String& file, bool reference)
     for (;;) {
         if (EndsEarly(file))
             return;
-        const String line = NextTextLine();
-        if (line.size() >= 3 && line.compare(0, 3, "---") == 0)
+        if (IsSectionMarker(NextTextLine()))
             break;
     }
     NextTextLine();  // the empty line after the marker
@@ -259,24 +262,31 @@ bool ReadTileSection(const String& file, VegSectionForm& form, String& reference
     BKDir->ChangeDir("TRKDATA/TILES");
     form = VegSectionForm::OwnSets;
     reference.clear();
-    std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error))
+    const String path = FullFileName(file);
+    std::FILE* stream = OpenFileStream(path, "r", error);
+    if (!stream)
         return false;
-    // As the section reader reads it: the marker, the line after it, the
-    // keyword and the name.
-    const char* text = reinterpret_cast<const char*>(bytes.data());
-    const int length = static_cast<int>(bytes.size());
-    int position = FindSectionMarker(text, bytes.size());
-    if (position < 0)
-        return true;
-    ReadLineFromMemory(text, position, length);
-    ReadLineFromMemory(text, position, length);
-    const std::string_view keyword = ReadLineFromMemory(text, position, length);
-    if (keyword == "NO_VEGETATION") {
-        form = VegSectionForm::NoVegetation;
-    } else if (keyword == "SAME_VEGETATION_AS") {
-        form = VegSectionForm::SameAs;
-        reference = ReadLineFromMemory(text, position, length);
+    // As the section reader reads it, line by line: up to the marker, the
+    // line after it, the keyword and the name. Nothing after them is read.
+    TextReader in(stream);
+    bool marked = false;
+    while (!marked && !in.AtEnd())
+        marked = IsSectionMarker(in.Line());
+    if (marked) {
+        in.Line();
+        const String keyword = in.Line();
+        if (keyword == "NO_VEGETATION") {
+            form = VegSectionForm::NoVegetation;
+        } else if (keyword == "SAME_VEGETATION_AS") {
+            form = VegSectionForm::SameAs;
+            reference = in.Line();
+        }
+    }
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (failed) {
+        error = path + ": read error";
+        return false;
     }
     return true;
 }
@@ -329,7 +339,7 @@ bool ReadTileHead(const String& file, String& error)
     BKDir->ChangeDir("TRKDATA/TILES");
     error.clear();
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(FullFileName(file), MAX_TEXT_FILE_BYTES, bytes, error))
+    if (!LoadFileHead(FullFileName(file), TILE_HEAD_SIZE, bytes, error))
         return false;
     size_t length = 0;
     if (!FindTileHead(bytes.data(), bytes.size(), length))
@@ -345,7 +355,7 @@ LoadedHead CheckLoadedTileHead(const String& file, String& error)
     if (PForgeInfo.CurrBFLFile.empty() || FullFileName(PForgeInfo.CurrBFLFile) != path || !PathExists(path))
         return LoadedHead::Kept;
     std::vector<uint8_t> bytes;
-    if (!LoadFileBytes(path, MAX_TEXT_FILE_BYTES, bytes, error))
+    if (!LoadFileHead(path, TILE_HEAD_SIZE, bytes, error))
         return LoadedHead::Unreadable;
     size_t length = 0;
     if (!FindTileHead(bytes.data(), bytes.size(), length) || length != TileHead.size() ||

@@ -58,10 +58,11 @@ enum class VegSectionForm { OwnSets, NoVegetation, SameAs };
 // The form in which the editor state is written.
 VegSectionForm SectionFormOf(const PFORGEINFO& info);
 
-// Reads the tile of TRKDATA/TILES named file, whole, and gives the form of its
-// section and, for SameAs, the tile it names in reference. A tile without a
-// section marker names no tile and counts as OwnSets. false with the reason
-// in error when the tile cannot be read.
+// Reads the tile of TRKDATA/TILES named file line by line, up to its section's
+// keyword and the name after it (what follows is never read), and gives the
+// form of its section and, for SameAs, the tile it names in reference. A tile
+// without a section marker names no tile and counts as OwnSets. false with the
+// reason in error when the tile cannot be read.
 bool ReadTileSection(const String& file, VegSectionForm& form, String& reference, String& error);
 
 // Whether the tile of TRKDATA/TILES named file can give its vegetation to
@@ -77,9 +78,10 @@ ReferenceUse CheckReferenceTile(const String& file, String& why);
 // cannot be read is none of them.
 std::vector<String> TilesUsingVegetationOf(const String& file);
 
-// Reads the head of a tile of TRKDATA/TILES into TileHead. false (TileHead
-// unchanged) when the tile cannot be read (error holds why) or has no section
-// marker within its first TILE_HEAD_SIZE bytes (error empty).
+// Reads the head of a tile of TRKDATA/TILES into TileHead, reading no more of
+// the file than its first TILE_HEAD_SIZE bytes. false (TileHead unchanged)
+// when the tile cannot be read (error holds why) or has no section marker
+// within those bytes (error empty).
 bool ReadTileHead(const String& file, String& error);
 inline bool ReadTileHead(const String& file)
 {
@@ -88,9 +90,10 @@ inline bool ReadTileHead(const String& file)
 }
 
 // Whether the tile of TRKDATA/TILES named file, when it is the loaded tile,
-// still begins with TileHead. Changed: its head was edited on disk since it
-// was loaded (or its section marker is gone), and a save of the kept head
-// would undo that. Unreadable: it cannot be read now (error holds why).
+// still begins with TileHead (only its first TILE_HEAD_SIZE bytes are read).
+// Changed: its head was edited on disk since it was loaded (or its section
+// marker is gone), and a save of the kept head would undo that. Unreadable:
+// it cannot be read now (error holds why).
 enum class LoadedHead { Kept, Changed, Unreadable };
 LoadedHead CheckLoadedTileHead(const String& file, String& error);
 

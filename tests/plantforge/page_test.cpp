@@ -432,36 +432,37 @@ TEST_F(PlantPage, ASaveThatWouldBreakATileIsRefusedNamingIt)
     }
 }
 
-// A tile larger than a tile can be is not read whole: loading it is refused
-// with its name and size, and so is saving over the loaded tile once it grew
-// on disk; the editor goes on with what it shows.
-TEST_F(PlantPage, ATileThatGrewPastATilesSizeIsRefusedWithItsSize)
+// A tile of gigabytes loads as the game's tile loader takes it: what follows
+// its section is never read. Saving over the loaded tile once it grew on disk
+// writes its head and the new section, and nothing of what followed.
+TEST_F(PlantPage, ATileOfGigabytesLoadsAndSavesWithoutItsTail)
 {
     constexpr uint64_t FOUR_GB_AND_ONE = (uint64_t{4} << 30) + 1;
     Start("street.bfl");
-    Type("inpProbability", "0.2");
-    WriteFile(TilePath("big.bfl"), ReadFile(TilePath("field.bfl")));
+    const std::string street = ReadFile(TilePath("street.bfl"));
+    const std::string head = street.substr(0, street.find("-------------------"));
+    WriteFile(TilePath("big.bfl"), street);
     ASSERT_EQ(truncate(TilePath("big.bfl").c_str(), FOUR_GB_AND_ONE), 0);
+    Type("inpProbability", "0.2");
     Type("inpBFLName", "big.bfl");
     Activate("btnLoadBFL");
     Answer(true);  // changes are unsaved: Continue
-    EXPECT_TRUE(DialogSays("BFL file 'big.bfl' cannot be read: " + TilePath("big.bfl") +
-                           " is 4294967297 bytes long, more than the 4194304 bytes that a file of its kind can be"))
-        << OpenDialogText();
-    Answer(true);
-    EXPECT_EQ(PForgeInfo.CurrBFLFile, "street.bfl");
-    EXPECT_EQ(BoxText(gui, "inpBFLName"), "street.bfl");
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr) << OpenDialogText();
+    EXPECT_EQ(PForgeInfo.CurrBFLFile, "big.bfl");
+    EXPECT_EQ(PForgeInfo.NumSets, 2);
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Probability, 1.0f);
 
+    Type("inpBFLName", "street.bfl");
+    Activate("btnLoadBFL");
+    ASSERT_EQ(PForgeInfo.CurrBFLFile, "street.bfl");
+    Type("inpProbability", "0.2");
     ASSERT_EQ(truncate(TilePath("street.bfl").c_str(), FOUR_GB_AND_ONE), 0);
     Activate("btnSaveBFL");
     Answer(true);  // overwrite
-    EXPECT_TRUE(
-        RefusalSays("BFL file 'street.bfl' cannot be read: " + TilePath("street.bfl") + " is 4294967297 bytes long"))
-        << OpenDialogText();
-    Answer(true);
-    EXPECT_EQ(gui->GetOpenDialog(), nullptr);
-    EXPECT_EQ(std::filesystem::file_size(TilePath("street.bfl")), FOUR_GB_AND_ONE);
-    EXPECT_EQ(PForgeInfo.Changed, 1);
+    EXPECT_EQ(gui->GetOpenDialog(), nullptr) << OpenDialogText();
+    EXPECT_EQ(ReadFile(TilePath("street.bfl")), head + BuildVegetationSection(PForgeInfo));
+    EXPECT_FLOAT_EQ(PForgeInfo.Set[0].Probability, 0.2f);
+    EXPECT_EQ(PForgeInfo.Changed, 0);
 }
 
 // A tile the user may not read is refused as one that cannot be read, with

@@ -1,6 +1,7 @@
 #include "vegsection.h"
 
 #include "bkfileop.h"
+#include "bytesread.h"
 #include "hanglimit.h"
 #include "logfile.h"
 #include "path.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,7 +257,8 @@ constexpr uint64_t FOUR_GB_AND_ONE = (uint64_t{4} << 30) + 1;
 // A tile saved as a reference must not break the tiles that use its
 // vegetation (the game follows one reference only): the save is refused and
 // names them. Names are found as the game finds them (any case, links
-// followed); a neighbour that cannot be read blocks nothing.
+// followed), also in a tile of gigabytes; a neighbour that cannot be read
+// blocks nothing.
 TEST_F(VegSection, ATileOthersUseTheVegetationOfIsNotSavedAsAReference)
 {
     const std::string tiles = root.Path() + "/TrkData/Tiles/";
@@ -282,7 +285,7 @@ TEST_F(VegSection, ATileOthersUseTheVegetationOfIsNotSavedAsAReference)
         PForgeInfo.UseReference = reference;
         PForgeInfo.NumSets = reference ? sets : 0;
         EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::UsedAsReference);
-        EXPECT_EQ(error, "b.bfl and 1 other tile use the vegetation of 'a.bfl': they would no longer load");
+        EXPECT_EQ(error, "b.bfl and 2 other tiles use the vegetation of 'a.bfl': they would no longer load");
         EXPECT_EQ(ReadTile("a.bfl"), a);
         EXPECT_EQ(ReadTile("b.bfl"), b);
         EXPECT_EQ(ReadTile("c.bfl"), c);
@@ -298,6 +301,7 @@ TEST_F(VegSection, ATileOthersUseTheVegetationOfIsNotSavedAsAReference)
     PForgeInfo.UseReference = 1;
     std::remove((tiles + "b.bfl").c_str());
     std::remove((tiles + "d.bfl").c_str());
+    std::remove((tiles + "huge.bfl").c_str());
     EXPECT_EQ(WriteTileWithVegetation("a.bfl", error), VegSaveResult::Saved) << error;
     EXPECT_EQ(ReadTile("a.bfl"), HEAD + ReferenceTo("c.bfl"));
 }
@@ -336,33 +340,107 @@ TEST_F(VegSection, ATileIsNotSavedAsAReferenceToOneWithoutSetsOfItsOwn)
     }
 }
 
-// The loaded tile that grew on disk past what a tile can be is not read whole
-// at the save, nor written over: the save is refused with its size, also when
-// a changed head was to be replaced.
-TEST_F(VegSection, ALoadedTileThatGrewPastATilesSizeIsNotSavedOver)
+// A tile past 4 MiB: with a comment of 5 MB on its section's keyword line, or
+// made tail bytes longer by a hole after its section.
+struct LargeTile {
+    const char* what;
+    bool comment;
+    uint64_t tail;
+};
+constexpr size_t FIVE_MB = 5'000'000;
+constexpr uint64_t FOUR_MIB = uint64_t{4} << 20;
+
+// The tile with a comment of 5 MB at the end of its keyword line, the third
+// line from the marker.
+std::string WithKeywordComment(std::string tile)
+{
+    size_t at = tile.find("\r\n---");
+    for (int line = 0; line < 3; ++line)
+        at = tile.find("\r\n", at + 2);
+    return tile.insert(at, " # " + std::string(FIVE_MB, 'x'));
+}
+
+// Tiles past 4 MiB that the game's tile loader takes: a long comment inside
+// the section, a tail of gigabytes after it (which neither reader reaches).
+// Each loads, gives its vegetation, is found as the neighbour that uses the
+// edited tile's vegetation, and saves as a small one: its head kept, the
+// section as written, nothing of what followed. The tail is never read.
+TEST_F(VegSection, TilesPastFourMiBLoadAndSaveAsSmallOnes)
+{
+    const std::string tiles = root.Path() + "/TrkData/Tiles/";
+    const LargeTile cases[] = {
+        {"a comment of 5 MB in the section", true, 0},
+        {"a tail of 4 GiB after the section", false, FOUR_GB_AND_ONE},
+    };
+    for (const LargeTile& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto write = [&](const std::string& name, const std::string& tile) {
+            WriteTile(name, c.comment ? WithKeywordComment(tile) : tile);
+            if (c.tail) {
+                ASSERT_EQ(truncate((tiles + name).c_str(), static_cast<off_t>(tile.size() + c.tail)), 0);
+            }
+            ASSERT_GT(std::filesystem::file_size(tiles + name), FOUR_MIB);
+        };
+        write("big.bfl", HEAD + TWO_SETS);
+        write("user.bfl", DASHED_HEAD + ReferenceTo("big.bfl"));
+        const uint64_t bigSize = std::filesystem::file_size(tiles + "big.bfl");
+        const uint64_t userSize = std::filesystem::file_size(tiles + "user.bfl");
+        PForgeInfo = PFORGEINFO{};
+        TileHead.clear();
+        uint64_t readBefore = 0, readAfter = 0;
+        const bool counted = BytesReadSoFar(readBefore);
+
+        String error;
+        const bool loaded = ReadTileHead("big.bfl", error);
+        EXPECT_TRUE(loaded) << error;
+        if (!loaded)
+            continue;
+        EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), HEAD);
+        LoadVegetationSets("big.bfl", false);
+        EXPECT_EQ(PForgeInfo.NumSets, 2);
+        EXPECT_FLOAT_EQ(PForgeInfo.Set[1].YPos, 2.2f);
+        PForgeInfo.CurrBFLFile = "big.bfl";
+        String why;
+        EXPECT_EQ(CheckReferenceTile("big.bfl", why), ReferenceUse::Usable) << why;
+        EXPECT_EQ(CheckLoadedTileHead("big.bfl", error), LoadedHead::Kept) << error;
+
+        // Found as the neighbour that would break without the sets.
+        EXPECT_EQ(TilesUsingVegetationOf("big.bfl"), std::vector<String>{"user.bfl"});
+        PForgeInfo.NumSets = 0;
+        EXPECT_EQ(WriteTileWithVegetation("big.bfl", error), VegSaveResult::UsedAsReference);
+        EXPECT_EQ(error, "user.bfl uses the vegetation of 'big.bfl': it would no longer load");
+        EXPECT_EQ(std::filesystem::file_size(tiles + "big.bfl"), bigSize);
+        EXPECT_EQ(std::filesystem::file_size(tiles + "user.bfl"), userSize);
+
+        PForgeInfo.NumSets = 2;
+        EXPECT_EQ(WriteTileWithVegetation("big.bfl", error), VegSaveResult::Saved) << error;
+        if (counted && BytesReadSoFar(readAfter)) {
+            EXPECT_LT(readAfter - readBefore, 8 * FIVE_MB);
+        }
+        EXPECT_EQ(ReadTile("big.bfl"), HEAD + TWO_SETS);
+    }
+}
+
+// A head past the head buffer is refused as before, however large the tile:
+// only the buffer's bytes are read, and the marker is not among them.
+TEST_F(VegSection, AHeadPastTheHeadBufferIsRefusedHoweverLargeTheTile)
 {
     WriteTile("mine.bfl", HEAD + TWO_SETS);
     ASSERT_TRUE(ReadTileHead("mine.bfl"));
-    LoadVegetationSets("mine.bfl", false);
     PForgeInfo.CurrBFLFile = "mine.bfl";
-    const std::string path = root.Path() + "/TrkData/Tiles/mine.bfl";
-    ASSERT_EQ(truncate(path.c_str(), FOUR_GB_AND_ONE), 0);
-    const std::string tooLarge =
-        " is 4294967297 bytes long, more than the 4194304 bytes that a file of its kind can be";
+    std::string longHead = HEAD;
+    longHead.insert(longHead.find("\r\n"), " # " + std::string(FIVE_MB, '-'));
+    WriteTile("mine.bfl", longHead + TWO_SETS);
+    uint64_t readBefore = 0, readAfter = 0;
+    const bool counted = BytesReadSoFar(readBefore);
     String error;
-    EXPECT_EQ(CheckLoadedTileHead("mine.bfl", error), LoadedHead::Unreadable);
-    EXPECT_EQ(error, path + tooLarge);
-    for (ChangedHead changed : {ChangedHead::Refuse, ChangedHead::Replace}) {
-        error.clear();
-        EXPECT_EQ(WriteTileWithVegetation("mine.bfl", error, changed), VegSaveResult::Unreadable);
-        EXPECT_EQ(error, path + tooLarge);
-    }
-    struct stat st {};
-    ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(static_cast<uint64_t>(st.st_size), FOUR_GB_AND_ONE);
-    // Loading it is refused the same way, with the reason the read gives.
     EXPECT_FALSE(ReadTileHead("mine.bfl", error));
-    EXPECT_EQ(error, path + tooLarge);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), HEAD);
+    EXPECT_EQ(CheckLoadedTileHead("mine.bfl", error), LoadedHead::Changed) << error;
+    if (counted && BytesReadSoFar(readAfter)) {
+        EXPECT_LT(readAfter - readBefore, 4 * TILE_HEAD_SIZE);
+    }
 }
 
 // The tiles that use a tile's vegetation are looked for in the folder the
