@@ -5,13 +5,19 @@
 #include "carfiles.h"
 #include "filesave.h"
 #include "foldertree.h"
+#include "linereader.h"
 #include "nativepath.h"
 
 #include <cctype>
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The most of carkeep.cfg's first line that is read: the longest path the
+// system takes (without its NUL). A longer line names no folder.
+constexpr size_t CARKEEP_CFG_FOLDER_MOST = PATH_MAX - 1;
 
 const char* const TEXT_NOTHING_LOADED = "No new car is loaded. Nothing to import!";
 const char* const STAGING_SUFFIX = ".loading";
@@ -76,20 +82,29 @@ bool MakeFolders(const std::string& folder)
 std::string LoadSettings(const std::string& configFile, CarKeeperView& view)
 {
     std::string folder;
-    TextModeFile config;
     std::string error;
-    const bool haveConfig = ReadTextModeFile(configFile, config, error);
-    // One that is there but cannot be read is said so and kept as it is.
-    const bool keepConfig = !haveConfig && !NothingThere(configFile);
-    if (keepConfig)
-        view.ShowMessage(error, "Error", MessageKind::Error);
+    LineReader config;
+    const bool haveConfig = config.Open(ResolvePath(configFile), error);
     // The first line, ending at a NUL byte like the name the system sees: the
-    // bytes after one would name another folder to the program than to the system.
-    if (haveConfig)
-        folder = config.Text().substr(0, config.Text().find_first_of(std::string_view("\n\0", 2)));
-    if (!haveConfig || folder.empty() || !IsDirectory(folder)) {
-        view.PickFolder("Please pick Brakkon installation folder!", folder);
-        if (!keepConfig)
+    // bytes after one would name another folder to the program than to the
+    // system. No more of it is read than a path can be long.
+    bool tooLong = false;
+    if (haveConfig) {
+        config.Next(folder, CARKEEP_CFG_FOLDER_MOST);
+        const size_t nul = folder.find('\0');
+        tooLong = nul == std::string::npos && config.Cut();
+        folder = tooLong ? "" : folder.substr(0, nul);
+    }
+    // One that is there but cannot be read is said so and kept as it is.
+    const bool unreadable = (!haveConfig && !NothingThere(configFile)) || config.Failed(error);
+    if (unreadable) {
+        view.ShowMessage(error, "Error", MessageKind::Error);
+        folder.clear();
+    }
+    if (unreadable || folder.empty() || !IsDirectory(folder)) {
+        const bool picked = view.PickFolder("Please pick Brakkon installation folder!", folder);
+        // A first line too long for a folder is kept unless a folder replaces it.
+        if (!unreadable && (picked || !tooLong))
             SaveFileWhole(configFile, folder.data(), folder.size(), error);
     }
     return folder;

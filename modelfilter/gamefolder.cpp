@@ -7,7 +7,6 @@
 #include "hostsettings.h"
 #include "nativepath.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -61,15 +60,15 @@ String GetGameFolder(CWnd* parent)
         return folder;
     }
 
-    // A pipe, a device or a folder in the file's place, or a file too large,
-    // is named with what it is; the import goes on without the game folder.
+    // The record only: what follows it is never read. A pipe, a device or a
+    // folder in the file's place is named with what it is; the import goes on
+    // without the game folder.
     std::vector<uint8_t> bytes;
     String error;
-    if (!LoadFileBytes(cfg, MAX_TEXT_FILE_BYTES, bytes, error)) {
+    if (!LoadFileHead(cfg, P3DCFG_SIZE, bytes, error)) {
         FilterMessage(parent, error);
         return "";
     }
-    bytes.resize(std::min(bytes.size(), P3DCFG_SIZE));
     bytes.push_back(0);
     String folder(reinterpret_cast<const char*>(bytes.data()));
     if (folder.empty() || !PathExists(folder))

@@ -105,10 +105,10 @@ private:
     ByteSource* bytes_ = nullptr;
 };
 
-// The largest small file that a reader holding it whole takes (Car Keeper's
-// texts, the filter's settings, plantforge's tile). Real ones are a few
-// kilobytes. Text files the engine reads line by line (textreader.h) and
-// settings read for their head only (LoadFileHead) need no such bound.
+// The largest small file that a reader holding it whole takes. Real ones are
+// a few kilobytes. Text files read line by line (the engine's textreader.h,
+// linereader.h) and settings read for their head only (LoadFileHead) need no
+// such bound.
 constexpr uint64_t MAX_TEXT_FILE_BYTES = uint64_t{4} << 20;
 
 // The text for a file of size bytes that is larger than maxBytes, the most a file

@@ -1,6 +1,6 @@
 #include "usersettings.h"
 
-#include "fileopen.h"
+#include "linereader.h"
 #include "nativepath.h"
 
 #include <cstdio>
@@ -17,23 +17,22 @@ std::string Trim(const std::string& s)
     return s.substr(first, last - first + 1);
 }
 
-// The next line of the file, without its line end; a comment line comes back
-// empty without being held, however long it is. false at the file's end.
-bool NextLine(std::FILE* f, std::string& line)
+// The next line of the file without its line end and the blanks before it; a
+// comment line comes back empty without being held, however long it is.
+// false at the file's end.
+bool NextLine(LineReader& in, std::string& line)
 {
     line.clear();
-    int c = std::fgetc(f);
+    int c = in.Peek();
     if (c == EOF)
         return false;
-    bool comment = false;
-    for (; c != EOF && c != '\n'; c = std::fgetc(f)) {
-        if (comment)
-            continue;
-        if (line.empty() && (c == ';' || c == '#'))
-            comment = true;
-        else if (!line.empty() || (c != ' ' && c != '\t'))
-            line += static_cast<char>(c);
+    for (; c == ' ' || c == '\t'; c = in.Peek())
+        in.Get();
+    if (c == ';' || c == '#') {
+        in.SkipLine();
+        return true;
     }
+    in.Next(line);
     return true;
 }
 
@@ -52,34 +51,43 @@ std::string UserSettingsPath()
 
 bool ReadUserSetting(const std::string& section, const std::string& key, std::string& value)
 {
-    const std::string path = UserSettingsPath();
+    std::string problem;
+    return ReadSettingsValue(UserSettingsPath(), section, key, value, problem);
+}
+
+bool ReadSettingsValue(const std::string& path, const std::string& section, const std::string& key, std::string& value,
+                       std::string& problem)
+{
+    problem.clear();
     if (path.empty())
         return false;
     // Read line by line through the file layer's door: a pipe or a device in
-    // its place counts as no settings file, and is never waited on. Comments
-    // of any length pass, and nothing after the key is read.
+    // its place is refused, never waited on. Comments of any length pass, and
+    // nothing after the key is read.
+    LineReader in;
     std::string error;
-    std::FILE* f = OpenFileStream(path, "r", error);
-    if (!f)
+    if (!in.Open(path, error)) {
+        if (PathExists(path))
+            problem = error;  // a pipe, a device, a folder, a file that may not be read
         return false;
-    std::string line, current;
-    bool found = false;
-    while (!found && NextLine(f, line)) {
+    }
+    std::string line;
+    bool inSection = false;
+    while (NextLine(in, line)) {
         line = Trim(line);
         if (line.empty())
             continue;
-        if (line.front() == '[' && line.back() == ']') {
-            current = Trim(line.substr(1, line.size() - 2));
+        if (line.front() == '[') {
+            const size_t close = line.find(']');
+            inSection = close != std::string::npos && SameNameIgnoringCase(Trim(line.substr(1, close - 1)), section);
             continue;
         }
         const size_t eq = line.find('=');
-        if (eq == std::string::npos || !SameNameIgnoringCase(current, section))
+        if (!inSection || eq == std::string::npos || !SameNameIgnoringCase(Trim(line.substr(0, eq)), key))
             continue;
-        if (SameNameIgnoringCase(Trim(line.substr(0, eq)), key)) {
-            value = Trim(line.substr(eq + 1));
-            found = true;
-        }
+        value = Trim(line.substr(eq + 1));
+        return true;
     }
-    std::fclose(f);
-    return found;
+    in.Failed(problem);
+    return false;
 }

@@ -12,3 +12,9 @@ std::string UserSettingsPath();
 // false when the file, the section or the key is missing. Section and key
 // compare ignoring case; the value has its surrounding blanks cut.
 bool ReadUserSetting(const std::string& section, const std::string& key, std::string& value);
+// The same from the settings file at path, and false too when that file is
+// there but cannot be read: then problem names the file and says why ("... is
+// a named pipe, not a file"); it is empty otherwise. A pipe or a device is
+// never waited on.
+bool ReadSettingsValue(const std::string& path, const std::string& section, const std::string& key, std::string& value,
+                       std::string& problem);

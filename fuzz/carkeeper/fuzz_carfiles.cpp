@@ -1,12 +1,43 @@
 // carinfo.bca and version.txt of any content: the name and version read
-// within their limits, and the retargeting of carinfo.bca's lines.
+// within their limits, and the retargeting of carinfo.bca's lines, which
+// streams through the file to what the rewrite of the text in memory gives,
+// with CR LF line ends.
 #include "carfiles.h"
+#include "fuzzcheck.h"
 #include "fuzzscratch.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+namespace {
+
+// The text as text mode reads it: the CR of a CR LF is not read.
+std::string TextMode(const std::string& bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n'))
+            text.push_back(bytes[i]);
+    return text;
+}
+
+// '\n' written as CR LF, as text mode writes it.
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,7 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (version.size() > CAR_VERSION_LIMIT || comment.size() > CAR_COMMENT_LIMIT)
         std::abort();
     (void)IsBuiltInCar(name);
-    (void)RetargetCarInfoText(text, "fuzz_car_(1_0)");
-    (void)TextModeLineEnds(text);
+    std::string error;
+    Check(RetargetCarInfo(folder.string() + "/", "fuzz_car_(1_0)", error));
+    std::ifstream in(folder / "carinfo.bca", std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Check(written == WithCrLf(RetargetCarInfoText(TextMode(text), "fuzz_car_(1_0)")));
     return 0;
 }

@@ -1,6 +1,7 @@
 // carkeep.cfg of any content: Car Keeper starts with the game folder that the
 // file's first line names when that is a folder; otherwise the folder browser
-// comes up (cancelled here) and the file is written again with the text shown.
+// comes up (cancelled here) and the file is written again with the text shown
+// (a first line longer than a path shows none and is kept as it is).
 // The folder handed on is one the system names the same way as the program.
 #include "carkeeperdialog.h"
 #include "fakeview.h"
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(view.pickerTitles.size() == 1);
         std::ifstream in(config, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Check(written == game);
+        Check(written == game || (game.empty() && written == std::string(reinterpret_cast<const char*>(data), size)));
     }
 
     CarKeeperDialog dialog(view, game, (folder / "temp").string());

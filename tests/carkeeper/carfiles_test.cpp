@@ -1,12 +1,20 @@
 #include "carfiles.h"
 
 #include "allocationwatch.h"
-#include "bytereader.h"
+#include "bytesread.h"
+#include "devicenode.h"
+#include "hanglimit.h"
+#include "linereader.h"
 #include "scratchdir.h"
+#include "unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +25,49 @@ std::string TenLines()
     for (int i = 1; i <= 10; ++i)
         s += "line " + std::to_string(i) + "\r\n";
     return s;
+}
+
+// The bytes read while action runs, as the kernel counts them; SIZE_MAX where
+// the system counts none.
+uint64_t BytesReadBy(const std::function<void()>& action)
+{
+    uint64_t before = 0, after = 0;
+    if (!BytesReadSoFar(before))
+        return SIZE_MAX;
+    action();
+    return BytesReadSoFar(after) ? after - before : SIZE_MAX;
+}
+
+// More than 4 MB, the bound that these files once had, and then 4 GB: the
+// rest a hole of zeros that takes no room.
+constexpr uint64_t PAST_THE_OLD_BOUND = (uint64_t{4} << 20) + 1;
+constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
+// What a reader that stops where its file's text ends reads at most.
+constexpr uint64_t FEW_BYTES = uint64_t{1} << 20;
+
+// The head of a car information file: 16 lines, the model line and a wheel.
+std::string CarInfoHead(const std::string& model)
+{
+    std::string text;
+    for (int i = 1; i <= 16; ++i)
+        text += "l" + std::to_string(i) + "\r\n";
+    return text + model + ".p3d # body\r\nwheel=" + model + ".front.p3d\r\n";
+}
+
+// As a user without root's override: the car's files, which nobody may read,
+// are named with the reason by the readers and the rewrite.
+bool LockedFilesAreNamed(const std::string& folder)
+{
+    if (chmod((folder + "carinfo.bca").c_str(), 0) != 0 || chmod((folder + "version.txt").c_str(), 0) != 0 ||
+        !LeaveRootOverride())
+        return false;
+    std::string name, version, comment, error;
+    bool ok = !ReadCarName(folder, name, &error) && error == folder + "carinfo.bca: Permission denied";
+    ok = ok && !RetargetCarInfo(folder, "new_(1_0)", error) && error == folder + "carinfo.bca: Permission denied";
+    ok = ok && !ReadCarVersion(folder, version, comment, &error) &&
+         error == folder + "version.txt: Permission denied" && version == "1.0";
+    std::fputs(error.c_str(), stderr);
+    return ok;
 }
 
 }  // namespace
@@ -92,35 +143,116 @@ TEST(ReadCarVersion, DefaultsAndCommentLimit)
     EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
 }
 
-// A carinfo.bca or version.txt larger than a text file can be (here a sparse
-// one of 4 GB and a byte) is refused before it is read, with its name and
-// size; the file stays as it is.
-TEST(CarFiles, TextFilesLargerThanTheirKindAreRefusedByTheirSize)
+// carinfo.bca is read up to its name, of the name line no more than the name
+// holds: what follows, however long, is neither refused nor read.
+TEST(ReadCarName, ReadsNoFurtherThanTheName)
 {
-    constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
-    ScratchDir dir;
-    for (const char* file : {"carinfo.bca", "version.txt"}) {
-        dir.Write(file, "");
-        ASSERT_EQ(truncate((dir / file).c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    const std::string comment(PAST_THE_OLD_BOUND, '-');
+    const struct {
+        const char* what;
+        std::string head;
+        uint64_t size;  // the file's size: a hole after head
+        const char* name;
+        uint64_t mostRead;
+    } cases[] = {
+        {"lines after the name line", TenLines() + "Big Car # x\r\nline 12\r\n", HUGE_SIZE, "Big Car", FEW_BYTES},
+        {"the name line runs into the hole", TenLines() + "Big Car\t", HUGE_SIZE, "Big Car", FEW_BYTES},
+        {"a long comment after the name", TenLines() + "Big Car # " + comment + "\r\n", 0, "Big Car", FEW_BYTES},
+        {"a long comment before the name", "# " + comment + "\r\n" + TenLines().substr(8) + "Big Car\r\n", 0, "Big Car",
+         2 * PAST_THE_OLD_BOUND},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        ASSERT_TRUE(WriteSparseFile(dir / "carinfo.bca", {c.head.begin(), c.head.end()},
+                                    std::max<uint64_t>(c.size, c.head.size())));
+        std::string name = "old", error;
+        const uint64_t read = BytesReadBy([&] { EXPECT_TRUE(ReadCarName(dir / "", name, &error)) << c.what; });
+        EXPECT_EQ(name, c.name) << c.what;
+        EXPECT_EQ(error, "") << c.what;
+        if (read != SIZE_MAX) {
+            EXPECT_LT(read, c.mostRead) << c.what;
+        }
     }
-    const std::string tooLargeInfo = TooLargeText(dir / "carinfo.bca", HUGE_SIZE, MAX_TEXT_FILE_BYTES);
-    std::string name = "old", version = "x", comment = "y", error;
-    EXPECT_FALSE(ReadCarName(dir / "", name, &error));
-    EXPECT_EQ(error, tooLargeInfo);
-    EXPECT_FALSE(RetargetCarInfo(dir / "", "new_(1_0)", error));
-    EXPECT_EQ(error, tooLargeInfo);
-    EXPECT_FALSE(ReadCarVersion(dir / "", version, comment, &error));
-    EXPECT_EQ(error, TooLargeText(dir / "version.txt", HUGE_SIZE, MAX_TEXT_FILE_BYTES));
-    EXPECT_EQ(version, "1.0");
-    EXPECT_EQ(comment, "");
-    for (const char* file : {"carinfo.bca", "version.txt"})
-        EXPECT_EQ(std::filesystem::file_size(dir / file), HUGE_SIZE) << file;
+}
 
-    // A missing file is no error.
-    std::filesystem::remove(dir / "version.txt");
-    EXPECT_TRUE(ReadCarVersion(dir / "", version, comment, &error));
-    EXPECT_FALSE(ReadCarName(dir / "none/", name, &error));
-    EXPECT_EQ(error, "");
+// version.txt is read for its word and as much of the comment as the dialog
+// holds.
+TEST(ReadCarVersion, ReadsNoFurtherThanTheComment)
+{
+    const std::string comment(PAST_THE_OLD_BOUND, 'c');
+    const struct {
+        const char* what;
+        std::string head;
+        uint64_t size;
+        const char* version;
+        std::string comment;
+    } cases[] = {
+        {"a hole after the comment", "2.0\r\nFast on the straights.\r\n", HUGE_SIZE, "2.0", "Fast on the straights.\n"},
+        {"a long comment", "2.0\r\n" + comment, 0, "2.0", std::string(CAR_COMMENT_LIMIT, 'c')},
+        {"a long comment of long lines", "\r\n 2.1\r\n" + std::string(200, 'c') + "\r\n" + comment, 0, "2.1",
+         std::string(200, 'c') + "\n" + std::string(CAR_COMMENT_LIMIT - 201, 'c')},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        ASSERT_TRUE(WriteSparseFile(dir / "version.txt", {c.head.begin(), c.head.end()},
+                                    std::max<uint64_t>(c.size, c.head.size())));
+        std::string version, text, error;
+        const uint64_t read =
+            BytesReadBy([&] { EXPECT_TRUE(ReadCarVersion(dir / "", version, text, &error)) << c.what; });
+        EXPECT_EQ(version, c.version) << c.what;
+        EXPECT_EQ(text, c.comment) << c.what;
+        EXPECT_EQ(error, "") << c.what;
+        if (read != SIZE_MAX) {
+            EXPECT_LT(read, FEW_BYTES) << c.what;
+        }
+    }
+}
+
+// What stands in place of carinfo.bca or version.txt and is no file is named
+// with what it is, by each reader and by the rewrite; it stays as it is. So
+// is a file that the user may not read (in a child that gives up root's
+// override of the permission bits).
+TEST(CarFiles, WhatCannotBeReadIsNamed)
+{
+    ScratchDir dir;
+    const struct {
+        const char* kind;
+        std::function<bool(const std::string&)> make;
+    } nodes[] = {
+        {"a named pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }},
+        {"a character device", MakePrivateDevice},
+        {"a folder", [](const std::string& path) { return std::filesystem::create_directories(path); }},
+    };
+    for (const auto& node : nodes) {
+        const std::string folder = dir / (std::string(node.kind).substr(2) + "/");
+        std::filesystem::create_directories(folder);
+        if (!node.make(folder + "carinfo.bca") || !node.make(folder + "version.txt"))
+            continue;  // only root makes a device
+        std::string name = "old", version = "x", comment = "y", error;
+        EXPECT_FALSE(ReadCarName(folder, name, &error));
+        EXPECT_EQ(error, folder + "carinfo.bca is " + node.kind + ", not a file");
+        EXPECT_FALSE(RetargetCarInfo(folder, "new_(1_0)", error));
+        EXPECT_EQ(error, folder + "carinfo.bca is " + node.kind + ", not a file");
+        EXPECT_FALSE(ReadCarVersion(folder, version, comment, &error));
+        EXPECT_EQ(error, folder + "version.txt is " + node.kind + ", not a file");
+        EXPECT_EQ(version, "1.0");
+        EXPECT_EQ(comment, "");
+        EXPECT_EQ(name, "old");
+        for (const char* file : {"carinfo.bca", "version.txt"}) {
+            struct stat st {};
+            EXPECT_TRUE(lstat((folder + file).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) << folder + file;
+        }
+    }
+
+    dir.Write("locked/carinfo.bca", TenLines() + "Locked\r\n");
+    dir.Write("locked/version.txt", "1.5\r\n");
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            std::_Exit(LockedFilesAreNamed(dir / "locked/") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // A symbolic link to nothing in place of carinfo.bca or version.txt is a file
@@ -149,23 +281,28 @@ TEST(CarFiles, ALinkToNothingIsAMissingFile)
     EXPECT_EQ(version, "1.0");
 }
 
-// The files are read into one buffer: no second whole copy of them is made.
-TEST(CarFiles, AFileIsHeldOnceWhileItIsRead)
+// No file is held whole: the readers and the rewrite hold a buffer's worth
+// of it at a time, however long it is.
+TEST(CarFiles, NoFileIsHeldWhole)
 {
     if (!CanWatchTheHeap())
         GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
     constexpr size_t SIZE = 3 << 20;
+    constexpr size_t HELD = 8 * LINE_READER_BUFFER;
     ScratchDir dir;
     std::string text = TenLines() + "Big Car\r\n";
     text += std::string(SIZE - text.size(), 'x');
     dir.Write("carinfo.bca", text);
     dir.Write("version.txt", "2.0\r\n" + std::string(SIZE - 5, 'c'));
-    std::string name, version, comment;
-    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarName(dir / "", name)); }).totalBytes, SIZE * 3 / 2);
-    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarVersion(dir / "", version, comment)); }).totalBytes, SIZE * 3 / 2);
+    std::string name, version, comment, error;
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarName(dir / "", name)); }).totalBytes, HELD);
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarVersion(dir / "", version, comment)); }).totalBytes, HELD);
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(RetargetCarInfo(dir / "", "new_(1_0)", error)) << error; }).totalBytes,
+              HELD);
     EXPECT_EQ(name, "Big Car");
     EXPECT_EQ(version, "2.0");
     EXPECT_EQ(comment, std::string(CAR_COMMENT_LIMIT, 'c'));
+    EXPECT_EQ(std::filesystem::file_size(dir / "carinfo.bca"), SIZE);
 }
 
 TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName)
@@ -208,6 +345,46 @@ TEST(RetargetCarInfo, RewritesTheFileWholeWithCrLf)
     EXPECT_FALSE(dir.Exists("car/~carinfo.bca"));
     EXPECT_FALSE(RetargetCarInfo(dir / "none/", "x", error));
     EXPECT_NE(error.find("carinfo.bca"), std::string::npos);
+}
+
+// The rewrite streams through the file: a tail of every byte but the line
+// ends, on CR LF lines over several of the reader's buffers, comes out byte
+// for byte, and a wheel value longer than a buffer (read twice, back across
+// the buffers' edge) takes the new name too.
+TEST(RetargetCarInfo, KeepsTheRestByteForByte)
+{
+    std::string tail;
+    for (int line = 0; line < 3000; ++line) {
+        for (int i = 0; i < 97; ++i) {
+            const char c = static_cast<char>((line * 97 + i) % 256);
+            tail.push_back(c == '\r' || c == '\n' ? '\t' : c);
+        }
+        tail += "\r\n";
+    }
+    const std::string longValue(2 * LINE_READER_BUFFER, 'x');
+    ScratchDir dir;
+    dir.Write("carinfo.bca", CarInfoHead("old") + tail + "wheel=" + longValue + ".rear.p3d\r\n" + tail +
+                                 "wheel=" + longValue + ".p3d\r\n");
+    std::string error;
+    ASSERT_TRUE(RetargetCarInfo(dir / "", "new_(2_0)", error)) << error;
+    EXPECT_TRUE(dir.Read("carinfo.bca") == CarInfoHead("new_(2_0)") + tail + "wheel=new_(2_0).rear.p3d\r\n" + tail +
+                                               "wheel=" + longValue + ".p3d\r\n");
+}
+
+// A file past the bound that carinfo.bca once had (its rest a hole of zeros) is
+// rewritten whole like any other.
+TEST(RetargetCarInfo, AFilePastTheOldBoundIsRewritten)
+{
+    const std::string head = CarInfoHead("old");
+    ScratchDir dir;
+    ASSERT_TRUE(WriteSparseFile(dir / "carinfo.bca", {head.begin(), head.end()}, 2 * PAST_THE_OLD_BOUND));
+    std::string error;
+    ASSERT_TRUE(RetargetCarInfo(dir / "", "new_(2_0)", error)) << error;
+    const std::string expected = CarInfoHead("new_(2_0)");
+    EXPECT_TRUE(dir.Read("carinfo.bca") == expected + std::string(2 * PAST_THE_OLD_BOUND - head.size(), '\0'));
+    std::string name;
+    EXPECT_TRUE(ReadCarName(dir / "", name, &error)) << error;
+    EXPECT_EQ(name, "l11");
 }
 
 TEST(IsBuiltInCar, NameLinesOfTheGameCarsBecomeDisplayNames)

@@ -1,8 +1,10 @@
 #include "carkeeperdialog.h"
 
 #include "bytereader.h"
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "carfiles.h"
+#include "devicenode.h"
 #include "fakeview.h"
 #include "samplegame.h"
 #include "scratchdir.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <sys/stat.h>
@@ -139,13 +143,10 @@ TEST_F(CarKeeperDialogTest, LoadShowsThePackageAndImportInstallsIt)
     EXPECT_EQ(view.messages[0].caption, "Information");
     EXPECT_EQ(view.messages[0].kind, MessageKind::Information);
     const std::string installed = cars() + "blue_streak_(2_0)/";
-    TextModeFile file;
-    std::string error;
-    ASSERT_TRUE(ReadTextModeFile(installed + "carinfo.bca", file, error)) << error;
-    const std::string carinfo(file.Text());
-    EXPECT_NE(carinfo.find("\nblue_streak_(2_0).p3d\t# body\n"), std::string::npos) << carinfo;
-    EXPECT_NE(carinfo.find("\nwheel=blue_streak_(2_0).front.p3d\n"), std::string::npos) << carinfo;
-    EXPECT_NE(carinfo.find("\nWheel=tyre.p3d # shared tyre\n"), std::string::npos) << carinfo;
+    const std::string carinfo = dir.Read("game/TrkData/Cars/blue_streak_(2_0)/carinfo.bca");
+    EXPECT_NE(carinfo.find("\r\nblue_streak_(2_0).p3d\t# body\r\n"), std::string::npos) << carinfo;
+    EXPECT_NE(carinfo.find("\r\nwheel=blue_streak_(2_0).front.p3d\r\n"), std::string::npos) << carinfo;
+    EXPECT_NE(carinfo.find("\r\nWheel=tyre.p3d # shared tyre\r\n"), std::string::npos) << carinfo;
     EXPECT_TRUE(std::filesystem::exists(installed + "textures/bluestreak.tga"));
     EXPECT_TRUE(std::filesystem::exists(game() + "/Sounds/bluestreak/engine.raw"));
     EXPECT_EQ(view.list,
@@ -274,38 +275,44 @@ TEST_F(CarKeeperDialogTest, PackageWithoutCarInfoIsNeitherShownNorInstalled)
     EXPECT_FALSE(std::filesystem::exists(cars() + "_(1_0)"));
 }
 
-// A version.txt larger than a text file can be (a sparse one of 4 GB and a
-// byte) is reported by its size when its car is shown, and an import, which
-// would name the car's folder by the version, installs nothing. The file
-// stays, and the car can still be removed.
-TEST_F(CarKeeperDialogTest, AVersionFileTooLargeIsReportedByItsSize)
+// Car files past the bound they once had (4 MB) are read as far as Car Keeper
+// reads them: an installed car whose carinfo.bca and version.txt go on for 4
+// GB (a hole of zeros after their text) is listed and shown; a package whose
+// carinfo.bca has a tail of megabytes installs, the tail kept byte for byte
+// behind the retargeted lines.
+TEST_F(CarKeeperDialogTest, CarFilesPastTheOldBoundAreListedAndInstalled)
 {
     constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
-    const std::string redWing = cars() + "red_wing_(1_2)/version.txt";
-    ASSERT_EQ(truncate(redWing.c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    for (const char* file : {"carinfo.bca", "version.txt"})
+        ASSERT_EQ(truncate((cars() + "red_wing_(1_2)/" + file).c_str(), static_cast<off_t>(HUGE_SIZE)), 0) << file;
+    dialog->OnInitDialog();
+    EXPECT_EQ(view.list, (std::vector<std::string>{"Bandit (1.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
     ASSERT_TRUE(view.Select("Red Wing"));
     dialog->OnCommand(IDC_CARLIST);
-    EXPECT_EQ(Errors(), std::vector<std::string>{TooLargeText(redWing, HUGE_SIZE, MAX_TEXT_FILE_BYTES)});
     EXPECT_EQ(view.Text(IDC_NAME), "Red Wing");
-    EXPECT_EQ(std::filesystem::file_size(redWing), HUGE_SIZE);
+    EXPECT_EQ(view.Text(IDC_VERSION), "1.2");
+    EXPECT_EQ(view.Text(IDC_COMMENT), "A light stunt car\nfor the desert tracks.\n");
 
+    // The sample's car with a tail of comment lines, packed anew.
     Load(package);
-    const std::string loaded = dir / "temp/version.txt";
-    ASSERT_EQ(truncate(loaded.c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
-    view.messages.clear();
+    std::filesystem::copy(dir / "temp", dir / "big", std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir / "big/Sounds");
+    std::string tail;
+    for (int line = 0; tail.size() <= (size_t{4} << 20); ++line)
+        tail += "# tuning note " + std::to_string(line) + " for the desert tracks\r\n";
+    const std::string head = dir.Read("big/carinfo.bca");
+    dir.Write("big/carinfo.bca", head + tail);
+    std::string error;
+    ASSERT_TRUE(WriteCarPackage(dir / "big.bpk", dir / "big/", game() + "/", {}, error)) << error;
+    Load(dir / "big.bpk");
     dialog->OnCommand(IDC_IMPORT);
-    EXPECT_EQ(Errors(), std::vector<std::string>{TooLargeText(loaded, HUGE_SIZE, MAX_TEXT_FILE_BYTES)});
-    EXPECT_EQ(view.list.size(), 3u);
-    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(1_0)"));
-    EXPECT_FALSE(std::filesystem::exists(game() + "/Sounds/bluestreak"));
-    EXPECT_EQ(std::filesystem::file_size(loaded), HUGE_SIZE);
-
-    ASSERT_TRUE(view.Select("Red Wing"));
-    view.answers = {true};
-    view.messages.clear();
-    dialog->OnCommand(IDC_REMOVE);
-    EXPECT_TRUE(view.messages.empty());
-    EXPECT_FALSE(std::filesystem::exists(cars() + "red_wing_(1_2)"));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(view.list,
+              (std::vector<std::string>{"Bandit (1.0)", "Blue Streak (2.0)", "Cobra GT (1.1)", "Red Wing (1.2)"}));
+    const std::string installed = dir.Read("game/TrkData/Cars/blue_streak_(2_0)/carinfo.bca");
+    ASSERT_GT(installed.size(), tail.size());
+    EXPECT_TRUE(installed.compare(installed.size() - tail.size(), tail.size(), tail) == 0);
+    EXPECT_NE(installed.find("\r\nblue_streak_(2_0).p3d\t# body\r\n"), std::string::npos);
 }
 
 TEST_F(CarKeeperDialogTest, RemoveDeletesTheCarFolderAndClearsTheFields)
@@ -629,36 +636,69 @@ TEST(LoadSettings, ReadsTheGameFolderOrAsksForIt)
     EXPECT_EQ(dir.Read("carkeep.cfg"), dir / "gone");
 }
 
-// A carkeep.cfg that is there but cannot be read (larger than a settings file
-// can be, here a sparse one of 4 GB and a byte; a folder) is reported by what
-// it is, the folder browser comes up, and the file is kept as it is.
+// A carkeep.cfg that is there but cannot be read (a pipe, a device, a folder)
+// is reported by what it is, the folder browser comes up, and the file is
+// kept as it is.
 TEST(LoadSettings, AnUnreadableFileIsReportedAndKept)
 {
-    constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
     ScratchDir dir;
     dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
-    dir.Write("huge/carkeep.cfg", "");
-    ASSERT_EQ(truncate((dir / "huge/carkeep.cfg").c_str(), static_cast<off_t>(HUGE_SIZE)), 0);
+    std::vector<NodeInPlace> nodes = PipeAndDeviceNamed(dir.Path(), "carkeep.cfg");
     std::filesystem::create_directories(dir / "folder/carkeep.cfg");
-    struct Case {
-        std::string config;
-        std::string message;
-    } cases[] = {
-        {dir / "huge/carkeep.cfg", TooLargeText(dir / "huge/carkeep.cfg", HUGE_SIZE, MAX_TEXT_FILE_BYTES)},
-        {dir / "folder/carkeep.cfg", dir / "folder/carkeep.cfg is a folder, not a file"},
-    };
-    for (const Case& c : cases) {
+    nodes.push_back({dir / "folder/carkeep.cfg", "a folder"});
+    for (const NodeInPlace& node : nodes) {
         FakeView view;
         view.pickedFolder = dir / "Brakkon Game";
-        EXPECT_EQ(LoadSettings(c.config, view), dir / "Brakkon Game");
-        ASSERT_EQ(view.messages.size(), 1u) << c.config;
-        EXPECT_EQ(view.messages[0].text, c.message);
+        EXPECT_EQ(LoadSettings(node.path, view), dir / "Brakkon Game");
+        ASSERT_EQ(view.messages.size(), 1u) << node.path;
+        EXPECT_EQ(view.messages[0].text, node.path + " is " + node.kind + ", not a file");
         EXPECT_EQ(view.messages[0].caption, "Error");
         EXPECT_EQ(view.messages[0].kind, MessageKind::Error);
         EXPECT_EQ(view.pickerTitles.size(), 1u);
+        struct stat st {};
+        EXPECT_TRUE(lstat(node.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) << node.path;
     }
-    EXPECT_EQ(std::filesystem::file_size(dir / "huge/carkeep.cfg"), HUGE_SIZE);
     EXPECT_TRUE(std::filesystem::is_empty(dir / "folder/carkeep.cfg"));
+}
+
+// carkeep.cfg is read for its first line and no further: a file past the bound
+// it once had (4 MB; here a hole of zeros or lines after the folder) names its
+// folder. A first line longer than any path names none: the folder browser
+// asks, and the file is replaced only by a folder picked.
+TEST(LoadSettings, OnlyTheFirstLineIsRead)
+{
+    ScratchDir dir;
+    dir.Write("Brakkon Game/TrkData/Cars/.keep", "");
+    const std::string game = dir / "Brakkon Game";
+    const std::string lines(size_t{5} << 20, '\n');
+    const std::string tooLong(PATH_MAX, 'a');
+    const struct {
+        const char* what;
+        std::string head;
+        uint64_t size;
+        bool asks;
+    } cases[] = {
+        {"a hole after the folder", game, (uint64_t{4} << 30) + 1, false},
+        {"lines after the folder", game + "\r\n" + lines, 0, false},
+        {"a first line longer than a path", tooLong + "\r\n" + game, 0, true},
+        {"a first line longer than a path, then a hole", tooLong, (uint64_t{4} << 30) + 1, true},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteSparseFile(dir / "carkeep.cfg", {c.head.begin(), c.head.end()},
+                                    std::max<uint64_t>(c.size, c.head.size())));
+        const uint64_t size = std::filesystem::file_size(dir / "carkeep.cfg");
+        FakeView view;
+        EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), c.asks ? "" : game) << c.what;
+        EXPECT_EQ(view.pickerTitles.size(), c.asks ? 1u : 0u) << c.what;
+        EXPECT_TRUE(view.messages.empty()) << c.what;
+        EXPECT_EQ(std::filesystem::file_size(dir / "carkeep.cfg"), size) << c.what;
+        if (c.asks) {
+            view.pickedFolder = game;
+            EXPECT_EQ(LoadSettings(dir / "carkeep.cfg", view), game) << c.what;
+            ASSERT_EQ(std::filesystem::file_size(dir / "carkeep.cfg"), game.size()) << c.what;
+            EXPECT_EQ(dir.Read("carkeep.cfg"), game) << c.what;
+        }
+    }
 }
 
 // A carkeep.cfg that is a link to nothing is a settings file not yet made:

@@ -1,14 +1,15 @@
 // The game folder: the host's folder from the settings file and p3d.cfg in its
 // "filters" folder, asked for once with the folder browser.
 #include "filterfixture.h"
-#include "bytereader.h"
+#include "bytesread.h"
+#include "devicenode.h"
 #include "gamefolder.h"
 #include "hanglimit.h"
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -107,20 +108,17 @@ TEST_F(FilterTest, StoredFolderCases)
 }
 
 // What stands in place of settings.ini or of p3d.cfg and is no file to read (a
-// pipe, a device, a folder, a file larger than its kind can be) is named in a
-// box with what it is; the import goes on without the game folder, and
+// pipe, a device, a folder) is named in a box with what it is; the import goes on without the game folder, and
 // nothing waits on a pipe. Each case imports through the plug-in in a child
 // that would hang on a pipe without the check; it must end by itself.
 TEST_F(FilterTest, FilesThatCannotBeReadAreNamed)
 {
     const std::string settings = dir / "config/brakkon-modkit/settings.ini";
     const std::string cfg = hostFolder + "/filters/p3d.cfg";
-    const std::string tooLarge = " is " + std::to_string(MAX_TEXT_FILE_BYTES + 1) + " bytes long, more than the " +
-                                 std::to_string(MAX_TEXT_FILE_BYTES) + " bytes that a file of its kind can be";
     struct Case {
         const char* what;
         std::string path;
-        mode_t type;  // S_IFREG: a file one byte too large
+        mode_t type;
         std::string box;
     };
     const Case cases[] = {
@@ -129,11 +127,9 @@ TEST_F(FilterTest, FilesThatCannotBeReadAreNamed)
         {"settings.ini folder", settings, S_IFDIR, std::string(kNoHost) + "\n" + settings + " is a folder, not a file"},
         {"settings.ini device", settings, S_IFCHR,
          std::string(kNoHost) + "\n" + settings + " is a character device, not a file"},
-        {"settings.ini too large", settings, S_IFREG, std::string(kNoHost) + "\n" + settings + tooLarge},
         {"p3d.cfg pipe", cfg, S_IFIFO, cfg + " is a named pipe, not a file"},
         {"p3d.cfg folder", cfg, S_IFDIR, cfg + " is a folder, not a file"},
         {"p3d.cfg device", cfg, S_IFCHR, cfg + " is a character device, not a file"},
-        {"p3d.cfg too large", cfg, S_IFREG, cfg + tooLarge},
     };
     ResetModel();
     AddBoxMesh("main", 15, {0, 0, 0}, 1, 1, 1, {{"a.tga", Gouraud}});
@@ -148,13 +144,8 @@ TEST_F(FilterTest, FilesThatCannotBeReadAreNamed)
             ASSERT_EQ(mkfifo(c.path.c_str(), 0600), 0);
         } else if (c.type == S_IFDIR) {
             std::filesystem::create_directories(c.path);
-        } else if (c.type == S_IFCHR) {
-            // A private "zero" device in the scratch folder, never the machine's.
-            if (geteuid() != 0 || mknod(c.path.c_str(), S_IFCHR | 0600, makedev(1, 5)) != 0)
-                continue;
-        } else {
-            dir.Write(c.path.substr(dir.Path().size() + 1), "");
-            std::filesystem::resize_file(c.path, MAX_TEXT_FILE_BYTES + 1);
+        } else if (!MakePrivateDevice(c.path)) {
+            continue;  // only root makes a device
         }
         picked = gameFolder;
         EXPECT_EXIT(
@@ -166,6 +157,50 @@ TEST_F(FilterTest, FilesThatCannotBeReadAreNamed)
             testing::ExitedWithCode(0), "");
         struct stat st {};
         EXPECT_TRUE(lstat(c.path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == c.type);
+    }
+}
+
+// settings.ini and p3d.cfg past the bound they once had (4 MB) are read as far
+// as the plug-in reads them: settings.ini up to its key, comments of any
+// length passed over, and p3d.cfg for its record. The rest of the file, here
+// a hole of zeros up to 4 GB, is neither refused nor read.
+TEST_F(FilterTest, FilesPastTheOldBoundAreReadAsFarAsTheirReaders)
+{
+    constexpr uint64_t HUGE_SIZE = (uint64_t{4} << 30) + 1;
+    const std::string comment = "; " + std::string(size_t{5} << 20, '-') + "\n";
+    const std::string record = gameFolder + std::string(P3DCFG_SIZE - gameFolder.size(), '\0');
+    struct Case {
+        const char* what;
+        std::string settings;
+        uint64_t settingsSize;  // a hole after the text up to this size
+        std::string cfg;
+        uint64_t cfgSize;
+        uint64_t mostRead;
+    };
+    const Case cases[] = {
+        {"a hole after the key and the record", "[paths]\nzmodeler = " + hostFolder + "\n", HUGE_SIZE, record,
+         HUGE_SIZE, uint64_t{1} << 20},
+        {"long comments before the key", comment + "[paths]\n" + comment + "zmodeler = " + hostFolder + "\n" + comment,
+         0, record + "more", 0, 3 * comment.size()},
+        {"the record runs into the hole", "[paths]\nzmodeler = " + hostFolder + "\n", 0, gameFolder, HUGE_SIZE,
+         uint64_t{1} << 20},
+    };
+    std::filesystem::create_directories(dir / "config/brakkon-modkit");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.boxes.clear();
+        ASSERT_TRUE(WriteSparseFile(dir / "config/brakkon-modkit/settings.ini", {c.settings.begin(), c.settings.end()},
+                                    std::max<uint64_t>(c.settingsSize, c.settings.size())));
+        ASSERT_TRUE(WriteSparseFile(hostFolder + "/filters/p3d.cfg", {c.cfg.begin(), c.cfg.end()},
+                                    std::max<uint64_t>(c.cfgSize, c.cfg.size())));
+        uint64_t before = 0, after = 0;
+        const bool counted = BytesReadSoFar(before);
+        EXPECT_EQ(GetGameFolder(&window), gameFolder);
+        if (counted && BytesReadSoFar(after)) {
+            EXPECT_LT(after - before, c.mostRead);
+        }
+        EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(pickCount, 0);
     }
 }
 
