@@ -22,6 +22,9 @@ run_with_display() {
 shm_free_kb=$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }' || true)
 if [ -w /dev/shm ] && [ "${shm_free_kb:-0}" -ge $((1024 * 1024)) ]; then
   TMPDIR=$(mktemp -d /dev/shm/brakkon-tests.XXXXXX)
+  # The tests of what permission bits refuse run as the user nobody, who must
+  # be able to pass through this folder to their own.
+  chmod 0711 "$TMPDIR"
   export TMPDIR
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
