@@ -269,8 +269,8 @@ uint8_t ControllerInterface::SaveControlSettings()
     const std::string path = ResolvePath(CONTROL_SETTINGS_FILE);
     if (PathExists(path)) {
         std::error_code ec;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                     std::filesystem::perm_options::add, ec);
+        const auto readWrite = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+        std::filesystem::permissions(path, readWrite, std::filesystem::perm_options::add, ec);
         if (IsFileWriteProtected(CONTROL_SETTINGS_FILE)) {
             WriteLog(std::string("-> ") + CONTROL_SETTINGS_FILE + " stays write-protected" +
                      (ec ? ": " + ec.message() : std::string()) + "\n");

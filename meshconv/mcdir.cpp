@@ -117,10 +117,10 @@ bool FullFolderName(const String& name, String& full, String& reason)
     full = name;
     if (name.empty() || name[0] == '/')
         return true;
-    std::error_code failed;
-    const std::filesystem::path here = std::filesystem::current_path(failed);
-    if (failed) {
-        reason = failed.message();
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) {
+        reason = ec.message();
         return false;
     }
     full = (here / name).lexically_normal();

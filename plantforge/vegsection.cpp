@@ -312,10 +312,10 @@ std::vector<String> TilesUsingVegetationOf(const String& file)
     BKDir->ChangeDir("TRKDATA/TILES");
     const String path = FullFileName(file);
     std::vector<String> users;
-    std::error_code unnamed;
-    const std::string folder = std::filesystem::current_path(unnamed).string();
-    if (unnamed) {
-        WriteLog("The tiles were not looked at for a reference to " + file + ": " + unnamed.message() + "\n");
+    std::error_code ec;
+    const std::string folder = std::filesystem::current_path(ec).string();
+    if (ec) {
+        WriteLog("The tiles were not looked at for a reference to " + file + ": " + ec.message() + "\n");
         return users;
     }
     for (const std::string& entry : ListDirectory(folder)) {

@@ -179,11 +179,11 @@ void LocalizationEngine::WritePlainText()
     }
     String error;
     // A folder that cannot be made is logged with its reason; the save then fails.
-    std::error_code folderError;
+    std::error_code ec;
     if (!IsDirectory(code))
-        std::filesystem::create_directory(ResolvePath(code), folderError);
-    if (folderError)
-        WriteLog("Couldn't create the folder '" + code + "': " + folderError.message() + "\n");
+        std::filesystem::create_directory(ResolvePath(code), ec);
+    if (ec)
+        WriteLog("Couldn't create the folder '" + code + "': " + ec.message() + "\n");
     if (!SaveFileWhole(ResolvePath(code + "/" + code + ".plain"), text.data(), text.size(), error))
         ErrorMessageString("Couldn't write the localized plain text file!\n" + error, "file",
                            code + "/" + code + ".plain", BKSourceName(__FILE__), __LINE__);

@@ -258,10 +258,10 @@ void TRACKOBJECT::Associate3DData(uint8_t dynobj, uint8_t addTerrain, uint8_t bo
     BKDir->ChangeDir("TRKDATA/TRACKS/");
     // A folder that cannot be made is logged with its reason; the shadow
     // file's write then reports the failure.
-    std::error_code folderError;
-    std::filesystem::create_directories(ResolvePath("shadowdata"), folderError);
-    if (folderError)
-        WriteLog("Couldn't create the folder 'shadowdata': " + folderError.message() + "\n");
+    std::error_code ec;
+    std::filesystem::create_directories(ResolvePath("shadowdata"), ec);
+    if (ec)
+        WriteLog("Couldn't create the folder 'shadowdata': " + ec.message() + "\n");
     const std::string shadowPath = ResolvePath("shadowdata/" + Track.Name + "_shadow.bin");
     const std::string trackPath = ResolvePath(Track.Name + ".trk");
     CurrentShadowSet = nullptr;
