@@ -105,10 +105,11 @@ private:
     ByteSource* bytes_ = nullptr;
 };
 
-// The largest small file that a reader holding it whole takes. Real ones are
-// a few kilobytes. Text files read line by line (the engine's textreader.h,
-// linereader.h) and settings read for their head only (LoadFileHead) need no
-// such bound.
+// How much of a small text file a reader that takes it into memory looks at:
+// the shading files' readers take their words from this much of the file's
+// start and pass over the rest. Real ones are a few kilobytes. Text files read
+// line by line (the engine's textreader.h, linereader.h) and settings read for
+// their head only (LoadFileHead) need no such figure.
 constexpr uint64_t MAX_TEXT_FILE_BYTES = uint64_t{4} << 20;
 
 // The text for a file of size bytes that is larger than maxBytes, the most a file
