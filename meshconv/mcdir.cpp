@@ -5,7 +5,9 @@
 #include "mclog.h"
 #include "nativepath.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,10 +80,17 @@ BrakkonDirectory::BrakkonDirectory()
     String error;
     FILE* f = OpenFileStream("brknpath.ini", "rb", error);
     struct stat st;
-    if (!f && stat("brknpath.ini", &st) != 0)
+    if (!f && stat("brknpath.ini", &st) != 0) {
+        // Not there at all, or not to be looked at (a link in a loop, a folder
+        // that may not be searched): then the reason stands on a line of its own.
+        const int why = errno;
+        const String reason = why == ENOENT || why == ENOTDIR
+                                  ? ""
+                                  : String("Couldn't check 'brknpath.ini': ") + std::strerror(why) + "\n";
         EndAfterReport(String("Error!\n") +
-                       "File 'brknpath.ini' in supposed Brakkon installation directory could not be found!\n" + "\n" +
-                       "File " + kSourceName + ",\nline " + "39" + "\n");
+                       "File 'brknpath.ini' in supposed Brakkon installation directory could not be found!\n" +
+                       reason + "\n" + "File " + kSourceName + ",\nline " + "39" + "\n");
+    }
     // There but no file to read (a pipe would never end the read): the reason.
     if (!f)
         EndAfterReport(String("Error!\n") +

@@ -565,14 +565,31 @@ TEST(ConverterTest, PipesInPlaceOfItsFilesAreNeitherReadNorReplaced)
 
 TEST(ConverterTest, MissingGameFilesEndWithTheirReports)
 {
-    ConverterGame game;
-    fs::remove(game.Root() + "/brknpath.ini");
-    ConverterRun r = game.Run({"-in", "car", "-out", "car"});
-    EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("Error!\nFile 'brknpath.ini' in supposed Brakkon installation directory could not be "
-                         "found!\n\nFile path,\nline 39\n"),
-              std::string::npos)
-        << r.out;
+    // A brknpath.ini that cannot even be looked at gives the reason on a line
+    // of its own; one that is not there (a link to nothing too) gives none.
+    const struct {
+        const char* link;  // what brknpath.ini links to; none: no file
+        const char* reason;
+    } cases[] = {
+        {nullptr, ""},
+        {"nowhere.ini", ""},
+        {"brknpath.ini", "Couldn't check 'brknpath.ini': Too many levels of symbolic links\n"},
+    };
+    for (const auto& c : cases) {
+        ConverterGame game;
+        const std::string ini = game.Root() + "/brknpath.ini";
+        fs::remove(ini);
+        if (c.link)
+            fs::create_symlink(c.link, ini);
+        ConverterRun r = game.Run({"-in", "car", "-out", "car"});
+        EXPECT_EQ(r.exitCode, 255);
+        EXPECT_NE(r.out.find(std::string("Error!\nFile 'brknpath.ini' in supposed Brakkon installation directory "
+                                         "could not be found!\n") +
+                             c.reason + "\nFile path,\nline 39\n"),
+                  std::string::npos)
+            << r.out;
+    }
+    ConverterRun r;
 
     ConverterGame noEditor;
     fs::remove_all(noEditor.Editor());
