@@ -4,6 +4,7 @@
 // the file layer's slot closed after a reader stopped on a report.
 
 #include "bkfileop.h"
+#include "fuzzreports.h"
 #include "fuzzscratch.h"
 #include "keepfolder.h"
 #include "path.h"
@@ -42,4 +43,21 @@ inline void CloseLeftOpenFile()
 {
     if (!FileName.empty())
         BKfclose();
+}
+
+// Runs a reader as a program runs it, whose first fatal report ends it: false
+// when a report ended the reader (its file closed, so that the next reader
+// starts as a program does). What a reader left after a report is a state no
+// program reaches, and is not judged.
+template <class Reader>
+bool ReadsWithoutReport(Reader&& read)
+{
+    ContinueAfterFatalReports();
+    try {
+        read();
+        return true;
+    } catch (const FatalReportEnded&) {
+        CloseLeftOpenFile();
+        return false;
+    }
 }
