@@ -1,7 +1,8 @@
 #pragma once
 // A game folder of the fuzz run's own (a scratch folder, fuzzscratch.h) with
-// BKDir on it, the input written as one of its files before every run, and
-// the file layer's slot closed after a reader stopped on a report.
+// BKDir on it, the input written as one of its files before every run, the
+// file layer's slot closed after a reader stopped on a report, and a reader
+// run as a program runs it, ended by its first report.
 
 #include "bkfileop.h"
 #include "fuzzreports.h"
@@ -38,7 +39,7 @@ inline void WriteFuzzFile(const std::string& relative, const uint8_t* data, size
     std::fclose(f);
 }
 
-// Closes the file a reader left open when its report returned.
+// Closes the file a reader left open when a report ended it.
 inline void CloseLeftOpenFile()
 {
     if (!FileName.empty())
