@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -98,7 +99,9 @@ NODELIST* ReadNodeFile(const String& fieldFile, int rotation, int mirrored, int 
     BKfseek(0, 0);
     Line();
 
-    auto* list = new NODELIST;
+    // Held until it is given back, so that a report ending in an exception
+    // (FatalEndHook) leaves nothing behind.
+    auto list = std::make_unique<NODELIST>();
     list->AllocNodes(static_cast<int16_t>(nodes));
     list->AllocLinks(static_cast<int16_t>(links));
     // Pass 2: filling.
@@ -128,5 +131,5 @@ NODELIST* ReadNodeFile(const String& fieldFile, int rotation, int mirrored, int 
             break;  // no entry filled: the list is full
     }
     BKfclose();
-    return list;
+    return list.release();
 }

@@ -1,15 +1,11 @@
 // AI node files are outside input: any bytes must end in the reader's own
 // reports or a node list whose links name nodes of the list, never in a read
-// past the text, a write past a table or a loop without end. The reports are
-// kept from ending the process the way the reporters themselves do while a
-// report is under way.
+// past the text, a write past a table or a loop without end. A report ends
+// the input, as it ends the program.
 
 #include "fuzzgame.h"
-#include "bkfileop.h"
-#include "fatalerror.h"
 #include "nodelist.h"
 #include "nodeslot.h"
-#include "path.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WriteFuzzFile("TrkData/Tiles/fuzz.bai", data + 1, size - 1);
     const int sizeX = 1 + (data[0] & 1), sizeY = 1 + ((data[0] >> 1) & 1);
     const int rotation = (data[0] >> 2) & 3, mirrored = (data[0] >> 4) & 1;
-    InFatalError = 1;
-    NODELIST* list = ReadNodeFile("fuzz.bfl", rotation, mirrored, sizeX, sizeY);
-    CloseLeftOpenFile();
-    InFatalError = 0;
+    NODELIST* list = nullptr;
+    if (!ReadsWithoutReport([&] { list = ReadNodeFile("fuzz.bfl", rotation, mirrored, sizeX, sizeY); }))
+        return 0;
     if (list) {
         for (int i = 0; i < list->GetNumOfLinks(); ++i) {
             const LINK* l = list->GetNodeListLink(i);

@@ -1,33 +1,27 @@
 // Tile files and stunt files are outside input: any bytes must end in the
 // readers' own reports, never in a read past the text, a write past a table
-// or a loop without end. The reports are kept from ending the process the way
-// the reporters themselves do while a report is under way.
+// or a loop without end. Each reader reads as in a program of its own, whose
+// first report ends it.
 
-#include "fuzzgame.h"
-#include "bkfileop.h"
-#include "fatalerror.h"
 #include "fieldinfo.h"
-#include "path.h"
+#include "fuzzgame.h"
 #include "stuntdef.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteFuzzFile("TrkData/Tiles/fuzz.bfl", data, size);
     WriteFuzzFile("TrkData/Tiles/fuzz.bst", data, size);
-    InFatalError = 1;
-    (void)ReadFieldInfo("fuzz.bfl");
-    CloseLeftOpenFile();
-    const TILEFILE tile = ReadTileFile("fuzz.bfl");
-    CloseLeftOpenFile();
-    if (tile.VegetationSets.size() > MAX_VEGETATION_SETS)
+    ReadsWithoutReport([] { (void)ReadFieldInfo("fuzz.bfl"); });
+    TILEFILE tile;
+    if (ReadsWithoutReport([&] { tile = ReadTileFile("fuzz.bfl"); }) &&
+        tile.VegetationSets.size() > MAX_VEGETATION_SETS)
         __builtin_trap();
-    const std::vector<STUNTDEFINITION> defs = ReadStuntDefinitions("fuzz.bfl");
-    CloseLeftOpenFile();
-    if (defs.size() > MAX_STUNT_DEFS)
+    std::vector<STUNTDEFINITION> defs;
+    if (ReadsWithoutReport([&] { defs = ReadStuntDefinitions("fuzz.bfl"); }) && defs.size() > MAX_STUNT_DEFS)
         __builtin_trap();
-    InFatalError = 0;
     return 0;
 }

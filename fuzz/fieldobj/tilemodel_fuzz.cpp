@@ -2,10 +2,8 @@
 // line as the text reader reads lines (no line end, tab or comment in it, no
 // blank around it unless a NUL ended it, within the line limit) and closes the
 // file. A file cut before that line, or with a line beyond the limit, is
-// reported; the reports are kept from ending the process the way the
-// reporters themselves do while a report is under way.
+// reported; a report ends the input, as it ends the program.
 
-#include "fatalerror.h"
 #include "fieldinfo.h"
 #include "fuzzcheck.h"
 #include "fuzzgame.h"
@@ -19,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     WriteFuzzFile("TrkData/Tiles/fuzz.bfl", data, size);
     KeepWorkingFolder keep;
-    InFatalError = 1;
-    const String model = GetTileModelFile("fuzz.bfl");
+    String model;
+    if (!ReadsWithoutReport([&] { model = GetTileModelFile("fuzz.bfl"); }))
+        return 0;
     Check(FileName.empty());
     Check(model.size() <= static_cast<size_t>(TEXT_MAXLINE) && model.size() <= size);
     Check(model.find_first_of("\r\n\t#") == String::npos);

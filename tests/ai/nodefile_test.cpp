@@ -1,5 +1,8 @@
 // Node files read into node lists, their faults, and the editing operations
 // of node lists.
+#include "bkfileop.h"
+#include "fatalerror.h"
+#include "messagebox.h"
 #include "nodelist.h"
 #include "nodeslot.h"
 #include "tilefixture.h"
@@ -88,6 +91,20 @@ TEST_F(NodeFile, FaultsStopWithTheirTexts)
     };
     for (const Case& c : cases)
         EXPECT_EXIT(Read(c.text, 0, 0, c.sx, c.sy), testing::ExitedWithCode(255), c.message) << c.text;
+}
+
+// A report that ends in the end hook (fuzz targets) instead of the process
+// leaves no list behind, also one of the filling pass, the first to read the
+// link qualities: the sanitizer build finds a leak when the program ends.
+TEST_F(NodeFile, AReportEndingInTheEndHookLeavesNoList)
+{
+    struct Ended {};
+    FatalEndHook = [] { throw Ended{}; };
+    SetMessageBoxHandler([](const std::string&, const std::string&) {});
+    EXPECT_THROW(Read(Lines({"nodes", "u1 -> m1 fine", "END"})), Ended);
+    FatalEndHook = nullptr;
+    SetMessageBoxHandler(nullptr);
+    BKfclose();  // the report left the file open
 }
 
 TEST(NodeListEditing, InsertingBeyondTheTableIsRefused)

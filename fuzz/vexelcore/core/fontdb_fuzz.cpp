@@ -1,8 +1,9 @@
 // The font database and a width file of any content, read through the file
 // layer as the engine reads them: the reader either fills the six entries and
 // the widths or ends in one of its fatal reports (which here go on to the next
-// input). A font made of what was read then measures, wraps and shortens text
-// without reading outside its tables or the text.
+// input). A width file it refuses leaves every width 0, as a file of 256 zero
+// bytes gives them. A font made of what was read then measures, wraps and
+// shortens text without reading outside its tables or the text.
 #include "fontfile.h"
 #include "fuzzreports.h"
 #include "fuzzgame.h"
