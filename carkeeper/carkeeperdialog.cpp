@@ -339,7 +339,8 @@ void CarKeeperDialog::OnImport()
     if (HoldsCar(target, installedName)) {
         if (!view_.AskYesNo(TEXT_CAR_INSTALLED_QUESTION, "Question"))
             return;
-    } else if (HoldsFiles(target) && !view_.AskYesNo(FolderHoldsFilesQuestion(ResolvePath(cars + folderName)), "Question")) {
+    } else if (HoldsFiles(target) &&
+               !view_.AskYesNo(FolderHoldsFilesQuestion(ResolvePath(cars + folderName)), "Question")) {
         return;
     }
     if (PathExists(cars + folderName)) {

@@ -170,8 +170,7 @@ bool IsRealDirectory(const std::string& path)
 bool IsLinkToFolder(const std::string& path)
 {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) == 0 &&
-           S_ISDIR(st.st_mode);
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Whether the folders on the way to a file are taken where their links lead.

@@ -16,9 +16,9 @@
 // Only a file is replaced: a save whose name leads to a named pipe, a device,
 // a folder or a socket is refused (the message names the file and says what
 // is there) and nothing is written or renamed. A link that leads to a folder
-// is a folder in the way too: it is never replaced. So is a file that the user may
-// not write ("<file>: Permission denied"), as an open for writing would refuse
-// it; root, who may write any file, is not refused.
+// is a folder in the way too: it is never replaced. So is a file that the user
+// may not write ("<file>: Permission denied"), as an open for writing would
+// refuse it; root, who may write any file, is not refused.
 
 #include <cstddef>
 #include <cstdint>

@@ -548,9 +548,9 @@ TEST_F(CarKeeperDialogTest, AFileNeverTakesTheLinkedSoundsFoldersPlace)
 
     view.answers = {true, true};
     dialog->OnCommand(IDC_IMPORT);
-    EXPECT_EQ(Errors(), std::vector<std::string>{game() +
-                                                 "/Sounds: a symbolic link to a folder is in the way of the file\n"
-                                                 "The install was undone: nothing was installed."});
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{game() + "/Sounds: a symbolic link to a folder is in the way of the file\n"
+                                                "The install was undone: nothing was installed."});
     EXPECT_TRUE(view.questions.empty());
     EXPECT_TRUE(std::filesystem::is_symlink(game() + "/Sounds"));
     EXPECT_TRUE(std::filesystem::is_directory(disk / "Sounds/Music"));
@@ -644,7 +644,8 @@ TEST_F(CarKeeperDialogTest, AFolderThatCannotBeMadeIsReportedWithItsReason)
             dialog.OnCommand(c.control);
             chmod(c.locked, 0755);
             if (view.messages.size() != 1 || view.messages[0].text != c.error || view.messages[0].caption != "Error")
-                wrong += std::string(c.locked) + ": " + (view.messages.empty() ? "no message" : view.messages[0].text) + "\n";
+                wrong += std::string(c.locked) + ": " + (view.messages.empty() ? "no message" : view.messages[0].text) +
+                         "\n";
             const auto there = [](const char* path) { return access(path, F_OK) == 0; };
             if (there("game/TrkData/Cars/blue_streak_(2_0)") || there("game/Sounds/bluestreak") ||
                 there("prog/temp.loading") || dialog.PackagePath() != bpk || !there("prog/temp/carinfo.bca"))
@@ -784,7 +785,8 @@ TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)
         {"no such folder", dir / "no/such/folder/out.bpk", false,
          dir / "no/such/folder/out.bpk: No such file or directory"},
         {"a pipe", dir / "pipe.bpk", false, dir / "pipe.bpk is a named pipe, not a file"},
-        {"a link to nothing", dir / "old.bpk", true, red + "textures/gone.tga is a symbolic link that leads to nothing"},
+        {"a link to nothing", dir / "old.bpk", true,
+         red + "textures/gone.tga is a symbolic link that leads to nothing"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(red + "textures/gone.tga");

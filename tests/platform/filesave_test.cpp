@@ -291,8 +291,8 @@ TEST(SaveFileWhole, AFileThatReplacesALinkTakesNothingFromItsTarget)
         }
         const mode_t previous = umask(c.umask);
         std::string error;
-        const bool saved = SaveFileWhole(d / "game/engine.raw", std::vector<uint8_t>{'n', 'e', 'w'}, error,
-                                         SaveLinks::Replace);
+        const bool saved =
+            SaveFileWhole(d / "game/engine.raw", std::vector<uint8_t>{'n', 'e', 'w'}, error, SaveLinks::Replace);
         umask(previous);
         ASSERT_TRUE(saved) << c.what << ": " << error;
         struct stat made {};
