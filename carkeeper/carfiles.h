@@ -32,8 +32,8 @@ bool ReadCarVersion(const std::string& folder, std::string& version, std::string
                     std::string* error = nullptr);
 // Rewrites folder + "carinfo.bca" for a car folder named newName, with CR LF
 // line ends. The file streams through to its end and is replaced whole; false
-// with a message in error when it could not be read or written (the old file
-// is then untouched).
+// with a message in error when it could not be read or written, or when it is
+// a symbolic link (the old file, or the link, is then untouched).
 bool RetargetCarInfo(const std::string& folder, const std::string& newName, std::string& error);
 // The text transformation of RetargetCarInfo, on text with '\n' line ends.
 std::string RetargetCarInfoText(std::string_view text, const std::string& newName);

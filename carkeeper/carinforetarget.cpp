@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -190,6 +191,13 @@ std::string RetargetCarInfoText(std::string_view text, const std::string& newNam
 bool RetargetCarInfo(const std::string& folder, const std::string& newName, std::string& error)
 {
     const std::string path = ResolvePath(folder + "carinfo.bca");
+    // The rewrite takes the place of what stands there: a link there is not
+    // read through, or another file's text would land in the car's folder.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        error = path + " is a symbolic link, which is not rewritten (links are not followed)";
+        return false;
+    }
     LineReader file;
     if (!file.Open(path, error))
         return false;

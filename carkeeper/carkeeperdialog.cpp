@@ -9,7 +9,9 @@
 #include "nativepath.h"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,12 @@ const char* const TEXT_EXPORT_BUILTIN = "This vehicle is part of the original ga
 const char* const TEXT_OUTSIDE_GAME = "This File cannot be exported with the car!";
 const char* const TEXT_NO_GAME_FOLDER =
     "No Brakkon installation folder was picked! Restart Car Keeper and pick the folder to install or remove cars.";
+const char* const TEXT_CAR_INSTALLED_QUESTION = "This Car is Installed, overwrite ?";
+const char* const TEXT_NOT_LOADED = "The package was not loaded.";
+const char* const TEXT_NOTHING_INSTALLED = "Nothing was installed.";
+const char* const TEXT_INSTALL_UNDONE = "The install was undone: nothing was installed.";
+const char* const TEXT_INSTALL_STOPPED = "The install was stopped.";
+const char* const TEXT_NO_PACKAGE_WRITTEN = "No package was written.";
 const char* const TEXT_ADDITIONAL_QUESTION =
     "Do you like to add any additional files to the car package that are not contained in the car's folder? "
     "Press YES to add more files. Press NO to close file selection and create the package.";
@@ -57,6 +65,24 @@ bool HoldsCar(const std::string& folder, std::string& name)
     return IsFolder(ResolvePath(folder)) && ReadCarName(folder, name);
 }
 
+// Whether a folder (ending in '/') holds files an install could overwrite:
+// any below it but the names beginning with "." that a remove leaves.
+bool HoldsFiles(const std::string& folder)
+{
+    const std::string found = ResolvePath(folder);
+    if (!IsFolder(found))
+        return false;
+    std::vector<CarPackageEntry> files;
+    ListFolderFiles(files, found + "/", "");
+    return !files.empty();
+}
+
+// The question before an install into a folder that holds files but no car.
+std::string FolderHoldsFilesQuestion(const std::string& folder)
+{
+    return "The folder " + folder + " holds files but no installed Car, overwrite ?";
+}
+
 // The last name of a path, without the '/' after it.
 std::string LastComponent(std::string path)
 {
@@ -65,14 +91,18 @@ std::string LastComponent(std::string path)
     return path.substr(path.find_last_of('/') + 1);
 }
 
-bool MakeFolders(const std::string& folder)
+// The folder and the folders on the way to it, made when missing; false with
+// the first that cannot be made and the system's reason in error.
+bool MakeFolders(const std::string& folder, std::string& error)
 {
     std::string path;
     for (size_t i = 0; i < folder.size(); ++i) {
         path.push_back(folder[i]);
         if ((folder[i] == '/' || i + 1 == folder.size()) && path != "/" && !IsFolder(path) &&
-            mkdir(path.c_str(), 0755) != 0)
+            mkdir(path.c_str(), 0755) != 0) {
+            error = path + ": the folder cannot be created (" + std::strerror(errno) + ")";
             return false;
+        }
     }
     return true;
 }
@@ -217,15 +247,11 @@ bool CarKeeperDialog::AskOverwrite(const std::string& target)
 }
 
 bool CarKeeperDialog::ExtractPackage(const std::string& package, const std::string& carBase,
-                                     const std::string& additionalBase, CarExtraction* done)
+                                     const std::string& additionalBase, std::string& error, CarExtraction* done)
 {
-    std::string error;
-    if (ExtractCarPackage(
-            package, carBase, additionalBase, [this](const std::string& target) { return AskOverwrite(target); }, error,
-            done))
-        return true;
-    ShowError(error);
-    return false;
+    return ExtractCarPackage(
+        package, carBase, additionalBase, [this](const std::string& target) { return AskOverwrite(target); }, error,
+        done);
 }
 
 void CarKeeperDialog::OnLoad()
@@ -250,17 +276,18 @@ void CarKeeperDialog::OnLoad()
     const std::string temp = tempFolder_.substr(0, tempFolder_.size() - 1);
     const std::string staging = temp + STAGING_SUFFIX + "/";
     DeleteFolderTree(staging);
-    MakeFolders(staging);
-    if (!ExtractPackage(paths[0], staging, staging)) {
+    if (!MakeFolders(staging, error) || !ExtractPackage(paths[0], staging, staging, error)) {
         DeleteFolderTree(staging);
+        ShowError(error + "\n" + TEXT_NOT_LOADED);
         return;
     }
     DeleteFolderTree(tempFolder_);
     if (std::rename(staging.substr(0, staging.size() - 1).c_str(), temp.c_str()) != 0) {
         DeleteFolderTree(staging);
-        MakeFolders(tempFolder_);
-        if (!ExtractPackage(paths[0], tempFolder_, tempFolder_))
+        if (!MakeFolders(tempFolder_, error) || !ExtractPackage(paths[0], tempFolder_, tempFolder_, error)) {
+            ShowError(error + "\n" + TEXT_NOT_LOADED);
             return;
+        }
     }
     packagePath_ = paths[0];
     view_.SetControlText(IDC_PACKAGE, packagePath_);
@@ -305,31 +332,40 @@ void CarKeeperDialog::OnImport()
     std::string cars = CarsFolder();
     std::string target = cars + folderName + "/";
     bool created = false;
+    // No file of a folder that is there is overwritten unasked: the car's
+    // files, or files of no car. A folder that holds only what a remove left
+    // of a car (names beginning with ".") is taken as it is.
     std::string installedName;
-    if (HoldsCar(target, installedName) && !view_.AskYesNo("This Car is Installed, overwrite ?", "Question"))
+    if (HoldsCar(target, installedName)) {
+        if (!view_.AskYesNo(TEXT_CAR_INSTALLED_QUESTION, "Question"))
+            return;
+    } else if (HoldsFiles(target) &&
+               !view_.AskYesNo(FolderHoldsFilesQuestion(ResolvePath(cars + folderName)), "Question")) {
         return;
-    // A folder without the car (what a remove left of it) is taken as it is.
+    }
     if (PathExists(cars + folderName)) {
         target = ResolvePath(cars + folderName) + "/";
     } else {
-        if (!MakeFolders(target)) {
-            ShowError(target + ": the folder cannot be created");
+        if (!MakeFolders(target, error)) {
+            ShowError(error + "\n" + TEXT_NOTHING_INSTALLED);
             return;
         }
         created = true;
     }
     CarExtraction extraction;
-    if (!ExtractPackage(packagePath_, target, gameFolder_, &extraction)) {
+    if (!ExtractPackage(packagePath_, target, gameFolder_, error, &extraction)) {
         if (created)
             rmdir(target.c_str());
+        ShowError(error + "\n" + (extraction.UndoneWhole() ? TEXT_INSTALL_UNDONE : TEXT_INSTALL_STOPPED));
         return;
     }
     if (!RetargetCarInfo(target, folderName, error)) {
         // Like every other late failure: nothing of the car stays behind.
-        extraction.Undo();
+        std::string problem;
+        const bool undone = extraction.Undo(&problem);
         if (created)
             rmdir(target.c_str());
-        ShowError(error);
+        ShowError(error + "\n" + (undone ? TEXT_INSTALL_UNDONE : problem + "\n" + TEXT_INSTALL_STOPPED));
     } else {
         ReadCarName(target, name);
         view_.ShowMessage(name + " imported to Brakkon succesfully!", "Information", MessageKind::Information);
@@ -418,8 +454,9 @@ void CarKeeperDialog::OnExport()
 
     const std::string* folder = registry_.GetFolder(id);
     std::string error;
+    // Every refusal comes before the package is written: the file chosen stays as it was.
     if (!folder || !WriteCarPackage(packageName, *folder, gameFolder_, additional, error)) {
-        ShowError(error);
+        ShowError(error + "\n" + TEXT_NO_PACKAGE_WRITTEN);
         return;
     }
     view_.ShowMessage("Car exported correctly to " + packageName, "Information", MessageKind::Information);

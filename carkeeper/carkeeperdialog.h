@@ -56,8 +56,9 @@ private:
     // The name of the loaded car; false, said so, when its carinfo.bca is missing or cannot be read.
     bool ReadLoadedCarName(std::string& name);
     bool AskOverwrite(const std::string& target);
+    // ExtractCarPackage with the dialog's overwrite question.
     bool ExtractPackage(const std::string& package, const std::string& carBase, const std::string& additionalBase,
-                        CarExtraction* done = nullptr);
+                        std::string& error, CarExtraction* done = nullptr);
 
     CarKeeperView& view_;
     std::string gameFolder_;  // ends with '/'

@@ -165,6 +165,14 @@ bool IsRealDirectory(const std::string& path)
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A symbolic link that leads to a folder stands for the folder: no file takes
+// its place, and no undo deletes it.
+bool IsLinkToFolder(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Whether the folders on the way to a file are taken where their links lead.
 enum class FolderLinks {
     // Folders of the game (Sounds, TrkData ...) that the modder keeps
@@ -198,7 +206,7 @@ bool MakeFolder(const std::string& folder, FolderLinks links, CarExtraction& jou
         return false;
     }
     if (mkdir(path.c_str(), 0755) != 0) {
-        error = folder + ": the folder cannot be created";
+        error = folder + ": the folder cannot be created (" + std::strerror(errno) + ")";
         return false;
     }
     journal.FolderCreated(path);
@@ -242,10 +250,16 @@ std::string TooLargeForPackageText(const std::string& source, uint64_t size)
 bool SourceSize(const std::string& source, uint64_t& size, std::string& error)
 {
     struct stat st;
-    if (lstat(source.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(source.c_str(), &st) == 0 &&
-        S_ISDIR(st.st_mode)) {
-        error = source + " is a symbolic link to a folder, which is not packed (links to folders are not followed)";
-        return false;
+    if (lstat(source.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // What a listing shows is there: the reason is the link's, not a missing file.
+        if (stat(source.c_str(), &st) != 0 && errno == ENOENT) {
+            error = source + " is a symbolic link that leads to nothing";
+            return false;
+        }
+        if (IsLinkToFolder(source)) {
+            error = source + " is a symbolic link to a folder, which is not packed (links to folders are not followed)";
+            return false;
+        }
     }
     const int fd = OpenFileToRead(source, error);
     if (fd < 0)
@@ -508,7 +522,7 @@ bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::st
 }
 
 CarExtraction::CarExtraction(CarExtraction&& other) noexcept
-    : files_(std::move(other.files_)), folders_(std::move(other.folders_))
+    : files_(std::move(other.files_)), folders_(std::move(other.folders_)), undoneWhole_(other.undoneWhole_)
 {
     other.files_.clear();
     other.folders_.clear();
@@ -520,6 +534,7 @@ CarExtraction& CarExtraction::operator=(CarExtraction&& other) noexcept
         Forget();
         files_ = std::move(other.files_);
         folders_ = std::move(other.folders_);
+        undoneWhole_ = other.undoneWhole_;
         other.files_.clear();
         other.folders_.clear();
     }
@@ -531,28 +546,50 @@ void CarExtraction::FileWritten(const std::string& path, std::string kept, std::
     files_.push_back({path, std::move(kept), std::move(link)});
 }
 
-void CarExtraction::Undo()
+bool CarExtraction::Undo(std::string* problem)
 {
+    std::string first;
+    auto failed = [&first](const std::string& reason) {
+        if (first.empty())
+            first = reason;
+    };
+    auto check = [&failed](bool done, const std::string& path) {
+        if (!done && errno != ENOENT)
+            failed(path + ": " + std::strerror(errno));
+    };
     for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-        if (!it->link.empty()) {
+        if (IsLinkToFolder(it->path)) {
+            // What stands there now is no file of the install's: it stays, and
+            // so does the file kept aside for this place.
+            failed(it->path + ": a symbolic link to a folder is in the way of the file");
+        } else if (!it->link.empty()) {
             // The link comes back as the link it was.
-            unlink(it->path.c_str());
-            symlink(it->link.c_str(), it->path.c_str());
+            check(unlink(it->path.c_str()) == 0, it->path);
+            if (symlink(it->link.c_str(), it->path.c_str()) != 0)
+                failed(it->path + ": " + std::strerror(errno));
         } else if (!it->kept.empty()) {
-            rename(it->kept.c_str(), it->path.c_str());
-            // Still there when the file was never replaced (two names of one file).
-            unlink(it->kept.c_str());
+            if (rename(it->kept.c_str(), it->path.c_str()) == 0) {
+                // Still there when the file was never replaced (two names of one file).
+                unlink(it->kept.c_str());
+            } else {
+                // The file that stood there stays under its hidden name.
+                failed(it->path + ": " + std::strerror(errno) + " (the old file is kept as " + it->kept + ")");
+            }
         } else {
-            unlink(it->path.c_str());
+            check(unlink(it->path.c_str()) == 0, it->path);
         }
         ForgetFolderListing(it->path);
     }
     for (auto it = folders_.rbegin(); it != folders_.rend(); ++it) {
-        rmdir(it->c_str());
+        check(rmdir(it->c_str()) == 0, *it);
         ForgetFolderListing(*it);
     }
     files_.clear();
     folders_.clear();
+    undoneWhole_ = first.empty();
+    if (problem && !first.empty())
+        *problem = "What had been written could not all be taken back: " + first;
+    return undoneWhole_;
 }
 
 void CarExtraction::Forget()
@@ -574,8 +611,12 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
     if (!in)
         return false;
     CarExtraction journal;
-    auto fail = [&journal]() {
-        journal.Undo();
+    auto fail = [&]() {
+        std::string problem;
+        if (!journal.Undo(&problem))
+            error += "\n" + problem;
+        if (done)
+            *done = std::move(journal);
         return false;
     };
     for (const CarPackageEntry& entry : package.entries) {
@@ -589,6 +630,10 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
         bool exists = lstat(target.c_str(), &st) == 0;
         if (exists && S_ISDIR(st.st_mode)) {
             error = target + ": a folder of that name is in the way of the file";
+            return fail();
+        }
+        if (exists && IsLinkToFolder(target)) {
+            error = target + ": a symbolic link to a folder is in the way of the file";
             return fail();
         }
         // A pipe or a device there is left as it is, before any question.

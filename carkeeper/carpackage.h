@@ -100,8 +100,14 @@ public:
     // kept: the hidden name of the file that stood at path, "" for none; link:
     // the target of the symbolic link that stood there, "" for none.
     void FileWritten(const std::string& path, std::string kept, std::string link);
-    // Puts back what stood there before (files, links) and removes the folders made.
-    void Undo();
+    // Puts back what stood there before (files, links) and removes the folders
+    // made. false when something could not be put back or removed (a link to
+    // a folder now in a file's place stays, and a file kept aside that cannot
+    // come back stays under its hidden name), with a sentence that says what
+    // in problem.
+    bool Undo(std::string* problem = nullptr);
+    // false when the last Undo left something behind.
+    bool UndoneWhole() const { return undoneWhole_; }
     // Keeps what was written: the replaced files are removed.
     void Forget();
 
@@ -113,6 +119,7 @@ private:
     };
     std::vector<WrittenFile> files_;
     std::vector<std::string> folders_;
+    bool undoneWhole_ = true;
 };
 
 // Writes every entry below the base folder of its kind (both end with '/'),
@@ -121,9 +128,12 @@ private:
 // file may be a symbolic link (the game's Sounds or TrkData kept on another
 // disk): the file goes where the link leads. The car base and its sub-folders
 // are the car's own: a link there is refused. A link at a file's own place is
-// replaced, never written through. Either every file is written or, on a
-// failure, everything written so far is undone; false with a message then.
-// done, when given, receives what was changed, so that a later failure of the
-// caller can undo it too.
+// replaced, never written through, unless it leads to a folder: that is a
+// folder in the way of the file, as a folder there is, and refused before any
+// question. Either every file is written or, on a failure, everything written
+// so far is undone; false with a message then (which says what could not be
+// taken back, if anything). done, when given, receives what was changed, so
+// that a later failure of the caller can undo it too; after a failure it holds
+// nothing to undo, and its UndoneWhole tells whether the undo was whole.
 bool ExtractCarPackage(const std::string& packageFile, const std::string& carBase, const std::string& additionalBase,
                        const OverwriteQuestion& overwrite, std::string& error, CarExtraction* done = nullptr);

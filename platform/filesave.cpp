@@ -102,15 +102,22 @@ bool FollowLinks(const std::string& path, std::string& target, std::string& erro
 
 // A save replaces a file, or makes one where there is none yet; a link is
 // replaced when asked to. A pipe, a device or a folder is left as it is:
-// renaming over it would lose it (and a device of the machine with it). A file
-// that the user may not write (write-protected, or on a read-only disk) stays
-// as it is too, as an open for writing would leave it: the rename needs only
-// the folder's permission. Root, who may write any file, replaces it.
+// renaming over it would lose it (and a device of the machine with it), and so
+// is a link that leads to a folder, which stands for the folder. A file that
+// the user may not write (write-protected, or on a read-only disk) stays as it
+// is too, as an open for writing would leave it: the rename needs only the
+// folder's permission. Root, who may write any file, replaces it.
 bool MayReplace(const std::string& named, const std::string& target, std::string& error)
 {
     struct stat st;
-    if (lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
+    if (lstat(target.c_str(), &st) != 0)
         return true;
+    if (S_ISLNK(st.st_mode)) {
+        if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return true;
+        error = target + " is a symbolic link to a folder, not a file";
+        return false;
+    }
     if (S_ISREG(st.st_mode)) {
         if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
             return true;
@@ -181,12 +188,14 @@ bool WholeFileWriter::Commit(std::string& error, FileSync sync)
         Abandon();
         return false;
     }
-    // Keep the owner, group and permissions of the file being replaced; a new
-    // file is the user's own, with what the umask leaves. The owner goes first:
-    // changing it clears the set-user and set-group bits, which the mode puts back.
+    // Keep the owner, group and permissions of the file being replaced: the
+    // one the rename takes the place of, never a file a link there names. A
+    // new file, and one that takes a link's place, is the user's own, with
+    // what the umask leaves. The owner goes first: changing it clears the
+    // set-user and set-group bits, which the mode puts back.
     struct stat old;
     mode_t mode = NEW_FILE_MODE & ~CurrentUmask();
-    if (stat(path_.c_str(), &old) == 0) {
+    if (lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         KeepOwner(fd_, old);
         mode = old.st_mode & 07777;
     }

@@ -9,13 +9,16 @@
 // A symbolic link is saved through: the target is the file the link names (link
 // after link; a relative link counts from its own folder), and the temporary
 // file and the rename are in that file's folder, so the link stays a link. Car
-// Keeper's installs, which never write through a link, replace the link instead.
+// Keeper's installs, which never write through a link, replace the link instead:
+// the file that takes its place is a new file, which takes nothing (owner,
+// group, mode) from the file the link named.
 //
 // Only a file is replaced: a save whose name leads to a named pipe, a device,
 // a folder or a socket is refused (the message names the file and says what
-// is there) and nothing is written or renamed. So is a file that the user may
-// not write ("<file>: Permission denied"), as an open for writing would refuse
-// it; root, who may write any file, is not refused.
+// is there) and nothing is written or renamed. A link that leads to a folder
+// is a folder in the way too: it is never replaced. So is a file that the user
+// may not write ("<file>: Permission denied"), as an open for writing would
+// refuse it; root, who may write any file, is not refused.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,7 +67,7 @@ private:
     bool Failed(std::string& error);
 
     std::string named_;  // the name Open was given
-    std::string path_;   // the file it leads to
+    std::string path_;   // the file it leads to (named_ itself when links are replaced)
     std::string temporary_;
     int fd_ = -1;
     uint64_t writtenTo_ = 0;  // where the next Write goes

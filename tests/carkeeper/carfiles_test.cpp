@@ -5,6 +5,7 @@
 #include "devicenode.h"
 #include "hanglimit.h"
 #include "linereader.h"
+#include "nativepath.h"
 #include "scratchdir.h"
 #include "unprivileged.h"
 
@@ -345,6 +346,24 @@ TEST(RetargetCarInfo, RewritesTheFileWholeWithCrLf)
     EXPECT_FALSE(dir.Exists("car/~carinfo.bca"));
     EXPECT_FALSE(RetargetCarInfo(dir / "none/", "x", error));
     EXPECT_NE(error.find("carinfo.bca"), std::string::npos);
+}
+
+// A carinfo.bca that is a link is not rewritten: the rewrite, which takes its
+// place, would carry the text of the file it names (another car's, a private
+// file) into the car's folder. The link and that file stay as they were.
+TEST(RetargetCarInfo, ALinkIsNotReadThrough)
+{
+    ScratchDir dir;
+    dir.Write("private/notes", "the modder's private notes\r\n");
+    chmod((dir / "private/notes").c_str(), 0600);
+    dir.Write("car/.keep", "");
+    std::filesystem::create_symlink(dir / "private/notes", dir / "car/carinfo.bca");
+    std::string error;
+    EXPECT_FALSE(RetargetCarInfo(dir / "car/", "new_(1_0)", error));
+    EXPECT_EQ(error, dir / "car/carinfo.bca is a symbolic link, which is not rewritten (links are not followed)");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "car/carinfo.bca"));
+    EXPECT_EQ(dir.Read("private/notes"), "the modder's private notes\r\n");
+    EXPECT_EQ(ListDirectory(dir / "car"), (std::vector<std::string>{".keep", "carinfo.bca"}));
 }
 
 // The rewrite streams through the file: a tail of every byte but the line

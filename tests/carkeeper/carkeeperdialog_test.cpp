@@ -6,6 +6,7 @@
 #include "carfiles.h"
 #include "devicenode.h"
 #include "fakeview.h"
+#include "hanglimit.h"
 #include "samplegame.h"
 #include "scratchdir.h"
 #include "unprivileged.h"
@@ -16,6 +17,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,6 +54,38 @@ protected:
     FakeView view;
     std::unique_ptr<CarKeeperDialog> dialog;
 };
+
+// Runs check in a child process that has left root's override of permission
+// bits, in folder; the result is what the child found wrong ("" for nothing).
+std::string InChildWithoutOverride(const std::string& folder, const std::function<std::string()>& check)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        LimitChildTime();
+        close(out[0]);
+        const std::string found =
+            chdir(folder.c_str()) != 0 || !LeaveRootOverride() ? "cannot become the user nobody" : check();
+        if (!found.empty() && write(out[1], found.data(), found.size()) < 0)
+            _exit(2);
+        _exit(found.empty() ? 0 : 1);
+    }
+    close(out[1]);
+    std::string found;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        found.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status))
+        return found + "child ended by signal " + std::to_string(WTERMSIG(status));
+    if (WEXITSTATUS(status) != 0 && found.empty())
+        return "child ended with status " + std::to_string(WEXITSTATUS(status));
+    return found;
+}
 
 }  // namespace
 
@@ -240,7 +274,8 @@ TEST_F(CarKeeperDialogTest, AFailedCarInfoRewriteTakesTheFilesBack)
     std::filesystem::remove_all(game() + "/Sounds/extra");
     dialog->OnCommand(IDC_IMPORT);
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0], cars() + "blue_streak_(2_0)/carinfo.bca: No such file or directory");
+    EXPECT_EQ(Errors()[0], cars() + "blue_streak_(2_0)/carinfo.bca: No such file or directory\n"
+                                    "The install was undone: nothing was installed.");
     EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
     EXPECT_FALSE(std::filesystem::exists(game() + "/Sounds/extra"));
     EXPECT_EQ(view.list.size(), 3u);
@@ -442,6 +477,185 @@ TEST_F(CarKeeperDialogTest, TheSamplePackageInstallsWithFoldersKeptElsewhere)
     }
 }
 
+// A file an install puts in a link's place is a new file, the user's own with
+// 0666 less the umask: nothing of the file the link names passes to it, not
+// its owner (another user, when root installs) nor its set-id bits. Here a
+// reinstall over a car whose carinfo.bca (also rewritten after the copy) and
+// whose additional sound are links; the linked files stay as they were.
+TEST_F(CarKeeperDialogTest, AFileInALinksPlaceIsTheUsersOwn)
+{
+    constexpr uid_t NOBODY = 65534;
+    Load(package);
+    const struct {
+        const char* tool;  // the linked file, below the scratch folder
+        std::string place;
+    } links[] = {
+        {"tools/engine", game() + "/Sounds/bluestreak/engine.raw"},
+        {"tools/carinfo", cars() + "blue_streak_(2_0)/carinfo.bca"},
+    };
+    const std::string carinfo = dir.Read("temp/carinfo.bca");
+    for (const auto& l : links) {
+        dir.Write(l.tool, carinfo);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((dir / l.tool).c_str(), NOBODY, NOBODY), 0);
+        }
+        ASSERT_EQ(chmod((dir / l.tool).c_str(), 04755), 0);
+        std::filesystem::create_directories(std::filesystem::path(l.place).parent_path());
+        std::filesystem::create_symlink(dir / l.tool, l.place);
+    }
+    const mode_t previous = umask(027);
+    view.answers = {true, true};
+    dialog->OnCommand(IDC_IMPORT);
+    umask(previous);
+    ASSERT_EQ(view.questions.size(), 2u);
+    EXPECT_EQ(view.questions[0].first, "This Car is Installed, overwrite ?");
+    EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
+    for (const auto& l : links) {
+        struct stat st {};
+        ASSERT_EQ(lstat(l.place.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << l.place;
+        EXPECT_EQ(st.st_uid, geteuid()) << l.place;
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << l.place << std::oct << " " << (st.st_mode & 07777);
+        ASSERT_EQ(stat((dir / l.tool).c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, geteuid() == 0 ? NOBODY : geteuid()) << l.tool;
+        EXPECT_EQ(st.st_mode & 07777, 04755u) << l.tool;
+        EXPECT_EQ(dir.Read(l.tool), carinfo) << l.tool;
+    }
+    EXPECT_EQ(dir.Read("game/Sounds/bluestreak/engine.raw").size(), 1500u);
+    EXPECT_NE(dir.Read("game/TrkData/Cars/blue_streak_(2_0)/carinfo.bca").find("\r\nblue_streak_(2_0).p3d"),
+              std::string::npos);
+}
+
+// A package whose additional file is named like a game folder that the modder
+// keeps elsewhere behind a link (Sounds) is refused as a folder in the way,
+// before any question: the link stays and nothing of the car is installed.
+TEST_F(CarKeeperDialogTest, AFileNeverTakesTheLinkedSoundsFoldersPlace)
+{
+    // The sample car, with a file named Sounds as its additional file.
+    Load(package);
+    std::filesystem::copy(dir / "temp", dir / "car", std::filesystem::copy_options::recursive);
+    std::filesystem::remove_all(dir / "car/Sounds");
+    dir.Write("other/Sounds", "not a folder");
+    AdditionalFiles additional;
+    additional.selections.push_back({dir / "other/Sounds"});
+    std::string error;
+    ASSERT_TRUE(WriteCarPackage(dir / "sounds.bpk", dir / "car/", dir / "other/", additional, error)) << error;
+    ScratchDir disk;
+    std::filesystem::rename(game() + "/Sounds", disk / "Sounds");
+    std::filesystem::create_directory_symlink(disk / "Sounds", game() + "/Sounds");
+    Load(dir / "sounds.bpk");
+    ASSERT_TRUE(Errors().empty()) << Errors().at(0);
+
+    view.answers = {true, true};
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(Errors(),
+              std::vector<std::string>{game() + "/Sounds: a symbolic link to a folder is in the way of the file\n"
+                                                "The install was undone: nothing was installed."});
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink(game() + "/Sounds"));
+    EXPECT_TRUE(std::filesystem::is_directory(disk / "Sounds/Music"));
+    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
+    EXPECT_EQ(view.list.size(), 3u);
+}
+
+// Import asks before it overwrites any file of a folder that is there: files
+// of no car get a question of their own that names the folder; No leaves them
+// as they are, Yes installs. A folder that holds only what a remove leaves
+// (names beginning with ".") is installed into unasked.
+TEST_F(CarKeeperDialogTest, ImportAsksBeforeOverwritingFilesOfAFolderThatIsThere)
+{
+    const std::string folder = cars() + "blue_streak_(2_0)";
+    const std::string question = "The folder " + folder + " holds files but no installed Car, overwrite ?";
+    const struct {
+        const char* what;
+        std::vector<std::string> files;
+        bool asks;
+    } cases[] = {
+        {"the modder's texture", {"textures/bluestreak.tga"}, true},
+        {"a file of the modder's own", {"notes.txt"}, true},
+        {"what a remove leaves", {".notes", "textures/.keep"}, false},
+    };
+    Load(package);
+    const std::string texture = dir.Read("temp/textures/bluestreak.tga");
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(game() + "/Sounds/bluestreak");
+        for (const std::string& file : c.files)
+            dir.Write("game/TrkData/Cars/blue_streak_(2_0)/" + file, "the modder's");
+        for (bool yes : {false, true}) {
+            if (!c.asks && !yes)
+                continue;
+            view.messages.clear();
+            view.questions.clear();
+            view.answers = {yes};
+            dialog->OnCommand(IDC_IMPORT);
+            const auto asked = c.asks ? std::vector<std::pair<std::string, std::string>>{{question, "Question"}}
+                                      : std::vector<std::pair<std::string, std::string>>{};
+            EXPECT_EQ(view.questions, asked) << c.what;
+            EXPECT_EQ(std::filesystem::exists(folder + "/carinfo.bca"), yes) << c.what;
+            EXPECT_EQ(view.messages.size(), yes ? 1u : 0u) << c.what;
+            for (const std::string& file : c.files)
+                EXPECT_EQ(dir.Read("game/TrkData/Cars/blue_streak_(2_0)/" + file),
+                          yes && file == "textures/bluestreak.tga" ? texture : "the modder's")
+                    << c.what << " " << yes;
+        }
+    }
+}
+
+// A folder that cannot be made is reported with the system's reason, and the
+// message says what came of the action: a load keeps the package loaded
+// before, an install leaves nothing behind. Root may write any folder, so the
+// actions run in a child process as nobody, in folders it owns but may not write.
+TEST_F(CarKeeperDialogTest, AFolderThatCannotBeMadeIsReportedWithItsReason)
+{
+    std::filesystem::create_directories(dir / "prog");
+    if (geteuid() == 0) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+            ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
+    }
+    const std::string found = InChildWithoutOverride(dir.Path(), [] {
+        const std::string bpk = "game/Tools/CarKeeper/bluestreak.bpk";
+        const struct {
+            const char* locked;  // made read-only for the action
+            int control;
+            const char* error;
+        } cases[] = {
+            {"game/TrkData/Cars", IDC_IMPORT,
+             "game/TrkData/Cars/blue_streak_(2_0)/: the folder cannot be created (Permission denied)\n"
+             "Nothing was installed."},
+            {"game/Sounds", IDC_IMPORT,
+             "game/Sounds/bluestreak/: the folder cannot be created (Permission denied)\n"
+             "The install was undone: nothing was installed."},
+            {"prog", IDC_LOAD,
+             "prog/temp.loading/: the folder cannot be created (Permission denied)\n"
+             "The package was not loaded."},
+        };
+        FakeView view;
+        CarKeeperDialog dialog(view, "game", "prog/temp");
+        dialog.OnInitDialog();
+        view.files.push_back(std::vector<std::string>{bpk});
+        dialog.OnCommand(IDC_LOAD);
+        std::string wrong;
+        for (const auto& c : cases) {
+            view.messages.clear();
+            view.files.push_back(std::vector<std::string>{bpk});
+            chmod(c.locked, 0555);
+            dialog.OnCommand(c.control);
+            chmod(c.locked, 0755);
+            if (view.messages.size() != 1 || view.messages[0].text != c.error || view.messages[0].caption != "Error")
+                wrong += std::string(c.locked) + ": " + (view.messages.empty() ? "no message" : view.messages[0].text) +
+                         "\n";
+            const auto there = [](const char* path) { return access(path, F_OK) == 0; };
+            if (there("game/TrkData/Cars/blue_streak_(2_0)") || there("game/Sounds/bluestreak") ||
+                there("prog/temp.loading") || dialog.PackagePath() != bpk || !there("prog/temp/carinfo.bca"))
+                wrong += std::string(c.locked) + ": the folders are not as they were\n";
+        }
+        return wrong;
+    });
+    EXPECT_EQ(found, "");
+}
+
 // A car is installed when its folder holds its car information file, as the
 // list sees it: a removed car's folder that kept a dot-file (remove leaves
 // dot-names) holds no car. The loaded package shows as not installed, and
@@ -528,7 +742,8 @@ TEST_F(CarKeeperDialogTest, ExportOfACarWhoseFolderWentAwayWritesNothing)
     view.files = {std::vector<std::string>{out}, std::vector<std::string>{dir / "game/Sounds/a.wav"}};
     dialog->OnCommand(IDC_EXPORT);
     EXPECT_EQ(Errors(), std::vector<std::string>{"The car cannot be packed: " + cars() +
-                                                 "red_wing_(1_2)/: No such file or directory"});
+                                                 "red_wing_(1_2)/: No such file or directory\n"
+                                                 "No package was written."});
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(out));
 }
@@ -553,24 +768,41 @@ TEST_F(CarKeeperDialogTest, ExportTakesAtMostTwentySelections)
     EXPECT_EQ(exported.entries.size(), 4u + 20u);
 }
 
+// A refused export writes no package, and its message says so: the file chosen
+// stays as it was. A link to nothing in the car folder, which a listing shows,
+// is named as what it is.
 TEST_F(CarKeeperDialogTest, FailedExportIsReportedNotConfirmed)
 {
-    ASSERT_TRUE(view.Select("Red Wing"));
-    view.files = {std::vector<std::string>{dir / "no/such/folder/out.bpk"}};
-    dialog->OnCommand(IDC_EXPORT);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("out.bpk"), std::string::npos);
-    EXPECT_EQ(view.messages.size(), 1u);
-
-    // A pipe chosen as the package stays a pipe, and the error says what it is.
     ASSERT_EQ(mkfifo((dir / "pipe.bpk").c_str(), 0600), 0);
-    view.messages.clear();
-    view.files = {std::vector<std::string>{dir / "pipe.bpk"}};
-    dialog->OnCommand(IDC_EXPORT);
-    EXPECT_EQ(Errors(), std::vector<std::string>{dir / "pipe.bpk is a named pipe, not a file"});
-    EXPECT_EQ(view.messages.size(), 1u);
+    dir.Write("old.bpk", "an old package");
+    const std::string red = cars() + "red_wing_(1_2)/";
+    const struct {
+        const char* what;
+        std::string package;
+        bool linkToNothing;  // textures/gone.tga in the car folder
+        std::string error;
+    } cases[] = {
+        {"no such folder", dir / "no/such/folder/out.bpk", false,
+         dir / "no/such/folder/out.bpk: No such file or directory"},
+        {"a pipe", dir / "pipe.bpk", false, dir / "pipe.bpk is a named pipe, not a file"},
+        {"a link to nothing", dir / "old.bpk", true,
+         red + "textures/gone.tga is a symbolic link that leads to nothing"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(red + "textures/gone.tga");
+        if (c.linkToNothing)
+            std::filesystem::create_symlink("lost.tga", red + "textures/gone.tga");
+        view.messages.clear();
+        ASSERT_TRUE(view.Select("Red Wing"));
+        view.files = {std::vector<std::string>{c.package}};
+        dialog->OnCommand(IDC_EXPORT);
+        EXPECT_EQ(Errors(), std::vector<std::string>{c.error + "\nNo package was written."}) << c.what;
+        EXPECT_EQ(view.messages.size(), 1u) << c.what;
+    }
     struct stat st {};
     EXPECT_TRUE(lstat((dir / "pipe.bpk").c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.Read("old.bpk"), "an old package");
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 // A cancelled folder browser leaves no game folder (or one that is gone): a

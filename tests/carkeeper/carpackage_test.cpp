@@ -533,17 +533,76 @@ TEST(CarPackage, TheLongestNameIsPackedAndExtracted)
     EXPECT_EQ(dir.Read("out/" + name), "long");
 }
 
-// A folder standing where a file of the package goes is neither replaced nor hidden.
+// A folder standing where a file of the package goes is neither replaced nor
+// hidden, and neither is a link that leads to a folder (the game's Sounds kept
+// on another disk): the file is refused before any question, and what was
+// written before it is taken back.
 TEST(CarPackage, AFolderWhereAFileGoesIsLeftAsItWas)
 {
+    struct Case {
+        const char* what;
+        const char* name;  // of the package's second entry, where the folder stands
+        uint8_t kind;
+        const char* place;  // below the scratch folder
+        bool link;          // a link to disk/folder there, else the folder itself
+        const char* message;
+    } cases[] = {
+        {"a folder in the car folder", "textures", 0, "car/textures", false,
+         ": a folder of that name is in the way of the file"},
+        {"a link to a folder in the car folder", "textures", 0, "car/textures", true,
+         ": a symbolic link to a folder is in the way of the file"},
+        {"the game's Sounds linked", "Sounds", 1, "game/Sounds", true,
+         ": a symbolic link to a folder is in the way of the file"},
+    };
+    const int32_t data = 4 + 2 * 272;
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("p.bpk", RawPackage(2, {{"body.tga", 0, 3, data}, {c.name, c.kind, 3, data + 1024}}, 2048));
+        dir.Write("disk/folder/keep.wav", "keep");
+        dir.Write("car/.keep", "");
+        std::filesystem::create_directories(dir / "game");
+        if (c.link)
+            std::filesystem::create_directory_symlink(dir / "disk/folder", dir / c.place);
+        else
+            dir.Write(std::string(c.place) + "/keep.wav", "keep");
+        std::vector<std::string> asked;
+        const OverwriteQuestion ask = [&asked](const std::string& target) {
+            asked.push_back(target);
+            return true;
+        };
+        std::string error;
+        EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", ask, error)) << c.what;
+        EXPECT_EQ(error, dir / c.place + c.message) << c.what;
+        EXPECT_TRUE(asked.empty()) << c.what;
+        EXPECT_EQ(std::filesystem::is_symlink(dir / c.place), c.link) << c.what;
+        EXPECT_EQ(dir.Read(std::string(c.place) + "/keep.wav"), "keep") << c.what;
+        EXPECT_EQ(FilesBelow(dir / "disk/folder"), std::vector<std::string>{"keep.wav"}) << c.what;
+        EXPECT_FALSE(dir.Exists("car/body.tga")) << c.what;
+    }
+}
+
+// An undo never deletes or replaces a link to a folder that has taken the
+// place of a file the extraction wrote: it says so, and puts back the rest.
+TEST(CarPackage, AnUndoLeavesALinkToAFolderInAFilesPlace)
+{
     ScratchDir dir;
-    dir.Write("p.bpk", RawPackage(1, {{"textures", 0, 3, 4 + 272}}, 1024));
-    dir.Write("car/textures/body.tga", "old");
+    const int32_t data = 4 + 2 * 272;
+    dir.Write("p.bpk", RawPackage(2, {{"body.tga", 0, 3, data}, {"engine.raw", 0, 3, data + 1024}}, 2048));
+    dir.Write("car/body.tga", "old");
+    dir.Write("disk/folder/keep.wav", "keep");
+    CarExtraction done;
     std::string error;
-    EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
-    EXPECT_NE(error.find("a folder of that name is in the way of the file"), std::string::npos) << error;
-    EXPECT_EQ(FilesBelow(dir / "car"), (std::vector<std::string>{"textures", "textures/body.tga"}));
-    EXPECT_EQ(dir.Read("car/textures/body.tga"), "old");
+    ASSERT_TRUE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error, &done)) << error;
+    std::filesystem::remove(dir / "car/engine.raw");
+    std::filesystem::create_directory_symlink(dir / "disk/folder", dir / "car/engine.raw");
+    std::string problem;
+    EXPECT_FALSE(done.Undo(&problem));
+    EXPECT_FALSE(done.UndoneWhole());
+    EXPECT_EQ(problem, "What had been written could not all be taken back: " + (dir / "car/engine.raw") +
+                           ": a symbolic link to a folder is in the way of the file");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "car/engine.raw"));
+    EXPECT_EQ(FilesBelow(dir / "disk/folder"), std::vector<std::string>{"keep.wav"});
+    EXPECT_EQ(dir.Read("car/body.tga"), "old");
 }
 
 TEST(CarPackage, UnreadableSourceOrBadNameFailsTheExport)
@@ -574,7 +633,7 @@ TEST(CarPackage, ExportRefusesAFileItCannotReadByItsName)
         const char* message;  // after the file's path
     } cases[] = {
         {"a link to nothing", [](const std::string& path) { return symlink("gone.tga", path.c_str()) == 0; },
-         ": No such file or directory"},
+         " is a symbolic link that leads to nothing"},
         {"a link loop", [](const std::string& path) { return symlink("x.tga", path.c_str()) == 0; },
          ": Too many levels of symbolic links"},
         {"a pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; },

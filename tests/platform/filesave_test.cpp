@@ -256,6 +256,88 @@ TEST(SaveFileWhole, ALinkIsReplacedWhenAsked)
     EXPECT_EQ(d.Read("outside/body.tga"), "outside");
 }
 
+// A file that takes a link's place is a new file: the user's own, with 0666
+// less the umask, whatever the file the link names is (root saving over a link
+// to another user's file that carries set-id bits gives that user nothing and
+// the file no set-id bit). The file the link names stays as it was.
+TEST(SaveFileWhole, AFileThatReplacesALinkTakesNothingFromItsTarget)
+{
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        mode_t targetMode;
+        mode_t umask;
+        bool chain;  // a link to a link to the file
+    } cases[] = {
+        {"set-user file", 04755, 022, false},
+        {"set-user and set-group file", 06750, 027, false},
+        {"through a chain of links", 04711, 077, true},
+    };
+    for (const auto& c : cases) {
+        ScratchDir d;
+        d.Write("outside/tool", "tool");
+        const std::string target = d / "outside/tool";
+        // Root gives the file to another user; another user keeps it their own.
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(target.c_str(), NOBODY, NOBODY), 0);
+        }
+        ASSERT_EQ(chmod(target.c_str(), c.targetMode), 0);
+        fs::create_directories(d / "game");
+        if (c.chain) {
+            fs::create_symlink(target, d / "outside/middle");
+            fs::create_symlink(d / "outside/middle", d / "game/engine.raw");
+        } else {
+            fs::create_symlink(target, d / "game/engine.raw");
+        }
+        const mode_t previous = umask(c.umask);
+        std::string error;
+        const bool saved =
+            SaveFileWhole(d / "game/engine.raw", std::vector<uint8_t>{'n', 'e', 'w'}, error, SaveLinks::Replace);
+        umask(previous);
+        ASSERT_TRUE(saved) << c.what << ": " << error;
+        struct stat made {};
+        ASSERT_EQ(lstat((d / "game/engine.raw").c_str(), &made), 0);
+        const struct stat folder = StatOf(d / "game");
+        EXPECT_TRUE(S_ISREG(made.st_mode)) << c.what;
+        EXPECT_EQ(d.Read("game/engine.raw"), "new") << c.what;
+        EXPECT_EQ(made.st_uid, geteuid()) << c.what;
+        EXPECT_EQ(made.st_gid, (folder.st_mode & S_ISGID) ? folder.st_gid : getegid()) << c.what;
+        EXPECT_EQ(made.st_mode & 07777, 0666 & ~c.umask) << c.what << std::oct << " " << (made.st_mode & 07777);
+        const struct stat kept = StatOf(target);
+        EXPECT_EQ(d.Read("outside/tool"), "tool") << c.what;
+        EXPECT_EQ(kept.st_uid, geteuid() == 0 ? NOBODY : geteuid()) << c.what;
+        EXPECT_EQ(kept.st_mode & 07777, c.targetMode) << c.what;
+    }
+}
+
+// A link that leads to a folder stands for the folder: a save that replaces
+// links refuses it, at the open and when the file is put in place, and the
+// link and the folder stay as they were.
+TEST(WholeFileWriter, ALinkToAFolderIsNeverReplaced)
+{
+    namespace fs = std::filesystem;
+    for (bool atCommit : {false, true}) {
+        ScratchDir d;
+        d.Write("disk/Sounds/keep.wav", "keep");
+        const std::string link = d / "game/Sounds";
+        fs::create_directories(d / "game");
+        if (!atCommit)
+            fs::create_directory_symlink(d / "disk/Sounds", link);
+        std::string error;
+        WholeFileWriter file;
+        bool saved = file.Open(link, error, SaveLinks::Replace) && file.Write("new", 3, error);
+        if (atCommit) {
+            fs::create_directory_symlink(d / "disk/Sounds", link);
+            saved = saved && file.Commit(error);
+        }
+        EXPECT_FALSE(saved) << atCommit;
+        EXPECT_EQ(error, link + " is a symbolic link to a folder, not a file") << atCommit;
+        EXPECT_TRUE(fs::is_symlink(link)) << atCommit;
+        EXPECT_EQ(ListDirectory(d / "game"), std::vector<std::string>{"Sounds"}) << atCommit;
+        EXPECT_EQ(ListDirectory(d / "disk/Sounds"), std::vector<std::string>{"keep.wav"}) << atCommit;
+    }
+}
+
 // What lstat says the node of this name is (0 when there is none).
 mode_t NodeType(const std::string& path)
 {
@@ -306,8 +388,12 @@ TEST(SaveFileWhole, OnlyAFileIsReplaced)
             expected = named + " leads to " + node + ", which is " + c.kind + ", not a file";
         }
         for (SaveLinks links : {SaveLinks::WriteThrough, SaveLinks::Replace}) {
+            // A link to a pipe or a device is itself replaced then; a link to
+            // a folder stands for the folder and is refused.
+            if (c.throughLink && links == SaveLinks::Replace && c.type != S_IFDIR)
+                continue;
             if (c.throughLink && links == SaveLinks::Replace)
-                continue;  // the link itself is replaced then
+                expected = named + " is a symbolic link to a folder, not a file";
             std::string error;
             EXPECT_FALSE(SaveFileWhole(named, std::vector<uint8_t>{'x'}, error, links)) << c.what;
             EXPECT_EQ(error, expected) << c.what;
