@@ -10,8 +10,10 @@
 // The one long line without a line end by which the tests of the text readers
 // tell a reader that holds a line whole from one that bounds it (written as a
 // sparse file, it takes no room), and the heap that a bounding reader stays
-// below while it reads such a file: far below the line.
-constexpr uint64_t LONG_LINE_BYTES = uint64_t{64} << 20;
+// below while it reads such a file: far below the line. The slowest reader
+// that goes through the whole line, a byte at a time, takes about a second for
+// it in the sanitizer build.
+constexpr uint64_t LONG_LINE_BYTES = uint64_t{32} << 20;
 constexpr size_t FAR_BELOW_THE_LINE = LONG_LINE_BYTES / 16;
 
 struct HeapUse {
