@@ -32,10 +32,11 @@ public:
     // The next character as text mode reads it: a CR LF comes as one '\n'.
     int GetText();
     // The next line as text mode reads it, without its line end: at most most
-    // characters of it in line. The rest of a longer one is left unread, for
-    // SkipLine to pass over or the reader to take on; Cut() then tells. false,
-    // with line empty, when the file has ended.
-    bool Next(std::string& line, size_t most = SIZE_MAX);
+    // characters of it in line (each reader names the bound of its kind). The
+    // rest of a longer one is left unread, for SkipLine to pass over or the
+    // reader to take on; Cut() then tells. false, with line empty, when the
+    // file has ended.
+    bool Next(std::string& line, size_t most);
     // Whether the line Next gave goes on past what it holds.
     bool Cut() const { return cut_; }
     // Reads past the rest of the current line and its end.

@@ -18,11 +18,13 @@ std::string Trim(const std::string& s)
 }
 
 // The next line of the file without its line end and the blanks before it; a
-// comment line comes back empty without being held, however long it is.
-// false at the file's end.
-bool NextLine(LineReader& in, std::string& line)
+// comment line comes back empty without being held, however long it is. Of a
+// line longer than SETTINGS_LINE_MOST that many characters come back, cut is
+// true and the rest is read past without being held. false at the file's end.
+bool NextLine(LineReader& in, std::string& line, bool& cut)
 {
     line.clear();
+    cut = false;
     int c = in.Peek();
     if (c == EOF)
         return false;
@@ -32,7 +34,10 @@ bool NextLine(LineReader& in, std::string& line)
         in.SkipLine();
         return true;
     }
-    in.Next(line);
+    in.Next(line, SETTINGS_LINE_MOST);
+    cut = in.Cut();
+    if (cut)
+        in.SkipLine();
     return true;
 }
 
@@ -73,15 +78,19 @@ bool ReadSettingsValue(const std::string& path, const std::string& section, cons
     }
     std::string line;
     bool inSection = false;
-    while (NextLine(in, line)) {
+    bool cut = false;
+    while (NextLine(in, line, cut)) {
         line = Trim(line);
         if (line.empty())
             continue;
         if (line.front() == '[') {
             const size_t close = line.find(']');
-            inSection = close != std::string::npos && SameNameIgnoringCase(Trim(line.substr(1, close - 1)), section);
+            inSection =
+                !cut && close != std::string::npos && SameNameIgnoringCase(Trim(line.substr(1, close - 1)), section);
             continue;
         }
+        if (cut)
+            continue;
         const size_t eq = line.find('=');
         if (!inSection || eq == std::string::npos || !SameNameIgnoringCase(Trim(line.substr(0, eq)), key))
             continue;

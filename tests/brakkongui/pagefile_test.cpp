@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "allocationwatch.h"
+#include "bytesread.h"
 #include "guidefs.h"
 #include "guipagefile.h"
 #include "inputbox.h"
+#include "scratchdir.h"
 
 namespace {
 
@@ -227,4 +230,31 @@ TEST(GUIPageFile, MoreThanTheTableHoldsIsRefused)
     for (int i = 0; i < 128; ++i)
         text += Block("GUILabel", "default", "", "lbl" + std::to_string(i));
     EXPECT_EQ(Parse(text).Elements.size(), 128u);
+}
+
+// A page file of one long line without a line end (its rest a hole of zeros)
+// is read a line's bound at a time through the file layer, never held: its
+// lines hold no element, which the reader reports.
+TEST(GUIPageFile, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    ScratchDir dir;
+    const std::string head = "page";
+    ASSERT_TRUE(WriteSparseFile(dir / "page.bgf", {head.begin(), head.end()}, LONG_LINE_BYTES));
+    GUIPageError error{};
+    bool reported = false;
+    const HeapUse use = WatchTheHeap([&] {
+        OpenedTextFile file(dir / "page.bgf");
+        try {
+            ParseGUIPage(file.In(), "page.bgf");
+        } catch (const GUIPageError& e) {
+            error = e;
+            reported = true;
+        }
+    });
+    EXPECT_LT(use.peakLiveBytes, FAR_BELOW_THE_LINE);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(error.Reporter, GUIPageError::ASSERT);
+    EXPECT_EQ(error.Message, "NumObjects > 0");
 }

@@ -306,6 +306,28 @@ TEST(CarFiles, NoFileIsHeldWhole)
     EXPECT_EQ(std::filesystem::file_size(dir / "carinfo.bca"), SIZE);
 }
 
+// Each of the car's text files of one long line without a line end (its rest
+// a hole of zeros) is read no further than its reader takes, and never held.
+TEST(CarFiles, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    ScratchDir dir;
+    const std::string info = TenLines() + "Big Car";
+    const std::string version = "2.0";
+    ASSERT_TRUE(WriteSparseFile(dir / "carinfo.bca", {info.begin(), info.end()}, LONG_LINE_BYTES));
+    ASSERT_TRUE(WriteSparseFile(dir / "version.txt", {version.begin(), version.end()}, LONG_LINE_BYTES));
+    std::string name, word, comment, error;
+    EXPECT_LT(WatchTheHeap([&] { EXPECT_TRUE(ReadCarName(dir / "", name, &error)) << error; }).peakLiveBytes,
+              FAR_BELOW_THE_LINE);
+    EXPECT_LT(
+        WatchTheHeap([&] { EXPECT_TRUE(ReadCarVersion(dir / "", word, comment, &error)) << error; }).peakLiveBytes,
+        FAR_BELOW_THE_LINE);
+    EXPECT_EQ(name, "Big Car");
+    EXPECT_EQ(word, "2.0");
+    EXPECT_EQ(comment, "");
+}
+
 TEST(RetargetCarInfo, LineSeventeenAndTwoDotWheelsTakeTheNewName)
 {
     std::string head;

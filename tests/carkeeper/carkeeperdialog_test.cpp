@@ -1,5 +1,6 @@
 #include "carkeeperdialog.h"
 
+#include "allocationwatch.h"
 #include "bytereader.h"
 #include "bytesread.h"
 #include "bytewriter.h"
@@ -931,6 +932,26 @@ TEST(LoadSettings, OnlyTheFirstLineIsRead)
             EXPECT_EQ(dir.Read("carkeep.cfg"), game) << c.what;
         }
     }
+}
+
+// A carkeep.cfg of one long line without a line end (its rest a hole of
+// zeros) is read no further than a path, and never held: the line names no
+// folder, the folder browser asks, and the file stays as it is.
+TEST(LoadSettings, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    ScratchDir dir;
+    const std::string tooLong(PATH_MAX, 'a');
+    ASSERT_TRUE(WriteSparseFile(dir / "carkeep.cfg", {tooLong.begin(), tooLong.end()}, LONG_LINE_BYTES));
+    FakeView view;
+    std::string folder = "old";
+    EXPECT_LT(WatchTheHeap([&] { folder = LoadSettings(dir / "carkeep.cfg", view); }).peakLiveBytes,
+              FAR_BELOW_THE_LINE);
+    EXPECT_EQ(folder, "");
+    EXPECT_EQ(view.pickerTitles.size(), 1u);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(std::filesystem::file_size(dir / "carkeep.cfg"), LONG_LINE_BYTES);
 }
 
 // A carkeep.cfg that is a link to nothing is a settings file not yet made:

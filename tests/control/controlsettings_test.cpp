@@ -1,6 +1,7 @@
 // contrldx.cfg, the configurations' defaults and the binding of events.
 #include "inputfixture.h"
 
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "unprivileged.h"
 
@@ -28,6 +29,14 @@ protected:
         return bytes;
     }
 };
+
+namespace {
+
+// A hole after a file's bytes that makes it hundreds of megabytes long
+// without taking room, of which a reader of the settings reads nothing.
+constexpr uint64_t HOLE_AFTER = uint64_t{512} << 20;
+
+}  // namespace
 
 TEST_F(ControlSettings, TheSampleFileRoundTripsByteForByte)
 {
@@ -108,11 +117,13 @@ TEST_F(ControlSettings, StoredValuesAsTheyAreTaken)
         int32_t keyboardAnalog, padAnalog;
         int16_t event0;
         const char* log;
+        uint64_t hole = 0;  // after the bytes
     } cases[] = {
         {"game pad unplugged", Settings({{0, 2}}), false, CONF_KEYBOARD, 0, 1, 200,
          "Previously used controller unplugged. Switching to keyboard configuration...\n"},
         {"game pad plugged in", Settings({{0, 2}}), true, CONF_GAMEPAD, 0, 1, 200, nullptr},
-        {"megabytes after the settings", WithTail(Settings({{0, 2}})), true, CONF_GAMEPAD, 0, 1, 200, nullptr},
+        {"megabytes after the settings", WithTail(Settings({{0, 2}})), true, CONF_GAMEPAD, 0, 1, 200, nullptr,
+         HOLE_AFTER},
         {"negative configuration", Settings({{0, 0xFF}}), false, CONF_KEYBOARD, 0, 1, 200,
          "Previously used controller unplugged."},
         {"keyboard analog flag ignored", Settings({{Block(0, 0), 1}, {Block(2, 0), 0}}), true, CONF_KEYBOARD, 0, 0, 200,
@@ -131,10 +142,18 @@ TEST_F(ControlSettings, StoredValuesAsTheyAreTaken)
     };
     for (const Case& c : cases) {
         game.Write(CONTROL_SETTINGS_FILE, c.bytes);
+        if (c.hole)
+            std::filesystem::resize_file(game.Root() + "/" + CONTROL_SETTINGS_FILE, c.bytes.size() + c.hole);
         std::vector<ScriptedController> pads;
         if (c.withPad)
             pads.push_back(Pad("Sample Pad", CONTROLLER_SUBTYPE_GAMEPAD));
+        uint64_t before = 0, after = 0;
+        const bool counted = BytesReadSoFar(before);
         ControllerInterface& control = Start(pads);
+        // The settings and no more (the kernel counts the bytes read).
+        if (counted && BytesReadSoFar(after)) {
+            EXPECT_LT(after - before, uint64_t{1} << 20) << c.what;
+        }
         EXPECT_EQ(control.GetActiveConfig(), c.active) << c.what;
         if (c.log) {
             EXPECT_NE(game.Log().find(c.log), std::string::npos) << c.what;

@@ -1,6 +1,9 @@
 #include "stuntdef.h"
 #include "tilefixture.h"
 
+#include "allocationwatch.h"
+#include "bytesread.h"
+
 namespace {
 
 STUNTSETTEXT Set(const std::string& id, const std::string& prev, float time, int score, const std::string& text)
@@ -127,6 +130,20 @@ TEST_F(TileTest, StuntFileLimits)
     obsolete.replace(obsolete.find("1\t\t# obsolete"), 1, "2");
     root.Write("TrkData/Tiles/obs.bst", obsolete);
     EXPECT_EXIT(ReadStuntDefinitions("obs.bfl"), testing::ExitedWithCode(255), "TempString == \"0\"");
+}
+
+// A stunt file of one long line without a line end (its rest a hole of
+// zeros) is read a line's bound at a time, never held: its count line, the
+// line's second piece, gives no sets.
+TEST_F(TileTest, NoStuntLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    const std::string head = "Brakkon tile's stunt definitions";
+    ASSERT_TRUE(WriteSparseFile(root / "TrkData/Tiles/long.bst", {head.begin(), head.end()}, LONG_LINE_BYTES));
+    std::vector<STUNTDEFINITION> defs(1);
+    EXPECT_LT(WatchTheHeap([&] { defs = ReadStuntDefinitions("long.bfl"); }).peakLiveBytes, FAR_BELOW_THE_LINE);
+    EXPECT_TRUE(defs.empty());
 }
 
 }  // namespace

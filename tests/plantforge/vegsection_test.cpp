@@ -107,6 +107,26 @@ TEST(TileHeadScan, AMarkerBeyondTheHeadBufferIsRefused)
     EXPECT_FALSE(FindTileHead(reinterpret_cast<const uint8_t*>(text.data()), text.size(), length));
 }
 
+// The same boundary in a file: a head whose marker's dashes are the last
+// bytes of the head buffer is read from the tile, one byte longer it is not.
+TEST_F(VegSection, AHeadToTheHeadBuffersLastByteIsReadFromTheFile)
+{
+    std::string head;
+    while (head.size() < TILE_HEAD_SIZE - 3)
+        head += std::string(std::min<size_t>(98, TILE_HEAD_SIZE - 3 - head.size() - 2), 'x') + "\r\n";
+    ASSERT_EQ(head.size(), TILE_HEAD_SIZE - 3);
+    WriteTile("edge.bfl", head + TWO_SETS);
+    String error;
+    ASSERT_TRUE(ReadTileHead("edge.bfl", error)) << error;
+    EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), head);
+    PForgeInfo.CurrBFLFile = "edge.bfl";
+    EXPECT_EQ(CheckLoadedTileHead("edge.bfl", error), LoadedHead::Kept) << error;
+    WriteTile("past.bfl", "x" + head + TWO_SETS);
+    EXPECT_FALSE(ReadTileHead("past.bfl", error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(std::string(TileHead.begin(), TileHead.end()), head);
+}
+
 TEST_F(VegSection, LoadingAndSavingKeepsTheHeadAndTheLayoutByteForByte)
 {
     for (const std::string& head : {HEAD, DASHED_HEAD}) {

@@ -1,4 +1,5 @@
 #include "bytereader.h"
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "devicenode.h"
 #include "scratchdir.h"
@@ -115,11 +116,17 @@ TEST(LoadFileHead, ReadsOnlyTheHead)
         {d / "long.cfg", 4, "head"}, {d / "long.cfg", 2, "he"},         {d / "short.cfg", 68, "ab"},
         {d / "empty.cfg", 8, ""},    {"/proc/self/status", 5, "Name:"},
     };
+    uint64_t before = 0, after = 0;
+    const bool counted = BytesReadSoFar(before);
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes{1};
         std::string error;
         ASSERT_TRUE(LoadFileHead(c.name, c.most, bytes, error)) << c.name << ": " << error;
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.head) << c.name << " " << c.most;
+    }
+    // The heads, and of the 4 GB nothing more (the kernel's count).
+    if (counted && BytesReadSoFar(after)) {
+        EXPECT_LT(after - before, uint64_t{1} << 20);
     }
 }
 
@@ -177,14 +184,15 @@ TEST(LoadFileBytes, RefusesAFileLargerThanItsKind)
 }
 
 // A reader over a source takes from it only what its reads reach (and as much
-// again ahead): a file's head costs its head. A stream that ends before the
-// size it was given is a FormatError where it ends, never bytes made up.
+// again ahead as it holds): a file's head costs its head. A stream that ends
+// before the size it was given is a FormatError where it ends, never bytes
+// made up.
 TEST(ByteSource, ReadsAsFarAsTheReaderAndNoFurther)
 {
     std::vector<uint8_t> stream(600);
     for (size_t i = 0; i < stream.size(); ++i)
         stream[i] = static_cast<uint8_t>(i % 251 + 1);
-    stream[550] = 0;
+    stream[350] = 0;
     size_t given = 0;
     ByteSource source(1000, [&](uint8_t* into, size_t count) {
         const size_t n = std::min(count, stream.size() - given);
@@ -196,10 +204,12 @@ TEST(ByteSource, ReadsAsFarAsTheReaderAndNoFurther)
     EXPECT_EQ(r.Size(), 1000u);
     EXPECT_EQ(r.U32(), 0x04030201u);
     EXPECT_EQ(given, 4u);
-    r.Seek(500);
-    EXPECT_EQ(r.CString(255), std::string(stream.begin() + 500, stream.begin() + 550));
-    EXPECT_LE(given, 600u);
-    EXPECT_EQ(r.U8(), stream[551]);
+    // A text of at most 100 characters looks at 101 bytes for its end, here
+    // up to byte 401 of the 600 the stream holds.
+    r.Seek(300);
+    EXPECT_EQ(r.CString(100), std::string(stream.begin() + 300, stream.begin() + 350));
+    EXPECT_LE(given, 401u);
+    EXPECT_EQ(r.U8(), stream[351]);
     r.Seek(596);
     EXPECT_EQ(r.U32(), 0x6261605Fu);  // the stream's last four bytes
     try {

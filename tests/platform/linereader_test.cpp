@@ -77,9 +77,9 @@ TEST(LineReader, CharactersBytesAndGoingBack)
     EXPECT_TRUE(in.Next(line, 2 * LINE_READER_BUFFER));
     EXPECT_TRUE(in.Cut());
     EXPECT_EQ(line, "c" + std::string(2 * LINE_READER_BUFFER - 1, 'f'));
-    EXPECT_TRUE(in.Next(line));
+    EXPECT_TRUE(in.Next(line, SIZE_MAX));
     EXPECT_EQ(line, std::string(LINE_READER_BUFFER + 1, 'f') + "z\r");
-    EXPECT_FALSE(in.Next(line));
+    EXPECT_FALSE(in.Next(line, SIZE_MAX));
     EXPECT_EQ(in.Get(), EOF);
     // Back to the first buffer, which is read again.
     in.Seek(1);
@@ -101,7 +101,7 @@ TEST(LineReader, ReadsNoFurtherThanItsReaderGoes)
     std::string error, line;
     ASSERT_TRUE(in.Open(dir / "huge.txt", error)) << error;
     in.SkipLine();
-    EXPECT_TRUE(in.Next(line));
+    EXPECT_TRUE(in.Next(line, SIZE_MAX));
     EXPECT_EQ(line, "second line");
     // The hole is one line of zeros: of it, what is asked for.
     EXPECT_TRUE(in.Next(line, 10));

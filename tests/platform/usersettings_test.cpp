@@ -1,5 +1,7 @@
 #include "usersettings.h"
 
+#include "allocationwatch.h"
+#include "bytesread.h"
 #include "devicenode.h"
 #include "hanglimit.h"
 #include "scratchdir.h"
@@ -30,6 +32,17 @@ void ExpectSetting(const std::string& configHome, const std::string& expected, c
         },
         testing::ExitedWithCode(0), "")
         << what;
+}
+
+// The npclient value of the settings text, or "(none)".
+std::string NpClient(const std::string& text)
+{
+    ScratchDir d;
+    d.Write("settings.ini", text);
+    std::string value = "(none)", problem;
+    ReadSettingsValue(d / "settings.ini", "paths", "npclient", value, problem);
+    EXPECT_EQ(problem, "");
+    return value;
 }
 
 }  // namespace
@@ -64,4 +77,55 @@ TEST(UserSettings, APipeOrADeviceIsNoSettingsFile)
     if (!MakePrivateDevice(d / "device/brakkon-modkit/settings.ini"))
         GTEST_SKIP() << "device nodes need root";
     ExpectSetting(d / "device", "(none)", "device");
+}
+
+// A line is held up to SETTINGS_LINE_MOST characters after its leading blanks,
+// which takes a value that is a path as long as the system allows. A longer
+// line counts for nothing: not as the key, and as a header for no section.
+TEST(UserSettings, ALineIsHeldUpToItsBound)
+{
+    const std::string longestPath = "/" + std::string(PATH_MAX - 2, 'p');
+    // A key line of length characters: the value filled up with 'v'.
+    const auto keyLine = [](size_t length) {
+        const std::string key = "npclient = /";
+        return key + std::string(length - key.size(), 'v');
+    };
+    const std::string atTheBound = keyLine(SETTINGS_LINE_MOST);
+    const std::string header = "[paths" + std::string(SETTINGS_LINE_MOST - 7, ' ') + "]";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string value;
+    } cases[] = {
+        {"a path as long as the system allows", "[paths]\r\nnpclient = " + longestPath + "\r\n", longestPath},
+        {"a line at the bound", "[paths]\r\n" + atTheBound + "\r\n", atTheBound.substr(11)},
+        {"blanks before it", "[paths]\r\n \t  " + atTheBound, atTheBound.substr(11)},
+        {"a line past the bound", "[paths]\r\n" + keyLine(SETTINGS_LINE_MOST + 1) + "\r\n", "(none)"},
+        {"the key after a line past the bound",
+         "[paths]\r\n" + keyLine(SETTINGS_LINE_MOST + 1) + "\r\nnpclient = /lib/np\r\n", "/lib/np"},
+        {"a header at the bound", header + "\r\nnpclient = /lib/np\r\n", "/lib/np"},
+        {"blanks before a header at the bound", "[other]\r\n \t" + header + "\r\nnpclient = /lib/np\r\n", "/lib/np"},
+        {"a header past the bound", "[paths]\r\n" + header + "x\r\nnpclient = /lib/np\r\n", "(none)"},
+        {"the header after a header past the bound", "[paths]\r\n" + header + "x\r\n[paths]\r\nnpclient = /lib/np\r\n",
+         "/lib/np"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NpClient(c.text), c.value) << c.what;
+}
+
+// A settings file of one long line without a line end is read past a bound's
+// worth at a time, never held: a key line that it holds is no key.
+TEST(UserSettings, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    ScratchDir d;
+    const std::string head = "[paths]\r\nnpclient = /lib/np";
+    ASSERT_TRUE(WriteSparseFile(d / "settings.ini", {head.begin(), head.end()}, LONG_LINE_BYTES));
+    std::string value = "(none)", problem = "old";
+    const HeapUse use =
+        WatchTheHeap([&] { EXPECT_FALSE(ReadSettingsValue(d / "settings.ini", "paths", "npclient", value, problem)); });
+    EXPECT_LT(use.peakLiveBytes, FAR_BELOW_THE_LINE);
+    EXPECT_TRUE(value == "(none)") << value.size() << " characters";
+    EXPECT_EQ(problem, "");
 }

@@ -1,7 +1,9 @@
 // The times of day of the sample game handed to the engine (recording driver).
 #include "vexelcore/core/enginefixture.h"
 
+#include "allocationwatch.h"
 #include "ambsys.h"
+#include "bytesread.h"
 #include "logfile.h"
 
 #include <cfloat>
@@ -116,6 +118,23 @@ TEST_F(Ambience, LongCommentsAndATailAfterTheValuesLoad)
     EXPECT_EQ(BKRender->Sun.Light.Color, 0xFDFDD5u);
     EXPECT_EQ(BKRender->SkyBoxName, "ambience/day");
     EXPECT_EQ(ambience->GetAmbience(0).DisplayName, "Day");
+}
+
+// A time of day of one long line without a line end (its rest a hole of
+// zeros) is read a line's bound at a time, never held: the words the line
+// gives in place of the gamma ramp's type name none, which ends the program.
+TEST_F(Ambience, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    const std::string head = "Day";
+    ASSERT_TRUE(WriteSparseFile(root + "/Textures/Ambience/day.amb", {head.begin(), head.end()}, LONG_LINE_BYTES));
+    EXPECT_EXIT(
+        {
+            WatchTheHeapToTheEnd(FAR_BELOW_THE_LINE);
+            ambience = new AmbienceSystem();
+        },
+        testing::ExitedWithCode(255), "Unknown gamma ramp type! Must be 'use_gammaramp' or 'use_colormap'");
 }
 
 TEST_F(Ambience, ValuesAsTheTokenizerReadsThem)

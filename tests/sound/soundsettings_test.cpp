@@ -1,6 +1,7 @@
 // sounddx.cfg: the start values, older versions, damaged files and folders.
 #include "soundfixture.h"
 
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "soundsettings.h"
 
@@ -25,6 +26,10 @@ std::vector<uint8_t> WithTail(std::vector<uint8_t> bytes)
     return bytes;
 }
 
+// A hole after a file's bytes that makes it hundreds of megabytes long
+// without taking room, of which a reader of the settings reads nothing.
+constexpr uint64_t HOLE_AFTER = uint64_t{512} << 20;
+
 std::vector<uint8_t> Changed(std::vector<uint8_t> bytes, size_t at, uint8_t value)
 {
     bytes.at(at) = value;
@@ -39,6 +44,7 @@ struct Case {
     int general, effect, voice, music;
     const char* folders[4];
     const char* log;
+    uint64_t hole = 0;  // after the bytes
 };
 
 // A file after which the sound engine keeps its start values.
@@ -73,7 +79,8 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
          70,
          120,
          {"rock", "NONE", "NONE", "career"},
-         "general volume set to 90\n"},
+         "general volume set to 90\n",
+         HOLE_AFTER},
         {"folders outside the music folder",
          Settings(55, 1, {"../..", "rock/../../..", "/tmp"}),
          90,
@@ -101,7 +108,15 @@ TEST_F(SoundSettings, FilesAndTheValuesTheyLeave)
             std::filesystem::remove(game.Root() + "/sounddx.cfg");
         else
             game.Write("sounddx.cfg", c.bytes);
+        if (c.hole)
+            std::filesystem::resize_file(game.Root() + "/sounddx.cfg", c.bytes.size() + c.hole);
+        uint64_t before = 0, after = 0;
+        const bool counted = BytesReadSoFar(before);
         SoundEngine& sound = Start();
+        // The settings and no more (the kernel counts the bytes read).
+        if (counted && BytesReadSoFar(after)) {
+            EXPECT_LT(after - before, uint64_t{1} << 20) << c.what;
+        }
         EXPECT_EQ(sound.GetGeneralVolume(), c.general) << c.what;
         EXPECT_EQ(sound.GetEffectVolume(), c.effect) << c.what;
         EXPECT_EQ(sound.GetEngineVolume(), 60) << c.what;

@@ -15,7 +15,9 @@
 #include <fstream>
 #include <set>
 
+#include "allocationwatch.h"
 #include "baseobj.h"
+#include "bytesread.h"
 #include "checker.h"
 #include "controlinterface.h"
 #include "engine.h"
@@ -301,6 +303,26 @@ TEST_F(StuntFixture, AStuntFileTheEditorCannotReadIsRefusedAndNothingChanges)
     Activate("btnSaveBFL");  // a file the editor reads: the plain question
     EXPECT_NE(OpenDialogText().find("ALREADY EXISTS! REALLY OVERWRITE?"), std::string::npos) << OpenDialogText();
     Answer(false);
+}
+
+// A stunt file of one long line without a line end (its rest a hole of zeros)
+// is read a line's bound at a time, never held: the line's second piece, read
+// for the count, gives no number, and the file is refused as any such file.
+TEST_F(StuntFixture, NoLineOfAStuntFileIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    Start();
+    const std::string head = "Brakkon tile's stunt definitions";
+    ASSERT_TRUE(WriteSparseFile(TilePath("street.bst"), {head.begin(), head.end()}, LONG_LINE_BYTES));
+    Type("inpBFLName", "street.bfl");
+    EXPECT_LT(WatchTheHeap([&] { Activate("btnLoadBFL"); }).peakLiveBytes, FAR_BELOW_THE_LINE);
+    EXPECT_NE(OpenDialogText().find("STUNT FILE REFUSED!"), std::string::npos) << OpenDialogText();
+    EXPECT_NE(OpenDialogText().find("GIVES NO NUMBER OF STUNT SETS!"), std::string::npos) << OpenDialogText();
+    Tap("Return");
+    EXPECT_EQ(StuntsInfo.CurrBFLFile, "minijump.bfl");
+    EXPECT_EQ(StuntsInfo.NumSets, 2);
+    EXPECT_EQ(std::filesystem::file_size(TilePath("street.bst")), LONG_LINE_BYTES);
 }
 
 // The start tile's stunt file refused: the page stays empty, and a save, which

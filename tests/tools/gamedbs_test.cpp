@@ -1,6 +1,8 @@
 #include "gamedbs.h"
 
+#include "allocationwatch.h"
 #include "bytereader.h"
+#include "bytesread.h"
 #include "gamefolder.h"
 #include "reportcapture.h"
 #include "textfile.h"
@@ -219,4 +221,26 @@ TEST(GameDatabase, FailuresEndTheProgram)
             << c.what;
         EXPECT_NE(capture.Events().find(c.expected), std::string::npos) << c.what << "\n" << capture.Events();
     }
+}
+
+// A game.dbs of one long line without a line end is read a line's bound at a
+// time, never held: its end comes before the line EOF, which ends the program.
+TEST(GameDatabase, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    GameFolder game;
+    const std::string head = HEADER + "Physics.TOIModifier 0.5";
+    ASSERT_TRUE(WriteSparseFile(game.Root() + "/game.dbs", {head.begin(), head.end()}, LONG_LINE_BYTES));
+    ReportCapture capture(game.Dir());
+    EXPECT_EXIT(
+        {
+            capture.Arm();
+            BKDir = new BrakkonDirectory();
+            WatchTheHeapToTheEnd(FAR_BELOW_THE_LINE);
+            BKValue = new GameDatabase();
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_NE(capture.Events().find("Error in game database!\nThe file ends before its line EOF!\n"), std::string::npos)
+        << capture.Events();
 }

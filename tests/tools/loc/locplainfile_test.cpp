@@ -4,6 +4,8 @@
 #include "locfixture.h"
 #include "locplainfile.h"
 
+#include "allocationwatch.h"
+#include "bytesread.h"
 #include "scratchdir.h"
 
 #include <gmock/gmock.h>
@@ -253,6 +255,46 @@ TEST(PlainFilesDeathTest, ReaderErrorsAreFatalWithTheFilesLog)
     EXPECT_EXIT(LocServices(dir.Path(), "eng"), testing::ExitedWithCode(255),
                 testing::HasSubstr("Got no 'TEXT' entry in section in 'loc/eng/eng.plain'!"));
     EXPECT_NE(dir.Read("Loc/ENG/eng.plain.log").find("Last read stuff: >TEX<\n"), std::string::npos);
+}
+
+// Each localized text file of one long line without a line end is read a
+// line's bound at a time, never held, as the engine starts: a language code
+// or a case table is taken from the line's start, and a .plain file whose
+// header the line holds ends before its next key, which ends the program.
+TEST(PlainFilesDeathTest, NoLineIsHeldWhole)
+{
+    if (!CanWatchTheHeap())
+        GTEST_SKIP() << "the allocations are watched through the address sanitizer's allocator";
+    const struct {
+        const char* language;
+        const char* file;
+        std::string head;
+        int status;
+        const char* report;
+    } cases[] = {
+        {"eng", "Loc/language.ini", "eng", 0, ""},
+        {"eng", "Loc/ENG/lowerupper.txt", "a A b B", 0, ""},
+        {"ger", "Loc/GER/units.ini", "units", 0, ""},
+        {"eng", "Loc/ENG/eng.plain", "Language: eng", 255,
+         "Reached end of language file before 'LanguageName:' was found!"},
+        {"ger", "Loc/GER/ger.plain", "Language: ger", 255,
+         "Reached end of language file before 'LanguageName:' was found!"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        WriteLocFixture(dir.Path());
+        dir.Write("Loc/language.ini", CrLf(std::string(c.language) + "\n"));
+        ASSERT_TRUE(WriteSparseFile(dir / c.file, {c.head.begin(), c.head.end()}, LONG_LINE_BYTES));
+        EXPECT_EXIT(
+            {
+                WatchTheHeapToTheEnd(FAR_BELOW_THE_LINE);
+                BKDir = new BrakkonDirectory(dir.Path());
+                BKLocalize = new LocalizationEngine();
+                std::exit(0);
+            },
+            testing::ExitedWithCode(c.status), testing::HasSubstr(c.report))
+            << c.file;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "bytesread.h"
 #include "bytewriter.h"
 #include "engine.h"
 #include "fakedriver.h"
@@ -135,14 +136,20 @@ TEST_F(SettingsTest, RoundTripByteForByte)
     EXPECT_EQ(Bytes(root.Read("vexelfx.cfg")), v.Bytes());
 }
 
-// Only the settings are read: gigabytes after them (sparse, they take no room) change nothing.
+// Only the settings are read: gigabytes after them (sparse, they take no room)
+// change nothing, and are not read (the kernel counts the bytes read).
 TEST_F(SettingsTest, WhatFollowsTheSettingsIsNotRead)
 {
     SettingsValues v;
     Write(v.Bytes());
     ASSERT_EQ(truncate((root / "vexelfx.cfg").c_str(), off_t{5} << 30), 0);
     RenderEngine* e = Start(STARTUP_NORMAL);
+    uint64_t before = 0, after = 0;
+    const bool counted = BytesReadSoFar(before);
     e->LoadEngineSettings();
+    if (counted && BytesReadSoFar(after)) {
+        EXPECT_LT(after - before, uint64_t{1} << 20);
+    }
     EXPECT_EQ(e->ConfiguredMode.Width, 1024);
     EXPECT_EQ(e->GetViewRange(), 650);
     EXPECT_EQ(e->GetGamma(), 1.5f);
