@@ -32,6 +32,7 @@ const char* const TEXT_NO_GAME_FOLDER =
     "No Brakkon installation folder was picked! Restart Car Keeper and pick the folder to install or remove cars.";
 const char* const TEXT_CAR_INSTALLED_QUESTION = "This Car is Installed, overwrite ?";
 const char* const TEXT_NOT_LOADED = "The package was not loaded.";
+const char* const TEXT_LOADED_CAR_GONE = "The car loaded before is no longer loaded.";
 const char* const TEXT_NOTHING_INSTALLED = "Nothing was installed.";
 const char* const TEXT_INSTALL_UNDONE = "The install was undone: nothing was installed.";
 const char* const TEXT_INSTALL_STOPPED = "The install was stopped.";
@@ -284,8 +285,10 @@ void CarKeeperDialog::OnLoad()
     DeleteFolderTree(tempFolder_);
     if (std::rename(staging.substr(0, staging.size() - 1).c_str(), temp.c_str()) != 0) {
         DeleteFolderTree(staging);
+        // The car loaded before was deleted with the temporary folder.
         if (!MakeFolders(tempFolder_, error) || !ExtractPackage(paths[0], tempFolder_, tempFolder_, error)) {
-            ShowError(error + "\n" + TEXT_NOT_LOADED);
+            ForgetLoadedCar();
+            ShowError(error + "\n" + TEXT_NOT_LOADED + "\n" + TEXT_LOADED_CAR_GONE);
             return;
         }
     }
@@ -298,6 +301,18 @@ void CarKeeperDialog::OnLoad()
     ShowLoadedCar();
     view_.EnableControl(IDC_IMPORT, true);
     view_.EnableControl(IDC_PREVIEW, true);
+}
+
+void CarKeeperDialog::ForgetLoadedCar()
+{
+    packagePath_.clear();
+    view_.SetControlText(IDC_PACKAGE, "-");
+    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS})
+        view_.SetControlText(control, "");
+    view_.SetControlText(IDC_FOLDER, "-");
+    view_.EnableControl(IDC_IMPORT, false);
+    view_.EnableControl(IDC_PREVIEW, false);
+    view_.ShowPreview(nullptr);
 }
 
 void CarKeeperDialog::OnPreview()

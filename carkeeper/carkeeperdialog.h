@@ -55,6 +55,8 @@ private:
     void ShowLoadedCar();
     // The name of the loaded car; false, said so, when its carinfo.bca is missing or cannot be read.
     bool ReadLoadedCarName(std::string& name);
+    // The loaded package is gone (its files with it): nothing is loaded, as at start.
+    void ForgetLoadedCar();
     bool AskOverwrite(const std::string& target);
     // ExtractCarPackage with the dialog's overwrite question.
     bool ExtractPackage(const std::string& package, const std::string& carBase, const std::string& additionalBase,

@@ -261,6 +261,42 @@ TEST_F(CarKeeperDialogTest, APackageThatFailsToExtractKeepsTheLoadedOne)
     EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
 }
 
+// A dot-name left in the temporary folder (which a folder's delete keeps)
+// stops the unpacked package from taking its place; the package is then
+// unpacked there, over the car loaded before. When that fails too, the car
+// loaded before is gone with its files, and the dialog no longer offers it.
+TEST_F(CarKeeperDialogTest, APackageThatFailsInThePlaceOfTheLoadedOneUnloadsIt)
+{
+    Load(package);
+    ASSERT_TRUE(dialog->PackagePath() == package && view.Enabled(IDC_IMPORT));
+    std::filesystem::create_directories(dir / "temp/.x");
+    ByteWriter w;
+    w.I32(2);
+    for (const char* name : {"carinfo.bca", ".x"}) {
+        w.FixedString(name, CARPACKAGE_NAME_SIZE);
+        w.U8(CARPACKAGE_CAR_FILE);
+        w.Zeros(3);
+        w.I32(3);
+        w.I32(4 + 2 * 272);
+    }
+    w.Bytes(reinterpret_cast<const uint8_t*>("abc"), 3);
+    dir.Write("dotted.bpk", w.Data());
+    Load(dir / "dotted.bpk");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], (dir / "temp/.x") + ": a folder of that name is in the way of the file\n"
+                                                "The package was not loaded.\n"
+                                                "The car loaded before is no longer loaded.");
+    EXPECT_EQ(dialog->PackagePath(), "");
+    EXPECT_EQ(view.Text(IDC_PACKAGE), "-");
+    EXPECT_EQ(view.Text(IDC_NAME), "");
+    EXPECT_FALSE(view.Enabled(IDC_IMPORT));
+    EXPECT_FALSE(view.Enabled(IDC_PREVIEW));
+    view.messages.clear();
+    dialog->OnCommand(IDC_IMPORT);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "No new car is loaded. Nothing to import!");
+}
+
 // When carinfo.bca cannot be rewritten after the files were extracted, they
 // are taken back like after every other late failure.
 TEST_F(CarKeeperDialogTest, AFailedCarInfoRewriteTakesTheFilesBack)
