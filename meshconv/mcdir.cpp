@@ -88,8 +88,8 @@ BrakkonDirectory::BrakkonDirectory()
                                   ? ""
                                   : String("Couldn't check 'brknpath.ini': ") + std::strerror(why) + "\n";
         EndAfterReport(String("Error!\n") +
-                       "File 'brknpath.ini' in supposed Brakkon installation directory could not be found!\n" +
-                       reason + "\n" + "File " + kSourceName + ",\nline " + "39" + "\n");
+                       "File 'brknpath.ini' in supposed Brakkon installation directory could not be found!\n" + reason +
+                       "\n" + "File " + kSourceName + ",\nline " + "39" + "\n");
     }
     // There but no file to read (a pipe would never end the read): the reason.
     if (!f)

@@ -284,8 +284,8 @@ TEST_F(CarKeeperDialogTest, APackageThatFailsInThePlaceOfTheLoadedOneUnloadsIt)
     Load(dir / "dotted.bpk");
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], (dir / "temp/.x") + ": a folder of that name is in the way of the file\n"
-                                                "The package was not loaded.\n"
-                                                "The car loaded before is no longer loaded.");
+                                               "The package was not loaded.\n"
+                                               "The car loaded before is no longer loaded.");
     EXPECT_EQ(dialog->PackagePath(), "");
     EXPECT_EQ(view.Text(IDC_PACKAGE), "-");
     EXPECT_EQ(view.Text(IDC_NAME), "");
