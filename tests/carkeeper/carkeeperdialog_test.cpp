@@ -5,6 +5,7 @@
 #include "bytesread.h"
 #include "bytewriter.h"
 #include "carfiles.h"
+#include "childcheck.h"
 #include "devicenode.h"
 #include "fakeview.h"
 #include "hanglimit.h"
@@ -60,32 +61,8 @@ protected:
 // bits, in folder; the result is what the child found wrong ("" for nothing).
 std::string InChildWithoutOverride(const std::string& folder, const std::function<std::string()>& check)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        LimitChildTime();
-        close(out[0]);
-        const std::string found =
-            chdir(folder.c_str()) != 0 || !LeaveRootOverride() ? "cannot become the user nobody" : check();
-        if (!found.empty() && write(out[1], found.data(), found.size()) < 0)
-            _exit(2);
-        _exit(found.empty() ? 0 : 1);
-    }
-    close(out[1]);
-    std::string found;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        found.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status))
-        return found + "child ended by signal " + std::to_string(WTERMSIG(status));
-    if (WEXITSTATUS(status) != 0 && found.empty())
-        return "child ended with status " + std::to_string(WEXITSTATUS(status));
-    return found;
+    return FoundInChild(
+        [&] { return chdir(folder.c_str()) != 0 || !LeaveRootOverride() ? "cannot become the user nobody" : check(); });
 }
 
 }  // namespace
@@ -235,21 +212,28 @@ TEST_F(CarKeeperDialogTest, CancelledOrDamagedLoadKeepsTheLoadedPackage)
     EXPECT_EQ(view.messages.at(0).text, "Blue Streak imported to Brakkon succesfully!");
 }
 
-TEST_F(CarKeeperDialogTest, APackageThatFailsToExtractKeepsTheLoadedOne)
+// A package of two car-folder files that share one block of three bytes,
+// written byte by byte as the format stands, past the packer's checks.
+std::vector<uint8_t> TwoFilesOfOneBlock(const char* first, const char* second)
 {
-    Load(package);
-    // A good directory, but the second file needs a folder where the first one is.
     ByteWriter w;
     w.I32(2);
-    for (const char* name : {"carinfo.bca", "carinfo.bca\\x.txt"}) {
+    for (const char* name : {first, second}) {
         w.FixedString(name, CARPACKAGE_NAME_SIZE);
         w.U8(CARPACKAGE_CAR_FILE);
         w.Zeros(3);
         w.I32(3);
-        w.I32(4 + 2 * 272);
+        w.I32(CARPACKAGE_HEADER_SIZE + 2 * CARPACKAGE_ENTRY_SIZE);
     }
     w.Bytes(reinterpret_cast<const uint8_t*>("abc"), 3);
-    dir.Write("fails.bpk", w.Data());
+    return w.Data();
+}
+
+TEST_F(CarKeeperDialogTest, APackageThatFailsToExtractKeepsTheLoadedOne)
+{
+    Load(package);
+    // A good directory, but the second file needs a folder where the first one is.
+    dir.Write("fails.bpk", TwoFilesOfOneBlock("carinfo.bca", "carinfo.bca\\x.txt"));
     Load(dir / "fails.bpk");
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("in the way"), std::string::npos) << Errors()[0];
@@ -270,17 +254,7 @@ TEST_F(CarKeeperDialogTest, APackageThatFailsInThePlaceOfTheLoadedOneUnloadsIt)
     Load(package);
     ASSERT_TRUE(dialog->PackagePath() == package && view.Enabled(IDC_IMPORT));
     std::filesystem::create_directories(dir / "temp/.x");
-    ByteWriter w;
-    w.I32(2);
-    for (const char* name : {"carinfo.bca", ".x"}) {
-        w.FixedString(name, CARPACKAGE_NAME_SIZE);
-        w.U8(CARPACKAGE_CAR_FILE);
-        w.Zeros(3);
-        w.I32(3);
-        w.I32(4 + 2 * 272);
-    }
-    w.Bytes(reinterpret_cast<const uint8_t*>("abc"), 3);
-    dir.Write("dotted.bpk", w.Data());
+    dir.Write("dotted.bpk", TwoFilesOfOneBlock("carinfo.bca", ".x"));
     Load(dir / "dotted.bpk");
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_EQ(Errors()[0], (dir / "temp/.x") + ": a folder of that name is in the way of the file\n"

@@ -1,3 +1,4 @@
+#include "childcheck.h"
 #include "devicenode.h"
 #include "filesave.h"
 #include "hanglimit.h"
@@ -474,35 +475,17 @@ constexpr int CANNOT_DROP_OVERRIDE = 77;
 // the override (protected still says it is writable).
 std::optional<std::string> WithoutOverride(const std::string& protectedFile, const std::function<std::string()>& check)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        LimitChildTime();
-        close(out[0]);
-        DropPermissionOverride();
-        if (access(protectedFile.c_str(), W_OK) == 0)
-            _exit(CANNOT_DROP_OVERRIDE);
-        const std::string found = check();
-        if (!found.empty() && write(out[1], found.data(), found.size()) < 0)
-            _exit(2);
-        _exit(found.empty() ? 0 : 1);
-    }
-    close(out[1]);
-    std::string found;
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        found.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
     int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == CANNOT_DROP_OVERRIDE)
+    const std::string found = FoundInChild(
+        [&] {
+            DropPermissionOverride();
+            if (access(protectedFile.c_str(), W_OK) == 0)
+                _exit(CANNOT_DROP_OVERRIDE);
+            return check();
+        },
+        &status);
+    if (status == CANNOT_DROP_OVERRIDE)
         return std::nullopt;
-    if (!WIFEXITED(status))
-        return found + "child ended by signal " + std::to_string(WTERMSIG(status));
-    if (WEXITSTATUS(status) != 0 && found.empty())
-        return "child ended with status " + std::to_string(WEXITSTATUS(status));
     return found;
 }
 
