@@ -251,12 +251,13 @@ bool SourceSize(const std::string& source, uint64_t& size, std::string& error)
 {
     struct stat st;
     if (lstat(source.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        const bool leads = stat(source.c_str(), &st) == 0;
         // What a listing shows is there: the reason is the link's, not a missing file.
-        if (stat(source.c_str(), &st) != 0 && errno == ENOENT) {
+        if (!leads && errno == ENOENT) {
             error = source + " is a symbolic link that leads to nothing";
             return false;
         }
-        if (IsLinkToFolder(source)) {
+        if (leads && S_ISDIR(st.st_mode)) {
             error = source + " is a symbolic link to a folder, which is not packed (links to folders are not followed)";
             return false;
         }
