@@ -66,16 +66,30 @@ bool HoldsCar(const std::string& folder, std::string& name)
     return IsFolder(ResolvePath(folder)) && ReadCarName(folder, name);
 }
 
-// Whether a folder (ending in '/') holds files an install could overwrite:
-// any below it but the names beginning with "." that a remove leaves.
-bool HoldsFiles(const std::string& folder)
+// Whether an install of the package into a folder (ending in '/') could
+// overwrite a file of the modder's there: the folder holds files (but for the
+// names beginning with "." that a remove leaves), or a car file of the
+// package stands there already, a dot-file too.
+bool InstallMeetsFiles(const std::string& folder, const std::string& package)
 {
     const std::string found = ResolvePath(folder);
     if (!IsFolder(found))
         return false;
     std::vector<CarPackageEntry> files;
     ListFolderFiles(files, found + "/", "");
-    return !files.empty();
+    if (!files.empty())
+        return true;
+    // A package that cannot be read is refused by the extraction that follows.
+    CarPackage loaded;
+    std::string error;
+    if (!LoadCarPackage(package, loaded, error))
+        return false;
+    struct stat st;
+    for (const CarPackageEntry& entry : loaded.entries)
+        if (entry.kind == CARPACKAGE_CAR_FILE &&
+            lstat(ResolvePath(found + "/" + NativeSeparators(entry.name)).c_str(), &st) == 0)
+            return true;
+    return false;
 }
 
 // The question before an install into a folder that holds files but no car.
@@ -349,12 +363,13 @@ void CarKeeperDialog::OnImport()
     bool created = false;
     // No file of a folder that is there is overwritten unasked: the car's
     // files, or files of no car. A folder that holds only what a remove left
-    // of a car (names beginning with ".") is taken as it is.
+    // of a car (names beginning with "."), none of which the package
+    // writes, is taken as it is.
     std::string installedName;
     if (HoldsCar(target, installedName)) {
         if (!view_.AskYesNo(TEXT_CAR_INSTALLED_QUESTION, "Question"))
             return;
-    } else if (HoldsFiles(target) &&
+    } else if (InstallMeetsFiles(target, packagePath_) &&
                !view_.AskYesNo(FolderHoldsFilesQuestion(ResolvePath(cars + folderName)), "Question")) {
         return;
     }

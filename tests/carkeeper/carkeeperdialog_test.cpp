@@ -611,6 +611,23 @@ TEST_F(CarKeeperDialogTest, ImportAsksBeforeOverwritingFilesOfAFolderThatIsThere
                     << c.what << " " << yes;
         }
     }
+
+    // A dot-file is the modder's too where the package would write over it.
+    std::string bytes = dir.Read("game/Tools/CarKeeper/bluestreak.bpk");
+    const size_t name = bytes.find("preview.bmp");
+    ASSERT_LT(name, CARPACKAGE_HEADER_SIZE + 5 * CARPACKAGE_ENTRY_SIZE);
+    bytes.replace(name, 11, ".preview.bm");
+    dir.Write("dotted.bpk", bytes);
+    Load(dir / "dotted.bpk");
+    std::filesystem::remove_all(folder);
+    dir.Write("game/TrkData/Cars/blue_streak_(2_0)/.preview.bm", "the modder's");
+    view.messages.clear();
+    view.questions.clear();
+    view.answers = {false};
+    dialog->OnCommand(IDC_IMPORT);
+    EXPECT_EQ(view.questions, (std::vector<std::pair<std::string, std::string>>{{question, "Question"}}));
+    EXPECT_EQ(dir.Read("game/TrkData/Cars/blue_streak_(2_0)/.preview.bm"), "the modder's");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/carinfo.bca"));
 }
 
 // A folder that cannot be made is reported with the system's reason, and the
