@@ -42,11 +42,14 @@ bool ReadAt(FILE* file, uint64_t offset, uint8_t* data, size_t size, const std::
 
 // The data of a package entry, copied chunk by chunk into target, which is
 // written whole or not at all.
+// placed tells whether the file now stands at target, also after a failure
+// (a folder sync that failed once it was there).
 bool CopyEntry(FILE* package, const CarPackageEntry& entry, const std::string& packageFile, const std::string& target,
-               std::string& error)
+               std::string& error, bool& placed)
 {
     // An install never writes through a link: the link is replaced.
     WholeFileWriter out;
+    placed = false;
     if (!out.Open(target, error, SaveLinks::Replace))
         return false;
     uint8_t chunk[CARPACKAGE_CHUNK];
@@ -59,7 +62,9 @@ bool CopyEntry(FILE* package, const CarPackageEntry& entry, const std::string& p
         offset += n;
         left -= n;
     }
-    return out.Commit(error);
+    const bool committed = out.Commit(error);
+    placed = out.Placed();
+    return committed;
 }
 
 // Keeps the file at path under a hidden name beside it, so that an undo can
@@ -655,8 +660,14 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
         } else if (exists && !KeepAside(target, kept, error)) {
             return fail();
         }
-        journal.FileWritten(target, kept, link);
-        if (!CopyEntry(in.get(), entry, packageFile, target, error))
+        // A place where no file was made is nothing to take back, whatever
+        // kept the file from being made there: a link there is still the link.
+        // A file kept aside always comes back.
+        bool placed = false;
+        const bool copied = CopyEntry(in.get(), entry, packageFile, target, error, placed);
+        if (placed || !kept.empty())
+            journal.FileWritten(target, kept, link);
+        if (!copied)
             return fail();
     }
     if (done)

@@ -97,6 +97,7 @@ public:
     ~CarExtraction() { Forget(); }
 
     void FolderCreated(const std::string& folder) { folders_.push_back(folder); }
+    // A file made at path, or one kept aside for it whose write then failed.
     // kept: the hidden name of the file that stood at path, "" for none; link:
     // the target of the symbolic link that stood there, "" for none.
     void FileWritten(const std::string& path, std::string kept, std::string link);

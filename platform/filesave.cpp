@@ -134,6 +134,7 @@ bool MayReplace(const std::string& named, const std::string& target, std::string
 bool WholeFileWriter::Open(const std::string& file, std::string& error, SaveLinks links)
 {
     Abandon();
+    placed_ = false;
     std::string path = file;
     if (links == SaveLinks::WriteThrough && !FollowLinks(file, path, error))
         return false;
@@ -212,6 +213,7 @@ bool WholeFileWriter::Commit(std::string& error, FileSync sync)
         return Failed(error);
     }
     temporary_.clear();
+    placed_ = true;
     ForgetFolderListing(path_);
     return sync == FileSync::None || SyncFolder(DirectoryOf(path_), error);
 }

@@ -62,6 +62,9 @@ public:
     bool Commit(std::string& error, FileSync sync = FileSync::Durable);
     // Removes the temporary file; path stays as it was.
     void Abandon();
+    // true once Commit has put the file in the place of path, also when the
+    // sync of its folder failed after that.
+    bool Placed() const { return placed_; }
 
 private:
     bool Failed(std::string& error);
@@ -71,6 +74,7 @@ private:
     std::string temporary_;
     int fd_ = -1;
     uint64_t writtenTo_ = 0;  // where the next Write goes
+    bool placed_ = false;
 };
 
 // false with a message in error when the file could not be written; the old

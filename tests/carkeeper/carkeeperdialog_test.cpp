@@ -50,6 +50,21 @@ protected:
         view.files.push_back(std::vector<std::string>{path});
         dialog->OnCommand(IDC_LOAD);
     }
+    // Packs the loaded car without its sound, with the files named (below a
+    // game folder of their own, each holding its name) as its additional files.
+    void PackLoadedCarWith(const std::string& packageFile, const std::vector<std::string>& additionalFiles)
+    {
+        std::filesystem::remove_all(dir / "car");
+        std::filesystem::copy(dir / "temp", dir / "car", std::filesystem::copy_options::recursive);
+        std::filesystem::remove_all(dir / "car/Sounds");
+        AdditionalFiles additional;
+        for (const std::string& name : additionalFiles) {
+            dir.Write("other/" + name, name);
+            additional.selections.push_back({dir / ("other/" + name)});
+        }
+        std::string error;
+        ASSERT_TRUE(WriteCarPackage(packageFile, dir / "car/", dir / "other/", additional, error)) << error;
+    }
 
     ScratchDir dir;
     std::string package;
@@ -63,6 +78,50 @@ std::string InChildWithoutOverride(const std::string& folder, const std::functio
 {
     return FoundInChild(
         [&] { return chdir(folder.c_str()) != 0 || !LeaveRootOverride() ? "cannot become the user nobody" : check(); });
+}
+
+// Every folder, file and link below folder, a line each, sorted: the kind,
+// the mode and what it holds (a file's bytes, a link's target), so that a tree
+// can be compared before and after an action. What cannot be read is said so.
+std::string TreeOf(const std::string& folder)
+{
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string path = it->path().string();
+        std::string line = path.substr(folder.size());
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) {
+            lines.push_back(line + " (cannot be looked at)");
+            continue;
+        }
+        char mode[8];
+        std::snprintf(mode, sizeof mode, " %04o ", static_cast<unsigned>(st.st_mode & 07777));
+        line += mode;
+        if (S_ISLNK(st.st_mode)) {
+            line += "-> " + std::filesystem::read_symlink(path, ec).string();
+        } else if (S_ISDIR(st.st_mode)) {
+            line += "folder";
+        } else {
+            std::FILE* f = std::fopen(path.c_str(), "rb");
+            if (!f) {
+                line += "(unreadable)";
+            } else {
+                for (int c; (c = std::fgetc(f)) != EOF;)
+                    line += static_cast<char>(c);
+                std::fclose(f);
+            }
+        }
+        lines.push_back(line);
+    }
+    if (ec)
+        lines.push_back("(the listing failed: " + ec.message() + ")");
+    std::sort(lines.begin(), lines.end());
+    std::string tree;
+    for (const std::string& line : lines)
+        tree += line + "\n";
+    return tree;
 }
 
 }  // namespace
@@ -544,13 +603,7 @@ TEST_F(CarKeeperDialogTest, AFileNeverTakesTheLinkedSoundsFoldersPlace)
 {
     // The sample car, with a file named Sounds as its additional file.
     Load(package);
-    std::filesystem::copy(dir / "temp", dir / "car", std::filesystem::copy_options::recursive);
-    std::filesystem::remove_all(dir / "car/Sounds");
-    dir.Write("other/Sounds", "not a folder");
-    AdditionalFiles additional;
-    additional.selections.push_back({dir / "other/Sounds"});
-    std::string error;
-    ASSERT_TRUE(WriteCarPackage(dir / "sounds.bpk", dir / "car/", dir / "other/", additional, error)) << error;
+    PackLoadedCarWith(dir / "sounds.bpk", {"Sounds"});
     ScratchDir disk;
     std::filesystem::rename(game() + "/Sounds", disk / "Sounds");
     std::filesystem::create_directory_symlink(disk / "Sounds", game() + "/Sounds");
@@ -682,6 +735,104 @@ TEST_F(CarKeeperDialogTest, AFolderThatCannotBeMadeIsReportedWithItsReason)
         return wrong;
     });
     EXPECT_EQ(found, "");
+}
+
+// A file that could not be made leaves nothing behind where it was to go,
+// whatever the reason: the undo of the files written before it is whole, and
+// says so. A package whose file name is too long for the system is not loaded;
+// the package loaded before stays.
+TEST_F(CarKeeperDialogTest, AFileThatCouldNotBeMadeLeavesNothingToTakeBack)
+{
+    Load(package);
+    const std::string name(256, 'a');
+    dir.Write("long.bpk", TwoFilesOfOneBlock("carinfo.bca", name.c_str()));
+    const std::string game = TreeOf(this->game());
+    Load(dir / "long.bpk");
+    EXPECT_EQ(Errors(), std::vector<std::string>{(dir / "temp.loading/") + name +
+                                                 ": File name too long\n"
+                                                 "The package was not loaded."});
+    EXPECT_EQ(dialog->PackagePath(), package);
+    EXPECT_TRUE(std::filesystem::exists(dir / "temp/textures/bluestreak.tga"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "temp.loading"));
+    EXPECT_EQ(TreeOf(this->game()), game);
+}
+
+// An additional file that goes into a game folder the user may not search
+// cannot be made there: the car's files written before it are taken back,
+// and the message says the install was undone. Root may search any folder,
+// so the install runs in a child process as nobody, in folders it owns.
+TEST_F(CarKeeperDialogTest, AnInstallStoppedByAFolderThatMayNotBeSearchedIsUndoneWhole)
+{
+    Load(package);
+    PackLoadedCarWith(dir / "locked.bpk", {"Sounds/x/y.raw"});
+    std::filesystem::create_directories(game() + "/Sounds/x");
+    std::filesystem::create_directories(dir / "prog");
+    if (geteuid() == 0) {
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+            ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod((game() + "/Sounds/x").c_str(), 0644), 0);
+    const std::string found = InChildWithoutOverride(dir.Path(), [] {
+        FakeView view;
+        CarKeeperDialog dialog(view, "game", "prog/temp");
+        dialog.OnInitDialog();
+        view.files.push_back(std::vector<std::string>{"locked.bpk"});
+        dialog.OnCommand(IDC_LOAD);
+        if (!view.messages.empty() || dialog.PackagePath() != "locked.bpk")
+            return std::string("the package was not loaded");
+        const std::string before = TreeOf("game");
+        dialog.OnCommand(IDC_IMPORT);
+        std::string wrong;
+        const std::string expected = "game/Sounds/x/y.raw: Permission denied\n"
+                                     "The install was undone: nothing was installed.";
+        if (view.messages.size() != 1 || view.messages[0].text != expected)
+            wrong += "message: " + (view.messages.empty() ? "none" : view.messages.back().text) + "\n";
+        const std::string after = TreeOf("game");
+        if (after != before)
+            wrong += "the game folder changed:\n" + before + "---\n" + after;
+        return wrong;
+    });
+    EXPECT_EQ(found, "");
+    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
+}
+
+// When the undo of a failed install cannot take everything back, the message
+// says what stays and that the install was stopped; the modder's file that
+// was written over comes back all the same.
+TEST_F(CarKeeperDialogTest, AnUndoThatLeavesSomethingSaysTheInstallWasStopped)
+{
+    Load(package);
+    PackLoadedCarWith(dir / "two.bpk", {"Sounds/asked.raw", "Sounds/later.raw"});
+    Load(dir / "two.bpk");
+    ASSERT_TRUE(Errors().empty()) << Errors().at(0);
+    dir.Write("game/Sounds/asked.raw", "the modder's");
+    dir.Write("disk/folder/keep.wav", "keep");
+    const std::string sounds = TreeOf(game() + "/Sounds");
+    const std::string texture = cars() + "blue_streak_(2_0)/textures/bluestreak.tga";
+    // While the install asks about asked.raw, a link to a folder takes the
+    // place of a car file written before it, and a folder that of later.raw.
+    view.onQuestion = [&](const std::string&) {
+        std::filesystem::remove(texture);
+        std::filesystem::create_directory_symlink(dir / "disk/folder", texture);
+        dir.Write("game/Sounds/later.raw/keep.wav", "keep");
+    };
+    view.answers = {true};
+    dialog->OnCommand(IDC_IMPORT);
+    ASSERT_EQ(view.questions.size(), 1u);
+    const std::string message = game() + "/Sounds/later.raw: a folder of that name is in the way of the file\n" +
+                                "What had been written could not all be taken back: " + texture +
+                                ": a symbolic link to a folder is in the way of the file\n" +
+                                "The install was stopped.";
+    EXPECT_EQ(Errors(), std::vector<std::string>{message});
+    EXPECT_EQ(dir.Read("game/Sounds/asked.raw"), "the modder's");
+    EXPECT_EQ(dir.Read("game/Sounds/later.raw/keep.wav"), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(texture));
+    EXPECT_EQ(dir.Read("disk/folder/keep.wav"), "keep");
+    EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)/carinfo.bca"));
+    // Nothing more than the folder put there is left in Sounds, no file kept aside.
+    std::filesystem::remove_all(game() + "/Sounds/later.raw");
+    EXPECT_EQ(TreeOf(game() + "/Sounds"), sounds);
 }
 
 // A car is installed when its folder holds its car information file, as the

@@ -17,6 +17,8 @@ void FakeView::ShowPreview(const PreviewImage* image)
 bool FakeView::AskYesNo(const std::string& text, const std::string& caption)
 {
     questions.emplace_back(text, caption);
+    if (onQuestion)
+        onQuestion(text);
     if (answers.empty())
         return false;
     bool answer = answers.front();

@@ -5,6 +5,7 @@
 #include "carkeeperview.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +59,7 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<std::pair<std::string, std::string>> questions;  // text, caption
     std::deque<bool> answers;                                    // for AskYesNo; No when empty
+    std::function<void(const std::string& text)> onQuestion;     // called as a question is asked
     std::deque<std::optional<std::vector<std::string>>> files;   // for ChooseFile; cancel when empty or nullopt
     std::vector<FileDialogRequest> fileRequests;
     std::optional<std::string> pickedFolder;
