@@ -103,6 +103,8 @@ TEST(UserSettings, ALineIsHeldUpToItsBound)
         {"a line past the bound", "[paths]\r\n" + keyLine(SETTINGS_LINE_MOST + 1) + "\r\n", "(none)"},
         {"the key after a line past the bound",
          "[paths]\r\n" + keyLine(SETTINGS_LINE_MOST + 1) + "\r\nnpclient = /lib/np\r\n", "/lib/np"},
+        {"the rest of a line past the bound",
+         "[paths]\r\n" + std::string(SETTINGS_LINE_MOST, 'x') + "npclient = /x\r\n", "(none)"},
         {"a header at the bound", header + "\r\nnpclient = /lib/np\r\n", "/lib/np"},
         {"blanks before a header at the bound", "[other]\r\n \t" + header + "\r\nnpclient = /lib/np\r\n", "/lib/np"},
         {"a header past the bound", "[paths]\r\n" + header + "x\r\nnpclient = /lib/np\r\n", "(none)"},
