@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Converts the same 3DS files with meshconv (to P3D) and with `assimp export`
 # (to OBJ) and prints the mean wall time of each over N runs.
-# Usage: bench/p3dmanag/compare_assimp.sh [build folder, default build/bench] [runs, default 20]
+# Usage: bench/p3dmanag/compare_assimp.sh [build folder] [runs, default 20]
+# Without a build folder (or with "") the optimised benchmark build build/bench
+# is configured and what the comparison runs is built there first.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-build="${1:-build/bench}"
+given=${1:+$(realpath -m -- "$1")}
 runs="${2:-20}"
-cmake --build "$build" --target meshconv mksample make_bench_3ds >/dev/null
+cd "$(dirname "$0")/../.."
+. bench/support/benchbuild.sh
+bench_build "$given" meshconv mksample make_bench_3ds >&2
+build=$BENCH_BUILD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program=$("$build/sample/mksample" "$work/game")
 editor=$(find "$work/game" -maxdepth 1 -type d -iname editor | head -1)
 "$build/bench/p3dmanag/make_bench_3ds" "$editor/large.3ds"
 cp /usr/share/assimp/models/3DS/fels.3ds "$editor/fels.3ds"
-meshconv="$PWD/$build/meshconv/meshconv"
+meshconv="$build/meshconv/meshconv"
 
 mean_ms() {  # command...: mean wall time in milliseconds over $runs runs
   local start end

@@ -5,13 +5,18 @@
 # a picture; both with Mesa's shader cache off. Prints the mean wall time of each
 # over N runs, the two taking turns. Needs a display; runs itself under xvfb-run
 # when there is none.
-# Usage: bench/shapeview/compare_f3d.sh [build folder, default build/release] [runs, default 10]
+# Usage: bench/shapeview/compare_f3d.sh [build folder] [runs, default 10]
+# Without a build folder (or with "") the optimised benchmark build build/bench
+# is configured and what the comparison runs is built there first.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
-if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"; fi
-build="${1:-build/release}"
+self=$(realpath -- "$0")
+given=${1:+$(realpath -m -- "$1")}
 runs="${2:-10}"
-cmake --build "$build" --target shapeview rendrv meshconv mksample make_bench_3ds >/dev/null
+cd "$(dirname "$0")/../.."
+. bench/support/benchbuild.sh
+bench_build "$given" shapeview rendrv rendrv_video meshconv mksample make_bench_3ds >&2
+build=$BENCH_BUILD
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1024x768x24" "$self" "$build" "$runs"; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program=$("$build/sample/mksample" "$work/game")
