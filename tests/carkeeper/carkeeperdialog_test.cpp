@@ -50,6 +50,16 @@ protected:
         view.files.push_back(std::vector<std::string>{path});
         dialog->OnCommand(IDC_LOAD);
     }
+    // Run as root, hands the scratch folder with all it holds to the user
+    // nobody, whom InChildWithoutOverride's checks become; another user keeps it.
+    void GiveTheFolderToNobody() const
+    {
+        if (geteuid() != 0)
+            return;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
+            ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
+    }
     // Packs the loaded car without its sound, with the files named (below a
     // game folder of their own, each holding its name) as its additional files.
     void PackLoadedCarWith(const std::string& packageFile, const std::vector<std::string>& additionalFiles)
@@ -690,11 +700,7 @@ TEST_F(CarKeeperDialogTest, ImportAsksBeforeOverwritingFilesOfAFolderThatIsThere
 TEST_F(CarKeeperDialogTest, AFolderThatCannotBeMadeIsReportedWithItsReason)
 {
     std::filesystem::create_directories(dir / "prog");
-    if (geteuid() == 0) {
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
-            ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
-        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(GiveTheFolderToNobody());
     const std::string found = InChildWithoutOverride(dir.Path(), [] {
         const std::string bpk = "game/Tools/CarKeeper/bluestreak.bpk";
         const struct {
@@ -767,11 +773,7 @@ TEST_F(CarKeeperDialogTest, AnInstallStoppedByAFolderThatMayNotBeSearchedIsUndon
     PackLoadedCarWith(dir / "locked.bpk", {"Sounds/x/y.raw"});
     std::filesystem::create_directories(game() + "/Sounds/x");
     std::filesystem::create_directories(dir / "prog");
-    if (geteuid() == 0) {
-        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.Path()))
-            ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
-        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(GiveTheFolderToNobody());
     ASSERT_EQ(chmod((game() + "/Sounds/x").c_str(), 0644), 0);
     const std::string found = InChildWithoutOverride(dir.Path(), [] {
         FakeView view;
