@@ -41,9 +41,8 @@ bool ReadAt(FILE* file, uint64_t offset, uint8_t* data, size_t size, const std::
 }
 
 // The data of a package entry, copied chunk by chunk into target, which is
-// written whole or not at all.
-// placed tells whether the file now stands at target, also after a failure
-// (a folder sync that failed once it was there).
+// written whole or not at all. placed tells whether the file now stands at
+// target, also after a failure (a folder sync that failed once it was there).
 bool CopyEntry(FILE* package, const CarPackageEntry& entry, const std::string& packageFile, const std::string& target,
                std::string& error, bool& placed)
 {

@@ -1,10 +1,10 @@
-# Sourced from the project's root by the benchmark scripts. bench_build FOLDER
-# [TARGET...] builds the targets (every target when none is named) and sets
-# BENCH_BUILD to the build folder's full path. With FOLDER empty that is build/bench, the
-# optimised benchmark build, which is configured first (the Debian packages
-# installed when missing). A FOLDER given is used as it is: it must have been
-# configured with the benchmarks. CMAKE_BUILD_PARALLEL_LEVEL, when set, limits
-# the build's jobs.
+# Sourced from the project's root by the benchmark scripts.
+# bench_build FOLDER [TARGET...] builds the targets (every target when none is
+# named) and sets BENCH_BUILD to the build folder's full path. With FOLDER
+# empty that is build/bench, the optimised benchmark build, which is configured
+# first (the Debian packages installed when missing). A FOLDER given is used as
+# it is: it must have been configured with the benchmarks.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build's jobs.
 bench_build() {
   local folder=$1
   shift
