@@ -321,11 +321,16 @@ void CarKeeperDialog::ForgetLoadedCar()
 {
     packagePath_.clear();
     view_.SetControlText(IDC_PACKAGE, "-");
+    ClearCarFields();
+    view_.EnableControl(IDC_IMPORT, false);
+    view_.EnableControl(IDC_PREVIEW, false);
+}
+
+void CarKeeperDialog::ClearCarFields()
+{
     for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS})
         view_.SetControlText(control, "");
     view_.SetControlText(IDC_FOLDER, "-");
-    view_.EnableControl(IDC_IMPORT, false);
-    view_.EnableControl(IDC_PREVIEW, false);
     view_.ShowPreview(nullptr);
 }
 
@@ -432,12 +437,9 @@ void CarKeeperDialog::OnRemove()
     view_.DeleteListItem(line);
     listIds_.erase(listIds_.begin() + line);
     registry_.Remove(id);
-    for (int control : {IDC_NAME, IDC_VERSION, IDC_COMMENT, IDC_STATUS})
-        view_.SetControlText(control, "");
-    view_.SetControlText(IDC_FOLDER, "-");
+    ClearCarFields();
     view_.EnableControl(IDC_EXPORT, false);
     view_.EnableControl(IDC_REMOVE, false);
-    view_.ShowPreview(nullptr);
 }
 
 void CarKeeperDialog::OnExport()

@@ -57,6 +57,8 @@ private:
     bool ReadLoadedCarName(std::string& name);
     // The loaded package is gone (its files with it): nothing is loaded, as at start.
     void ForgetLoadedCar();
+    // Empties the car's fields (the folder shows "-") and its preview.
+    void ClearCarFields();
     bool AskOverwrite(const std::string& target);
     // ExtractCarPackage with the dialog's overwrite question.
     bool ExtractPackage(const std::string& package, const std::string& carBase, const std::string& additionalBase,
