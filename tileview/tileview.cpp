@@ -3,7 +3,6 @@
 #include "tileview.h"
 
 #include "ambsys.h"
-#include "clock.h"
 #include "controlinterface.h"
 #include "engine.h"
 #include "engineprogram.h"
@@ -34,8 +33,7 @@ bool TileViewFrame()
         GameTimer->ConsumeTimerStep();
         GameTimer->CountTimerStep();
     }
-    if (uint32_t rest = FrameCapMilliseconds(BKRender->GetFrameTime()))
-        CurrentClock().Sleep(rest);
+    WaitForFrameCap(TileView.FrameCap);
     DrawWorldFrame(DrawTileViewOverlays);
     return true;
 }
@@ -62,13 +60,6 @@ void ShutDownTileViewer()
 }
 
 }  // namespace
-
-uint32_t FrameCapMilliseconds(float frameSeconds)
-{
-    if (frameSeconds >= MIN_FRAME_SECONDS)
-        return 0;
-    return static_cast<uint32_t>((MIN_FRAME_SECONDS - frameSeconds) * 1000.0f);
-}
 
 int TileViewerMain(int argc, char** argv, TileViewDevices devices)
 {

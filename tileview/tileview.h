@@ -54,7 +54,7 @@ constexpr float AUTO_TURN_RATE = 30.0f;
 constexpr int TILEVIEW_INPUT_STRIDE = 4;  // the input devices are read on every fourth step
 
 // The frame cap: at most 100 frames a second.
-constexpr float MIN_FRAME_SECONDS = 0.01f;
+constexpr int64_t MIN_FRAME_MILLISECONDS = 10;
 
 // The specular line colour and the textures of the overlays.
 constexpr int SPECULAR_LINE_COLOR = 0x2ABF27;
@@ -68,6 +68,13 @@ extern String TileModelName;
 extern uint8_t ShowAIInfo;
 extern uint8_t AutoRotate;
 
+// The frame cap's schedule on the platform clock's counter: the earliest
+// reading at which the next frame may go on.
+struct FRAMECAP {
+    bool Started = false;
+    int64_t NextFrame = 0;
+};
+
 // State of the running entry.
 struct TILEVIEWSTATE {
     String ProgramFolder;
@@ -80,6 +87,7 @@ struct TILEVIEWSTATE {
     uint16_t WhiteTexture = 0;
     uint16_t CircleTexture = 0;
     uint16_t RedTexture = 0;
+    FRAMECAP FrameCap;
 };
 extern TILEVIEWSTATE TileView;
 
@@ -112,8 +120,10 @@ void ChangeSpecularAndRebuild();
 bool TileViewStep();
 // Places the orbit camera around the tile.
 void PlaceTileCamera();
-// The milliseconds the frame cap sleeps after a frame of the given seconds.
-uint32_t FrameCapMilliseconds(float frameSeconds);
+// The frame cap (tileviewframecap.cpp): sleeps on the platform clock until
+// MIN_FRAME_MILLISECONDS have passed since the frame before went on; a slower
+// frame goes on at once.
+void WaitForFrameCap(FRAMECAP& cap);
 
 // Overlays (tileviewoverlay.cpp, tileviewpanel.cpp), drawn inside the open
 // scene after the world, in this order.

@@ -44,7 +44,7 @@ String LastScreenLine() { return BKLog->GetScreenLine(static_cast<uint16_t>(BKLo
 
 }  // namespace
 
-TEST(TileViewRules, MoodsSpecularLevelsFrameCapAndLinkColours)
+TEST(TileViewRules, MoodsSpecularLevelsAndLinkColours)
 {
     String mood = "day.amb";
     for (const char* next : {"even.amb", "morn.amb", "day.amb"})
@@ -59,14 +59,6 @@ TEST(TileViewRules, MoodsSpecularLevelsFrameCapAndLinkColours)
         EXPECT_EQ(SpecularQualityLine(quality), line);
     }
     EXPECT_EQ(quality, SPECULAR_OFF);
-
-    // The rest of 10 ms, truncated toward zero.
-    struct Cap {
-        float seconds;
-        uint32_t sleep;
-    } caps[] = {{0.0f, 10}, {0.004f, 5}, {0.0095f, 0}, {0.01f, 0}, {0.05f, 0}};
-    for (const Cap& c : caps)
-        EXPECT_EQ(FrameCapMilliseconds(c.seconds), c.sleep) << c.seconds;
 
     struct Link {
         int16_t quality;
@@ -164,8 +156,9 @@ TEST_F(TileViewRun, StreetKeysRebuildsCameraAndShutdownOrder)
         in.PressKey("Left");
     };
     input->Script[100] = [&](ViewerScriptInput& in) {
-        EXPECT_GT(TileView.CameraZoom, 2.0f);  // no upper bound
-        EXPECT_GT(TileView.CameraHeight, 20.0f);
+        // 80 steps of the cap's 10 ms frames, past the start values: no upper bound.
+        EXPECT_NEAR(TileView.CameraZoom, MIN_CAMERA_ZOOM + 80 * 0.01f * ZOOM_RATE, 1e-3);
+        EXPECT_NEAR(TileView.CameraHeight, MIN_CAMERA_HEIGHT + 80 * 0.01f * HEIGHT_RATE, 1e-3);
         EXPECT_LT(TileView.CameraAngle, 64.0f);  // never wrapped
         ExpectCameraOnOrbit();
         in.ReleaseAllKeys();
@@ -200,20 +193,76 @@ TEST_F(TileViewRun, StreetKeysRebuildsCameraAndShutdownOrder)
     EXPECT_LT(control, engine);
 }
 
+// Frames of a given work each through the cap on a manual clock: a hundred
+// short frames take at least 99 times 10 ms from the first to the last (and
+// the rounding to whole milliseconds adds at most one a frame); a frame of 10
+// ms or more goes on at once.
+TEST(TileViewFrameCap, FramesGoOnAtMostEveryTenMilliseconds)
+{
+    constexpr int FRAMES = 100;
+    struct Case {
+        int64_t workMicros;
+        int64_t leastMicros, mostMicros;
+        bool sleeps;
+    } cases[] = {
+        {0, 990000, 990000, true},      {3400, 990000, 1089000, true},    {9999, 990000, 1089000, true},
+        {10000, 990000, 990000, false}, {15000, 1485000, 1485000, false},
+    };
+    for (const Case& c : cases) {
+        SleepRecordingClock clock;
+        SetClock(&clock);
+        FRAMECAP cap;
+        int64_t first = 0;
+        for (int i = 0; i < FRAMES; ++i) {
+            clock.AdvanceMicroseconds(c.workMicros);
+            WaitForFrameCap(cap);
+            if (i == 0)
+                first = clock.Counter();
+        }
+        SetClock(nullptr);
+        const int64_t span = clock.Counter() - first;
+        EXPECT_GE(span, c.leastMicros) << c.workMicros;
+        EXPECT_LE(span, c.mostMicros) << c.workMicros;
+        EXPECT_EQ(!clock.Sleeps.empty(), c.sleeps) << c.workMicros;
+    }
+}
+
+size_t PresentedFrames()
+{
+    size_t frames = 0;
+    for (size_t i = 0; i < rendrv_record_count(); ++i)
+        frames += std::string(rendrv_record_call(i)->Text) == "Present";
+    return frames;
+}
+
+// In the running viewer, on a clock that only the cap moves, each frame after
+// a short one sleeps the full 10 ms; a frame whose work takes 15 ms sleeps not
+// at all.
 TEST_F(TileViewRun, TheFrameCapSleepsOnThePlatformClock)
 {
     auto* input = new ViewerScriptInput;
-    uint32_t at = 0;
-    input->Script[2] = [&](ViewerScriptInput&) { at = clock.Milliseconds(); };
-    input->Script[3] = [&](ViewerScriptInput&) {
-        // A still clock reads as slow frames: no sleeping.
-        EXPECT_EQ(clock.Milliseconds(), at);
-        BKRender->SetFrameTime(0.004f);
-        at = clock.Milliseconds();
+    size_t slept = 0;
+    input->Script[2] = [&](ViewerScriptInput&) {
+        rendrv_record_clear();
+        slept = clock.Sleeps.size();
     };
     input->Script[4] = [&](ViewerScriptInput&) {
-        // Short frames are topped up to 10 ms by sleeping on the clock.
-        EXPECT_GE(clock.Milliseconds(), at + 6);
+        const size_t frames = PresentedFrames();
+        ASSERT_GT(frames, 0u);
+        EXPECT_EQ(clock.Sleeps.size() - slept, frames);
+        for (size_t i = slept; i < clock.Sleeps.size(); ++i)
+            EXPECT_EQ(clock.Sleeps[i], 10u) << i;
+        rendrv_record_clear();
+        slept = clock.Sleeps.size();
+        clock.Advance(15);  // this frame's work
+    };
+    input->Script[6] = [&](ViewerScriptInput&) {
+        // Every frame since slept 10 ms but the slow one.
+        const size_t frames = PresentedFrames();
+        ASSERT_GT(frames, 1u);
+        EXPECT_EQ(clock.Sleeps.size() - slept, frames - 1);
+        for (size_t i = slept; i < clock.Sleeps.size(); ++i)
+            EXPECT_EQ(clock.Sleeps[i], 10u) << i;
     };
     EXPECT_EQ(Run("field.bfl", input), 1);
 }
