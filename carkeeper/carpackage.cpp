@@ -94,6 +94,15 @@ bool KeepAside(const std::string& path, std::string& kept, std::string& error)
     return false;
 }
 
+// A link made again gets the owner and group of the link it stands for, as
+// far as the user may give them: root both, another user the group when they
+// belong to it (else the link stays the user's own).
+void GiveLinkOwner(const std::string& link, uid_t owner, gid_t group)
+{
+    if (lchown(link.c_str(), owner, group) != 0)
+        lchown(link.c_str(), static_cast<uid_t>(-1), group);
+}
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The file an entry names as the game sees it: its kind, and its name's
@@ -546,9 +555,9 @@ CarExtraction& CarExtraction::operator=(CarExtraction&& other) noexcept
     return *this;
 }
 
-void CarExtraction::FileWritten(const std::string& path, std::string kept, std::string link)
+void CarExtraction::FileWritten(const std::string& path, FormerFile former)
 {
-    files_.push_back({path, std::move(kept), std::move(link)});
+    files_.push_back({path, std::move(former)});
 }
 
 bool CarExtraction::Undo(std::string* problem)
@@ -567,18 +576,21 @@ bool CarExtraction::Undo(std::string* problem)
             // What stands there now is no file of the install's: it stays, and
             // so does the file kept aside for this place.
             failed(it->path + ": a symbolic link to a folder is in the way of the file");
-        } else if (!it->link.empty()) {
-            // The link comes back as the link it was.
+        } else if (!it->former.link.empty()) {
+            // The link comes back as the link it was, and whose it was.
             check(unlink(it->path.c_str()) == 0, it->path);
-            if (symlink(it->link.c_str(), it->path.c_str()) != 0)
+            if (symlink(it->former.link.c_str(), it->path.c_str()) != 0)
                 failed(it->path + ": " + std::strerror(errno));
-        } else if (!it->kept.empty()) {
-            if (rename(it->kept.c_str(), it->path.c_str()) == 0) {
+            else
+                GiveLinkOwner(it->path, it->former.linkOwner, it->former.linkGroup);
+        } else if (!it->former.kept.empty()) {
+            const std::string& kept = it->former.kept;
+            if (rename(kept.c_str(), it->path.c_str()) == 0) {
                 // Still there when the file was never replaced (two names of one file).
-                unlink(it->kept.c_str());
+                unlink(kept.c_str());
             } else {
                 // The file that stood there stays under its hidden name.
-                failed(it->path + ": " + std::strerror(errno) + " (the old file is kept as " + it->kept + ")");
+                failed(it->path + ": " + std::strerror(errno) + " (the old file is kept as " + kept + ")");
             }
         } else {
             check(unlink(it->path.c_str()) == 0, it->path);
@@ -600,8 +612,8 @@ bool CarExtraction::Undo(std::string* problem)
 void CarExtraction::Forget()
 {
     for (const WrittenFile& file : files_)
-        if (!file.kept.empty())
-            unlink(file.kept.c_str());
+        if (!file.former.kept.empty())
+            unlink(file.former.kept.c_str());
     files_.clear();
     folders_.clear();
 }
@@ -650,13 +662,15 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
             continue;
         // A linked file is replaced by the extracted one, never written through;
         // an undo puts the link back. A file is kept aside for an undo.
-        std::string kept, link;
+        FormerFile former;
         if (exists && S_ISLNK(st.st_mode)) {
-            if (!ReadLinkText(target, static_cast<size_t>(st.st_size), link)) {
+            if (!ReadLinkText(target, static_cast<size_t>(st.st_size), former.link)) {
                 error = target + ": the symbolic link cannot be read";
                 return fail();
             }
-        } else if (exists && !KeepAside(target, kept, error)) {
+            former.linkOwner = st.st_uid;
+            former.linkGroup = st.st_gid;
+        } else if (exists && !KeepAside(target, former.kept, error)) {
             return fail();
         }
         // A place where no file was made is nothing to take back, whatever
@@ -664,8 +678,8 @@ bool ExtractCarPackage(const std::string& packageFile, const std::string& carBas
         // A file kept aside always comes back.
         bool placed = false;
         const bool copied = CopyEntry(in.get(), entry, packageFile, target, error, placed);
-        if (placed || !kept.empty())
-            journal.FileWritten(target, kept, link);
+        if (placed || !former.kept.empty())
+            journal.FileWritten(target, std::move(former));
         if (!copied)
             return fail();
     }

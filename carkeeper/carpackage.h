@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 constexpr size_t CARPACKAGE_HEADER_SIZE = 4;
@@ -85,6 +86,15 @@ bool LoadCarPackage(const std::string& packageFile, CarPackage& package, std::st
 // Asked for an additional file that already exists: true overwrites it.
 using OverwriteQuestion = std::function<bool(const std::string& target)>;
 
+// What stood at the place of a file an extraction wrote: a file kept aside
+// under a hidden name, or a symbolic link with its owner and group.
+struct FormerFile {
+    std::string kept;  // "" for none
+    std::string link;  // the link's target, "" for none
+    uid_t linkOwner = static_cast<uid_t>(-1);
+    gid_t linkGroup = static_cast<gid_t>(-1);
+};
+
 // What an extraction has changed (files written, with what stood there
 // before, and folders made), so that a failure can undo it. A file that was
 // replaced stays on disk under a hidden name beside it until the extraction
@@ -98,14 +108,14 @@ public:
 
     void FolderCreated(const std::string& folder) { folders_.push_back(folder); }
     // A file made at path, or one kept aside for it whose write then failed.
-    // kept: the hidden name of the file that stood at path, "" for none; link:
-    // the target of the symbolic link that stood there, "" for none.
-    void FileWritten(const std::string& path, std::string kept, std::string link);
+    void FileWritten(const std::string& path, FormerFile former);
     // Puts back what stood there before (files, links) and removes the folders
-    // made. false when something could not be put back or removed (a link to
-    // a folder now in a file's place stays, and a file kept aside that cannot
-    // come back stays under its hidden name), with a sentence that says what
-    // in problem.
+    // made. A link made again gets its owner and group back as far as the user
+    // may give them (root both, another user the group when they belong to it),
+    // as a save does for the file it replaces. false when something could not
+    // be put back or removed (a link to a folder now in a file's place stays,
+    // and a file kept aside that cannot come back stays under its hidden name),
+    // with a sentence that says what in problem.
     bool Undo(std::string* problem = nullptr);
     // false when the last Undo left something behind.
     bool UndoneWhole() const { return undoneWhole_; }
@@ -115,8 +125,7 @@ public:
 private:
     struct WrittenFile {
         std::string path;
-        std::string kept;
-        std::string link;
+        FormerFile former;
     };
     std::vector<WrittenFile> files_;
     std::vector<std::string> folders_;

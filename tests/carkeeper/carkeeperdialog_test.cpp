@@ -11,6 +11,7 @@
 #include "hanglimit.h"
 #include "samplegame.h"
 #include "scratchdir.h"
+#include "smalldisk.h"
 #include "unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,11 +85,18 @@ protected:
 };
 
 // Runs check in a child process that has left root's override of permission
-// bits, in folder; the result is what the child found wrong ("" for nothing).
-std::string InChildWithoutOverride(const std::string& folder, const std::function<std::string()>& check)
+// bits, in folder, after asRoot (when given) has run there before it was left;
+// the result is what the child found wrong ("" for nothing).
+std::string InChildWithoutOverride(const std::string& folder, const std::function<std::string()>& check,
+                                   const std::function<std::string()>& asRoot = {})
 {
-    return FoundInChild(
-        [&] { return chdir(folder.c_str()) != 0 || !LeaveRootOverride() ? "cannot become the user nobody" : check(); });
+    return FoundInChild([&] {
+        if (chdir(folder.c_str()) != 0)
+            return "cannot change to " + folder;
+        if (const std::string wrong = asRoot ? asRoot() : ""; !wrong.empty())
+            return wrong;
+        return LeaveRootOverride() ? check() : "cannot become the user nobody";
+    });
 }
 
 // Every folder, file and link below folder, a line each, sorted: the kind,
@@ -132,6 +141,58 @@ std::string TreeOf(const std::string& folder)
     for (const std::string& line : lines)
         tree += line + "\n";
     return tree;
+}
+
+// The lines of one tree (TreeOf) that the other lacks: "- " before those only
+// in before, "+ " before those only in after.
+std::string TreeChange(const std::string& before, const std::string& after)
+{
+    const auto lines = [](const std::string& tree) {
+        std::vector<std::string> split;
+        for (size_t start = 0, end; start < tree.size(); start = end + 1) {
+            end = tree.find('\n', start);
+            split.push_back(tree.substr(start, end - start));
+        }
+        std::sort(split.begin(), split.end());
+        return split;
+    };
+    const std::vector<std::string> was = lines(before), is = lines(after);
+    std::vector<std::string> gone, come;
+    std::set_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(gone));
+    std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(come));
+    std::string change;
+    for (const std::string& line : gone)
+        change += "- " + line + "\n";
+    for (const std::string& line : come)
+        change += "+ " + line + "\n";
+    return change;
+}
+
+// Loads the package as a modder in the current folder would (the game in
+// "game", Car Keeper's own folder "prog") and installs it, answering Yes when
+// asked about an additional file that is there; what is wrong unless the
+// install fails with error, says it was undone, and leaves the game folder as
+// it was.
+std::string InstallIsUndoneWhole(const std::string& package, const std::string& error)
+{
+    FakeView view;
+    CarKeeperDialog dialog(view, "game", "prog/temp");
+    dialog.OnInitDialog();
+    view.files.push_back(std::vector<std::string>{package});
+    dialog.OnCommand(IDC_LOAD);
+    if (!view.messages.empty() || dialog.PackagePath() != package)
+        return "the package was not loaded";
+    const std::string before = TreeOf("game");
+    view.answers = {true};
+    dialog.OnCommand(IDC_IMPORT);
+    std::string wrong;
+    const std::string expected = error + "\nThe install was undone: nothing was installed.";
+    if (view.messages.size() != 1 || view.messages[0].text != expected)
+        wrong += "message: " + (view.messages.empty() ? "none" : view.messages.back().text) + "\n";
+    const std::string after = TreeOf("game");
+    if (after != before)
+        wrong += "the game folder changed:\n" + TreeChange(before, after);
+    return wrong;
 }
 
 }  // namespace
@@ -775,28 +836,63 @@ TEST_F(CarKeeperDialogTest, AnInstallStoppedByAFolderThatMayNotBeSearchedIsUndon
     std::filesystem::create_directories(dir / "prog");
     ASSERT_NO_FATAL_FAILURE(GiveTheFolderToNobody());
     ASSERT_EQ(chmod((game() + "/Sounds/x").c_str(), 0644), 0);
-    const std::string found = InChildWithoutOverride(dir.Path(), [] {
-        FakeView view;
-        CarKeeperDialog dialog(view, "game", "prog/temp");
-        dialog.OnInitDialog();
-        view.files.push_back(std::vector<std::string>{"locked.bpk"});
-        dialog.OnCommand(IDC_LOAD);
-        if (!view.messages.empty() || dialog.PackagePath() != "locked.bpk")
-            return std::string("the package was not loaded");
-        const std::string before = TreeOf("game");
-        dialog.OnCommand(IDC_IMPORT);
-        std::string wrong;
-        const std::string expected = "game/Sounds/x/y.raw: Permission denied\n"
-                                     "The install was undone: nothing was installed.";
-        if (view.messages.size() != 1 || view.messages[0].text != expected)
-            wrong += "message: " + (view.messages.empty() ? "none" : view.messages.back().text) + "\n";
-        const std::string after = TreeOf("game");
-        if (after != before)
-            wrong += "the game folder changed:\n" + before + "---\n" + after;
-        return wrong;
-    });
+    const std::string found = InChildWithoutOverride(
+        dir.Path(), [] { return InstallIsUndoneWhole("locked.bpk", "game/Sounds/x/y.raw: Permission denied"); });
     EXPECT_EQ(found, "");
     EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)"));
+}
+
+// An additional file whose write finds the disk full, where an older file of
+// its name stands, is taken back with the car's files written before it: the
+// older file is in its place again, whether it was kept aside under a second
+// name (the modder's own) or moved aside (another user's, which the system
+// lets no one else give a second name where it protects links, as Linux does
+// by default), nothing hidden is left, and the message says the install was
+// undone. The disk is a small one of the child's own, filled up before the
+// install, which runs as nobody.
+TEST_F(CarKeeperDialogTest, AnInstallThatFindsTheDiskFullPutsTheOlderFileBack)
+{
+    if (const std::string why = SmallDiskUnavailable(); !why.empty())
+        GTEST_SKIP() << "no small disk can be mounted: " << why;
+    constexpr uid_t NOBODY = 65534;
+    Load(package);
+    PackLoadedCarWith(dir / "full.bpk", {"Sounds/x/y.raw"});
+    std::filesystem::create_directories(game() + "/Sounds/x");
+    std::filesystem::create_directories(dir / "prog");
+    ASSERT_NO_FATAL_FAILURE(GiveTheFolderToNobody());
+    const struct {
+        const char* what;
+        uid_t owner;  // of the older file
+    } cases[] = {
+        {"the modder's own file", NOBODY},
+        {"root's file", 0},
+    };
+    const std::string older = "game/Sounds/x/y.raw";
+    for (const auto& c : cases) {
+        // As root in the child: the older file on a disk of its own, then the disk filled.
+        const auto fullDisk = [&] {
+            if (std::string wrong = MountSmallDisk("game/Sounds/x"); !wrong.empty())
+                return wrong;
+            std::FILE* f = std::fopen(older.c_str(), "wb");
+            const bool made = f && std::fputs("the modder's", f) >= 0;
+            if (!f || std::fclose(f) != 0 || !made || chown(older.c_str(), c.owner, c.owner) != 0 ||
+                chown("game/Sounds/x", NOBODY, NOBODY) != 0)
+                return older + ": the older file cannot be made";
+            return FillDisk("game/Sounds/x/full.raw");
+        };
+        const std::string found = InChildWithoutOverride(
+            dir.Path(),
+            [&] {
+                std::string wrong = InstallIsUndoneWhole("full.bpk", older + ": No space left on device");
+                struct stat st {};
+                if (lstat(older.c_str(), &st) != 0 || st.st_uid != c.owner)
+                    wrong += older + ": not the file that stood there\n";
+                return wrong;
+            },
+            fullDisk);
+        EXPECT_EQ(found, "") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(cars() + "blue_streak_(2_0)")) << c.what;
+    }
 }
 
 // When the undo of a failed install cannot take everything back, the message

@@ -729,7 +729,8 @@ TEST(CarPackage, FilesTooLargeForAPackageAreRefusedBeforeAnythingIsWritten)
 
 // Links in the car's own folder are never followed: the car folder or one of
 // its sub-folders linked is refused, a linked file is replaced (the file it
-// points to stays as it was), and an undo puts the link back.
+// points to stays as it was), and an undo puts the link back, whose it was
+// (run as root, another user's).
 TEST(CarPackage, ExtractionNeverFollowsLinksInTheCarFolder)
 {
     const int32_t data = 4 + 2 * 272;
@@ -770,13 +771,22 @@ TEST(CarPackage, ExtractionNeverFollowsLinksInTheCarFolder)
     EXPECT_EQ(dir.Read("car/textures/body.tga"), "abc");
     EXPECT_EQ(dir.Read("outside/body.tga"), "outside");
 
-    std::filesystem::remove(dir / "car/textures/body.tga");
-    std::filesystem::create_symlink(dir / "outside/body.tga", dir / "car/textures/body.tga");
+    constexpr uid_t NOBODY = 65534;
+    const uid_t owner = geteuid() == 0 ? NOBODY : geteuid();
+    const gid_t group = geteuid() == 0 ? NOBODY : getegid();
+    const std::string link = dir / "car/textures/body.tga";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(dir / "outside/body.tga", link);
+    ASSERT_EQ(lchown(link.c_str(), owner, group), 0);
     std::filesystem::remove_all(dir / "game/Sounds/car");
     dir.Write("game/Sounds/car", "a file where the folder must go");
     EXPECT_FALSE(ExtractCarPackage(dir / "p.bpk", dir / "car/", dir / "game/", nullptr, error));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "car/textures/body.tga"));
-    EXPECT_EQ(std::filesystem::read_symlink(dir / "car/textures/body.tga"), dir / "outside/body.tga");
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(std::filesystem::read_symlink(link), dir / "outside/body.tga");
     EXPECT_EQ(dir.Read("outside/body.tga"), "outside");
 }
 
