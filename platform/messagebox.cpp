@@ -21,6 +21,13 @@ BeepHandler beepHandler = nullptr;
 // for good: every process forked while a box is shown ends with the program.
 std::atomic<pid_t> boxProgram{0};
 
+// An exit in the box's process (Xlib's when the display goes away) ends that
+// process at once, with the status it was given: the program's exit handlers
+// and destructors would end threads and devices that only the program has.
+// SDL takes that end for a box that failed (it reads no answer), and the
+// program goes on as after the box. Registered last, it runs before all of them.
+void EndTheBoxWithoutTeardown(int status, void*) { _exit(status); }
+
 void EndWithTheBoxProgram()
 {
     const pid_t program = boxProgram.load();
@@ -29,6 +36,7 @@ void EndWithTheBoxProgram()
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != program)  // the program ended before that took hold
         _exit(1);
+    on_exit(EndTheBoxWithoutTeardown, nullptr);
 }
 
 class BoxTiedToProgram {

@@ -12,7 +12,8 @@
 //
 // SDL shows the box from a process of its own; every process forked while a
 // box is shown (by SDL or by a handler) is ended with the program, so that a
-// killed program leaves no box behind.
+// killed program leaves no box behind, and an exit there (Xlib's, when the
+// display goes away) runs none of the program's exit handlers.
 
 #include <string>
 

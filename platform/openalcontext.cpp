@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int MIX_PIECE_FRAMES = 512;  // frames mixed between two stream refills
@@ -34,11 +36,22 @@ std::function<void()> Feeder;
 LPALCLOOPBACKOPENDEVICESOFT LoopbackOpen = nullptr;
 LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
 
-// The thread that mixes the silent output in step with the steady clock.
-std::thread Pacer;
-std::mutex PacerLock;
-std::condition_variable PacerWake;
-bool PacerQuit = false;
+// The output's threads: the one that mixes the silent output in step with the
+// steady clock, and the one that opens the output ahead (PrepareAudioOutput).
+// Never destroyed: a process forked from the program holds copies that name
+// threads it does not have, and their destructors would wait there for good
+// (on a wake-up that a thread of the program waited on) or end the process (a
+// thread still joinable). The program ends the threads itself: the last
+// release ends the pacing thread; the first user, or the closer below, waits
+// for the preparing one.
+struct OutputThreads {
+    std::thread Pacer;
+    std::mutex PacerLock;
+    std::condition_variable PacerWake;
+    bool PacerQuit = false;
+    std::thread Preparer;
+};
+OutputThreads& Threads = *new OutputThreads;
 
 bool WantsManual()
 {
@@ -79,9 +92,9 @@ void Mix(int frames)
 void RunPacer()
 {
     auto last = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> guard(PacerLock);
-    while (!PacerQuit) {
-        PacerWake.wait_for(guard, SILENT_PACE);
+    std::unique_lock<std::mutex> guard(Threads.PacerLock);
+    while (!Threads.PacerQuit) {
+        Threads.PacerWake.wait_for(guard, SILENT_PACE);
         const auto now = std::chrono::steady_clock::now();
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
         const int frames = static_cast<int>(micros * AUDIO_OUTPUT_RATE / 1000000);
@@ -94,11 +107,11 @@ void RunPacer()
     }
 }
 
-// The context opened ahead by PrepareAudioOutput: the thread that opens it,
-// and whether it holds a reference that no user has taken over yet.
+// The context opened ahead by PrepareAudioOutput: whether it holds a
+// reference that no user has taken over yet, and the process that started it.
 std::mutex PreparerLock;
-std::thread Preparer;
 bool PreparedReference = false;
+std::atomic<pid_t> PreparerProcess{0};
 
 void CloseDevice()
 {
@@ -132,8 +145,8 @@ int OpenContext()
             return 2;
         }
         if (Output == AudioOutput::Silent) {
-            PacerQuit = false;
-            Pacer = std::thread(RunPacer);
+            Threads.PacerQuit = false;
+            Threads.Pacer = std::thread(RunPacer);
         }
     }
     ++ContextUsers;
@@ -143,15 +156,20 @@ int OpenContext()
 void WaitForPreparer()
 {
     std::lock_guard<std::mutex> guard(PreparerLock);
-    if (Preparer.joinable())
-        Preparer.join();
+    if (Threads.Preparer.joinable())
+        Threads.Preparer.join();
 }
 
 // At exit, a context prepared but never taken over is closed (its pacing
-// thread must not outlive the process's statics).
+// thread must not go on mixing while the process ends). Only by the process
+// that prepared it: a process forked from the program has neither the threads
+// nor the device (whose connection or file it shares with the program), and
+// may hold a lock that one of those threads held.
 struct PreparedContextCloser {
     ~PreparedContextCloser()
     {
+        if (PreparerProcess.load() != getpid())
+            return;
         WaitForPreparer();
         bool release = false;
         {
@@ -169,14 +187,15 @@ struct PreparedContextCloser {
 void PrepareAudioOutput()
 {
     std::lock_guard<std::mutex> guard(PreparerLock);
-    if (Preparer.joinable())
+    if (Threads.Preparer.joinable())
         return;
     {
         std::lock_guard<std::mutex> lock(ContextLock);
         if (ContextUsers > 0)
             return;
     }
-    Preparer = std::thread([] {
+    PreparerProcess = getpid();
+    Threads.Preparer = std::thread([] {
         std::lock_guard<std::mutex> lock(ContextLock);
         PreparedReference = OpenContext() == 0;
     });
@@ -198,14 +217,14 @@ void ReleaseOpenALContext()
     std::unique_lock<std::mutex> lock(ContextLock);
     if (ContextUsers == 0 || --ContextUsers > 0)
         return;
-    if (Pacer.joinable()) {
+    if (Threads.Pacer.joinable()) {
         lock.unlock();
         {
-            std::lock_guard<std::mutex> guard(PacerLock);
-            PacerQuit = true;
+            std::lock_guard<std::mutex> guard(Threads.PacerLock);
+            Threads.PacerQuit = true;
         }
-        PacerWake.notify_all();
-        Pacer.join();
+        Threads.PacerWake.notify_all();
+        Threads.Pacer.join();
         lock.lock();
     }
     alcMakeContextCurrent(nullptr);

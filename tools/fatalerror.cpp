@@ -3,6 +3,8 @@
 #include "logfile.h"
 #include "messagebox.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,12 +67,25 @@ void RunHook(FatalHook hook)
     std::exit(FATAL_EXIT_STATUS);
 }
 
+// A library that ends the process while a report runs (Xlib does when the
+// display goes away under the box) ends it with the report's status, at once:
+// the exit handlers would tear down services the report has not shut down.
+void KeepTheFatalStatus(int status, void*)
+{
+    if (!InFatalError || status == FATAL_EXIT_STATUS)
+        return;
+    std::fflush(nullptr);
+    _exit(FATAL_EXIT_STATUS);
+}
+
 // Step 1: false while a report is already running.
 bool EnterReport()
 {
     if (InFatalError)
         return false;
     InFatalError = 1;
+    static const int kept = on_exit(KeepTheFatalStatus, nullptr);
+    (void)kept;
     return true;
 }
 

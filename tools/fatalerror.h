@@ -6,7 +6,9 @@
 // writes it to the log, releases the controller's last input, resets the
 // display, shows the text in a message box, shuts down the engine, sound and
 // controller services that are running, beeps, writes the text to the log once
-// more, deletes the log and ends the process with exit status -1.
+// more, deletes the log and ends the process with exit status -1. An exit that
+// a library calls meanwhile (Xlib's, when the display goes away under the box)
+// ends the process at once with status -1 too.
 //
 // While a report is in progress (InFatalError is 1) every reporter but
 // DirectXErrorText returns at once, so a check that fails while the services

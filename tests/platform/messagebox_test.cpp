@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 
 TEST(MessageBox, ShownWheneverADisplayIsThere)
 {
@@ -77,4 +78,27 @@ TEST(MessageBox, TheBoxProcessEndsWithAKilledProgram)
             _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// An exit in the box's process (Xlib calls one when the display goes away)
+// ends that process with its own status and none of the program's exit
+// handlers: those end threads and devices that only the program has. Here the
+// program's handler would change the status.
+TEST(MessageBox, AnExitInTheBoxProcessRunsNoneOfTheProgramsExitHandlers)
+{
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            std::atexit([] { _exit(7); });
+            static int boxStatus = 0;
+            SetMessageBoxHandler([](const std::string&, const std::string&) {
+                const pid_t box = fork();
+                if (box == 0)
+                    std::exit(5);
+                waitpid(box, &boxStatus, 0);
+            });
+            ShowMessageBox("The display goes away under this box.", "Error");
+            _exit(WIFEXITED(boxStatus) ? WEXITSTATUS(boxStatus) : 1);
+        },
+        testing::ExitedWithCode(5), "");
 }

@@ -87,6 +87,24 @@ TEST(FatalError, AllServicesRunning)
     EXPECT_NE(events.find("Boom\nn = -5\n(this message was produced in:\n x.cpp, line 12)\n"), std::string::npos);
 }
 
+// A library that gives up with an exit of its own during the report (Xlib
+// does when the display goes away under the box) ends the process at once with
+// the report's status: the program's exit handlers do not run.
+TEST(FatalError, AnExitDuringTheReportKeepsTheFatalStatus)
+{
+    ScratchDir dir;
+    ReportCapture capture(dir);
+    EXPECT_EXIT(
+        {
+            capture.Arm();
+            std::atexit([] { ReportCapture::Event("exit handler"); });
+            ShutdownEngineHook = [] { std::exit(1); };
+            ErrorMessage("Boom", "x.cpp", 12);
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(capture.Events().find("exit handler"), std::string::npos) << capture.Events();
+}
+
 TEST(FatalError, ANestedReportReturnsAtOnce)
 {
     ScratchDir dir;
