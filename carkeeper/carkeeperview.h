@@ -36,7 +36,7 @@ struct FileFilter {
 struct FileDialogRequest {
     bool save = false;         // a save dialog asks before overwriting
     bool multiSelect = false;  // open dialogs only
-    std::string initialName;
+    std::string initialName;   // with a folder of its own, or opens in the current folder
     std::vector<FileFilter> filters;
     std::string defaultExtension;  // appended to a saved name without one
 };

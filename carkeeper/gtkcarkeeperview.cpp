@@ -1,5 +1,6 @@
 #include "gtkcarkeeperview.h"
 
+#include "dialogstart.h"
 #include "savename.h"
 
 #include "carkeeperdialog.h"
@@ -410,10 +411,16 @@ bool GtkCarKeeperView::ChooseFile(const FileDialogRequest& request, std::vector<
         gtk_file_filter_add_pattern(filter, f.pattern == "*.*" ? "*" : f.pattern.c_str());
         gtk_file_chooser_add_filter(fc, filter);
     }
+    // Not GTK's list of recent files: the folder the modder started the program
+    // from, where the packages lie beside it.
+    gchar* here = g_get_current_dir();
+    const DialogStart start = FileDialogStart(request.initialName, here);
+    g_free(here);
+    gtk_file_chooser_set_current_folder(fc, start.folder.c_str());
     if (request.save) {
         gtk_file_chooser_set_do_overwrite_confirmation(fc, TRUE);
-        if (!request.initialName.empty() && request.initialName.find('*') == std::string::npos)
-            gtk_file_chooser_set_current_name(fc, request.initialName.c_str());
+        if (!start.name.empty() && start.name.find('*') == std::string::npos)
+            gtk_file_chooser_set_current_name(fc, start.name.c_str());
     } else {
         gtk_file_chooser_set_select_multiple(fc, request.multiSelect);
     }

@@ -1,8 +1,7 @@
 // The GTK window opens over the sample game, lists its cars, shows a clicked
 // car with its preview, and closes; a removed car leaves no line selected;
 // long texts keep the window's size.
-#include "carkeeperdialog.h"
-#include "gtkcarkeeperview.h"
+#include "answeredwindow.h"
 #include "samplegame.h"
 #include "scratchdir.h"
 
@@ -23,9 +22,7 @@ TEST(CarKeeperWindow, OpensShowsACarAndCloses)
     {
         GtkCarKeeperView view;
         CarKeeperDialog dialog(view, dir / "game", dir / "temp");
-        view.Attach(&dialog);
-        dialog.OnInitDialog();
-        view.ShowAndSettle();
+        ShowCars(view, dialog);
         EXPECT_EQ(view.ListSelection(), -1);
         view.ClickListLine(2);
         EXPECT_EQ(view.ListSelection(), 2);
@@ -37,16 +34,6 @@ TEST(CarKeeperWindow, OpensShowsACarAndCloses)
     while (gtk_events_pending())
         gtk_main_iteration();
 }
-
-namespace {
-// The window with its questions answered Yes and its messages kept.
-class AnsweredWindow : public GtkCarKeeperView {
-public:
-    bool AskYesNo(const std::string&, const std::string&) override { return true; }
-    void ShowMessage(const std::string& text, const std::string&, MessageKind) override { messages.push_back(text); }
-    std::vector<std::string> messages;
-};
-}  // namespace
 
 // After Remove, Yes no line stays highlighted while the fields are empty and
 // Export and Remove grey: the list has no selection, and a click on the line
@@ -64,9 +51,7 @@ TEST(CarKeeperWindow, ARemovedCarLeavesNoLineSelected)
     {
         AnsweredWindow view;
         CarKeeperDialog dialog(view, dir / "game", dir / "temp");
-        view.Attach(&dialog);
-        dialog.OnInitDialog();
-        view.ShowAndSettle();
+        ShowCars(view, dialog);
         view.ClickListLine(2);
         ASSERT_EQ(view.ControlText(IDC_NAME), "Red Wing");
         dialog.OnCommand(IDC_REMOVE);
