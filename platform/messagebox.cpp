@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 MessageBoxHandler messageBoxHandler = nullptr;
@@ -52,6 +53,48 @@ public:
     BoxTiedToProgram& operator=(const BoxTiedToProgram&) = delete;
 };
 
+// While a box waits for its click, the signals that ask a program to end (a
+// kill, Ctrl+C in the terminal) end it: the handlers that turn them into the
+// close message (SDL's) would only queue a message that nobody reads until the
+// box is closed. A signal the program ignores stays ignored.
+class BoxEndsOnSignals {
+public:
+    BoxEndsOnSignals()
+    {
+        for (size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+            struct sigaction current {};
+            sigaction(ENDING_SIGNALS[i], nullptr, &current);
+            caught_[i] = HasHandler(current);
+            if (!caught_[i])
+                continue;
+            previous_[i] = current;
+            struct sigaction ending {};
+            ending.sa_handler = SIG_DFL;
+            sigemptyset(&ending.sa_mask);
+            sigaction(ENDING_SIGNALS[i], &ending, nullptr);
+        }
+    }
+    ~BoxEndsOnSignals()
+    {
+        for (size_t i = 0; i < std::size(ENDING_SIGNALS); ++i)
+            if (caught_[i])
+                sigaction(ENDING_SIGNALS[i], &previous_[i], nullptr);
+    }
+    BoxEndsOnSignals(const BoxEndsOnSignals&) = delete;
+    BoxEndsOnSignals& operator=(const BoxEndsOnSignals&) = delete;
+
+private:
+    static constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM};
+    static bool HasHandler(const struct sigaction& action)
+    {
+        if (action.sa_flags & SA_SIGINFO)
+            return true;
+        return action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN;
+    }
+    bool caught_[std::size(ENDING_SIGNALS)] = {};
+    struct sigaction previous_[std::size(ENDING_SIGNALS)] = {};
+};
+
 bool VideoIsUp() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 const char* Environment(const char* name)
@@ -78,6 +121,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 void ShowMessageBox(const std::string& text, const std::string& caption)
 {
     const BoxTiedToProgram tied;
+    const BoxEndsOnSignals ending;
     if (messageBoxHandler) {
         messageBoxHandler(text, caption);
         return;

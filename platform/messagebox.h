@@ -13,7 +13,9 @@
 // SDL shows the box from a process of its own; every process forked while a
 // box is shown (by SDL or by a handler) is ended with the program, so that a
 // killed program leaves no box behind, and an exit there (Xlib's, when the
-// display goes away) runs none of the program's exit handlers.
+// display goes away) runs none of the program's exit handlers. While a box is
+// shown, SIGINT and SIGTERM end the program (and with it the box) even where a
+// handler would otherwise turn them into a close message.
 
 #include <string>
 

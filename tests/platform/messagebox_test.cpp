@@ -102,3 +102,44 @@ TEST(MessageBox, AnExitInTheBoxProcessRunsNoneOfTheProgramsExitHandlers)
         },
         testing::ExitedWithCode(5), "");
 }
+
+// While the box waits, a kill or Ctrl+C ends the program even where a handler
+// (SDL's) would only queue a close message that nobody reads until the click.
+TEST(MessageBox, AKillEndsTheProgramWhileTheBoxWaits)
+{
+    for (int sig : {SIGTERM, SIGINT})
+        EXPECT_EXIT(
+            {
+                LimitChildTime();
+                signal(sig, [](int) {});
+                static int raised = 0;
+                raised = sig;
+                SetMessageBoxHandler([](const std::string&, const std::string&) {
+                    raise(raised);
+                    for (;;)
+                        pause();
+                });
+                ShowMessageBox("The program is asked to end while this box waits.", "Error");
+                _exit(0);
+            },
+            testing::KilledBySignal(sig), "")
+            << strsignal(sig);
+}
+
+// After the box the program's own handler is back, and a signal it ignores
+// stays ignored while the box waits.
+TEST(MessageBox, TheProgramsSignalHandlingIsBackAfterTheBox)
+{
+    EXPECT_EXIT(
+        {
+            LimitChildTime();
+            static volatile sig_atomic_t caught = 0;
+            signal(SIGTERM, [](int) { caught = 1; });
+            signal(SIGINT, SIG_IGN);
+            SetMessageBoxHandler([](const std::string&, const std::string&) { raise(SIGINT); });
+            ShowMessageBox("Closed at once.", "Error");
+            raise(SIGTERM);
+            _exit(caught ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
