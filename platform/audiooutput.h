@@ -1,6 +1,6 @@
 #pragma once
 // Where the sound goes. Normally the system's default output device; when none
-// opens, OpenAL Soft mixes into nothing at the pace of the steady clock, so the
+// opens, OpenAL Soft mixes into nothing at the pace of the platform clock, so the
 // programs run silently instead of stopping. Tests choose the manual output
 // (RequestManualAudioOutput, or BRAKKON_AUDIO_OUTPUT=manual in the environment):
 // nothing advances until RenderAudioOutput mixes a number of frames, so sounds
@@ -16,6 +16,10 @@ constexpr int AUDIO_OUTPUT_RATE = 44100;
 // device or music stream) takes the opened output over, waiting for it if need
 // be. Does nothing while the output is open or being opened.
 void PrepareAudioOutput();
+
+// Waits until an output that is being opened ahead is open (returns at once
+// when none is); it stays open ahead until a start of the sound takes it over.
+void WaitForPreparedAudioOutput();
 
 // Takes effect when the output opens next (before the first sound starts).
 void RequestManualAudioOutput(bool manual);

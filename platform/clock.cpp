@@ -32,11 +32,17 @@ public:
     }
 };
 
-SteadyClock systemClock;
+// Made on first use and never destroyed: threads that outlive the statics at
+// exit (the sound output's pacing thread) may still read it.
+Clock& SystemClock()
+{
+    static Clock* const clock = new SteadyClock;
+    return *clock;
+}
 Clock* current = nullptr;
 
 }  // namespace
 
-Clock& CurrentClock() { return current ? *current : systemClock; }
+Clock& CurrentClock() { return current ? *current : SystemClock(); }
 
 void SetClock(Clock* clock) { current = clock; }

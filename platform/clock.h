@@ -3,6 +3,7 @@
 // counter and Sleep were on Windows. Everything reads the current clock, which is
 // the steady clock of the system unless a test has put its own in place.
 
+#include <atomic>
 #include <cstdint>
 
 class Clock {
@@ -24,7 +25,8 @@ Clock& CurrentClock();
 // keeps ownership.
 void SetClock(Clock* clock);
 
-// A clock that moves only when told to: for tests.
+// A clock that moves only when told to: for tests. A test may move it while a
+// thread of the program reads it.
 class ManualClock : public Clock {
 public:
     uint32_t Milliseconds() override { return static_cast<uint32_t>(micros_ / 1000); }
@@ -36,5 +38,5 @@ public:
     void AdvanceMicroseconds(int64_t micros) { micros_ += micros; }
 
 private:
-    int64_t micros_ = 0;
+    std::atomic<int64_t> micros_{0};
 };

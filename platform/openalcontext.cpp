@@ -3,6 +3,7 @@
 // manual output is the same loopback device mixed only on request.
 
 #include "audiooutput.h"
+#include "clock.h"
 #include "openalcontext.h"
 
 #include <AL/al.h>
@@ -37,7 +38,7 @@ LPALCLOOPBACKOPENDEVICESOFT LoopbackOpen = nullptr;
 LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
 
 // The output's threads: the one that mixes the silent output in step with the
-// steady clock, and the one that opens the output ahead (PrepareAudioOutput).
+// platform clock (the clock in place when the output opens), and the one that opens the output ahead (PrepareAudioOutput).
 // Never destroyed: a process forked from the program holds copies that name
 // threads it does not have, and their destructors would wait there for good
 // (on a wake-up that a thread of the program waited on) or end the process (a
@@ -91,16 +92,17 @@ void Mix(int frames)
 
 void RunPacer()
 {
-    auto last = std::chrono::steady_clock::now();
+    Clock& clock = CurrentClock();
+    const int64_t frequency = clock.CounterFrequency();
+    int64_t last = clock.Counter();
     std::unique_lock<std::mutex> guard(Threads.PacerLock);
     while (!Threads.PacerQuit) {
         Threads.PacerWake.wait_for(guard, SILENT_PACE);
-        const auto now = std::chrono::steady_clock::now();
-        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
-        const int frames = static_cast<int>(micros * AUDIO_OUTPUT_RATE / 1000000);
+        const int64_t elapsed = clock.Counter() - last;
+        const int frames = static_cast<int>(elapsed * AUDIO_OUTPUT_RATE / frequency);
         if (frames <= 0)
             continue;
-        last += std::chrono::microseconds(static_cast<int64_t>(frames) * 1000000 / AUDIO_OUTPUT_RATE);
+        last += static_cast<int64_t>(frames) * frequency / AUDIO_OUTPUT_RATE;
         std::lock_guard<std::mutex> context(ContextLock);
         if (Device)
             Mix(frames);
@@ -200,6 +202,8 @@ void PrepareAudioOutput()
         PreparedReference = OpenContext() == 0;
     });
 }
+
+void WaitForPreparedAudioOutput() { WaitForPreparer(); }
 
 int AcquireOpenALContext()
 {

@@ -10,6 +10,7 @@ PACKAGES=(
   libopenal-dev libsndfile1-dev
   libgtk-3-dev
   lib3ds-dev libstb-dev libsquish-dev fonts-dejavu-core
+  xfonts-base  # SDL's error box draws its text with the X core fonts
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   assimp-testmodels assimp-utils
   f3d

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,9 +11,12 @@
 
 namespace {
 
-constexpr int SOUND_FRAMES = 441;  // 10 ms at 44100 Hz
-constexpr int WAIT_STEP_MICROSECONDS = 10000;
-constexpr int WAIT_STEPS = 2000;  // a limit only: the wait ends as soon as the output answers
+constexpr int SOUND_MILLISECONDS = 10;
+constexpr int SOUND_FRAMES = AudioOutputFrames(SOUND_MILLISECONDS);
+// Reads of the clock after which the pacing thread has mixed what the clock
+// said when the wait began: the first may have read the clock before, the
+// second reads it after, and the third comes after that read's mix.
+constexpr int READS_PAST_A_MIX = 3;
 
 }  // namespace
 
@@ -27,14 +28,25 @@ int ExitStatusOfAForkedChild(std::string& found)
     return status;
 }
 
-bool WaitFor(const std::function<bool()>& done)
+int64_t PacingClock::Counter()
 {
-    for (int i = 0; i < WAIT_STEPS && !done(); ++i)
-        usleep(WAIT_STEP_MICROSECONDS);
-    return done();
+    const int64_t now = ManualClock::Counter();
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        ++reads_;
+    }
+    read_.notify_all();
+    return now;
 }
 
-void ExpectASoundToPlayToItsEnd(SoundDevice& device)
+void PacingClock::WaitForReads(int reads)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    const int64_t until = reads_ + reads;
+    read_.wait(guard, [&] { return reads_ >= until; });
+}
+
+void ExpectASoundToPlayToItsEnd(SoundDevice& device, PacingClock& clock)
 {
     SoundBufferFormat format;
     format.SamplesPerSecond = AUDIO_OUTPUT_RATE;
@@ -44,19 +56,24 @@ void ExpectASoundToPlayToItsEnd(SoundDevice& device)
     const std::vector<int16_t> samples(SOUND_FRAMES, 1000);
     ASSERT_TRUE(buffer->Fill(samples.data(), samples.size()));
     buffer->Play(false);
-    EXPECT_TRUE(WaitFor([&] { return buffer->GetStatus() != SOUNDSTATUS_PLAYING; }));
+    clock.WaitForReads(READS_PAST_A_MIX);
+    EXPECT_EQ(buffer->GetStatus(), SOUNDSTATUS_PLAYING);
+    clock.Advance(2 * SOUND_MILLISECONDS);
+    clock.WaitForReads(READS_PAST_A_MIX);
+    EXPECT_NE(buffer->GetStatus(), SOUNDSTATUS_PLAYING);
 }
 
-void ExpectAPreparedOutputToOutliveAForkedExit(AudioOutput output)
+void ExpectAPreparedOutputToOutliveAForkedExit(PacingClock& clock)
 {
     PrepareAudioOutput();
-    ASSERT_TRUE(WaitFor([output] { return CurrentAudioOutput() == output; }));
+    WaitForPreparedAudioOutput();
+    ASSERT_EQ(CurrentAudioOutput(), AudioOutput::Silent);
     std::string found;
     EXPECT_EQ(ExitStatusOfAForkedChild(found), FORKED_EXIT_STATUS) << found;
     const std::unique_ptr<SoundDevice> device = CreateOpenALSoundDevice();
     ASSERT_EQ(device->Start(), 0);
-    EXPECT_EQ(CurrentAudioOutput(), output);
-    ExpectASoundToPlayToItsEnd(*device);
+    EXPECT_EQ(CurrentAudioOutput(), AudioOutput::Silent);
+    ExpectASoundToPlayToItsEnd(*device, clock);
     device->Stop();
     EXPECT_EQ(CurrentAudioOutput(), AudioOutput::None);
 }

@@ -3,9 +3,11 @@
 // child that ends with exit, and the program's own sound that must still play.
 
 #include "audiooutput.h"
+#include "clock.h"
 #include "sounddevice.h"
 
-#include <functional>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 constexpr int FORKED_EXIT_STATUS = 3;
@@ -15,13 +17,26 @@ constexpr int FORKED_EXIT_STATUS = 3;
 // how it ended.
 int ExitStatusOfAForkedChild(std::string& found);
 
-// Waits until done answers yes, or at most a generous limit; the answer then.
-bool WaitFor(const std::function<bool()>& done);
+// The clock of the silent output's pacing thread in the tests: it moves only
+// when the test says, and the test can wait until the thread has looked at it.
+class PacingClock : public ManualClock {
+public:
+    int64_t Counter() override;
+    // Waits until the clock has been read `reads` more times: the pacing
+    // thread has then mixed all that was due before the first of them.
+    void WaitForReads(int reads);
 
-// A short sound on the device plays to its end: the output still mixes.
-void ExpectASoundToPlayToItsEnd(SoundDevice& device);
+private:
+    std::mutex lock_;
+    std::condition_variable read_;
+    int64_t reads_ = 0;
+};
 
-// The output opened ahead (as `output`) and a forked child that exits before
-// the program takes it over: the child ends with its status, and the program
-// then takes the output over, plays a sound to its end and closes it.
-void ExpectAPreparedOutputToOutliveAForkedExit(AudioOutput output);
+// A short sound on the silent output stays playing while the clock stands and
+// plays to its end once the clock has moved past it: the output still mixes.
+void ExpectASoundToPlayToItsEnd(SoundDevice& device, PacingClock& clock);
+
+// The silent output opened ahead and a forked child that exits before the
+// program takes it over: the child ends with its status, and the program then
+// takes the output over, plays a sound to its end on it and closes it.
+void ExpectAPreparedOutputToOutliveAForkedExit(PacingClock& clock);
