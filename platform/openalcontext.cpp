@@ -38,7 +38,8 @@ LPALCLOOPBACKOPENDEVICESOFT LoopbackOpen = nullptr;
 LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
 
 // The output's threads: the one that mixes the silent output in step with the
-// platform clock (the clock in place when the output opens), and the one that opens the output ahead (PrepareAudioOutput).
+// platform clock (the clock in place when the output opens), and the one that
+// opens the output ahead (PrepareAudioOutput).
 // Never destroyed: a process forked from the program holds copies that name
 // threads it does not have, and their destructors would wait there for good
 // (on a wake-up that a thread of the program waited on) or end the process (a

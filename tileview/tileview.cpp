@@ -33,7 +33,7 @@ bool TileViewFrame()
         GameTimer->ConsumeTimerStep();
         GameTimer->CountTimerStep();
     }
-    WaitForFrameCap(TileView.FrameCap);
+    WaitForFrameCap(TileView.NextFrame);
     DrawWorldFrame(DrawTileViewOverlays);
     return true;
 }

@@ -68,13 +68,6 @@ extern String TileModelName;
 extern uint8_t ShowAIInfo;
 extern uint8_t AutoRotate;
 
-// The frame cap's schedule on the platform clock's counter: the earliest
-// reading at which the next frame may go on.
-struct FRAMECAP {
-    bool Started = false;
-    int64_t NextFrame = 0;
-};
-
 // State of the running entry.
 struct TILEVIEWSTATE {
     String ProgramFolder;
@@ -87,7 +80,7 @@ struct TILEVIEWSTATE {
     uint16_t WhiteTexture = 0;
     uint16_t CircleTexture = 0;
     uint16_t RedTexture = 0;
-    FRAMECAP FrameCap;
+    int64_t NextFrame = 0;  // the frame cap: the clock counter's reading at which the next frame may go on
 };
 extern TILEVIEWSTATE TileView;
 
@@ -123,7 +116,7 @@ void PlaceTileCamera();
 // The frame cap (tileviewframecap.cpp): sleeps on the platform clock until
 // MIN_FRAME_MILLISECONDS have passed since the frame before went on; a slower
 // frame goes on at once.
-void WaitForFrameCap(FRAMECAP& cap);
+void WaitForFrameCap(int64_t& nextFrame);
 
 // Overlays (tileviewoverlay.cpp, tileviewpanel.cpp), drawn inside the open
 // scene after the world, in this order.

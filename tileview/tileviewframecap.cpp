@@ -6,18 +6,18 @@
 #include "clock.h"
 #include "tileview.h"
 
-void WaitForFrameCap(FRAMECAP& cap)
+void WaitForFrameCap(int64_t& nextFrame)
 {
     Clock& clock = CurrentClock();
     const int64_t frequency = clock.CounterFrequency();
     int64_t now = clock.Counter();
-    if (cap.Started && now < cap.NextFrame) {
+    // The first frame (nextFrame 0: the counter is never below it) goes on at once.
+    if (now < nextFrame) {
         // Whole milliseconds rounded up: the frame never goes on early. The
         // schedule goes on from when it was due, so the rounding does not add up.
-        const int64_t rest = cap.NextFrame - now;
+        const int64_t rest = nextFrame - now;
         clock.Sleep(static_cast<uint32_t>((rest * 1000 + frequency - 1) / frequency));
-        now = cap.NextFrame;
+        now = nextFrame;
     }
-    cap.Started = true;
-    cap.NextFrame = now + frequency * MIN_FRAME_MILLISECONDS / 1000;
+    nextFrame = now + frequency * MIN_FRAME_MILLISECONDS / 1000;
 }

@@ -211,11 +211,11 @@ TEST(TileViewFrameCap, FramesGoOnAtMostEveryTenMilliseconds)
     for (const Case& c : cases) {
         SleepRecordingClock clock;
         SetClock(&clock);
-        FRAMECAP cap;
+        int64_t nextFrame = 0;
         int64_t first = 0;
         for (int i = 0; i < FRAMES; ++i) {
             clock.AdvanceMicroseconds(c.workMicros);
-            WaitForFrameCap(cap);
+            WaitForFrameCap(nextFrame);
             if (i == 0)
                 first = clock.Counter();
         }
