@@ -3,10 +3,14 @@
 // folder in temp/, and runs the dialog until it is closed.
 
 #include "carkeeperdialog.h"
+#include "displaylost.h"
 #include "gtkcarkeeperview.h"
 
 #include <gtk/gtk.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,7 +27,13 @@ std::string ProgramFolder(const char* argv0)
 
 int main(int argc, char** argv)
 {
-    gtk_init(&argc, &argv);
+    // Without a display the window cannot open: that is said, and the program
+    // ends as on a fatal error; so it does when the display goes away later.
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "%s\n", NoDisplayReason(std::getenv("DISPLAY"), "").c_str());
+        return DISPLAY_LOST_EXIT_STATUS;
+    }
+    EndWhenTheDisplayIsLost();
     GtkCarKeeperView view;
     std::string gameFolder = LoadSettings("carkeep.cfg", view);
     CarKeeperDialog dialog(view, gameFolder, ProgramFolder(argv[0]) + "/temp/");

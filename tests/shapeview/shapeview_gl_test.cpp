@@ -3,13 +3,14 @@
 // the car's paint and glass while the model is shown and not once every mesh is
 // hidden; the sky box fills the band above the horizon from edge to edge; the
 // mesh list shows at the top left until M hides it, the totals and the title
-// at the top right.
+// at the top right; with no display to open, the start ends and says why.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 
 #include "framepicture.h"
+#include "privatedisplay.h"
 #include "shapeview.h"
 #include "shapeviewfixture.h"
 
@@ -111,4 +112,24 @@ TEST_F(ShapeViewGl, TheMeshListGoesWithMAndTheTotalsAndTitleStay)
         EXPECT_GT(TextPixels(*f, title, sky), 300);
         EXPECT_EQ(TextPixels(*f, gap, sky), 0);
     }
+}
+
+// With no display to open (an ssh session without X forwarding), SDL would run
+// the viewer unseen on its offscreen driver: the start ends at once as the
+// render start's failure, with the reason on a line of its own.
+TEST_F(ShapeViewGl, WithNoDisplayTheStartEndsAndSaysWhy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string display = DisplayWithoutServer();
+    EXPECT_EXIT(
+        {
+            setenv("DISPLAY", display.c_str(), 1);
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("WAYLAND_DISPLAY");
+            Run("samplecar.p3d", new ViewerScriptInput);
+        },
+        testing::ExitedWithCode(255),
+        "No display could be opened: DISPLAY is \"" + display +
+            "\" \\(SDL: x11 not available\\)\\.\n(.|\n)*Cannot initialize DirectX 9\\. Please make sure DirectX 9 is "
+            "installed properly!");
 }
