@@ -1,6 +1,7 @@
 #include "gtkcarkeeperview.h"
 
 #include "dialogstart.h"
+#include "filterglob.h"
 #include "savename.h"
 
 #include "carkeeperdialog.h"
@@ -408,7 +409,9 @@ bool GtkCarKeeperView::ChooseFile(const FileDialogRequest& request, std::vector<
     for (const FileFilter& f : request.filters) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, f.label.c_str());
-        gtk_file_filter_add_pattern(filter, f.pattern == "*.*" ? "*" : f.pattern.c_str());
+        // As on Windows: "*.bpk" lists RED_WING.BPK too, and "*.*" every file.
+        for (const std::string& glob : CaseInsensitiveGlobs(f.pattern))
+            gtk_file_filter_add_pattern(filter, glob.c_str());
         gtk_file_chooser_add_filter(fc, filter);
     }
     // Not GTK's list of recent files: the folder the modder started the program

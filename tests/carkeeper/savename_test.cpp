@@ -27,6 +27,7 @@ TEST(SaveNameWithExtension, AddsTheExtensionAndAsksBeforeReplacingWhatItNames)
         {"mycar", true, false, "", true},
         {"mycar.bpk", true, false, "mycar.bpk", false},  // the chooser asked about this name itself
         {"my.car", true, false, "my.car", false},
+        {"MYCAR.BPK", true, false, "MYCAR.BPK", false},  // an extension in upper case is one too
     };
     for (const SAVENAMECASE& c : cases) {
         ScratchDir dir;
