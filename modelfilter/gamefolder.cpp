@@ -54,9 +54,16 @@ String GetGameFolder(CWnd* parent)
             record.assign(P3DCFG_SIZE, 0);
             std::memcpy(record.data(), folder.data(), folder.size());
         }
+        // A picked folder that cannot be kept (no "filters" folder, or one the
+        // user may not write) is used for this import all the same, with a
+        // line that names the file and the reason; the next import asks again.
+        // A cancelled picker leaves the empty file where it can be made, and
+        // says nothing where it cannot.
         String error;
-        if (!SaveFileWhole(cfg, record, error))
-            return "";
+        if (!SaveFileWhole(cfg, record, error) && !folder.empty()) {
+            std::printf("Couldn't keep the folder for later imports: %s\n", error.c_str());
+            std::fflush(stdout);
+        }
         return folder;
     }
 

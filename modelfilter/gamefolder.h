@@ -2,7 +2,10 @@
 // The game's installation folder, which an import needs to find textures. It is
 // asked for once with a folder browser and kept in the file "p3d.cfg" of the
 // host's "filters" folder: the folder as a NUL-terminated text in a record of
-// P3DCFG_SIZE bytes.
+// P3DCFG_SIZE bytes. A picked folder that cannot be kept there (no "filters"
+// folder, or one the user may not write) is used for the import at hand, a
+// line on standard output names the file and the reason, and the next import
+// asks again.
 
 #include "zmodeler.h"
 

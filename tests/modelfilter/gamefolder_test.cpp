@@ -2,15 +2,19 @@
 // "filters" folder, asked for once with the folder browser.
 #include "filterfixture.h"
 #include "bytesread.h"
+#include "childcheck.h"
 #include "devicenode.h"
 #include "gamefolder.h"
 #include "hanglimit.h"
+#include "unprivileged.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -204,13 +208,137 @@ TEST_F(FilterTest, FilesPastTheOldBoundAreReadAsFarAsTheirReaders)
     }
 }
 
-TEST_F(FilterTest, FolderFileThatCannotBeCreatedGivesNoFolder)
+// What the process writes on its standard output while body runs, caught in
+// a pipe (far less than a pipe holds): unlike gtest's capture, it needs no
+// temporary file, which a user without root's override may not make.
+std::string StandardOutputOf(const std::function<void()>& body)
 {
-    UseHost();
+    std::fflush(stdout);
+    int out[2];
+    if (pipe(out) != 0)
+        return "(no pipe)";
+    const int kept = dup(STDOUT_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[1]);
+    body();
+    std::fflush(stdout);
+    dup2(kept, STDOUT_FILENO);
+    close(kept);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    return text;
+}
+
+// p3d.cfg cannot be made: the host's "filters" folder is missing, or the user
+// may not write it.
+class UnkeptFolderTest : public FilterTest {
+protected:
+    void SetUp() override
+    {
+        UseHost();
+        dir.Write("Brakkon/Textures/ingame.tga", "x");
+        ResetModel();
+        AddBoxMesh("main", 15, {0, 0, 0}, 1, 1, 1, {{"ingame.tga", Gouraud}});
+        WriteModel(dir / "models/car.p3d");
+    }
+
+    // Two imports, the browser answering the game folder each time: each uses
+    // the folder it was given (its texture is found there) and says on
+    // standard output that it could not keep it, naming the file and the
+    // reason; no box is shown, p3d.cfg is not made, and the second import
+    // asks again. What went wrong, "" for nothing.
+    std::string ImportTwiceWithoutKeeping(const std::string& reason)
+    {
+        const std::string cfg = hostFolder + "/filters/p3d.cfg";
+        const std::string said = "Selected Folder: " + gameFolder + "\n" +
+                                 "Couldn't keep the folder for later imports: " + cfg + ": " + reason + "\n";
+        picked = gameFolder;
+        std::string wrong;
+        for (int import = 1; import <= 2; ++import) {
+            const std::string at = "import " + std::to_string(import) + ": ";
+            int32_t result = 0;
+            const std::string out = StandardOutputOf([&] { result = DoImport(dir / "models/car.p3d"); });
+            if (result != 1)
+                wrong += at + "import gave " + std::to_string(result) + "\n";
+            if (out != said)
+                wrong += at + "standard output was \"" + out + "\"\n";
+            const int32_t count = direct3d.MaterialCount();
+            const std::string texture = count > 0 ? direct3d.Materials()[count - 1].TexturePath : "(no material)";
+            if (texture != gameFolder + "/Textures/ingame.tga")
+                wrong += at + "texture " + texture + "\n";
+            if (pickCount != import)
+                wrong += at + "the browser was shown " + std::to_string(pickCount) + " times\n";
+            struct stat st {};
+            if (lstat(cfg.c_str(), &st) == 0)
+                wrong += at + "p3d.cfg is there\n";
+        }
+        for (const std::string& box : BoxTexts())
+            wrong += "box: " + box + "\n";
+        return wrong;
+    }
+};
+
+TEST_F(UnkeptFolderTest, WithoutAFiltersFolderThePickedFolderIsUsedAndNotKept)
+{
     std::filesystem::remove_all(hostFolder + "/filters");
-    picked = gameFolder;
-    EXPECT_EQ(GetGameFolder(&window), "");
-    EXPECT_EQ(pickCount, 1);
+    EXPECT_EQ(ImportTwiceWithoutKeeping("No such file or directory"), "");
+    EXPECT_FALSE(std::filesystem::exists(hostFolder + "/filters"));
+}
+
+// The host's "filters" folder belongs to another user and is not writable
+// for the user who imports. Root writes anywhere, so the imports run in a
+// child process as the user nobody.
+TEST_F(UnkeptFolderTest, InAFiltersFolderTheUserMayNotWriteThePickedFolderIsUsedAndNotKept)
+{
+    namespace fs = std::filesystem;
+    const std::string filters = hostFolder + "/filters";
+    if (geteuid() == 0) {
+        for (const auto& e : fs::recursive_directory_iterator(dir.Path())) {
+            if (e.path() != filters) {
+                ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0) << e.path();
+            }
+        }
+        ASSERT_EQ(chown(dir.Path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chmod(filters.c_str(), 0555), 0);
+    // The folders down to the scratch folder are passable for others.
+    const std::string top = fs::temp_directory_path().string();
+    for (fs::path p = fs::path(dir.Path()).parent_path(); p.string().size() > top.size(); p = p.parent_path())
+        fs::permissions(p, fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
+    const std::string settings = dir / "config/brakkon-modkit/settings.ini";
+    const std::string probe = FoundInChild([&]() -> std::string {
+        return LeaveRootOverride() && access(settings.c_str(), R_OK) == 0 && access(filters.c_str(), W_OK) != 0
+                   ? ""
+                   : "unstopped";
+    });
+    if (!probe.empty())
+        GTEST_SKIP() << "this process cannot become a user that permission bits stop";
+
+    EXPECT_EQ(FoundInChild([&] {
+                  return LeaveRootOverride() ? ImportTwiceWithoutKeeping("Permission denied")
+                                             : "cannot become the user nobody";
+              }),
+              "");
+    EXPECT_TRUE(fs::is_empty(filters));  // no p3d.cfg, no temporary file left
+    chmod(filters.c_str(), 0755);
+}
+
+// A cancelled browser where no p3d.cfg can be made: no folder, nothing said
+// (there is nothing to keep), and the next import asks again.
+TEST_F(UnkeptFolderTest, ACancelledBrowserWithoutAFiltersFolderSaysNothing)
+{
+    std::filesystem::remove_all(hostFolder + "/filters");
+    picked = "";
+    for (int call = 1; call <= 2; ++call) {
+        SCOPED_TRACE(call);
+        std::string folder = "(not called)";
+        EXPECT_EQ(StandardOutputOf([&] { folder = GetGameFolder(&window); }), "");
+        EXPECT_EQ(folder, "");
+        EXPECT_EQ(pickCount, call);
+    }
     EXPECT_TRUE(window.boxes.empty());
 }
 
