@@ -21,33 +21,13 @@ std::string CaseInsensitiveGlob(const std::string& pattern)
     if (pattern == "*.*")
         return "*";
     std::string glob;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '\\' && i + 1 < pattern.size()) {
-            glob += pattern.substr(i, 2);
-            ++i;
-        } else if (c == '[') {
-            // Up to the closing bracket; a ']' right after the opening one (or
-            // after its '!' or '^') belongs to the set. An unclosed one is kept
-            // whole.
-            size_t end = i + 1;
-            if (end < pattern.size() && (pattern[end] == '!' || pattern[end] == '^'))
-                ++end;
-            if (end < pattern.size() && pattern[end] == ']')
-                ++end;
-            end = pattern.find(']', end);
-            if (end == std::string::npos)
-                end = pattern.size() - 1;
-            glob += pattern.substr(i, end - i + 1);
-            i = end;
-        } else if (IsAsciiLetter(c)) {
-            glob += '[';
-            glob += Lower(c);
-            glob += Upper(c);
-            glob += ']';
-        } else {
+    for (const char c : pattern) {
+        if (IsAsciiLetter(c))
+            glob += std::string("[") + Lower(c) + Upper(c) + "]";
+        else if (c == '[')
+            glob += "[[]";  // no set on Windows: the character itself
+        else
             glob += c;
-        }
     }
     return glob;
 }

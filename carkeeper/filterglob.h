@@ -12,6 +12,6 @@
 // The globs that list what pattern lists on Windows: one for each pattern of
 // the ';'-separated list, without the blanks around it (empty ones are
 // dropped); "*.*" becomes "*"; each ASCII letter c becomes "[cC]" (lower case
-// first); a bracket expression of the pattern ("[ab]") and a character escaped
-// with '\' are kept as they are.
+// first); '*' and '?' are wildcards as on Windows, and a '[' is the character
+// itself there, so it becomes "[[]".
 std::vector<std::string> CaseInsensitiveGlobs(const std::string& patterns);

@@ -27,10 +27,7 @@ TEST(CaseInsensitiveGlobs, BracketsEachLetterInBothCases)
         {"*.tga; *.bmp ", {"*.[tT][gG][aA]", "*.[bB][mM][pP]"}},
         {"*.p3d;*.*", {"*.[pP]3[dD]", "*"}},
         {"car?_1.bca", {"[cC][aA][rR]?_1.[bB][cC][aA]"}},
-        {"*.[ch]", {"*.[ch]"}},
-        {"*.[!]x]", {"*.[!]x]"}},
-        {"a\\*b", {"[aA]\\*[bB]"}},
-        {"*.[bpk", {"*.[bpk"}},
+        {"car[1].bca", {"[cC][aA][rR][[]1].[bB][cC][aA]"}},
         {"", {}},
         {";;", {}},
     };
@@ -67,6 +64,8 @@ TEST(CaseInsensitiveGlobs, ListWhatWindowsListsWhateverTheCase)
         {"*.tga;*.bmp", "PREVIEW.BMP", true},
         {"*.tga;*.bmp", "sky.Tga", true},
         {"*.tga;*.bmp", "sky.png", false},
+        {"car[1].bca", "CAR[1].BCA", true},
+        {"car[1].bca", "car1.bca", false},
     };
     for (const MATCHCASE& c : cases)
         EXPECT_EQ(Listed(c.Patterns, c.Name), c.Listed) << c.Patterns << " " << c.Name;
