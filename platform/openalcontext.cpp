@@ -38,12 +38,14 @@ LPALCLOOPBACKOPENDEVICESOFT LoopbackOpen = nullptr;
 LPALCRENDERSAMPLESSOFT RenderSamples = nullptr;
 
 // The output's threads: the one that mixes the silent output in step with the
-// platform clock (the clock in place when the output opens), and the one that
-// opens the output ahead (PrepareAudioOutput).
-// Never destroyed: a process forked from the program holds copies that name
-// threads it does not have, and their destructors would wait there for good
-// (on a wake-up that a thread of the program waited on) or end the process (a
-// thread still joinable). The program ends the threads itself: the last
+// platform clock (the clock in place when the output opens), with the buffer it
+// mixes into, and the one that opens the output ahead (PrepareAudioOutput).
+// Never destroyed: the pacing thread of an output prepared and never taken
+// over mixes on while the exit handlers run, up to the closer below; and a
+// process forked from the program holds copies that name threads it does not
+// have, and their destructors would wait there for good (on a wake-up that a
+// thread of the program waited on) or end the process (a thread still
+// joinable). The program ends the threads itself: the last
 // release ends the pacing thread; the first user, or the closer below, waits
 // for the preparing one.
 struct OutputThreads {
@@ -51,6 +53,7 @@ struct OutputThreads {
     std::mutex PacerLock;
     std::condition_variable PacerWake;
     bool PacerQuit = false;
+    std::vector<short> Mixed;  // ContextLock held
     std::thread Preparer;
 };
 OutputThreads& Threads = *new OutputThreads;
@@ -83,12 +86,11 @@ ALCcontext* CreateContext(ALCdevice* device, bool loopback)
     return alcCreateContext(device, loopback ? attributes : nullptr);
 }
 
-// Mixes frames of the loopback device into a scratch buffer that nobody hears.
+// Mixes frames of the loopback device into a buffer that nobody hears.
 void Mix(int frames)
 {
-    static std::vector<short> scratch;
-    scratch.resize(static_cast<size_t>(frames) * 2);
-    RenderSamples(Device, scratch.data(), frames);
+    Threads.Mixed.resize(static_cast<size_t>(frames) * 2);
+    RenderSamples(Device, Threads.Mixed.data(), frames);
 }
 
 void RunPacer()
