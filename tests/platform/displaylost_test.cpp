@@ -25,16 +25,6 @@ struct ProbeEnd {
     std::string errors;
 };
 
-// Reads up to the end of a line, or of the pipe.
-std::string ReadLine(int fd)
-{
-    std::string line;
-    char c;
-    while (read(fd, &c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
-}
-
 std::string ReadAll(int fd)
 {
     std::string text;
@@ -66,7 +56,7 @@ ProbeEnd LoseTheDisplayUnderTheProbe(PrivateDisplay& display, const char* soundD
     }
     close(out[1]);
     close(err[1]);
-    const bool ready = ReadLine(out[0]) == "ready";
+    const bool ready = ReadLineFrom(out[0]) == "ready";
     close(out[0]);
     display.End();
     ProbeEnd end;

@@ -16,18 +16,16 @@ const char* const XVFB = "Xvfb";
 constexpr int FIRST_UNUSED_DISPLAY = 4000;
 constexpr int LAST_UNUSED_DISPLAY = 4999;
 
-// Reads the display number Xvfb writes to its -displayfd once it accepts
-// connections; "" when it ended first.
-std::string ReadDisplayNumber(int fd)
+}  // namespace
+
+std::string ReadLineFrom(int fd)
 {
-    std::string number;
+    std::string line;
     char c;
     while (read(fd, &c, 1) == 1 && c != '\n')
-        number += c;
-    return number;
+        line += c;
+    return line;
 }
-
-}  // namespace
 
 PrivateDisplay::PrivateDisplay()
 {
@@ -47,7 +45,8 @@ PrivateDisplay::PrivateDisplay()
         _exit(127);
     }
     close(ready[1]);
-    const std::string number = server_ > 0 ? ReadDisplayNumber(ready[0]) : "";
+    // Xvfb writes its display number once it accepts connections.
+    const std::string number = server_ > 0 ? ReadLineFrom(ready[0]) : "";
     close(ready[0]);
     if (!number.empty())
         name_ = ":" + number;

@@ -28,3 +28,7 @@ private:
 
 // ":N" for a local display that has no server (no socket in /tmp/.X11-unix).
 std::string DisplayWithoutServer();
+
+// What a pipe gives up to the end of a line (without it), or up to its end: a
+// server's or a probe's word that it is ready.
+std::string ReadLineFrom(int fd);
