@@ -68,6 +68,17 @@ String Trimmed(const String& s)
     return s.substr(a, b - a + 1);
 }
 
+// The line after the named root that says why a root as written can never
+// be a folder here; "" for a root that is simply not there.
+String WhyNoRoot(const String& root)
+{
+    if (root.empty())
+        return "'brknpath.ini' names no game folder: its second line gives none after an '='\n";
+    if (HasDriveLetter(root))
+        return "A Windows path cannot be used here: give the folder as this system names it\n";
+    return "";
+}
+
 }  // namespace
 
 BrakkonDirectory::BrakkonDirectory()
@@ -109,7 +120,7 @@ BrakkonDirectory::BrakkonDirectory()
     // lower-case letters here); its components are found ignoring case.
     const String missing = String("Error!\n") + "File " + kSourceName + ", line " + "72" + "\n\n" +
                            "File 'brknpath.ini': The game directory doesn't exist!\n" + "\n" + "Directory" + ": " +
-                           root + "\n";
+                           root + "\n" + WhyNoRoot(root);
     String native;
     String reason;
     if (!FullFolderName(ResolvePath(root), native, reason))

@@ -9,7 +9,8 @@ using String = std::string;
 class BrakkonDirectory {
 public:
     // Reads the game root from the second line of "brknpath.ini" in the current
-    // folder; ends the process when the file or the root is missing. A line is
+    // folder; ends the process when the file or the root is missing (a root
+    // with a drive letter, or none at all, with a line that says so). A line is
     // at most 2047 characters: the rest of a longer one is the next line.
     BrakkonDirectory();
 

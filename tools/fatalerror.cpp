@@ -124,9 +124,12 @@ String AssertFailedValueText(const String& expression, const String& name, const
            IntToString(line) + ")\n" + TracePart();
 }
 
-String FileMissingText(const String& fileName)
+String FileMissingText(const String& fileName, const String& detail)
 {
-    return String("File missing or corrupted!\n") + "\n(file " + fileName + ")\n";
+    String text = String("File missing or corrupted!\n") + "\n(file " + fileName + ")\n";
+    if (!detail.empty())
+        text += detail + "\n";
+    return text;
 }
 
 void ErrorMessage(const String& message, const String& file, int line)
@@ -177,11 +180,11 @@ void AssertFailedFloat(const String& expression, float value, const String& name
     FinishReport(text, text, CAPTION_ASSERTION);
 }
 
-void FileMissingError(const String& fileName)
+void FileMissingError(const String& fileName, const String& detail)
 {
     if (!EnterReport())
         return;
-    String text = FileMissingText(fileName);
+    String text = FileMissingText(fileName, detail);
     // The box names no file (the log does). A localized text is used only when
     // both keys are there; otherwise the English text with its caption.
     String boxText = "A file required to run the program has been deleted or is corrupted!\n"

@@ -55,7 +55,10 @@ void AssertFailed(const String& expression, const String& file, int line);
 void AssertFailedString(const String& expression, const String& value, const String& name, const String& file,
                         int line);
 void AssertFailedFloat(const String& expression, float value, const String& name, const String& file, int line);
-void FileMissingError(const String& fileName);
+// The box shows the generic text only; the log (and with it standard error)
+// gets the file name and, when given, the detail: lines of its own that say
+// what is wrong with the file, without a final line break.
+void FileMissingError(const String& fileName, const String& detail = "");
 // Result code 0 returns at once; any other code reports and ends the process,
 // without the re-entry guard and without shutting the services down.
 void DirectXErrorText(uint32_t result, const String& file, int line);
@@ -69,7 +72,7 @@ String ErrorMessageValueText(const String& message, const String& name, const St
 String AssertFailedText(const String& expression, const String& file, int line);
 String AssertFailedValueText(const String& expression, const String& name, const String& value, const String& file,
                              int line);
-String FileMissingText(const String& fileName);
+String FileMissingText(const String& fileName, const String& detail = "");
 
 // The C library's gcvt formatting: value with the given significant digits ("%.*g").
 String FormatSignificant(double value, int digits);

@@ -62,6 +62,23 @@ String AbsoluteRoot(const String& root)
     return absolute;
 }
 
+// The line a refused root of "brknpath.ini" adds to the report: what the file
+// gives (as written, and as taken from the current folder when that differs)
+// and why it cannot be the game folder.
+String UnusableRootDetail(const String& given, const String& root)
+{
+    const String named = String("'") + PATH_FILE + "' names ";
+    if (given.empty())
+        return named + "no game folder: its second line gives none after an '='";
+    const String folder = named + "the game folder '" + given + "'";
+    if (HasDriveLetter(given))
+        return folder + ", a Windows path, which cannot be used here: give the folder as this system names it";
+    if (root.empty())
+        return folder + " relative to the current folder, which cannot be named";
+    const String where = root == given ? folder : folder + " (" + root + ")";
+    return where + (PathExists(root) ? ", which is not a folder" : ", which does not exist");
+}
+
 }  // namespace
 
 String RootFromPathLine(const String& line)
@@ -86,11 +103,12 @@ BrakkonDirectory::BrakkonDirectory()
     String name = PATH_FILE;
     BKfopen(name, "r");
     ReadTextLine();
-    RootDirectory = AbsoluteRoot(RootFromPathLine(ReadTextLine()));
+    const String given = RootFromPathLine(ReadTextLine());
+    RootDirectory = AbsoluteRoot(given);
     SubDirectory = "ROOT";
     BKfclose();
     if (RootDirectory.empty() || !IsDirectory(RootDirectory)) {
-        FileMissingError(PATH_FILE);
+        FileMissingError(PATH_FILE, UnusableRootDetail(given, RootDirectory));
         return;
     }
     WriteLog("Brakkon directory: " + RootDirectory + "\n\n");

@@ -17,8 +17,10 @@
 
 class BrakkonDirectory {
 public:
-    // Reads "brknpath.ini"; a missing file or a missing root folder ends the
-    // program through FileMissingError("brknpath.ini").
+    // Reads "brknpath.ini"; a missing file or a root that is no folder here
+    // ends the program through FileMissingError("brknpath.ini"), for a root
+    // with a line that names it and says why it cannot be used (missing, no
+    // folder, a Windows path with a drive letter, or none given).
     BrakkonDirectory();
     // Takes the root unchanged; a missing folder ends the program.
     explicit BrakkonDirectory(const String& root);

@@ -63,6 +63,33 @@ TEST(DirTest, BrknpathLinesEndAtTheirLimit)
     }
 }
 
+// A root that is not there is named; one that names no folder, or a Windows
+// folder with its drive letter, says so on the line after it.
+TEST(DirTest, ARootThatCannotBeUsedIsNamed)
+{
+    const struct {
+        const char* root;  // as brknpath.ini writes it
+        std::string lines;
+    } cases[] = {
+        {"/no/such/brakkon/folder", "Directory: /no/such/brakkon/folder\n"},
+        {"C:\\Brakkon\\",
+         "Directory: C:\\Brakkon\nA Windows path cannot be used here: give the folder as this system names it\n"},
+        {"", "Directory: \n'brknpath.ini' names no game folder: its second line gives none after an '='\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        ConverterGame game;
+        std::ofstream(game.Root() + "/brknpath.ini", std::ios::binary | std::ios::trunc)
+            << "[Brakkon]\r\nGamePath=" << c.root << "\r\n";
+        ConverterRun r = game.Run({"-in", "car", "-out", "car"});
+        EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+        const std::string report = "File 'brknpath.ini': The game directory doesn't exist!\n\n" + c.lines;
+        const size_t at = r.out.find(report);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        EXPECT_EQ(r.out.substr(at + report.size()), "") << "nothing more after the report";
+    }
+}
+
 // Back into the folder the test began in, whatever happens to the one it left.
 class KeepCurrentFolder {
 public:

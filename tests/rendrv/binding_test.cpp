@@ -6,6 +6,7 @@
 #include "handle.h"
 #include "hanglimit.h"
 #include "init.h"
+#include "literalpattern.h"
 #include "logfile.h"
 #include "scratchdir.h"
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A named pipe in place of the driver would hold the start in the loader's
 // open, before any window: a pipe or a device is no driver, ended at once as a
-// missing one is, and the log says what stands there.
+// missing one is, and the log and the report say what stands there.
 TEST(Binding, APipeOrADeviceIsNoDriver)
 {
     ScratchDir d;
@@ -64,8 +65,57 @@ TEST(Binding, APipeOrADeviceIsNoDriver)
                 BKLog = new LogFile(d / "test.log");
                 LoadRenderDriver(node.path.c_str(), nullptr, nullptr);
             },
-            FatalExit, "/librendrv\\.so is " + node.kind + ", not a file\n(.|\n)*Cannot open rendrv\\.dll")
+            FatalExit,
+            "/librendrv\\.so is " + node.kind + ", not a file\n(.|\n)*Cannot open rendrv\\.dll\nCouldn't load " +
+                LiteralPattern(node.path) + ": it is " + node.kind + ", not a file\n")
             << node.kind;
+}
+
+// A driver that cannot be opened is named with the system's reason, on a line
+// after the fatal text: a file that is not there, a file that is no library
+// (the loader's own words), and a library named by the environment variable.
+TEST(Binding, ADriverThatCannotBeOpenedIsNamedWithTheReason)
+{
+    ScratchDir d;
+    const std::string notALibrary = d / "librendrv.so";
+    d.Write("librendrv.so", std::string(256, 'x'));
+    struct Case {
+        const char* what;
+        std::string library, overrideName, line;
+    } cases[] = {
+        {"missing", "/nonexistent/librendrv.so", "",
+         "Couldn't load /nonexistent/librendrv.so: No such file or directory"},
+        {"no library", notALibrary, "", "Couldn't load " + notALibrary + ": invalid ELF header"},
+        {"named by the variable", "rendrv.dll", "/nonexistent/librendrv.so",
+         "Couldn't load /nonexistent/librendrv.so (named by BRAKKON_RENDER_DRIVER): No such file or directory"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(
+            {
+                if (c.overrideName.empty())
+                    unsetenv("BRAKKON_RENDER_DRIVER");
+                else
+                    setenv("BRAKKON_RENDER_DRIVER", c.overrideName.c_str(), 1);
+                LoadRenderDriver(c.library.c_str(), nullptr, nullptr);
+            },
+            FatalExit, LiteralPattern("Cannot open rendrv.dll\n" + c.line + "\n(this message was produced in:\n"))
+            << c.what;
+}
+
+// A bare name is looked for in every place, and each place says why it gave
+// no driver: the loader's search by the name alone.
+TEST(Binding, EveryPlaceTriedForABareNameIsNamed)
+{
+    EXPECT_EXIT(
+        {
+            unsetenv("BRAKKON_RENDER_DRIVER");
+            LoadRenderDriver("nosuchdriver.dll", nullptr, nullptr);
+        },
+        FatalExit,
+        "Cannot open rendrv\\.dll\nCouldn't load /[^\n]*/libnosuchdriver\\.so: No such file or directory\n"
+        "Couldn't load libnosuchdriver\\.so through the system's library search: cannot open shared object "
+        "file: No such file or directory\n"
+        "Couldn't load /[^\n]*/rendrv/libnosuchdriver\\.so: No such file or directory\n\\(this message");
 }
 
 TEST(Binding, DllNamesBecomeSharedLibraryNames)

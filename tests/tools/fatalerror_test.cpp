@@ -22,6 +22,7 @@ TEST(FatalError, ReportTexts)
         {AssertFailedValueText("a<b", "a", "1.5", "x.cpp", 3),
          "Assertion failed!\na<b\na = 1.5\n(file x.cpp, line 3)\n" + TRACE},
         {FileMissingText("brknpath.ini"), "File missing or corrupted!\n\n(file brknpath.ini)\n"},
+        {FileMissingText("brknpath.ini", "why"), "File missing or corrupted!\n\n(file brknpath.ini)\nwhy\n"},
         {FormatSignificant(2.0, 8), "2"},
         {FormatSignificant(0.123456789, 8), "0.12345679"},
         {FormatSignificant(3.14159f, 3), "3.14"},

@@ -2,6 +2,7 @@
 
 #include "bkfileop.h"
 #include "gamefolder.h"
+#include "literalpattern.h"
 #include "reportcapture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,13 @@
 namespace {
 
 std::string Cwd() { return std::filesystem::current_path().string(); }
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+    return text;
+}
 
 }  // namespace
 
@@ -156,12 +164,6 @@ TEST(GameDirectory, FailuresEndTheProgram)
     } cases[] = {
         {"no brknpath.ini", "", [] { BKDir = new BrakkonDirectory(); },
          "File missing or corrupted!\n\n(file brknpath.ini)\n"},
-        {"second line without =", "[Brakkon]\r\nnothing here\r\n", [] { BKDir = new BrakkonDirectory(); },
-         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
-        {"single line", "GamePath=/\r\n", [] { BKDir = new BrakkonDirectory(); },
-         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
-        {"root missing", "[Brakkon]\r\nGamePath=/no/such/brakkon/folder\r\n", [] { BKDir = new BrakkonDirectory(); },
-         "File missing or corrupted!\n\n(file brknpath.ini)\n"},
         {"key without folder", "keep",
          [] {
              BKDir = new BrakkonDirectory();
@@ -201,5 +203,43 @@ TEST(GameDirectory, FailuresEndTheProgram)
             testing::ExitedWithCode(255), "")
             << c.what;
         EXPECT_NE(capture.Log().find(c.expectedInLog), std::string::npos) << c.what << "\n" << capture.Log();
+    }
+}
+
+// A brknpath.ini that is there and well formed but gives no folder that can
+// be used: the report keeps its text and adds a line that names what the file
+// gives and why it cannot be the game folder, in the log and on the terminal
+// (the log's lines go to standard error too). "{root}" stands for the game.
+TEST(GameDirectory, ARootThatCannotBeUsedIsNamed)
+{
+    const std::string folder = "'brknpath.ini' names the game folder ";
+    const std::string windows = ", a Windows path, which cannot be used here: give the folder as this system names it";
+    const std::string none = "'brknpath.ini' names no game folder: its second line gives none after an '='";
+    struct Case {
+        std::string ini, line;
+    } cases[] = {
+        {"[Brakkon]\r\nGamePath=/no/such/brakkon/folder\r\n",
+         folder + "'/no/such/brakkon/folder', which does not exist"},
+        {"[Brakkon]\r\nGamePath=Missing\\Game\\\r\n",
+         folder + "'Missing\\Game' ({root}/Missing/Game), which does not exist"},
+        {"[Brakkon]\r\nGamePath=game.dbs\r\n", folder + "'game.dbs' ({root}/game.dbs), which is not a folder"},
+        {"[Brakkon]\r\nGamePath=C:\\Brakkon\\\r\n", folder + "'C:\\Brakkon'" + windows},
+        {"[Brakkon]\r\nGamePath=\r\n", none},
+        {"GamePath=/\r\n", none},  // the first line is never the root, and there is no second
+    };
+    for (const Case& c : cases) {
+        GameFolder game;
+        game.Dir().Write("Game/brknpath.ini", c.ini);
+        const std::string line = Replaced(c.line, "{root}", game.Root());
+        const std::string text = "File missing or corrupted!\n\n(file brknpath.ini)\n" + line + "\n";
+        ReportCapture capture(game.Dir());
+        EXPECT_EXIT(
+            {
+                capture.Arm();
+                BKDir = new BrakkonDirectory();
+            },
+            testing::ExitedWithCode(255), LiteralPattern(text))
+            << c.ini;
+        EXPECT_EQ(CountOf(capture.Log(), "\n\n!!! Fatal error !!!\n" + text), 2) << c.ini << "\n" << capture.Log();
     }
 }

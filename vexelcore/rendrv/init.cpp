@@ -48,33 +48,51 @@ std::string ProgramFolder()
     return path;
 }
 
+// The system's reason without the name it starts with, when it does (the
+// loader's "<name>: invalid ELF header", the file door's "<name> is a named
+// pipe, not a file"): the line that tells of the place names it already. A
+// reason naming another file (a library the driver needs) stays whole.
+std::string ReasonAfterName(const std::string& reason, const std::string& name)
+{
+    if (reason.compare(0, name.size() + 2, name + ": ") == 0)
+        return reason.substr(name.size() + 2);
+    if (reason.compare(0, name.size() + 1, name + " ") == 0)
+        return "it" + reason.substr(name.size());
+    return reason;
+}
+
 // One place the driver may be. What stands there but cannot be loaded (a
 // named pipe, a device or a folder is no library) is passed by with a log
-// line; a place where nothing is, quietly.
-void* OpenLibraryAt(const std::string& path)
+// line; a place where nothing is, quietly. Either way the place and the
+// system's reason are added to tried, one line each, for the report that
+// follows when no place gave the driver.
+void* OpenLibraryAt(const std::string& path, const std::string& place, std::string& tried)
 {
     std::string error;
     void* library = OpenSharedLibrary(path, error);
     struct stat st;
     if (!library && path.find('/') != std::string::npos && stat(path.c_str(), &st) == 0)
         WriteLog(error + "\n");
+    if (!library)
+        tried += "\nCouldn't load " + path + place + ": " + ReasonAfterName(error, path);
     return library;
 }
 
-void* OpenLibrary(const char* libraryName)
+void* OpenLibrary(const char* libraryName, std::string& tried)
 {
     const char* overrideName = std::getenv(DRIVER_OVERRIDE);
-    std::string file = DriverLibraryFileName(overrideName && *overrideName ? overrideName : libraryName);
+    const bool overridden = overrideName && *overrideName;
+    std::string file = DriverLibraryFileName(overridden ? overrideName : libraryName);
     if (file.find('/') != std::string::npos)
-        return OpenLibraryAt(file);
+        return OpenLibraryAt(file, overridden ? std::string(" (named by ") + DRIVER_OVERRIDE + ")" : "", tried);
     // Beside the program, then the system loader's search, then the driver
     // folder of this build.
-    if (void* h = OpenLibraryAt(ProgramFolder() + file))
+    if (void* h = OpenLibraryAt(ProgramFolder() + file, "", tried))
         return h;
-    if (void* h = OpenLibraryAt(file))
+    if (void* h = OpenLibraryAt(file, " through the system's library search", tried))
         return h;
 #ifdef RENDRV_BUILD_FOLDER
-    if (void* h = OpenLibraryAt(std::string(RENDRV_BUILD_FOLDER) + "/" + file))
+    if (void* h = OpenLibraryAt(std::string(RENDRV_BUILD_FOLDER) + "/" + file, "", tried))
         return h;
 #endif
     return nullptr;
@@ -105,9 +123,12 @@ std::string DriverLibraryFileName(const std::string& libraryName)
 
 WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCallback callback)
 {
-    void* library = OpenLibrary(libraryName ? libraryName : "");
+    // The places tried, each with why it gave no driver, follow the fatal
+    // text on lines of their own.
+    std::string tried;
+    void* library = OpenLibrary(libraryName ? libraryName : "", tried);
     if (!library) {
-        BKERROR("Cannot open rendrv.dll");
+        BKERROR("Cannot open rendrv.dll" + tried);
         return nullptr;
     }
     auto entry = reinterpret_cast<RendrvInitFunction>(FindLibraryEntry(library, DRIVER_ENTRY));

@@ -12,10 +12,13 @@
 // this build's driver folder; the environment variable BRAKKON_RENDER_DRIVER
 // names another library, e.g. the recording driver in tests) and binds it,
 // handing the driver the window callback (the engine passes
-// EngineWindowCallback). Every failure is fatal. Answers the window the
-// driver created. Binding again while the bound driver's device runs is the
-// handle's assertion "x==0"; after ShutdownRenderDevice the same driver starts
-// again (a later engine of the same process).
+// EngineWindowCallback). Every failure is fatal; when no place gives a
+// library, "Cannot open rendrv.dll" is followed by one line for each place
+// tried, with the system's reason ("Couldn't load /x/librendrv.so: invalid
+// ELF header"). Answers the window the driver created. Binding again while
+// the bound driver's device runs is the handle's assertion "x==0"; after
+// ShutdownRenderDevice the same driver starts again (a later engine of the
+// same process).
 WindowHandle LoadRenderDriver(const char* libraryName, void* instance, WindowCallback callback);
 
 // Shuts the bound driver's device down (its slot 1); the handle keeps the
