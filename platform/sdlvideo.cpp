@@ -4,8 +4,9 @@
 
 #include <SDL.h>
 
+#include <strings.h>
+
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -20,12 +21,7 @@ const char* const WINDOWLESS_VIDEO_DRIVERS[] = {"offscreen", "dummy", "evdev"};
 const char* const USER_VIDEO_DRIVERS = "SDL_VIDEODRIVER";
 const char* const X11_VIDEO_DRIVER = "x11";
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
+bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
 // What SDL says when asked for its X11 driver alone: its own reason for not
 // taking it. The subsystem is not running when this is called.
@@ -80,9 +76,8 @@ bool StartSDLVideo()
     for (int i = 0; i < SDL_VIDEO_TRIES; ++i) {
         if (i > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(SDL_VIDEO_RETRY_MS * i));  // the real wait
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            continue;
-        return KeepStartedVideo();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            return KeepStartedVideo();
     }
     return false;
 }
